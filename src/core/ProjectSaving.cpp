@@ -5,6 +5,7 @@
 #include "CurrentFolder.h"
 #include "WholeFile.h"
 #include "clsApp.h"
+#include "FailureText.h"
 #include "modCommonFunctions.h"
 
 #include "mainwindow/frmMain.h"
@@ -17,6 +18,7 @@
 #include "project/References.h"
 #include "core/Settings.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -46,6 +48,13 @@ QString programVersion()
     for (int i = 0; i < 3; ++i)
         three << (i < parts.size() && !parts[i].isEmpty() ? parts[i] : QStringLiteral("0"));
     return three.join(QLatin1Char('.'));
+}
+// A write that failed keeps the old file (the writer's promise) and says why.
+void reportSaveFailure(const QString &file, std::exception_ptr error)
+{
+    ui::PromptService::msgBox(QStringLiteral("Project '") + ui::quoted(file) + QStringLiteral("' could not be saved") +
+                                  FailureText::reasonLine(error),
+                              ui::vbCritical);
 }
 } // namespace
 
@@ -83,6 +92,7 @@ bool clsApp::Save(bool WithObjFile)
         }
         return true;
     } catch (...) {
+        reportSaveFailure(File, std::current_exception());
         return false;
     }
 }
@@ -98,7 +108,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
             if (!chosen || chosen->isEmpty())
                 return false;
             if (modCommonFunctions::FileExists(*chosen) &&
-                ui::PromptService::msgBox(QStringLiteral("'") + *chosen + QStringLiteral("' already exists.Overwrite?"),
+                ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(*chosen) + QStringLiteral("' already exists.Overwrite?"),
                                           ui::vbInformation | ui::vbYesNo) != ui::vbYes)
                 return false;
             strFile = *chosen;
@@ -139,6 +149,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
     } catch (...) {
         if (!asked)
             throw;
+        reportSaveFailure(strFile, std::current_exception());
         return false;
     }
 }

@@ -51,6 +51,7 @@ QString GetLocalString(int n)
 #include "project/clsZip.h"
 #include "script/clsAddIns.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -103,7 +104,7 @@ int fatal(const QString &message)
 
 QString notFound(const QString &file)
 {
-    return QStringLiteral("File '") + file + QStringLiteral("' not found");
+    return QStringLiteral("File '") + ui::quoted(file) + QStringLiteral("' not found");
 }
 
 // A name without a folder lies in the current folder.
@@ -197,7 +198,8 @@ int Main(const QStringList &arguments)
         ignoringErrors([&] { app.Create(); });
     } else {
         app.File = completed(app.File);
-        bool loaded = true;
+        // A load that failed by an error never counts as loaded.
+        bool loaded = false;
         ignoringErrors([&] {
             QString file = app.File;
             loaded = app.Load(file, DesignMode);
@@ -210,7 +212,7 @@ int Main(const QStringList &arguments)
         StartFormFile = QStringLiteral("Form.vmf");
     } else {
         StartFormFile = completed(StartFormFile);
-        bool loaded = true;
+        bool loaded = false;
         ignoringErrors([&] {
             app.Forms()->Create();
             loaded = Globals::ActiveForm().Load(StartFormFile, true);
