@@ -2,7 +2,7 @@
 
 #include "Installed.h"
 
-class DataSourceControl;
+#include "data/DataSourceControl.h"
 
 // The database tree's connection record and loading.
 class DatabaseTreeView {
