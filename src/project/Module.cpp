@@ -1,4 +1,5 @@
 #include "Module.h"
+#include "core/CodeEditor.h"
 #include "Components.h"
 #include "ProcedureList.h"
 
@@ -9,7 +10,6 @@
 #include "core/WholeFile.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -129,7 +129,7 @@ bool Module::SaveScript(const QString &sFile)
         Script = QStringLiteral(" ");
     WholeFile::write(path, Script.toUtf8());
     ScriptModified = false;
-    if (QPlainTextEdit *editor = Globals::frmMain().ctrEditor)
+    if (QPlainTextEdit *editor = Globals::CodePane().text())
         editor->document()->setModified(false);
     return true;
 }
