@@ -5,6 +5,7 @@
 //
 // Usage: bench_form_import
 
+#include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
 #include "project/Form.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     qputenv("VELMO_HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     QApplication app(argc, argv);
+    wiring::install();
 #ifndef NDEBUG
     std::printf("note: built without optimisation; times are not representative\n");
 #endif
