@@ -336,6 +336,8 @@ public:
         case Symbol::Kind::Native:
             if (int(args.size()) < symbol.minArgs || (symbol.maxArgs >= 0 && int(args.size()) > symbol.maxArgs))
                 throw namedError(450, m_name);
+            if (symbol.use != Symbol::Use::Any && (symbol.use == Symbol::Use::ValueOnly) != wantValue)
+                throw Error::standard(symbol.use == Symbol::Use::ValueOnly ? 458 : 5);
             return symbol.native(frame, args);
         case Symbol::Kind::Class:
             throw namedError(13, m_name);
@@ -509,35 +511,117 @@ private:
     mutable objectcalls::MemberCache m_cache;
 };
 
+// Where an array element is: the indices of a(i, j).
+struct ElementPosition {
+    int at[4];
+    size_t count = 0;
+    std::span<const int> indices() const { return {at, count}; }
+};
+
+class CallNode;
+
+// An array element passed to a by-reference parameter: the callee gets a
+// copy by reference, written back to the element when the call returns (no
+// reference into the array outlives a ReDim inside the call).
+struct ElementArgument {
+    const CallNode* node;
+    size_t index;             // which argument
+    ElementPosition position;
+    Variant copy;
+};
+
 class CallNode : public ExprNode {
 public:
     CallNode(int offset, ExprCode callee, std::vector<ExprCode> args)
         : ExprNode(offset), m_callee(std::move(callee)), m_args(std::move(args))
     {
+        for (const ExprCode& arg : m_args) {
+            auto* call = dynamic_cast<const CallNode*>(arg.get());
+            m_elementArgs.push_back(call && call->m_callee->isVariable() ? call : nullptr);
+            m_hasElementArgs = m_hasElementArgs || m_elementArgs.back();
+        }
     }
     // a(i, j) on a variable holding an array, indices plain numbers: the
-    // element without building argument lists. Null when that does not apply.
-    Variant* element(Frame& frame, bool forWrite) const
+    // variable and the indices. False when that does not apply.
+    bool position(Frame& frame, Variant*& variable, ElementPosition& where) const
     {
         const size_t count = m_args.size();
         if (count == 0 || count > 4)
-            return nullptr;
-        Variant* variable = m_callee->isVariable() ? m_callee->existing(frame) : nullptr;
+            return false;
+        variable = m_callee->isVariable() ? m_callee->existing(frame) : nullptr;
         if (!variable || !variable->isArray())
-            return nullptr;
-        int at[4];
+            return false;
         for (size_t i = 0; i < count; ++i) {
             Number n;
             if (!m_args[i]->number(frame, n) || !n.isWhole())
-                return nullptr;
-            at[i] = int(n.whole);
+                return false;
+            where.at[i] = int(n.whole);
         }
-        Variant& array = variable->target();
-        if (int(count) != array.array().dimensions())
+        where.count = count;
+        return int(count) == variable->deref().array().dimensions();
+    }
+    // The element without building argument lists. Null when that does not apply.
+    Variant* element(Frame& frame, bool forWrite) const
+    {
+        Variant* variable;
+        ElementPosition where;
+        if (!position(frame, variable, where))
             return nullptr;
+        Variant& array = variable->target();
         if (!forWrite)
-            return const_cast<Variant*>(&std::as_const(array).array().at(std::span<const int>(at, count)));
-        return &array.array().at(std::span<const int>(at, count));
+            return const_cast<Variant*>(&std::as_const(array).array().at(where.indices()));
+        return &array.array().at(where.indices());
+    }
+    // Stores a by-reference copy back into its element, when it still exists.
+    void writeBack(Frame& frame, const ElementPosition& where, Variant&& value) const
+    {
+        Variant* variable = m_callee->existing(frame);
+        if (!variable || !variable->isArray())
+            return;
+        automation::VariantArray& array = variable->target().array();
+        if (int(where.count) != array.dimensions())
+            return;
+        try {
+            array.at(where.indices()) = std::move(value);
+        } catch (const Error&) {
+        }
+    }
+    static void writeBackAll(Frame& frame, std::vector<ElementArgument>& elements, const Procedure* procedure)
+    {
+        for (ElementArgument& element : elements) {
+            if (procedure && procedure->paramByVal.size() > element.index && procedure->paramByVal[element.index])
+                continue;
+            element.node->writeBack(frame, element.position, std::move(element.copy));
+        }
+    }
+    // Arguments in order: a variable by reference, an array element by a
+    // reference to its copy, anything else by value.
+    void evalArguments(Frame& frame, std::vector<Variant>& out, std::vector<ElementArgument>& elements) const
+    {
+        if (!m_hasElementArgs) {
+            evalArgs(frame, m_args, out);
+            return;
+        }
+        // Sized first, so the copies never move.
+        elements.reserve(m_args.size());
+        out.reserve(m_args.size() + 1);
+        for (size_t i = 0; i < m_args.size(); ++i) {
+            Variant* variable;
+            ElementPosition where;
+            if (const CallNode* element = m_elementArgs[i]; element && element->position(frame, variable, where)) {
+                elements.push_back({element, i, where, std::as_const(variable->target()).array().at(where.indices())});
+                out.push_back(Variant::byRef(elements.back().copy));
+                continue;
+            }
+            const ExprCode& node = m_args[i];
+            if (node->isVariable()) {
+                if (Variant* variable = node->ref(frame)) {
+                    out.push_back(Variant::byRef(*variable));
+                    continue;
+                }
+            }
+            out.push_back(node->eval(frame));
+        }
     }
     bool number(Frame& frame, Number& out) const override
     {
@@ -567,6 +651,14 @@ public:
                     destroyVariant(args[i]);
             }
         } cleanup{args, built};
+        if (m_hasElementArgs) {
+            std::vector<ElementArgument> elements;
+            std::vector<Variant> list;
+            evalArguments(frame, list, elements);
+            Variant result = frame.engine.callProcedure(procedure, list, nullptr, &frame);
+            writeBackAll(frame, elements, &procedure);
+            return result;
+        }
         for (const ExprCode& node : m_args) {
             Variant* variable = node->isVariable() ? node->ref(frame) : nullptr;
             if (variable)
@@ -589,8 +681,11 @@ public:
         if (const Variant* value = element(frame, false))
             return *value;
         Arguments args(frame.engine);
-        evalArgs(frame, m_args, args.list);
-        return m_callee->call(frame, args.list, true);
+        std::vector<ElementArgument> elements;
+        evalArguments(frame, args.list, elements);
+        Variant result = m_callee->call(frame, args.list, true);
+        writeBackAll(frame, elements, nullptr);
+        return result;
     }
     Variant call(Frame& frame, std::vector<Variant>& extra, bool wantValue) const override
     {
@@ -624,13 +719,17 @@ public:
             }
         }
         Arguments args(frame.engine);
-        evalArgs(frame, m_args, args.list);
+        std::vector<ElementArgument> elements;
+        evalArguments(frame, args.list, elements);
         m_callee->call(frame, args.list, false);
+        writeBackAll(frame, elements, nullptr);
     }
 
 private:
     ExprCode m_callee;
     std::vector<ExprCode> m_args;
+    std::vector<const CallNode*> m_elementArgs;   // per argument: an a(i) that may be an array element
+    bool m_hasElementArgs = false;
     mutable quint64 m_procedureSeen = 0;
 };
 

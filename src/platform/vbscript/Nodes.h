@@ -54,6 +54,7 @@ StmtCode exit(int offset, Flow flow);
 StmtCode onError(int offset, bool resumeNext);
 struct ReDimCode {
     ExprCode variable;
+    bool fixed = false;   // declared with a size: ReDim fails with error 10
     std::vector<ExprCode> upperBounds;
 };
 StmtCode reDim(int offset, bool preserve, std::vector<ReDimCode> arrays);
