@@ -38,13 +38,15 @@ inline void destroyVariant(Variant& value)
 struct Number {
     enum Kind : unsigned char { None = 0, Integer = 2, Long = 3, Double = 5 };
     Kind kind = None;
-    qint64 whole = 0;
-    double real = 0;
+    union {
+        qint64 whole = 0;
+        double real;
+    };
 
     bool isWhole() const { return kind == Integer || kind == Long; }
     double asDouble() const { return isWhole() ? double(whole) : real; }
     // From a Variant of one of those subtypes; false for anything else.
-    static bool from(const Variant& value, Number& out)
+    [[gnu::always_inline]] static bool from(const Variant& value, Number& out)
     {
         switch (value.type()) {
         case automation::VarType::Integer: out.kind = Integer; out.whole = value.rawInteger(); return true;
@@ -63,7 +65,7 @@ struct Number {
     }
     // Stores the number into a variable; a variable that holds a number is
     // overwritten in place (nothing to release).
-    void storeInto(Variant& variable) const
+    [[gnu::always_inline]] void storeInto(Variant& variable) const
     {
         switch (variable.isByRef() ? automation::VarType::Object : variable.type()) {
         case automation::VarType::Empty: case automation::VarType::Integer: case automation::VarType::Long:
@@ -94,6 +96,8 @@ public:
     // The value as a plain number, when it is one and reading it has no
     // side effects; false sends the caller the general way (eval).
     virtual bool number(Frame& /*frame*/, Number& /*out*/) const { return false; }
+    // Runs it as a statement (a call whose result is dropped).
+    virtual void execute(Frame& frame) const;
     // The value as a condition (If, loops): Null counts as False.
     virtual bool truth(Frame& frame) const;
     // The script procedure a name stands for, when it stands for one.

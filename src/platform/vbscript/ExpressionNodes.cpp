@@ -46,6 +46,12 @@ Variant ExprNode::call(Frame& frame, std::vector<Variant>& args, bool) const
     return objectcalls::indexed(value, args);
 }
 
+void ExprNode::execute(Frame& frame) const
+{
+    std::vector<Variant> none;
+    call(frame, none, false);
+}
+
 void ExprNode::assignIndexed(Frame&, std::vector<Variant>&, const Variant&, bool) const
 {
     throw Error::standard(501);
@@ -710,7 +716,7 @@ public:
         m_callee->assignIndexed(frame, args.list, value, isSet);
     }
     // Runs as a statement: results are dropped.
-    void exec(Frame& frame) const
+    void execute(Frame& frame) const override
     {
         if (m_args.size() <= 6) {
             if (const Procedure* procedure = m_callee->procedure(frame)) {
@@ -755,31 +761,45 @@ private:
     ExprCode m_operand;
 };
 
+// How a binary operator reads an operand as a number: through its node, as
+// a local slot, or as a constant known when compiling.
+enum OperandKind { AnyOperand, LocalOperand, ConstantOperand };
+
 // A binary operator. Fixed = the operator as a template argument, so the
-// number fast path compiles to that one operation; -1 = any operator.
-template <int Fixed>
+// number fast path compiles to that one operation; -1 = any operator. L and
+// R (OperandKind) say how the operands are read, so that loops over locals
+// and constants run without calls through the operand nodes.
+template <int Fixed, int L, int R>
 class BinaryNode : public ExprNode {
 public:
     BinaryNode(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand)
         : ExprNode(offset), m_op(op), m_left(std::move(left)), m_right(std::move(right)), m_literal(literalOperand)
     {
-        m_rightIsConstant = m_right->constantNumber(m_rightNumber);
+        m_right->constantNumber(m_rightNumber);
         m_leftSlot = m_left->localSlot();
         m_rightSlot = m_right->localSlot();
     }
 
     ast::Op op() const { return Fixed >= 0 ? ast::Op(Fixed) : m_op; }
 
-    // Locals and constants are read here directly, the rest through their nodes.
-    bool operands(Frame& frame, Number& a, Number& b) const
+    template <int Kind>
+    [[gnu::always_inline]] static bool read(Frame& frame, const ExprNode& node, int slot, const Number& constant,
+                                            Number& out)
     {
-        if (m_leftSlot >= 0 ? !Number::from(frame.slot(m_leftSlot), a) : !m_left->number(frame, a))
-            return false;
-        if (m_rightIsConstant) {
-            b = m_rightNumber;
+        if constexpr (Kind == LocalOperand) {
+            return Number::from(frame.slot(slot), out);
+        } else if constexpr (Kind == ConstantOperand) {
+            out = constant;
             return true;
+        } else {
+            return node.number(frame, out);
         }
-        return m_rightSlot >= 0 ? Number::from(frame.slot(m_rightSlot), b) : m_right->number(frame, b);
+    }
+
+    [[gnu::always_inline]] bool operands(Frame& frame, Number& a, Number& b) const
+    {
+        return read<L>(frame, *m_left, m_leftSlot, m_rightNumber, a)
+            && read<R>(frame, *m_right, m_rightSlot, m_rightNumber, b);
     }
     bool number(Frame& frame, Number& out) const override
     {
@@ -823,7 +843,6 @@ private:
     ast::Op m_op;
     ExprCode m_left, m_right;
     bool m_literal;
-    bool m_rightIsConstant = false;
     Number m_rightNumber;
     int m_leftSlot = -1;
     int m_rightSlot = -1;
@@ -890,9 +909,28 @@ ExprCode unary(int offset, ast::Op op, ExprCode operand)
 }
 ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand)
 {
+    Number constant;
+    const int leftKind = left->localSlot() >= 0 ? LocalOperand : AnyOperand;
+    const int rightKind = right->constantNumber(constant) ? ConstantOperand
+        : right->localSlot() >= 0                       ? LocalOperand
+                                                        : AnyOperand;
     auto make = [&](auto fixed) -> ExprCode {
-        return std::make_unique<BinaryNode<decltype(fixed)::value>>(offset, op, std::move(left), std::move(right),
-                                                                     literalOperand);
+        constexpr int F = decltype(fixed)::value;
+        auto build = [&](auto l, auto r) -> ExprCode {
+            return std::make_unique<BinaryNode<F, decltype(l)::value, decltype(r)::value>>(
+                offset, op, std::move(left), std::move(right), literalOperand);
+        };
+        using Any = std::integral_constant<int, AnyOperand>;
+        using Local = std::integral_constant<int, LocalOperand>;
+        using Constant = std::integral_constant<int, ConstantOperand>;
+        if (leftKind == LocalOperand) {
+            if (rightKind == ConstantOperand)
+                return build(Local(), Constant());
+            return rightKind == LocalOperand ? build(Local(), Local()) : build(Local(), Any());
+        }
+        if (rightKind == ConstantOperand)
+            return build(Any(), Constant());
+        return rightKind == LocalOperand ? build(Any(), Local()) : build(Any(), Any());
     };
     using ast::Op;
     switch (op) {
@@ -913,16 +951,6 @@ ExprCode newObject(int offset, const QString& className) { return std::make_uniq
 ExprCode me(int offset) { return std::make_unique<MeNode>(offset); }
 ExprCode missing(int offset) { return std::make_unique<MissingNode>(offset); }
 
-// Statement form of a call: runs the call node, drops the result.
-void execCall(const ExprNode& node, Frame& frame)
-{
-    if (auto* callNode = dynamic_cast<const CallNode*>(&node)) {
-        callNode->exec(frame);
-        return;
-    }
-    std::vector<Variant> none;
-    node.call(frame, none, false);
-}
 
 } // namespace nodes
 } // namespace vbs

@@ -36,7 +36,6 @@ struct Frame {
     std::vector<Variant> withStack;
     bool resumeNext = false;
     const SourceText* source;       // the text the running statement comes from
-    int offset = 0;                 // the running statement's position in it
     // Variables that Execute created in this procedure's scope.
     // A node-based map: references to its values stay valid as it grows.
     std::unique_ptr<std::map<QString, Variant>> dynamicVariables;

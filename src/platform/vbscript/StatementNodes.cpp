@@ -19,10 +19,10 @@ using automation::Error;
 
 Flow runBlock(const BlockCode& block, Frame& frame)
 {
+    // The interrupt flag and the clock are polled at each loop turn and each
+    // procedure call, which every run that does not end soon passes through.
     Engine& engine = frame.engine;
     for (const StmtCode& stmt : block) {
-        engine.poll();
-        frame.offset = stmt->offset();
         try {
             const Flow flow = stmt->exec(frame);
             if (flow != Flow::Normal)
@@ -49,7 +49,6 @@ Flow runBlock(const BlockCode& block, Frame& frame)
 
 namespace nodes {
 
-void execCall(const ExprNode& node, Frame& frame);
 
 namespace {
 
@@ -143,7 +142,7 @@ public:
     CallStatementNode(int offset, ExprCode call) : StmtNode(offset), m_call(std::move(call)) {}
     Flow exec(Frame& frame) const override
     {
-        execCall(*m_call, frame);
+        m_call->execute(frame);
         return Flow::Normal;
     }
 
@@ -263,8 +262,7 @@ public:
                 now = objectcalls::letValue(current).toDouble();
             if (stepValue >= 0 ? now > end : now < end)
                 return Flow::Normal;
-            if (m_body.empty())
-                frame.engine.poll();
+            frame.engine.poll();
             Flow result;
             if (leavesFor(runBlock(m_body, frame), result))
                 return result;
@@ -307,6 +305,7 @@ public:
     }
     Flow step(Frame& frame, const Variant& element) const
     {
+        frame.engine.poll();
         m_variable->assign(frame, element, element.isObject());
         const Flow flow = runBlock(m_body, frame);
         return flow;
