@@ -96,6 +96,9 @@ public:
     // The value as a plain number, when it is one and reading it has no
     // side effects; false sends the caller the general way (eval).
     virtual bool number(Frame& /*frame*/, Number& /*out*/) const { return false; }
+    // The stored value a name stands for, read without a copy; null when it
+    // is no stored value (a call, a property) or not known.
+    virtual const Variant* peek(Frame& /*frame*/) const { return nullptr; }
     // Runs it as a statement (a call whose result is dropped).
     virtual void execute(Frame& frame) const;
     // The value as a condition (If, loops): Null counts as False.
@@ -132,6 +135,20 @@ private:
 using ExprCode = std::unique_ptr<ExprNode>;
 using StmtCode = std::unique_ptr<StmtNode>;
 using BlockCode = std::vector<StmtCode>;
+
+// Counts how often a number fast path failed in a row at one node; after
+// a few it is no longer tried there (the general path handles numbers too),
+// so calls and texts do not pay for it.
+struct FastPathMisses {
+    mutable unsigned char count = 0;
+    bool worthTrying() const { return count < 8; }
+    void hit() const { count = 0; }
+    void miss() const
+    {
+        if (count < 8)
+            ++count;
+    }
+};
 
 // Runs statements in order: polls the interrupt flag, handles
 // "On Error Resume Next" and records where an error happened.

@@ -84,6 +84,8 @@ void evalArgs(Frame& frame, const std::vector<ExprCode>& nodes, std::vector<Vari
     }
 }
 
+} // namespace
+
 void store(Variant& variable, Variant value, bool isSet)
 {
     Number number;
@@ -98,6 +100,8 @@ void store(Variant& variable, Variant value, bool isSet)
     else
         variable = std::move(value);
 }
+
+namespace {
 
 class ConstantNode : public ExprNode {
 public:
@@ -127,6 +131,7 @@ class LocalNode : public ExprNode {
 public:
     LocalNode(int offset, int slot) : ExprNode(offset), m_slot(slot) {}
     Variant eval(Frame& frame) const override { return frame.slot(m_slot); }
+    const Variant* peek(Frame& frame) const override { return &frame.slot(m_slot); }
     bool number(Frame& frame, Number& out) const override { return Number::from(frame.slot(m_slot), out); }
     bool isVariable() const override { return true; }
     bool hasFixedRef() const override { return true; }
@@ -160,6 +165,7 @@ class FieldNode : public ExprNode {
 public:
     FieldNode(int offset, int index) : ExprNode(offset), m_index(index) {}
     Variant eval(Frame& frame) const override { return meOf(frame).field(m_index); }
+    const Variant* peek(Frame& frame) const override { return &meOf(frame).field(m_index); }
     bool number(Frame& frame, Number& out) const override
     {
         return frame.me && Number::from(frame.me->field(m_index), out);
@@ -283,6 +289,19 @@ public:
             return nullptr;
         }
         return implicitVariable(frame, true);
+    }
+
+    const Variant* peek(Frame& frame) const override
+    {
+        if (Symbol* symbol = lookup(frame)) {
+            switch (symbol->kind) {
+            case Symbol::Kind::Variable: case Symbol::Kind::Constant: case Symbol::Kind::Object:
+                return &symbol->value;
+            default:
+                return nullptr;
+            }
+        }
+        return m_fallback >= 0 ? &frame.slot(m_fallback) : nullptr;
     }
 
     bool isVariable() const override { return true; }
@@ -499,6 +518,9 @@ public:
     }
     Variant call(Frame& frame, std::vector<Variant>& args, bool wantValue) const override
     {
+        // The object as stored, without a copy: callMember holds it for the call.
+        if (const Variant* held = m_object ? m_object->peek(frame) : nullptr)
+            return objectcalls::callMember(*held, m_name, args, !wantValue, &m_cache);
         return objectcalls::callMember(object(frame), m_name, args, !wantValue, &m_cache);
     }
     void assign(Frame& frame, Variant value, bool isSet) const override
@@ -542,6 +564,7 @@ public:
         : ExprNode(offset), m_callee(std::move(callee)), m_args(std::move(args))
     {
         for (const ExprCode& arg : m_args) {
+            m_argIsVariable.push_back(arg->isVariable());
             auto* call = dynamic_cast<const CallNode*>(arg.get());
             m_elementArgs.push_back(call && call->m_callee->isVariable() ? call : nullptr);
             m_hasElementArgs = m_hasElementArgs || m_elementArgs.back();
@@ -665,8 +688,9 @@ public:
             writeBackAll(frame, elements, &procedure);
             return result;
         }
-        for (const ExprCode& node : m_args) {
-            Variant* variable = node->isVariable() ? node->ref(frame) : nullptr;
+        for (size_t i = 0; i < m_args.size(); ++i) {
+            const ExprCode& node = m_args[i];
+            Variant* variable = m_argIsVariable[i] ? node->ref(frame) : nullptr;
             if (variable)
                 new (args + built) Variant(Variant::byRef(*variable));
             else
@@ -735,6 +759,7 @@ private:
     ExprCode m_callee;
     std::vector<ExprCode> m_args;
     std::vector<const CallNode*> m_elementArgs;   // per argument: an a(i) that may be an array element
+    std::vector<bool> m_argIsVariable;            // per argument: names a variable (by reference)
     bool m_hasElementArgs = false;
     mutable quint64 m_procedureSeen = 0;
 };
@@ -818,14 +843,17 @@ public:
 
     Variant eval(Frame& frame) const override
     {
-        {
+        if (L != AnyOperand || m_misses.worthTrying()) {
             Number a, b, r;
             if (operands(frame, a, b)) {
+                m_misses.hit();
                 if (ops::arithmetic(op(), a, b, r))
                     return r.toVariant();
                 bool truth;
                 if (ops::compare(op(), a, b, truth))
                     return Variant(truth);
+            } else {
+                m_misses.miss();
             }
         }
         Variant left = m_left->eval(frame);
@@ -843,6 +871,7 @@ private:
     ast::Op m_op;
     ExprCode m_left, m_right;
     bool m_literal;
+    FastPathMisses m_misses;
     Number m_rightNumber;
     int m_leftSlot = -1;
     int m_rightSlot = -1;

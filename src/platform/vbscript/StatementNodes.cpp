@@ -117,15 +117,24 @@ public:
     Flow exec(Frame& frame) const override
     {
         Number number;
-        if (!m_isSet && m_value->number(frame, number)) {
-            if (m_targetSlot >= 0) {
-                number.storeInto(frame.slot(m_targetSlot));
-                return Flow::Normal;
+        if (!m_isSet && m_misses.worthTrying()) {
+            if (m_value->number(frame, number)) {
+                m_misses.hit();
+                if (m_targetSlot >= 0) {
+                    number.storeInto(frame.slot(m_targetSlot));
+                    return Flow::Normal;
+                }
+                if (Variant* variable = m_targetIsVariable ? m_target->ref(frame) : m_target->existing(frame)) {
+                    number.storeInto(*variable);
+                    return Flow::Normal;
+                }
+            } else {
+                m_misses.miss();
             }
-            if (Variant* variable = m_target->isVariable() ? m_target->ref(frame) : m_target->existing(frame)) {
-                number.storeInto(*variable);
-                return Flow::Normal;
-            }
+        }
+        if (m_targetSlot >= 0) {
+            nodes::store(frame.slot(m_targetSlot), m_value->eval(frame), m_isSet);
+            return Flow::Normal;
         }
         m_target->assign(frame, m_value->eval(frame), m_isSet);
         return Flow::Normal;
@@ -135,6 +144,8 @@ private:
     ExprCode m_target, m_value;
     bool m_isSet;
     int m_targetSlot;
+    bool m_targetIsVariable = m_target->isVariable();
+    FastPathMisses m_misses;
 };
 
 class CallStatementNode : public StmtNode {
