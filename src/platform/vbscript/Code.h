@@ -150,9 +150,26 @@ struct FastPathMisses {
     }
 };
 
-// Runs statements in order: polls the interrupt flag, handles
-// "On Error Resume Next" and records where an error happened.
-Flow runBlock(const BlockCode& block, Frame& frame);
+// Called inside the handler of an exception a statement threw: records it in
+// Err under "On Error Resume Next", else notes where it happened and
+// rethrows it.
+void recoverOrRethrow(Frame& frame, const StmtNode& stmt);
+
+// Runs statements in order, handles "On Error Resume Next" and records where
+// an error happened. Inline: every block of every call runs through it.
+inline Flow runBlock(const BlockCode& block, Frame& frame)
+{
+    for (const StmtCode& stmt : block) {
+        try {
+            const Flow flow = stmt->exec(frame);
+            if (flow != Flow::Normal)
+                return flow;
+        } catch (...) {
+            recoverOrRethrow(frame, *stmt);
+        }
+    }
+    return Flow::Normal;
+}
 
 // The text one AddCode (or Execute) call added; errors point into it.
 struct SourceText {

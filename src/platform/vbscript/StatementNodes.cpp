@@ -17,34 +17,29 @@ namespace vbs {
 
 using automation::Error;
 
-Flow runBlock(const BlockCode& block, Frame& frame)
+// The interrupt flag and the clock are polled at each loop turn and each
+// procedure call, which every run that does not end soon passes through.
+void recoverOrRethrow(Frame& frame, const StmtNode& stmt)
 {
-    // The interrupt flag and the clock are polled at each loop turn and each
-    // procedure call, which every run that does not end soon passes through.
     Engine& engine = frame.engine;
-    for (const StmtCode& stmt : block) {
-        try {
-            const Flow flow = stmt->exec(frame);
-            if (flow != Flow::Normal)
-                return flow;
-        } catch (const Error& error) {
-            if (!frame.resumeNext) {
-                engine.noteErrorAt(frame, stmt->offset());
-                throw;
-            }
-            engine.err().set(error);
-            engine.clearErrorLocation();
-        } catch (const std::bad_alloc&) {
-            const Error error = Error::standard(automation::ErrOutOfMemory);
-            if (!frame.resumeNext) {
-                engine.noteErrorAt(frame, stmt->offset());
-                throw error;
-            }
-            engine.err().set(error);
-            engine.clearErrorLocation();
+    try {
+        throw;
+    } catch (const Error& error) {
+        if (!frame.resumeNext) {
+            engine.noteErrorAt(frame, stmt.offset());
+            throw;
         }
+        engine.err().set(error);
+        engine.clearErrorLocation();
+    } catch (const std::bad_alloc&) {
+        const Error error = Error::standard(automation::ErrOutOfMemory);
+        if (!frame.resumeNext) {
+            engine.noteErrorAt(frame, stmt.offset());
+            throw error;
+        }
+        engine.err().set(error);
+        engine.clearErrorLocation();
     }
-    return Flow::Normal;
 }
 
 namespace nodes {
