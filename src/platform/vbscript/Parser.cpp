@@ -336,16 +336,8 @@ StmtPtr Parser::parseCallOrAssign()
     auto stmt = std::make_unique<Stmt>(StmtKind::CallStmt, offset);
     // "f (x).M()": after a blank the parentheses open the first argument
     // when the head goes on past them.
-    if (spacedParen != size_t(-1) && spacedParen != lastParen) {
-        m_pos = headStart;
-        head = parseHead(spacedParen, nullptr);
-        auto call = std::make_unique<Expr>(ExprKind::Call, head->offset);
-        call->left = std::move(head);
-        call->args = parseArgsWithoutParens();
-        stmt->call = std::move(call);
-        return stmt;
-    }
-    if (cur().endsStatement() || cur().isKeyword(Keyword::Else) || atProcedureEnd() || atSingleLineIfEnd()) {
+    const bool spacedArgument = spacedParen != size_t(-1) && spacedParen != lastParen;
+    if (!spacedArgument && (cur().endsStatement() || cur().isKeyword(Keyword::Else) || atProcedureEnd() || atSingleLineIfEnd())) {
         // f(a) as a statement passes a copy of a; f(a, b) needs Call.
         if (head->kind == ExprKind::Call && lastParen != size_t(-1) && head->args.size() == 1) {
             ExprPtr& only = head->args[0];
@@ -362,9 +354,9 @@ StmtPtr Parser::parseCallOrAssign()
     }
     // Arguments without parentheses. When the head ended in "(...)" those
     // parentheses belong to the first argument: parse the head again without them.
-    if (lastParen != size_t(-1)) {
+    if (spacedArgument || lastParen != size_t(-1)) {
         m_pos = headStart;
-        head = parseHead(lastParen, nullptr);
+        head = parseHead(spacedArgument ? spacedParen : lastParen, nullptr);
     }
     auto call = std::make_unique<Expr>(ExprKind::Call, head->offset);
     call->left = std::move(head);
