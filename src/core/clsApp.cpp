@@ -111,7 +111,7 @@ const automation::ClassInfo &clsApp::staticClassInfo()
     return info;
 }
 
-clsApp::clsApp() : m_grid(Globals::frmMain().ctrProfile) {}
+clsApp::clsApp() : INIFile(automation::makeRef<ScriptINI>()), m_grid(Globals::frmMain().ctrProfile) {}
 
 clsApp::~clsApp()
 {
@@ -292,7 +292,8 @@ void clsApp::resetProject()
     auto forms = Forms();
     for (int i = forms->Count(); i >= 1; --i)
         forms->Delete(Variant(int32_t(i)));
-    Globals::frmMain().ctrEditor->setPlainText(QString());
+    // The editor empties and forgets the script it showed.
+    Globals::ScriptEditor().Clear();
     Globals::releaseActiveForm();
     m_forms.reset();
     Globals::releaseProjectComponents();
@@ -467,6 +468,9 @@ bool clsApp::Load(QString &strFile, bool AllForms)
                     Globals::ScriptEditor().Activate(QString(), 2, 0, 0);
             }
         }
+        // Each form's load named itself in the caption; the current form is
+        // the one the caption must name.
+        updateCaption();
     }
     if (strFile != QStringLiteral("Project.vmp") && Connect())
         Globals::SQLEditor().OpenDB(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace sheet {
 class F1Book;
 }
@@ -11,6 +13,9 @@ public:
 
     // Switches the main window to run mode; false after reporting why not.
     bool Activate();
+    // "MenuEnabled" or "MenuShow" as this session applies it: off under the
+    // start-up switch M, else the project setting (not 0 means on).
+    static bool MenuSetting(const QString &name);
     sheet::F1Book *Grid() const;
 };
 

@@ -50,6 +50,8 @@ void clsTemplate::Activate()
 {
     Globals::RunDocument().Active = false;
     m_active = true;
+    // The caption names the form on the design sheet: the current form.
+    Globals::App().updateCaption();
     frmMain &window = Globals::frmMain();
     window.showView(window.ctrTemplate);
     Globals::App().RefreshProjectExplorer(false);
