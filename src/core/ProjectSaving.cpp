@@ -7,6 +7,7 @@
 #include "clsApp.h"
 #include "modCommonFunctions.h"
 
+#include "editor/clsEditor.h"
 #include "mainwindow/frmMain.h"
 #include "project/Branches.h"
 #include "project/Component.h"
@@ -70,6 +71,8 @@ bool clsApp::Save(bool WithObjFile)
     }
     StatusText status;
     try {
+        // What was typed in the code editor goes into its script first.
+        Globals::ScriptEditor().Save();
         if (!Modules()->Save(QString()))
             return false;
         if (!Forms()->Save(WithObjFile, QString()))
@@ -111,6 +114,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
     try {
         CurrentFolder::set(modCommonFunctions::FolderOf(strFile));
         RenewFormKeys();
+        Globals::ScriptEditor().Save();
         const bool toTemplate = isTemplate(strFile);
         QString folder;
         if (toTemplate) {
@@ -174,6 +178,8 @@ void clsApp::Pack()
     }
     if (Settings()->Modified)
         Settings()->Update();
+    if (Branches()->Modified)
+        Branches()->Update();
     Components &registry = Globals::ProjectComponents();
     if (registry.Modified)
         registry.Update();

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "automation/WeakRef.h"
+
 #include <QString>
+
+class Form;
+class Module;
 
 // The code editor pane.
 class clsEditor {
@@ -14,8 +19,15 @@ public:
     // Shows a script in the editor: mode 1 a script file by path, 2 a form's
     // script by name (no name: the current form's), 3 a module's by name.
     void Activate(const QString &strName = QString(), qint16 intMode = 0, qint32 Line = 0, qint32 Col = 0);
-    // Empties the editor.
+    // Empties the editor; it then shows no script.
     void Clear();
+    // Writes the text typed since the script was shown (or last written
+    // back) into the form's or module's script, marking it modified, or
+    // saves the script file; True when nothing was left unwritten.
+    bool Save();
+    // The user changed the text: the script shown counts as modified, so
+    // closing the project asks to save it.
+    void markModified();
 
     // Line (from 0) the editor marks, as an error report leaves it; -1 none.
     qint32 HighlightedLine = -1;
@@ -30,6 +42,12 @@ public:
     // module name) as it runs under the debugger; no line breaks are added,
     // so line numbers stay those of the stored script.
     QString GetDebugCode(const QString &NameScript, qint16 TypeScript) const;
+
+private:
+    // The script on show; the objects themselves, so a rename or a change
+    // of the current form never sends the text to another script.
+    automation::WeakRef<Form> m_form;
+    automation::WeakRef<Module> m_module;
 };
 
 namespace Globals {

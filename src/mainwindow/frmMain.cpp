@@ -40,6 +40,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -157,6 +158,11 @@ frmMain::frmMain()
     ctrEditor = new QPlainTextEdit(m_views);
     ctrEditor->setObjectName(QStringLiteral("ctrEditor"));
     m_views->addWidget(ctrEditor);
+    // Typing marks the script on show modified, so closing asks to save it.
+    connect(ctrEditor->document(), &QTextDocument::modificationChanged, this, [](bool modified) {
+        if (modified)
+            Globals::ScriptEditor().markModified();
+    });
     setCentralWidget(m_split);
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
     sbStatusPanel1 = new QLabel(statusBar());
