@@ -7,8 +7,9 @@
 #include "clsApp.h"
 #include "modCommonFunctions.h"
 
-#include "editor/clsEditor.h"
-#include "mainwindow/frmMain.h"
+#include "AppWindow.h"
+#include "CodeEditor.h"
+#include "HostedControls.h"
 #include "project/Branches.h"
 #include "project/Component.h"
 #include "project/Components.h"
@@ -72,7 +73,7 @@ bool clsApp::Save(bool WithObjFile)
     StatusText status;
     try {
         // What was typed in the code editor goes into its script first.
-        Globals::ScriptEditor().Save();
+        Globals::CodePane().Save();
         if (!Modules()->Save(QString()))
             return false;
         if (!Forms()->Save(WithObjFile, QString()))
@@ -114,7 +115,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
     try {
         CurrentFolder::set(modCommonFunctions::FolderOf(strFile));
         RenewFormKeys();
-        Globals::ScriptEditor().Save();
+        Globals::CodePane().Save();
         const bool toTemplate = isTemplate(strFile);
         QString folder;
         if (toTemplate) {
@@ -133,7 +134,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
         m_grid->setModified(false);
         if (!toTemplate) {
             File = strFile;
-            Globals::frmMain().setCaption(QStringLiteral("Velmora") + QStringLiteral(" - ") + Name() +
+            Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora") + QStringLiteral(" - ") + Name() +
                                           QStringLiteral(" - ") + QStringLiteral(" (") + File + QStringLiteral(")"));
             RefreshProjectExplorer(false);
         }
@@ -218,6 +219,6 @@ void clsApp::SaveObj()
 
 QString clsApp::LoadObj(qint16 intType, const QString &strFile, const QString &Lib)
 {
-    sheet::F1Book &target = Lib.isEmpty() ? *m_grid : *Globals::frmMain().ctrPopup;
+    sheet::F1Book &target = Lib.isEmpty() ? *m_grid : Globals::Controls().popupSheet();
     return PackageEntry::load(Lib, intType != 0 ? strFile : QStringLiteral(".VOP"), intType, target);
 }

@@ -1,8 +1,8 @@
 #include "ProjectFixture.h"
 
+#include "core/KeyedTree.h"
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
-#include "mainwindow/KeyedTree.h"
 #include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "ui/VbConstants.h"
