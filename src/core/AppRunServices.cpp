@@ -20,6 +20,7 @@
 #include "project/Project.h"
 #include "script/clsScript.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -85,7 +86,7 @@ bool clsApp::UnLoad()
 {
     if (!Modified())
         return true;
-    const int answer = ui::PromptService::msgBox(QStringLiteral("Save Project ") + File + QStringLiteral("?"),
+    const int answer = ui::PromptService::msgBox(QStringLiteral("Save Project ") + ui::quoted(File) + QStringLiteral("?"),
                                                  ui::vbQuestion | ui::vbYesNoCancel);
     if (answer == ui::vbCancel)
         return false;

@@ -5,6 +5,7 @@
 #include "CurrentFolder.h"
 #include "WholeFile.h"
 #include "clsApp.h"
+#include "FailureText.h"
 #include "modCommonFunctions.h"
 
 #include "AppWindow.h"
@@ -19,6 +20,7 @@
 #include "project/References.h"
 #include "core/Settings.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -48,6 +50,13 @@ QString programVersion()
     for (int i = 0; i < 3; ++i)
         three << (i < parts.size() && !parts[i].isEmpty() ? parts[i] : QStringLiteral("0"));
     return three.join(QLatin1Char('.'));
+}
+// A write that failed keeps the old file (the writer's promise) and says why.
+void reportSaveFailure(const QString &file, std::exception_ptr error)
+{
+    ui::PromptService::msgBox(QStringLiteral("Project '") + ui::quoted(file) + QStringLiteral("' could not be saved") +
+                                  FailureText::reasonLine(error),
+                              ui::vbCritical);
 }
 } // namespace
 
@@ -87,6 +96,7 @@ bool clsApp::Save(bool WithObjFile)
         }
         return true;
     } catch (...) {
+        reportSaveFailure(File, std::current_exception());
         return false;
     }
 }
@@ -102,7 +112,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
             if (!chosen || chosen->isEmpty())
                 return false;
             if (modCommonFunctions::FileExists(*chosen) &&
-                ui::PromptService::msgBox(QStringLiteral("'") + *chosen + QStringLiteral("' already exists.Overwrite?"),
+                ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(*chosen) + QStringLiteral("' already exists.Overwrite?"),
                                           ui::vbInformation | ui::vbYesNo) != ui::vbYes)
                 return false;
             strFile = *chosen;
@@ -144,6 +154,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
     } catch (...) {
         if (!asked)
             throw;
+        reportSaveFailure(strFile, std::current_exception());
         return false;
     }
 }

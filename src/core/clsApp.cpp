@@ -1,6 +1,7 @@
 #include "clsApp.h"
 #include "AppSettings.h"
 #include "CurrentFolder.h"
+#include "FailureText.h"
 #include "ProjectWorkbook.h"
 #include "RecentFiles.h"
 #include "modCommonFunctions.h"
@@ -28,6 +29,7 @@
 #include "project/clsZip.h"
 #include "sheet/F1Book.h"
 #include "sheet/GridObject.h"
+#include "ui/MessageText.h"
 #include "ui/PerUserSettings.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -405,14 +407,53 @@ bool clsApp::Load(QString &strFile, bool AllForms)
     }
     const QString path = CurrentFolder::resolve(strFile);
     if (!modCommonFunctions::FileExists(path)) {
-        ui::PromptService::msgBox(QStringLiteral("File '") + strFile + QStringLiteral("' not found"), ui::vbCritical);
+        ui::PromptService::msgBox(QStringLiteral("File '") + ui::quoted(strFile) + QStringLiteral("' not found"),
+                                  ui::vbCritical);
         return false;
     }
+    // A project file that cannot be read is refused before anything is
+    // reset: the open project stays as it was.
+    if (!modMain::PackageMode) {
+        try {
+            ProjectWorkbook::check(path);
+        } catch (...) {
+            ui::PromptService::msgBox(FailureText::loadFailure(QStringLiteral("project"), path, std::current_exception()),
+                                      ui::vbCritical);
+            return false;
+        }
+    }
+    try {
+        return loadProject(strFile, path, AllForms);
+    } catch (...) {
+        // Whatever was read so far is dropped: a new untitled project
+        // takes its place, never half of the damaged one.
+        const QString message = FailureText::loadFailure(QStringLiteral("project"), path, std::current_exception());
+        dropHalfLoaded();
+        ui::PromptService::msgBox(message, ui::vbCritical);
+        return false;
+    }
+}
+
+void clsApp::dropHalfLoaded()
+{
+    try {
+        Create();
+    } catch (...) {
+    }
+    Loading = false;
+}
+
+bool clsApp::loadProject(QString &strFile, const QString &path, bool AllForms)
+{
     Loading = true;
     resetProject();
     if (modMain::PackageMode) {
         Globals::PackageZip().File = strFile;
-        LoadObj(0, QString(), QString());
+        // LoadObj has shown the package's own error text.
+        if (LoadObj(0, QString(), QString()) == QStringLiteral("Error")) {
+            dropHalfLoaded();
+            return false;
+        }
         if (!Globals::Project().HasLibraris()) {
             Globals::Window().widget().close();
             return false;

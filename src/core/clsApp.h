@@ -129,6 +129,10 @@ public:
     qint32 LastCol = 0;
 
 private:
+    // Load from the reset on; throws when the project cannot be read.
+    bool loadProject(QString &strFile, const QString &path, bool AllForms);
+    // After a failed load: a new untitled project in place of what was read.
+    void dropHalfLoaded();
     automation::Variant gridObject() const;
     void setGridObject(const automation::Variant &grid);
     bool loadScript(automation::Variant &strFile, automation::Variant &AllForms);

@@ -156,13 +156,18 @@ void clsApp::RefreshProjectExplorer(bool ViewChange)
     }
 
     ignoringErrors([&] {
-        if (editorShown && editor.mode() == 3)
-            model.selectKey = Modules()->CurId.isEmpty() ? QString() : Modules()->Item(Variant(Modules()->CurId))->Name();
-        else
+        // No current form or module (an empty project) selects nothing.
+        if (editorShown && editor.mode() == 3) {
+            if (!Modules()->CurId.isEmpty())
+                if (auto module = Modules()->Item(Variant(Modules()->CurId)))
+                    model.selectKey = module->Name();
+        } else {
             model.selectKey = Globals::ActiveForm().Name();
+        }
         if (!editorShown) {
             auto forms = Forms();
-            const QString field = forms->Item(Variant(forms->CurId))->Fields()->Selected();
+            auto form = forms->Item(Variant(forms->CurId));
+            const QString field = form ? form->Fields()->Selected() : QString();
             if (!field.isEmpty())
                 model.selectKey += QLatin1Char('.') + field;
         }

@@ -53,6 +53,7 @@ QString GetLocalString(int n)
 #include "project/clsZip.h"
 #include "script/clsAddIns.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -105,7 +106,7 @@ int fatal(const QString &message)
 
 QString notFound(const QString &file)
 {
-    return QStringLiteral("File '") + file + QStringLiteral("' not found");
+    return QStringLiteral("File '") + ui::quoted(file) + QStringLiteral("' not found");
 }
 
 // A name without a folder lies in the current folder.
@@ -199,7 +200,8 @@ int Main(const QStringList &arguments)
         ignoringErrors([&] { app.Create(); });
     } else {
         app.File = completed(app.File);
-        bool loaded = true;
+        // A load that failed by an error never counts as loaded.
+        bool loaded = false;
         ignoringErrors([&] {
             QString file = app.File;
             loaded = app.Load(file, DesignMode);
@@ -212,7 +214,7 @@ int Main(const QStringList &arguments)
         StartFormFile = QStringLiteral("Form.vmf");
     } else {
         StartFormFile = completed(StartFormFile);
-        bool loaded = true;
+        bool loaded = false;
         ignoringErrors([&] {
             app.Forms()->Create();
             loaded = Globals::ActiveForm().Load(StartFormFile, true);

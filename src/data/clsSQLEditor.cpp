@@ -41,6 +41,7 @@
 #include "dao/Workspace.h"
 #include "sheet/F1Book.h"
 #include "sheet/widget/SheetControl.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 
 #include <QElapsedTimer>
@@ -369,7 +370,7 @@ void clsSQLEditor::Load()
     const QString path = *chosen;
     if (modCommonFunctions::FileExists(path)) {
         if (!Query()->OpenFile(path)) {
-            PromptService::msgBox(QStringLiteral("File '") + path + QStringLiteral("' not found"), ui::vbCritical,
+            PromptService::msgBox(QStringLiteral("File '") + ui::quoted(path) + QStringLiteral("' not found"), ui::vbCritical,
                                   QStringLiteral("Velmora"));
             return;
         }
@@ -398,7 +399,7 @@ bool clsSQLEditor::SaveAs()
         return false;
     const QString path = *chosen;
     if (QFileInfo::exists(path)
-        && PromptService::msgBox(QStringLiteral("'") + path + QStringLiteral("' already exists.Overwrite?"),
+        && PromptService::msgBox(QStringLiteral("'") + ui::quoted(path) + QStringLiteral("' already exists.Overwrite?"),
                                  ui::vbInformation + ui::vbYesNo, QStringLiteral("Velmora"))
                != ui::vbYes)
         return false;

@@ -7,6 +7,7 @@
 #include "mainwindow/frmMain.h"
 #include "project/Components.h"
 #include "script/clsScript.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -71,7 +72,7 @@ bool clsDocument::Activate()
         return false;
     }
     if (Globals::ProjectComponents().IDbyObjName(startForm).isEmpty()) {
-        ui::PromptService::msgBox(QStringLiteral("Startup Form '") + startForm + QStringLiteral("' not found"), ui::vbCritical);
+        ui::PromptService::msgBox(QStringLiteral("Startup Form '") + ui::quoted(startForm) + QStringLiteral("' not found"), ui::vbCritical);
         return false;
     }
     clsScript &host = Globals::ScriptHost();

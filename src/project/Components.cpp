@@ -15,6 +15,7 @@
 
 #include <QPlainTextEdit>
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -99,7 +100,7 @@ Component *Components::Add(const QString &ObjID, const QString &File, qint16 Obj
     m_records.push_back({key, std::make_unique<Component>()});
     Component *c = m_records.back().component.get();
     if (idTaken)
-        ui::PromptService::msgBox(QStringLiteral("Duplication ID component ") + ObjName + QStringLiteral("\rComponent should be rebuild"),
+        ui::PromptService::msgBox(QStringLiteral("Duplication ID component ") + ui::quoted(ObjName) + QStringLiteral("\rComponent should be rebuild"),
                                   ui::vbCritical);
     else
         c->ObjID = ObjID;
@@ -138,7 +139,7 @@ int Components::find(const QVariant &key) const
 
 void Components::notFound(const QVariant &key) const
 {
-    ui::PromptService::msgBox(QStringLiteral("Component '") + key.toString() + QStringLiteral("' not found"), ui::vbCritical);
+    ui::PromptService::msgBox(QStringLiteral("Component '") + ui::quoted(key.toString()) + QStringLiteral("' not found"), ui::vbCritical);
 }
 
 Component *Components::Item(const QVariant &key)

@@ -12,18 +12,20 @@
 
 #include "automation/ClassBuilder.h"
 #include "core/CurrentFolder.h"
+#include "core/FailureText.h"
+#include "core/WholeFile.h"
 #include "core/Settings.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "view/View.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using automation::Ref;
 using automation::Variant;
@@ -384,9 +386,7 @@ void Form::SaveObj()
     const auto blob = SheetBlob::capture(*m_grid);
     if (!blob)
         return;
-    QSaveFile out(CurrentFolder::resolve(imageFileFor(File())));
-    if (!out.open(QIODevice::WriteOnly) || out.write(*blob) != blob->size() || !out.commit())
-        throw std::runtime_error("the form image cannot be written");
+    WholeFile::write(CurrentFolder::resolve(imageFileFor(File())), *blob);
 }
 
 bool Form::Save(bool WithObjFile)
@@ -410,7 +410,8 @@ bool Form::Save(bool WithObjFile)
         if (!SaveScript(QString()))
             throw std::runtime_error("the script cannot be written");
     } catch (...) {
-        ui::PromptService::msgBox(QStringLiteral("Form '") + file + QStringLiteral("' could not be saved"),
+        ui::PromptService::msgBox(QStringLiteral("Form '") + ui::quoted(file) + QStringLiteral("' could not be saved") +
+                                      FailureText::reasonLine(std::current_exception()),
                                   ui::vbCritical);
         return false;
     }
@@ -433,7 +434,7 @@ bool Form::SaveAs(const QString &strFile, int16_t intType, const QString &Title,
             !file.endsWith(QStringLiteral(".vft"), Qt::CaseInsensitive))
             file += QStringLiteral(".vmf");
         if (modCommonFunctions::FileExists(CurrentFolder::resolve(file)) &&
-            ui::PromptService::msgBox(QStringLiteral("'") + file + QStringLiteral("' already exists.Overwrite?"),
+            ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(file) + QStringLiteral("' already exists.Overwrite?"),
                                       ui::vbYesNo + ui::vbInformation) != ui::vbYes)
             return false;
     }
@@ -488,7 +489,7 @@ bool Form::UnLoad()
 {
     if (!Modified())
         return true;
-    const int answer = ui::PromptService::msgBox(modMain::GetLocalString(1153) + QStringLiteral(" ") + File(),
+    const int answer = ui::PromptService::msgBox(modMain::GetLocalString(1153) + QStringLiteral(" ") + ui::quoted(File()),
                                                  ui::vbYesNoCancel + ui::vbQuestion);
     if (answer == ui::vbCancel)
         return false;
@@ -598,7 +599,7 @@ bool Form::Load(const QString &strFile, const QString &libName)
         const QString name = QFileInfo(strFile).fileName();
         if (LoadObj(imageFileFor(name), 0, libName) == QStringLiteral("Error")) {
             if (libName.isEmpty())
-                ui::PromptService::msgBox(QStringLiteral("Invalid form '") + File() + QStringLiteral("'"),
+                ui::PromptService::msgBox(QStringLiteral("Invalid form '") + ui::quoted(name) + QStringLiteral("'"),
                                           ui::vbCritical);
             return false;
         }
@@ -648,7 +649,9 @@ bool Form::Load(const QString &strFile, const QString &libName)
         return true;
     } catch (...) {
         modCommonFunctions::SetStatusText(QVariant(QString()));
-        ui::PromptService::msgBox(QStringLiteral("Invalid form '") + File() + QStringLiteral("'"), ui::vbCritical);
+        ui::PromptService::msgBox(FailureText::loadFailure(QStringLiteral("form"), CurrentFolder::resolve(strFile),
+                                                           std::current_exception()),
+                                  ui::vbCritical);
         return false;
     }
 }
@@ -662,7 +665,7 @@ bool Form::AddDefName(const QString &strName, const QString &strAddress)
         owner->Grid()->setDefinedName(strName, strAddress);
         return true;
     } catch (...) {
-        ui::PromptService::msgBox(QStringLiteral("Invalid field name '") + strName + QStringLiteral("'"),
+        ui::PromptService::msgBox(QStringLiteral("Invalid field name '") + ui::quoted(strName) + QStringLiteral("'"),
                                   ui::vbCritical);
         skipOnError([&] { Globals::DesignPane().Grid()->CancelEdit(); });
         return false;

@@ -7,6 +7,7 @@
 
 #include "script/clsScript.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "view/View.h"
@@ -38,7 +39,7 @@ bool Forms::Load(const QString &Name)
     Components &registry = Globals::ProjectComponents();
     const QString record = registry.IDbyObjName(Name);
     if (record.isEmpty()) {
-        ui::PromptService::msgBox(QStringLiteral("Form '") + Name + QStringLiteral("' not found"), ui::vbCritical);
+        ui::PromptService::msgBox(QStringLiteral("Form '") + ui::quoted(Name) + QStringLiteral("' not found"), ui::vbCritical);
         return false;
     }
     sheet::F1Book &runSheet = Globals::Controls().runSheet();

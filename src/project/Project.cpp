@@ -18,6 +18,7 @@
 #include "core/ProgramFolder.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -41,7 +42,7 @@ bool Project::HasLibraris()
     for (int i = 1; i <= registry.Count(); ++i) {
         const Component *c = registry.Item(i);
         if (c->ObjType == Components::LibraryType && GetPathLib(c->File()) == QStringLiteral("Error")) {
-            ui::PromptService::msgBox(QStringLiteral("Library ") + c->File() + QStringLiteral(" not found"), ui::vbCritical);
+            ui::PromptService::msgBox(QStringLiteral("Library ") + ui::quoted(c->File()) + QStringLiteral(" not found"), ui::vbCritical);
             return false;
         }
     }

@@ -11,6 +11,7 @@
 #include "core/modCommonFunctions.h"
 #include "sheet/F1Book.h"
 #include "sheet/formula/FunctionLibraries.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "winreg/WinReg.h"
@@ -62,7 +63,7 @@ Ref<References> &instance()
 // Init's and Load's messages: OK only, no icon.
 void tell(const QString &phrase, const QString &file)
 {
-    ui::PromptService::msgBox(phrase + CrLf + file, ui::vbOKOnly);
+    ui::PromptService::msgBox(phrase + CrLf + ui::quoted(file), ui::vbOKOnly);
 }
 
 } // namespace
@@ -110,7 +111,7 @@ void References::notFound(const Variant &argument)
         text = argument.deref().toString();
     } catch (...) {
     }
-    ui::PromptService::msgBox(QStringLiteral("Reference '") + text + QStringLiteral("' not found"), ui::vbCritical);
+    ui::PromptService::msgBox(QStringLiteral("Reference '") + ui::quoted(text) + QStringLiteral("' not found"), ui::vbCritical);
 }
 
 Ref<Reference> References::Add(QString &File)

@@ -10,6 +10,7 @@
 #include "view/View.h"
 #include "sheet/F1Book.h"
 #include "sheet/SheetObject.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -51,7 +52,7 @@ sheet::F1Book &runSheet()
 
 void invalidRange(const QString &range)
 {
-    ui::PromptService::msgBox(QStringLiteral("Invalid Range:") + range, ui::vbCritical);
+    ui::PromptService::msgBox(QStringLiteral("Invalid Range:") + ui::quoted(range), ui::vbCritical);
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "core/modCommonFunctions.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "zip/ZipControl.h"
@@ -101,7 +102,7 @@ bool clsZip::Save()
         return false;
     const QString target = *chosen;
     if (modCommonFunctions::FileExists(target)
-        && ui::PromptService::msgBox(QStringLiteral("'") + target + QStringLiteral("' already exists.Overwrite?"),
+        && ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(target) + QStringLiteral("' already exists.Overwrite?"),
                                      ui::vbInformation | ui::vbYesNo) != ui::vbYes)
         return false;
 

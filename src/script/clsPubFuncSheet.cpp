@@ -12,6 +12,7 @@
 #include "project/Forms.h"
 #include "sheet/F1Book.h"
 #include "sheet/GridObject.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -217,7 +218,7 @@ bool clsPubFunc::AddDefName(const QString &strName, const QString &strAddress)
         design.setDefinedName(strName, strAddress);
         return true;
     } catch (...) {
-        ui::PromptService::msgBox(QStringLiteral("DefName '") + strName + QStringLiteral("' creating error"),
+        ui::PromptService::msgBox(QStringLiteral("DefName '") + ui::quoted(strName) + QStringLiteral("' creating error"),
                                   ui::vbCritical);
         skipOnError([&] { design.DefineNameDlg(); });
         return false;

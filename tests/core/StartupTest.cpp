@@ -225,6 +225,6 @@ TEST_F(ProjectFixture, FormEntryAddsItsFormAfterTheProject)
 TEST_F(ProjectFixture, FormEntryThatFailsEndsTheStart)
 {
     writeIni(("PATH=" + home.path() + "\r\nFORM=Missing.vmf\r\n").toUtf8());
-    velmotest::responder().expectMsgBox(ui::vbOK, "Invalid form ''");
+    velmotest::responder().expectMsgBox(ui::vbOK, "The form file '" + home.filePath("Missing.vmf") + "' cannot be read: ");
     EXPECT_EQ(modMain::Main({}), 1);
 }

@@ -19,6 +19,7 @@
 
 #include "automation/ClassBuilder.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 
 #include <QCheckBox>
@@ -325,7 +326,7 @@ Variant clsSQLBrowser::AddFields()
                 name = name.left(name.indexOf(QLatin1Char('.')))
                        + modCommonFunctions::ProperCase(name.mid(name.lastIndexOf(QLatin1Char('.')) + 1));
             if (Globals::ActiveForm().HasField(name)) {
-                ui::PromptService::msgBox(QStringLiteral("Field '") + name + QStringLiteral("' already exists"),
+                ui::PromptService::msgBox(QStringLiteral("Field '") + ui::quoted(name) + QStringLiteral("' already exists"),
                                           ui::vbCritical, QStringLiteral("Velmora"));
                 continue;
             }

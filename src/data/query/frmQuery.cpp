@@ -16,6 +16,7 @@
 #include "dao/Recordset.h"
 #include "dao/TableDef.h"
 #include "dao/TableDefs.h"
+#include "ui/MessageText.h"
 #include "ui/MousePointer.h"
 #include "ui/PromptService.h"
 
@@ -236,7 +237,7 @@ void frmQuery::addCriterion(bool orButton)
                                       cboValue->currentText(), QueryStatement::KindOfType(fieldType(entry)));
         txtCriteria->setPlainText(criteria + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     } catch (const std::invalid_argument &) {
-        PromptService::msgBox(QStringLiteral("'") + cboValue->currentText() + QStringLiteral("' is not a date"),
+        PromptService::msgBox(QStringLiteral("'") + ui::quoted(cboValue->currentText()) + QStringLiteral("' is not a date"),
                               ui::vbCritical, QStringLiteral("Velmora"));
     }
     cboField->setFocus();
