@@ -9,6 +9,7 @@
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
+#include "inspector/clsPropView.h"
 #include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Components.h"
@@ -30,6 +31,7 @@ void Globals::releaseAll()
     releaseAddins();
     releaseModalForm();
     SheetProtected = false;
+    releasePropertyInspector();
     releaseFormEditor();
     releaseRunDocument();
     releaseFrmODBCLogon();

@@ -25,6 +25,9 @@ class F1Book;
 namespace archive {
 class ZipControl;
 }
+namespace propgrid {
+class PropertyGrid;
+}
 
 // The left pane's width in twips, as the layout last used it.
 extern float CurMenuWidth;
@@ -49,7 +52,8 @@ public:
     QTreeWidget *tvProject = nullptr;
     QTreeWidget *tvDocs = nullptr;
     QTreeWidget *tvDatabase = nullptr;
-    QWidget *pProp = nullptr;
+    // The property inspector's grid, under the project explorer.
+    propgrid::PropertyGrid *pProp = nullptr;
     // The Project menu's library-reference and compile items.
     QMenu *mnpProject = nullptr;
     QAction *mnpProjectAddRef = nullptr;
