@@ -84,10 +84,9 @@ void clsPropView::Activate()
     } catch (...) {
         reason = QStringLiteral("unknown error");
     }
-    g->setDataSet(m_propset.DataSet());
+    // A set that is not bound is not shown: nothing could reach the project through it.
+    g->setDataSet(usable ? m_propset.DataSet() : nullptr);
     if (!usable) {
-        // Nothing may be edited through a set that is not bound.
-        g->setDataSet(nullptr);
         if (!definitionFaultReported()) {
             definitionFaultReported() = true;
             ui::PromptService::msgBox(QStringLiteral("The property inspector cannot be used: ") + reason,
