@@ -5,6 +5,7 @@
 // ratio; the target is under 50 ms and within 3x of the model.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_inspector
 
+#include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
 #include "designer/clsTemplate.h"
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     qputenv("VELMORA_REGISTRY", home.filePath(QStringLiteral("registry")).toUtf8());
     QApplication app(argc, argv);
+    wiring::install();
 
     clsApp &velmo = Globals::App();
     velmo.Create();

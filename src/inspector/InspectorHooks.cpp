@@ -4,7 +4,7 @@
 #include "core/clsApp.h"
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
-#include "mainwindow/KeyedTree.h"
+#include "core/KeyedTree.h"
 #include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Field.h"

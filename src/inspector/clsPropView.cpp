@@ -3,7 +3,7 @@
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "editor/clsEditor.h"
-#include "mainwindow/KeyedTree.h"
+#include "core/KeyedTree.h"
 #include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Fields.h"

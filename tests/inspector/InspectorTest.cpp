@@ -4,7 +4,7 @@
 #include "project/Branches.h"
 #include "project/Components.h"
 #include "editor/clsEditor.h"
-#include "mainwindow/KeyedTree.h"
+#include "core/KeyedTree.h"
 #include "project/Modules.h"
 #include "sheet/SheetObject.h"
 
