@@ -36,11 +36,12 @@ QString cellOf(int i)
     return QStringLiteral("$B$%1").arg(2 * i);
 }
 
-void addFields(Form &form, const QString &prefix)
+// Markers are written only where the benchmark selects them.
+void addFields(Form &form, const QString &prefix, bool markers)
 {
     auto fields = form.Fields();
     for (int i = 1; i <= kFields; ++i)
-        fields->Add(prefix + QString::number(i), cellOf(i), 0, true);
+        fields->Add(prefix + QString::number(i), cellOf(i), 0, markers);
 }
 
 double median(std::vector<double> v)
@@ -77,12 +78,12 @@ int main(int argc, char *argv[])
         auto form = forms->Item(automation::Variant(forms->CurId));
         form->setName(QStringLiteral("Box%1").arg(k));
         form->setControlContainer(true);
-        addFields(*form, QStringLiteral("fldBox%1_").arg(k));
+        addFields(*form, QStringLiteral("fldBox%1_").arg(k), false);
         formNames << form->Name();
     }
     auto current = forms->Item(automation::Variant(int32_t(1)));
     current->Activate(false, true);
-    addFields(*current, QStringLiteral("fld"));
+    addFields(*current, QStringLiteral("fld"), true);
     Globals::FormEditor().Activate();
 
     sheet::F1Book &design = *Globals::frmMain().ctrTemplate;
