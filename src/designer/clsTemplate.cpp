@@ -2,6 +2,7 @@
 #include "clsDocument.h"
 
 #include "core/clsApp.h"
+#include "inspector/clsPropView.h"
 #include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 
@@ -55,4 +56,10 @@ void clsTemplate::Activate()
     frmMain &window = Globals::frmMain();
     window.showView(window.ctrTemplate);
     Globals::App().RefreshProjectExplorer(false);
+    clsPropView &inspector = Globals::PropertyInspector();
+    inspector.Activate();
+    try {
+        inspector.RefreshProperties();
+    } catch (...) {
+    }
 }

@@ -8,6 +8,7 @@
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
+#include "inspector/InspectorHooks.h"
 #include "mainwindow/DataViewTabs.h"
 #include "mainwindow/DatabaseBrowser.h"
 #include "mainwindow/ProjectExplorer.h"
@@ -26,6 +27,7 @@
 #include "dao/TableDefs.h"
 #include "project/clsChart.h"
 #include "script/clsAddIns.h"
+#include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
 #include "zip/ZipControl.h"
 #include "sheet/widget/SheetControl.h"
@@ -143,7 +145,7 @@ frmMain::frmMain()
     trees->addWidget(tvProject);
     trees->addWidget(tvDocs);
     trees->addWidget(tvDatabase);
-    pProp = new QWidget(m_leftSplit);
+    pProp = new propgrid::PropertyGrid(m_leftSplit);
     pProp->setObjectName(QStringLiteral("pProp"));
 
     m_views = new QStackedWidget(m_split);
@@ -170,6 +172,7 @@ frmMain::frmMain()
     statusBar()->addWidget(sbStatusPanel1, 1);
     modCommonFunctions::setStatusSink([panel = sbStatusPanel1](const QString &text) { panel->setText(text); });
     SqlPaneMenus::build(*this);
+    InspectorHooks::install(*this, m_leftSplit);
 }
 
 frmMain::~frmMain()

@@ -31,6 +31,9 @@ class F1Book;
 namespace archive {
 class ZipControl;
 }
+namespace propgrid {
+class PropertyGrid;
+}
 
 // The one main window: the four sheet controls (project workbook, design
 // sheet, run sheet, popup sheet), the code editor, the explorers and the
@@ -59,7 +62,8 @@ public:
     QTreeWidget *tvProject = nullptr;
     QTreeWidget *tvDocs = nullptr;
     QTreeWidget *tvDatabase = nullptr;
-    QWidget *pProp = nullptr;
+    // The property inspector's grid, under the project explorer.
+    propgrid::PropertyGrid *pProp = nullptr;
     // The Project menu's library-reference and compile items.
     QMenu *mnpProject = nullptr;
     QAction *mnpProjectAddRef = nullptr;
