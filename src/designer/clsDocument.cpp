@@ -64,7 +64,6 @@ bool clsDocument::Activate()
         return false;
     if (!host.Run(QString(), QStringLiteral("App_Load")))
         return false;
-    Globals::FormEditor().m_active = false;
     Active = true;
     frmMain &window = Globals::frmMain();
     window.showView(window.ctrDocument);

@@ -32,6 +32,12 @@ sheet::F1Book *clsTemplate::Grid() const
     return Globals::frmMain().ctrTemplate;
 }
 
+bool clsTemplate::Active() const
+{
+    const QWidget *sheet = Globals::frmMain().widgetOf(Grid());
+    return sheet && !sheet->isHidden();
+}
+
 void clsTemplate::Create()
 {
     sheet::F1Book &grid = *Grid();
@@ -49,7 +55,6 @@ void clsTemplate::Create()
 void clsTemplate::Activate()
 {
     Globals::RunDocument().Active = false;
-    m_active = true;
     frmMain &window = Globals::frmMain();
     window.showView(window.ctrTemplate);
     Globals::App().RefreshProjectExplorer(false);

@@ -11,12 +11,9 @@ public:
     void Create();
     // Switches the main window to the design view.
     void Activate();
-    bool Active() const { return m_active; }
+    // True while the design sheet is shown.
+    bool Active() const;
     sheet::F1Book *Grid() const;
-
-private:
-    bool m_active = false;
-    friend class clsDocument;
 };
 
 namespace Globals {
