@@ -1,6 +1,6 @@
 #include "MainToolbar.h"
 
-#include "ImageList.h"
+#include "core/ImageList.h"
 #include "KeyedToolBar.h"
 #include "frmMain.h"
 

@@ -1,6 +1,12 @@
 #pragma once
 
 #include "automation/Ref.h"
+#include "core/AppMenus.h"
+#include "core/AppWindow.h"
+#include "core/DatabaseTreeView.h"
+#include "core/ExplorerTrees.h"
+#include "core/HostedControls.h"
+#include "core/ViewPanes.h"
 #include "data/DataSourceControl.h"
 #include "mainwindow/MenuHandlers.h"
 
@@ -30,16 +36,21 @@ namespace archive {
 class ZipControl;
 }
 
-// The left pane's width in twips, as the layout last used it.
-extern float CurMenuWidth;
-
 // The one main window: the four sheet controls (project workbook, design
 // sheet, run sheet, popup sheet), the code editor, the explorers and the
 // status bar. Created hidden on first use. Between the tool band and the
 // status bar one container holds the left pane's trees, the property grid,
 // the splitter grips and every view, all placed by SizeControls and
-// SizeControls2; which view is current is read from which one is shown.
-class frmMain : public QMainWindow {
+// SizeControls2; which view is current is read from which one is shown. The
+// model reaches it through the interfaces it implements, installed by the
+// program's wiring.
+class frmMain : public QMainWindow,
+                public HostedControls,
+                public AppWindow,
+                public AppMenus,
+                public ViewPanes,
+                public ExplorerTrees,
+                public DatabaseTreeView {
     Q_OBJECT
 
 public:
@@ -82,7 +93,7 @@ public:
     bool tvDatabaseLoad = false;
 
     // Rebuilds the database tree from the connection's open database.
-    void LoadDatabase();
+    void LoadDatabase() override;
     // The database browser behind tvDatabase (its node handlers and state).
     DatabaseBrowser *DbBrowser = nullptr;
     // A DAO property's value as the database browser shows it ("N/A" when unreadable).
@@ -123,7 +134,7 @@ public:
     QString strProjectActiveForm;
 
     // Width in pixels of the vertical grip between the left pane and the views.
-    int imgSplitterWidth() const;
+    int imgSplitterWidth() const override;
     // Help > About: the program's About window, or in run mode (design view
     // not active) the application's own.
     void HelpAbout();
@@ -152,23 +163,23 @@ public:
     // pane of x twips: x > 0 is saved as the per-user setting
     // Borders\vBorder, x <= 0 takes the saved one. Gives back the width
     // used, 0 when no tree is shown.
-    float SizeControls(float x);
+    float SizeControls(float x) override;
     // Places the horizontal splitter at y twips, the project explorer above
     // it and the property grid below: unless noSave, y > 0 is saved as
     // Borders\hBorder, 0 takes the saved one, < 0 the default. Gives back
     // the y used, 0 when the project explorer is hidden.
-    float SizeControls2(float y, bool noSave);
+    float SizeControls2(float y, bool noSave) override;
     // Where the layout last put a control, in twips of the client area.
     QRectF placeOf(const QWidget *control) const;
 
     // Shows one view (a sheet control or the code editor) on the right and
     // hides the others.
-    void showView(QObject *control);
+    void showView(QObject *control) override;
     // Shows the SQL pane (its tab control) on the right, in place of the
     // other views; the pane stays its owner's and leaves with this window.
-    void showSqlPane(QWidget *workField);
+    void showSqlPane(QWidget *workField) override;
     // Hides it again (another view takes the window), with the database tree.
-    void hideSqlPane();
+    void hideSqlPane() override;
     // Shows one of the left pane's trees (tvProject, tvDocs, tvDatabase) and
     // hides the other two.
     void showTree(QWidget *tree);
@@ -180,9 +191,34 @@ public:
     // (design, run, popup sheet, project workbook in that order); null when
     // none is shown.
     QObject *currentView() const;
-    QWidget *widgetOf(const sheet::F1Book *control) const;
+    QWidget *widgetOf(const sheet::F1Book *control) const override;
     // The SQL pane while the window holds it.
     QWidget *WorkField() const { return m_sqlPane; }
+
+    // HostedControls
+    sheet::F1Book &profileSheet() override { return *ctrProfile; }
+    sheet::F1Book &designSheet() override { return *ctrTemplate; }
+    sheet::F1Book &runSheet() override { return *ctrDocument; }
+    sheet::F1Book &popupSheet() override { return *ctrPopup; }
+    archive::ZipControl &zipControl() override { return *ctrZip; }
+    // AppWindow
+    QWidget &widget() override { return *this; }
+    QToolBar *toolBar() override { return tbToolBar; }
+    QTimer *appTimer() override { return SysTimer; }
+    // AppMenus
+    QList<QAction *> recentFileItems() override { return {mnpFileRecentFile1, mnpFileRecentFile2, mnpFileRecentFile3}; }
+    QMenu *addInsMenu() override { return mnpAddIns; }
+    QList<QAction *> &addInsItems() override { return mnpAddInsList; }
+    void enterDataView() override;
+    // ExplorerTrees
+    QTreeWidget *projectTree() override { return tvProject; }
+    QTreeWidget *menuTree() override { return tvDocs; }
+    QTreeWidget *databaseTree() override { return tvDatabase; }
+    void showProjectExplorer(const ExplorerModel &model) override;
+    // DatabaseTreeView
+    DataSourceControl &boundSource() override { return DataControl; }
+    bool databaseTreeLoaded() const override { return tvDatabaseLoad; }
+    void setDatabaseTreeLoaded(bool loaded) override { tvDatabaseLoad = loaded; }
 
 protected:
     // The panes follow the window's size, as the resize handler lays them out.
