@@ -88,7 +88,6 @@ bool clsDocument::Activate()
     }
     if (!host.Run(QString(), QStringLiteral("App_Load")))
         return false;
-    Globals::FormEditor().m_active = false;
     Active = true;
     frmMain &window = Globals::frmMain();
     window.showView(window.ctrDocument);

@@ -33,6 +33,12 @@ sheet::F1Book *clsTemplate::Grid() const
     return Globals::frmMain().ctrTemplate;
 }
 
+bool clsTemplate::Active() const
+{
+    const QWidget *sheet = Globals::frmMain().widgetOf(Grid());
+    return sheet && !sheet->isHidden();
+}
+
 void clsTemplate::Create()
 {
     sheet::F1Book &grid = *Grid();
@@ -50,7 +56,6 @@ void clsTemplate::Create()
 void clsTemplate::Activate()
 {
     Globals::RunDocument().Active = false;
-    m_active = true;
     // The caption names the form on the design sheet: the current form.
     Globals::App().updateCaption();
     frmMain &window = Globals::frmMain();

@@ -14,12 +14,33 @@
 #include "sheet/F1Book.h"
 #include "sheet/F1BookListener.h"
 
-#include <QSplitter>
+#include <QEvent>
 #include <QTreeWidget>
 
 using automation::Variant;
 
 namespace {
+
+// The grid's columns follow its width: refresh it whenever the layout moves it.
+class GridResizeRefresh : public QObject {
+public:
+    explicit GridResizeRefresh(QWidget *grid)
+        : QObject(grid)
+    {
+        grid->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && static_cast<QWidget *>(parent())->isVisible()) {
+            try {
+                Globals::PropertyInspector().Refersh();
+            } catch (...) {
+            }
+        }
+        return false;
+    }
+};
 
 // Lives as a child of the design sheet, so it never outlasts the sheet.
 class DesignSheetSelection : public QObject, public sheet::F1BookListener {
@@ -110,14 +131,10 @@ void InspectorHooks::refreshProperties()
     }
 }
 
-void InspectorHooks::install(frmMain &window, QSplitter *explorerSplitter)
+void InspectorHooks::install(frmMain &window)
 {
     new DesignSheetSelection(window.ctrTemplate);
     QObject::connect(window.tvProject, &QTreeWidget::itemClicked, &window, [](QTreeWidgetItem *node) { nodeClick(node); });
-    QObject::connect(explorerSplitter, &QSplitter::splitterMoved, &window, [] {
-        try {
-            Globals::PropertyInspector().Refersh();
-        } catch (...) {
-        }
-    });
+    // The layout re-places the grid when the grip above it is released.
+    new GridResizeRefresh(window.pProp);
 }
