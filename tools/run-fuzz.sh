@@ -18,9 +18,18 @@ cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 for target in "$BUILD_DIR"/bin/fuzz_*; do
   name=${target##*/fuzz_}
   work=$(mktemp -d)
+  # A target whose runs are slow (files on disk per input) says how many it
+  # gets in its folder's "runs" file; never more than asked for here.
+  runs=$RUNS
+  if [[ -f "tests/fuzz/$name/runs" ]]; then
+    own=$(tr -d '[:space:]' <"tests/fuzz/$name/runs")
+    (( own < runs )) && runs=$own
+  fi
+  extra=()
+  [[ -f "tests/fuzz/$name/$name.dict" ]] && extra+=("-dict=tests/fuzz/$name/$name.dict")
   # New inputs go to the scratch folder; the committed seeds stay as they are.
-  echo "run-fuzz: $name ($RUNS runs)"
-  "$target" -seed=1 -runs="$RUNS" -max_len=65536 -timeout=10 "$work" "tests/fuzz/$name/corpus" >"$work.log" 2>&1 \
-    || { cat "$work.log" >&2; exit 1; }
+  echo "run-fuzz: $name ($runs runs)"
+  "$target" -seed=1 -runs="$runs" -max_len=65536 -timeout=10 "${extra[@]}" "$work" "tests/fuzz/$name/corpus" \
+    >"$work.log" 2>&1 || { cat "$work.log" >&2; exit 1; }
   rm -rf "$work" "$work.log"
 done

@@ -5,9 +5,12 @@
 #include "CurrentFolder.h"
 #include "WholeFile.h"
 #include "clsApp.h"
+#include "FailureText.h"
 #include "modCommonFunctions.h"
 
-#include "mainwindow/frmMain.h"
+#include "AppWindow.h"
+#include "CodeEditor.h"
+#include "HostedControls.h"
 #include "project/Branches.h"
 #include "project/Component.h"
 #include "project/Components.h"
@@ -17,6 +20,7 @@
 #include "project/References.h"
 #include "core/Settings.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -47,6 +51,13 @@ QString programVersion()
         three << (i < parts.size() && !parts[i].isEmpty() ? parts[i] : QStringLiteral("0"));
     return three.join(QLatin1Char('.'));
 }
+// A write that failed keeps the old file (the writer's promise) and says why.
+void reportSaveFailure(const QString &file, std::exception_ptr error)
+{
+    ui::PromptService::msgBox(QStringLiteral("Project '") + ui::quoted(file) + QStringLiteral("' could not be saved") +
+                                  FailureText::reasonLine(error),
+                              ui::vbCritical);
+}
 } // namespace
 
 QString clsApp::objectFileFor(const QString &projectFile)
@@ -70,6 +81,8 @@ bool clsApp::Save(bool WithObjFile)
     }
     StatusText status;
     try {
+        // What was typed in the code editor goes into its script first.
+        Globals::CodePane().Save();
         if (!Modules()->Save(QString()))
             return false;
         if (!Forms()->Save(WithObjFile, QString()))
@@ -83,6 +96,7 @@ bool clsApp::Save(bool WithObjFile)
         }
         return true;
     } catch (...) {
+        reportSaveFailure(File, std::current_exception());
         return false;
     }
 }
@@ -98,7 +112,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
             if (!chosen || chosen->isEmpty())
                 return false;
             if (modCommonFunctions::FileExists(*chosen) &&
-                ui::PromptService::msgBox(QStringLiteral("'") + *chosen + QStringLiteral("' already exists.Overwrite?"),
+                ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(*chosen) + QStringLiteral("' already exists.Overwrite?"),
                                           ui::vbInformation | ui::vbYesNo) != ui::vbYes)
                 return false;
             strFile = *chosen;
@@ -111,6 +125,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
     try {
         CurrentFolder::set(modCommonFunctions::FolderOf(strFile));
         RenewFormKeys();
+        Globals::CodePane().Save();
         const bool toTemplate = isTemplate(strFile);
         QString folder;
         if (toTemplate) {
@@ -129,7 +144,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
         m_grid->setModified(false);
         if (!toTemplate) {
             File = strFile;
-            Globals::frmMain().setCaption(QStringLiteral("Velmora") + QStringLiteral(" - ") + Name() +
+            Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora") + QStringLiteral(" - ") + Name() +
                                           QStringLiteral(" - ") + QStringLiteral(" (") + File + QStringLiteral(")"));
             RefreshProjectExplorer(false);
         }
@@ -139,6 +154,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
     } catch (...) {
         if (!asked)
             throw;
+        reportSaveFailure(strFile, std::current_exception());
         return false;
     }
 }
@@ -174,6 +190,8 @@ void clsApp::Pack()
     }
     if (Settings()->Modified)
         Settings()->Update();
+    if (Branches()->Modified)
+        Branches()->Update();
     Components &registry = Globals::ProjectComponents();
     if (registry.Modified)
         registry.Update();
@@ -212,6 +230,6 @@ void clsApp::SaveObj()
 
 QString clsApp::LoadObj(qint16 intType, const QString &strFile, const QString &Lib)
 {
-    sheet::F1Book &target = Lib.isEmpty() ? *m_grid : *Globals::frmMain().ctrPopup;
+    sheet::F1Book &target = Lib.isEmpty() ? *m_grid : Globals::Controls().popupSheet();
     return PackageEntry::load(Lib, intType != 0 ? strFile : QStringLiteral(".VOP"), intType, target);
 }

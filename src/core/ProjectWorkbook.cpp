@@ -2,6 +2,8 @@
 #include "modCommonFunctions.h"
 
 #include "sheet/F1Book.h"
+#include "sheet/Workbook.h"
+#include "sheet/WorkbookFile.h"
 
 namespace {
 void writeHeader(sheet::F1Book &grid, int sheetNo, const QString &name, const QStringList &header)
@@ -97,4 +99,10 @@ const QStringList &ProjectWorkbook::convertedSettings()
         QStringLiteral("INIFile"),       QStringLiteral("CompressLevel"),  QStringLiteral("VerVM"),
         QStringLiteral("MenuEnabled")};
     return names;
+}
+
+void ProjectWorkbook::check(const QString &path)
+{
+    const auto staged = sheet::Workbook::create();
+    sheet::WorkbookFile::readFile(*staged, path);
 }

@@ -30,4 +30,8 @@ std::vector<std::pair<QString, automation::Variant>> defaultSettings();
 // The settings older project files may lack, added empty on load.
 const QStringList &convertedSettings();
 
+// Reads the file as a project workbook aside, without touching any open
+// workbook; throws sheet::SheetError when it is unreadable or damaged.
+void check(const QString &path);
+
 } // namespace ProjectWorkbook

@@ -1,12 +1,12 @@
 #include "WholeFile.h"
 
 #include "automation/Error.h"
-
-#include <QSaveFile>
+#include "fileio/AtomicFile.h"
+#include "ui/MessageText.h"
 
 void WholeFile::write(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw automation::Error(75, QStringLiteral("Path/File access error"));
+    QString reason;
+    if (!fileio::AtomicFile::write(path, bytes, &reason))
+        throw automation::Error(75, QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(path), reason));
 }

@@ -3,9 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// Files written whole: to a temporary file beside the target, renamed over
-// it only when every byte was written.
+// Files written whole, through the one atomic writer (fileio::AtomicFile):
+// the old file is replaced only when every byte reached the disk.
 namespace WholeFile {
-// Throws automation::Error 75 ("Path/File access error") when it cannot.
+// Throws automation::Error 75 ("Path/File access error", followed by the
+// file and the system's reason) when it cannot; the old file is then intact.
 void write(const QString &path, const QByteArray &bytes);
 } // namespace WholeFile

@@ -1,19 +1,24 @@
 #include "clsApp.h"
 #include "AppSettings.h"
 #include "CurrentFolder.h"
+#include "FailureText.h"
 #include "ProjectWorkbook.h"
 #include "RecentFiles.h"
 #include "modCommonFunctions.h"
 #include "modMain.h"
 
+#include "AppMenus.h"
+#include "AppWindow.h"
+#include "CodeEditor.h"
+#include "DesignView.h"
+#include "ExplorerTrees.h"
+#include "HostedControls.h"
+#include "RunView.h"
+
 #include "automation/ClassBuilder.h"
 #include "automation/Error.h"
 #include "data/clsODBC.h"
 #include "data/clsSQLEditor.h"
-#include "designer/clsDocument.h"
-#include "designer/clsTemplate.h"
-#include "editor/clsEditor.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Branches.h"
 #include "project/Components.h"
@@ -24,6 +29,7 @@
 #include "project/clsZip.h"
 #include "sheet/F1Book.h"
 #include "sheet/GridObject.h"
+#include "ui/MessageText.h"
 #include "ui/PerUserSettings.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -111,7 +117,9 @@ const automation::ClassInfo &clsApp::staticClassInfo()
     return info;
 }
 
-clsApp::clsApp() : m_grid(Globals::frmMain().ctrProfile) {}
+float CurMenuWidth = 3000;
+
+clsApp::clsApp() : INIFile(automation::makeRef<ScriptINI>()), m_grid(&Globals::Controls().profileSheet()) {}
 
 clsApp::~clsApp()
 {
@@ -255,7 +263,7 @@ QString clsApp::Path() const
 
 void clsApp::Show()
 {
-    Globals::frmMain().show();
+    Globals::Window().widget().show();
 }
 
 bool clsApp::Active() const
@@ -270,8 +278,7 @@ bool clsApp::RecentFilesUpdate(const QString &file)
 
 void clsApp::RecentFilesRefresh()
 {
-    frmMain &window = Globals::frmMain();
-    RecentFiles::refresh({window.mnpFileRecentFile1, window.mnpFileRecentFile2, window.mnpFileRecentFile3});
+    RecentFiles::refresh(Globals::Menus().recentFileItems());
 }
 
 void clsApp::Status(const QString &text)
@@ -292,7 +299,8 @@ void clsApp::resetProject()
     auto forms = Forms();
     for (int i = forms->Count(); i >= 1; --i)
         forms->Delete(Variant(int32_t(i)));
-    Globals::frmMain().ctrEditor->setPlainText(QString());
+    // The editor empties and forgets the script it showed.
+    Globals::CodePane().Clear();
     Globals::releaseActiveForm();
     m_forms.reset();
     Globals::releaseProjectComponents();
@@ -306,7 +314,7 @@ void clsApp::resetProject()
 
 void clsApp::updateCaption()
 {
-    if (Globals::RunDocument().Active)
+    if (Globals::RunPane().isActive())
         return;
     auto forms = Forms();
     QString formName;
@@ -315,7 +323,7 @@ void clsApp::updateCaption()
         formName = form->Name();
         formFile = form->File();
     }
-    Globals::frmMain().setCaption(QStringLiteral("Velmora - ") + Name() + QStringLiteral(" (") + File
+    Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora - ") + Name() + QStringLiteral(" (") + File
                                   + QStringLiteral(") - ") + formName + QStringLiteral(" (") + formFile
                                   + QStringLiteral(")"));
 }
@@ -324,9 +332,11 @@ void clsApp::Create()
 {
     File.clear();
     resetProject();
-    frmMain &window = Globals::frmMain();
+    HostedControls &controls = Globals::Controls();
+    AppWindow &window = Globals::Window();
     m_grid->InitTable();
-    for (sheet::F1Book *control : {window.ctrProfile, window.ctrDocument, window.ctrTemplate, window.ctrPopup})
+    for (sheet::F1Book *control : {&controls.profileSheet(), &controls.runSheet(), &controls.designSheet(),
+                                   &controls.popupSheet()})
         control->SheetCall176();
     ProjectWorkbook::buildSkeleton(*m_grid);
     auto store = Settings();
@@ -336,7 +346,7 @@ void clsApp::Create()
     auto forms = Forms();
     forms->Create();
     forms->Item(Variant(int32_t(1)))->Activate(false, true);
-    Globals::ScriptEditor().Clear();
+    Globals::CodePane().Clear();
     Globals::SQL().Disconnect();
     m_grid->setSheet(ProjectWorkbook::TitleSheet);
     CurMenuWidth = 3000;
@@ -346,7 +356,7 @@ void clsApp::Create()
     Branches()->Modified = true;
     Globals::ProjectComponents().Modified = true;
     RefreshMenu(true);
-    window.tvProject->setVisible(true);
+    Globals::Trees().projectTree()->setVisible(true);
     RefreshProjectExplorer(false);
     window.SizeControls(0);
     updateCaption();
@@ -397,16 +407,55 @@ bool clsApp::Load(QString &strFile, bool AllForms)
     }
     const QString path = CurrentFolder::resolve(strFile);
     if (!modCommonFunctions::FileExists(path)) {
-        ui::PromptService::msgBox(QStringLiteral("File '") + strFile + QStringLiteral("' not found"), ui::vbCritical);
+        ui::PromptService::msgBox(QStringLiteral("File '") + ui::quoted(strFile) + QStringLiteral("' not found"),
+                                  ui::vbCritical);
         return false;
     }
+    // A project file that cannot be read is refused before anything is
+    // reset: the open project stays as it was.
+    if (!modMain::PackageMode) {
+        try {
+            ProjectWorkbook::check(path);
+        } catch (...) {
+            ui::PromptService::msgBox(FailureText::loadFailure(QStringLiteral("project"), path, std::current_exception()),
+                                      ui::vbCritical);
+            return false;
+        }
+    }
+    try {
+        return loadProject(strFile, path, AllForms);
+    } catch (...) {
+        // Whatever was read so far is dropped: a new untitled project
+        // takes its place, never half of the damaged one.
+        const QString message = FailureText::loadFailure(QStringLiteral("project"), path, std::current_exception());
+        dropHalfLoaded();
+        ui::PromptService::msgBox(message, ui::vbCritical);
+        return false;
+    }
+}
+
+void clsApp::dropHalfLoaded()
+{
+    try {
+        Create();
+    } catch (...) {
+    }
+    Loading = false;
+}
+
+bool clsApp::loadProject(QString &strFile, const QString &path, bool AllForms)
+{
     Loading = true;
     resetProject();
     if (modMain::PackageMode) {
         Globals::PackageZip().File = strFile;
-        LoadObj(0, QString(), QString());
+        // LoadObj has shown the package's own error text.
+        if (LoadObj(0, QString(), QString()) == QStringLiteral("Error")) {
+            dropHalfLoaded();
+            return false;
+        }
         if (!Globals::Project().HasLibraris()) {
-            Globals::frmMain().close();
+            Globals::Window().widget().close();
             return false;
         }
         Globals::ProjectComponents().LoadModules(true);
@@ -449,8 +498,8 @@ bool clsApp::Load(QString &strFile, bool AllForms)
     Globals::SQL().Disconnect();
     RefreshMenu(true);
     if (modMain::DesignMode) {
-        frmMain &window = Globals::frmMain();
-        window.tvProject->setVisible(true);
+        QTreeWidget *projectTree = Globals::Trees().projectTree();
+        projectTree->setVisible(true);
         RefreshProjectExplorer(false);
         RecentFilesUpdate(File);
         RecentFilesRefresh();
@@ -460,13 +509,16 @@ bool clsApp::Load(QString &strFile, bool AllForms)
             auto form = forms->HasName(startForm) ? forms->Item(Variant(startForm)) : forms->Item(Variant(int32_t(1)));
             if (form) {
                 form->Activate(false, true);
-                const auto nodes = window.tvProject->findItems(form->Name(), Qt::MatchExactly | Qt::MatchRecursive);
+                const auto nodes = projectTree->findItems(form->Name(), Qt::MatchExactly | Qt::MatchRecursive);
                 if (!nodes.isEmpty())
-                    window.tvProject->setCurrentItem(nodes.first());
-                if (Globals::ScriptEditor().Active())
-                    Globals::ScriptEditor().Activate(QString(), 2, 0, 0);
+                    projectTree->setCurrentItem(nodes.first());
+                if (Globals::CodePane().Active())
+                    Globals::CodePane().Activate(QString(), 2, 0, 0);
             }
         }
+        // Each form's load named itself in the caption; the current form is
+        // the one the caption must name.
+        updateCaption();
     }
     if (strFile != QStringLiteral("Project.vmp") && Connect())
         Globals::SQLEditor().OpenDB(false);

@@ -5,6 +5,8 @@
 #include "automation/Ref.h"
 #include "automation/Variant.h"
 
+#include "ScriptINI.h"
+
 #include <QString>
 
 class AppSettings;
@@ -24,7 +26,10 @@ public:
     ~clsApp() override;
 
     QString File;                   // full path of the project file; "" while untitled
-    automation::Variant INIFile;    // the user application's settings file (run mode)
+    // The running application's own settings file: empty until run mode
+    // opens the file the project setting "INIFile" names; written only when
+    // a script calls its UpdateFile.
+    automation::Ref<ScriptINI> INIFile;
     bool Loading = false;
 
     // Created on first use when empty.
@@ -124,6 +129,10 @@ public:
     qint32 LastCol = 0;
 
 private:
+    // Load from the reset on; throws when the project cannot be read.
+    bool loadProject(QString &strFile, const QString &path, bool AllForms);
+    // After a failed load: a new untitled project in place of what was read.
+    void dropHalfLoaded();
     automation::Variant gridObject() const;
     void setGridObject(const automation::Variant &grid);
     bool loadScript(automation::Variant &strFile, automation::Variant &AllForms);

@@ -1,9 +1,10 @@
 #include "clsINI.h"
 #include "FileError.h"
+#include "fileio/AtomicFile.h"
+#include "ui/MessageText.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool clsINI::sameName(const QString &a, const QString &b)
 {
@@ -198,11 +199,11 @@ void clsINI::setFileName(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(FileError::PathFileAccessError,
-                        QStringLiteral("Path/File access error: '%1': %2").arg(fileName, file.errorString()));
+                        QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(fileName), file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(FileError::PathFileAccessError,
-                        QStringLiteral("Path/File access error: '%1': %2").arg(fileName, file.errorString()));
+                        QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(fileName), file.errorString()));
     parseText(QString::fromUtf8(bytes));
 }
 
@@ -210,15 +211,14 @@ bool clsINI::UpdateFile() const
 {
     if (m_fileName.isEmpty())
         return false;
-    // Written whole to a temporary file and renamed over the old one, so a
-    // failed write never leaves half a file.
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written whole beside the old file and renamed over it, so a failed
+    // write never leaves half a file.
+    fileio::AtomicFile file(m_fileName);
+    if (!file.open())
         throw FileError(FileError::PermissionDenied,
-                        QStringLiteral("Permission denied: '%1': %2").arg(m_fileName, file.errorString()));
-    file.write(toText().toUtf8());
-    if (!file.commit())
+                        QStringLiteral("Permission denied: '%1': %2").arg(ui::quoted(m_fileName), file.errorString()));
+    if (!file.write(toText().toUtf8()) || !file.commit())
         throw FileError(FileError::PathFileAccessError,
-                        QStringLiteral("Path/File access error: '%1': %2").arg(m_fileName, file.errorString()));
+                        QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(m_fileName), file.errorString()));
     return true;
 }

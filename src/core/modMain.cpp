@@ -1,4 +1,9 @@
 #include "modMain.h"
+#include "core/AppWindow.h"
+#include "core/DesignView.h"
+#include "core/ExplorerTrees.h"
+#include "core/HostedControls.h"
+#include "core/RunView.h"
 #include "MissingResource.h"
 #include "StringTable.h"
 #include "clsINI.h"
@@ -43,14 +48,12 @@ QString GetLocalString(int n)
 #include "modCommonFunctions.h"
 
 #include "data/frmSelectDataSource.h"
-#include "designer/clsDocument.h"
-#include "designer/clsTemplate.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Forms.h"
 #include "project/clsZip.h"
 #include "script/clsAddIns.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -103,7 +106,7 @@ int fatal(const QString &message)
 
 QString notFound(const QString &file)
 {
-    return QStringLiteral("File '") + file + QStringLiteral("' not found");
+    return QStringLiteral("File '") + ui::quoted(file) + QStringLiteral("' not found");
 }
 
 // A name without a folder lies in the current folder.
@@ -190,14 +193,15 @@ int Main(const QStringList &arguments)
             StartFormSwitch = *line.startForm;
     }
 
-    ignoringErrors([] { Globals::FormEditor().Create(); });
+    ignoringErrors([] { Globals::DesignPane().Create(); });
 
     if (app.File.isEmpty()) {
         app.File = QStringLiteral("Project.vmp");
         ignoringErrors([&] { app.Create(); });
     } else {
         app.File = completed(app.File);
-        bool loaded = true;
+        // A load that failed by an error never counts as loaded.
+        bool loaded = false;
         ignoringErrors([&] {
             QString file = app.File;
             loaded = app.Load(file, DesignMode);
@@ -210,7 +214,7 @@ int Main(const QStringList &arguments)
         StartFormFile = QStringLiteral("Form.vmf");
     } else {
         StartFormFile = completed(StartFormFile);
-        bool loaded = true;
+        bool loaded = false;
         ignoringErrors([&] {
             app.Forms()->Create();
             loaded = Globals::ActiveForm().Load(StartFormFile, true);
@@ -219,14 +223,14 @@ int Main(const QStringList &arguments)
             return FatalExit;
     }
 
-    frmMain &window = Globals::frmMain();
+    QWidget &window = Globals::Window().widget();
     if (DesignMode) {
         ignoringErrors([] { Globals::Addins().LoadAddins(true); });
         ignoringErrors([&] { app.RecentFilesRefresh(); });
-        ignoringErrors([] { Globals::FormEditor().Activate(); });
+        ignoringErrors([] { Globals::DesignPane().Activate(); });
     } else {
         bool started = false;
-        ignoringErrors([&] { started = Globals::RunDocument().Activate(); });
+        ignoringErrors([&] { started = Globals::RunPane().Activate(); });
         if (!started)
             return fatal(QStringLiteral("Application Error"));
     }
@@ -236,10 +240,10 @@ int Main(const QStringList &arguments)
 
     if (DesignMode) {
         ignoringErrors([&] {
-            window.tvProject->setVisible(true);
-            window.widgetOf(window.ctrTemplate)->setFocus();
-            window.SizeControls(0);
-            window.SizeControls2(0, false);
+            Globals::Trees().projectTree()->setVisible(true);
+            Globals::Controls().widgetOf(&Globals::Controls().designSheet())->setFocus();
+            Globals::Window().SizeControls(0);
+            Globals::Window().SizeControls2(0, false);
             window.repaint();
         });
     }

@@ -5,6 +5,7 @@
 #include "LazyQueryModel.h"
 
 #include "dao/Recordset.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 
 #include <QAction>
@@ -101,7 +102,7 @@ void DataNavigator::find()
         rs->findFirst(expression);
         for (;;) {
             if (rs->noMatch()) {
-                PromptService::msgBox(QStringLiteral("No records found with '") + expression + QStringLiteral("'"),
+                PromptService::msgBox(QStringLiteral("No records found with '") + ui::quoted(expression) + QStringLiteral("'"),
                                       ui::vbOKOnly, QStringLiteral("Velmora"));
                 return;
             }
@@ -112,7 +113,7 @@ void DataNavigator::find()
             rs->findNext(expression);
         }
     } catch (const std::exception &) {
-        PromptService::msgBox(QStringLiteral("Invalid expression '") + expression + QStringLiteral("'"), ui::vbOKOnly,
+        PromptService::msgBox(QStringLiteral("Invalid expression '") + ui::quoted(expression) + QStringLiteral("'"), ui::vbOKOnly,
                               QStringLiteral("Velmora"));
     }
 }

@@ -10,6 +10,7 @@
 #include "dao/SqlTokenizer.h"
 #include "dao/Workspace.h"
 #include "dao/isam/IsamEngine.h"
+#include "ui/MessageText.h"
 #include "ui/MousePointer.h"
 #include "ui/PromptService.h"
 
@@ -331,7 +332,7 @@ bool TableTransfer::Export(const QString &SQL, int DataType, const QString &File
                 // An existing target is replaced only when the user agrees, and once.
                 const QString existing = namesFile(DataType) ? side.table : side.table.section(QLatin1Char('.'), 0, 0);
                 ui::MousePointer::reset();
-                if (PromptService::msgBox(QStringLiteral("Table '") + existing + QStringLiteral("' already exists, Delete it?"),
+                if (PromptService::msgBox(QStringLiteral("Table '") + ui::quoted(existing) + QStringLiteral("' already exists, Delete it?"),
                                           ui::vbYesNo | ui::vbQuestion, title)
                     != ui::vbYes)
                     return false;

@@ -14,6 +14,7 @@
 #include "dao/TableDef.h"
 #include "dao/TableDefs.h"
 #include "dao/Workspace.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 
 clsODBC &Globals::SQL()
@@ -231,7 +232,7 @@ QString clsODBC::GetQuery(const QString &Name)
             return query->sql();
     } catch (...) {
     }
-    ui::PromptService::msgBox(QStringLiteral("Query '") + Name + QStringLiteral("' in '") + databaseName
+    ui::PromptService::msgBox(QStringLiteral("Query '") + ui::quoted(Name) + QStringLiteral("' in '") + ui::quoted(databaseName)
                                   + QStringLiteral("' not found"),
                               ui::vbCritical, QStringLiteral("Velmora"));
     return QString();

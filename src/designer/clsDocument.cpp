@@ -7,6 +7,7 @@
 #include "mainwindow/frmMain.h"
 #include "project/Components.h"
 #include "script/clsScript.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -32,19 +33,35 @@ void Globals::releaseRunDocument()
     instance().reset();
 }
 
+QRectF clsDocument::lastClickedObject() const
+{
+    const frmMain &window = Globals::frmMain();
+    return QRectF(QPointF(window.LastObjX1, window.LastObjY1), QPointF(window.LastObjX2, window.LastObjY2));
+}
+
+void clsDocument::setStartedFrom(const QString &formName)
+{
+    Globals::frmMain().strProjectActiveForm = formName;
+}
+
 sheet::F1Book *clsDocument::Grid() const
 {
     return Globals::frmMain().ctrDocument;
 }
 
+bool clsDocument::MenuSetting(const QString &name)
+{
+    if (modMain::NoMenuSwitch)
+        return false;
+    return Globals::App().Settings()->text(name).trimmed().toDouble() != 0;
+}
+
 bool clsDocument::Activate()
 {
+    // The switch M hides the menu tree for this session only (MenuSetting);
+    // the project's own "MenuEnabled" and "MenuShow" are never overwritten,
+    // or the next save would keep the switch's effect.
     auto settings = Globals::App().Settings();
-    if (modMain::NoMenuSwitch) {
-        for (const char *name : {"MenuEnabled", "MenuShow"})
-            if (auto entry = settings->Item(automation::Variant(QString::fromLatin1(name))))
-                entry->setValue(automation::Variant(0));
-    }
     QString startForm = modMain::StartFormSwitch;
     if (!startForm.isEmpty())
         modMain::StartFormSwitch.clear();
@@ -55,16 +72,22 @@ bool clsDocument::Activate()
         return false;
     }
     if (Globals::ProjectComponents().IDbyObjName(startForm).isEmpty()) {
-        ui::PromptService::msgBox(QStringLiteral("Startup Form '") + startForm + QStringLiteral("' not found"), ui::vbCritical);
+        ui::PromptService::msgBox(QStringLiteral("Startup Form '") + ui::quoted(startForm) + QStringLiteral("' not found"), ui::vbCritical);
         return false;
     }
     clsScript &host = Globals::ScriptHost();
     host.ErrFound = false;
     if (!host.LoadObj() || !host.LoadCode())
         return false;
+    // The application's own settings file, for its scripts and saved values.
+    try {
+        const QString iniFile = settings->text(QStringLiteral("INIFile"));
+        if (!iniFile.isEmpty())
+            Globals::App().INIFile->setFileName(Globals::App().Path() + iniFile);
+    } catch (...) {
+    }
     if (!host.Run(QString(), QStringLiteral("App_Load")))
         return false;
-    Globals::FormEditor().m_active = false;
     Active = true;
     frmMain &window = Globals::frmMain();
     window.showView(window.ctrDocument);

@@ -5,6 +5,7 @@
 #include "automation/Error.h"
 #include "core/clsApp.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -149,7 +150,7 @@ void Branches::notFound(const Variant &index) const
         text = index.deref().toString();
     } catch (...) {
     }
-    ui::PromptService::msgBox(QStringLiteral("MenuItem '") + text + QStringLiteral("' not found"), ui::vbCritical);
+    ui::PromptService::msgBox(QStringLiteral("MenuItem '") + ui::quoted(text) + QStringLiteral("' not found"), ui::vbCritical);
 }
 
 Ref<Branch> Branches::Item(const Variant &vntIndexID) const

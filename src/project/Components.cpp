@@ -1,4 +1,7 @@
 #include "Components.h"
+#include "core/CodeEditor.h"
+#include "core/DesignView.h"
+#include "core/HostedControls.h"
 #include "Forms.h"
 #include "Form.h"
 #include "Modules.h"
@@ -9,12 +12,10 @@
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "data/clsSQLEditor.h"
-#include "designer/clsTemplate.h"
-#include "editor/clsEditor.h"
-#include "mainwindow/frmMain.h"
 
 #include <QPlainTextEdit>
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -99,7 +100,7 @@ Component *Components::Add(const QString &ObjID, const QString &File, qint16 Obj
     m_records.push_back({key, std::make_unique<Component>()});
     Component *c = m_records.back().component.get();
     if (idTaken)
-        ui::PromptService::msgBox(QStringLiteral("Duplication ID component ") + ObjName + QStringLiteral("\rComponent should be rebuild"),
+        ui::PromptService::msgBox(QStringLiteral("Duplication ID component ") + ui::quoted(ObjName) + QStringLiteral("\rComponent should be rebuild"),
                                   ui::vbCritical);
     else
         c->ObjID = ObjID;
@@ -138,7 +139,7 @@ int Components::find(const QVariant &key) const
 
 void Components::notFound(const QVariant &key) const
 {
-    ui::PromptService::msgBox(QStringLiteral("Component '") + key.toString() + QStringLiteral("' not found"), ui::vbCritical);
+    ui::PromptService::msgBox(QStringLiteral("Component '") + ui::quoted(key.toString()) + QStringLiteral("' not found"), ui::vbCritical);
 }
 
 Component *Components::Item(const QVariant &key)
@@ -292,15 +293,14 @@ bool Components::LoadForms(bool AllForms)
     if (!AllForms)
         return true;
 
-    const bool designerWasActive = Globals::FormEditor().Active();
-    const bool editorWasActive = Globals::ScriptEditor().Active();
+    const bool designerWasActive = Globals::DesignPane().Active();
+    const bool editorWasActive = Globals::CodePane().Active();
     const bool sqlWasActive = Globals::SQLEditor().Active();
-    frmMain &window = Globals::frmMain();
-    for (sheet::F1Book *sheetView : {window.ctrTemplate, window.ctrPopup, window.ctrDocument})
-        if (sheetView)
-            sheetView->setVisible(false);
-    if (window.ctrEditor)
-        window.ctrEditor->setVisible(false);
+    HostedControls &controls = Globals::Controls();
+    for (sheet::F1Book *sheetView : {&controls.designSheet(), &controls.popupSheet(), &controls.runSheet()})
+        sheetView->setVisible(false);
+    if (QPlainTextEdit *code = Globals::CodePane().text())
+        code->setVisible(false);
 
     CurrentFolder::set(modCommonFunctions::FolderOf(Globals::App().File));
     bool result = false;
@@ -341,9 +341,9 @@ bool Components::LoadForms(bool AllForms)
     }
 
     if (designerWasActive)
-        Globals::FormEditor().Activate();
+        Globals::DesignPane().Activate();
     else if (editorWasActive)
-        Globals::ScriptEditor().Activate(QString(), 2, 0, 0);
+        Globals::CodePane().Activate(QString(), 2, 0, 0);
     else if (sqlWasActive)
         Globals::SQLEditor().Activate();
     return result;

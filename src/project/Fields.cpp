@@ -1,4 +1,5 @@
 #include "Fields.h"
+#include "core/HostedControls.h"
 #include "Form.h"
 #include "Forms.h"
 
@@ -6,8 +7,8 @@
 #include "automation/Error.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -209,12 +210,12 @@ bool Fields::Rename(const QString &OldFieldName, const QString &NewFieldName)
     if (OldFieldName == NewFieldName)
         return true;
     if (!Has(Variant(OldFieldName))) {
-        ui::PromptService::msgBox(QStringLiteral("Field '") + OldFieldName + QStringLiteral("' not found"),
+        ui::PromptService::msgBox(QStringLiteral("Field '") + ui::quoted(OldFieldName) + QStringLiteral("' not found"),
                                   ui::vbCritical);
         return false;
     }
     if (Has(Variant(NewFieldName))) {
-        ui::PromptService::msgBox(QStringLiteral("Field '") + NewFieldName + QStringLiteral("' already exists"),
+        ui::PromptService::msgBox(QStringLiteral("Field '") + ui::quoted(NewFieldName) + QStringLiteral("' already exists"),
                                   ui::vbCritical);
         return false;
     }
@@ -296,7 +297,7 @@ void Fields::Update()
 QString Fields::Selected() const
 {
     try {
-        const sheet::F1Book &design = *Globals::frmMain().ctrTemplate;
+        const sheet::F1Book &design = Globals::Controls().designSheet();
         const QString text = design.Text();
         if (!design.Formula().isEmpty() || !modCommonFunctions::HasBrackets(text))
             return {};

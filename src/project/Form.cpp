@@ -1,4 +1,8 @@
 #include "Form.h"
+#include "core/AppWindow.h"
+#include "core/DesignView.h"
+#include "core/HostedControls.h"
+#include "core/RunView.h"
 #include "Components.h"
 #include "Field.h"
 #include "Fields.h"
@@ -8,21 +12,20 @@
 
 #include "automation/ClassBuilder.h"
 #include "core/CurrentFolder.h"
+#include "core/FailureText.h"
+#include "core/WholeFile.h"
 #include "core/Settings.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
-#include "designer/clsDocument.h"
-#include "designer/clsTemplate.h"
-#include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "view/View.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using automation::Ref;
 using automation::Variant;
@@ -49,7 +52,7 @@ QString derived(const QString &file, const QString &from, const QString &to)
 
 sheet::F1Book *designSheet()
 {
-    return Globals::frmMain().ctrTemplate;
+    return &Globals::Controls().designSheet();
 }
 
 } // namespace
@@ -175,7 +178,7 @@ Form::Form()
     : m_grid(std::make_unique<sheet::F1Book>()),
       m_snapshots([this] { return SheetBlob::capture(*m_grid); },
                   [this](const QByteArray &blob) { return SheetBlob::restore(*m_grid, blob); },
-                  [] { Globals::FormEditor().Activate(); })
+                  [] { Globals::DesignPane().Activate(); })
 {
     skipOnError([&] { designSheet()->AttachWorkbook(m_grid->WorkbookHandle()); });
 }
@@ -196,6 +199,11 @@ Ref<::Settings> Form::Settings()
 bool Form::SettingsModified() const
 {
     return m_settings && m_settings->Modified;
+}
+
+bool Form::FieldsModified() const
+{
+    return m_fields && m_fields->Modified;
 }
 
 automation::Ref<::View> Form::View()
@@ -322,29 +330,30 @@ void Form::setControlContainer(bool on)
 
 bool Form::Modified() const
 {
-    return m_grid->Modified();
+    return m_grid->Modified() || FieldsModified();
 }
 
 void Form::Activate(bool blnDoc, bool blnTml)
 {
-    frmMain &window = Globals::frmMain();
+    sheet::F1Book &runSheet = Globals::Controls().runSheet();
+    sheet::F1Book &designSheet = Globals::Controls().designSheet();
     if (blnDoc)
-        skipOnError([&] { window.ctrDocument->AttachWorkbook(m_grid->WorkbookHandle()); });
+        skipOnError([&] { runSheet.AttachWorkbook(m_grid->WorkbookHandle()); });
     if (blnTml)
-        skipOnError([&] { window.ctrTemplate->AttachWorkbook(m_grid->WorkbookHandle()); });
+        skipOnError([&] { designSheet.AttachWorkbook(m_grid->WorkbookHandle()); });
     skipOnError([&] {
-        window.ctrDocument->setPaintEnabled(false);
-        window.ctrDocument->SetActiveCell(CurRow, CurCol);
-        window.ctrDocument->setPaintEnabled(true);
+        runSheet.setPaintEnabled(false);
+        runSheet.SetActiveCell(CurRow, CurCol);
+        runSheet.setPaintEnabled(true);
     });
     Globals::App().Forms()->CurId = ID;
     skipOnError([&] {
-        if (!Globals::FormEditor().Active())
+        if (!Globals::DesignPane().Active())
             return;
         bool ok = false;
         const double color = Settings()->text(QStringLiteral("BackColor")).toDouble(&ok);
         if (ok && color > -1)
-            window.ctrTemplate->setBackColor(int32_t(color));
+            designSheet.setBackColor(int32_t(color));
     });
 }
 
@@ -382,9 +391,7 @@ void Form::SaveObj()
     const auto blob = SheetBlob::capture(*m_grid);
     if (!blob)
         return;
-    QSaveFile out(CurrentFolder::resolve(imageFileFor(File())));
-    if (!out.open(QIODevice::WriteOnly) || out.write(*blob) != blob->size() || !out.commit())
-        throw std::runtime_error("the form image cannot be written");
+    WholeFile::write(CurrentFolder::resolve(imageFileFor(File())), *blob);
 }
 
 bool Form::Save(bool WithObjFile)
@@ -408,7 +415,8 @@ bool Form::Save(bool WithObjFile)
         if (!SaveScript(QString()))
             throw std::runtime_error("the script cannot be written");
     } catch (...) {
-        ui::PromptService::msgBox(QStringLiteral("Form '") + file + QStringLiteral("' could not be saved"),
+        ui::PromptService::msgBox(QStringLiteral("Form '") + ui::quoted(file) + QStringLiteral("' could not be saved") +
+                                      FailureText::reasonLine(std::current_exception()),
                                   ui::vbCritical);
         return false;
     }
@@ -431,7 +439,7 @@ bool Form::SaveAs(const QString &strFile, int16_t intType, const QString &Title,
             !file.endsWith(QStringLiteral(".vft"), Qt::CaseInsensitive))
             file += QStringLiteral(".vmf");
         if (modCommonFunctions::FileExists(CurrentFolder::resolve(file)) &&
-            ui::PromptService::msgBox(QStringLiteral("'") + file + QStringLiteral("' already exists.Overwrite?"),
+            ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(file) + QStringLiteral("' already exists.Overwrite?"),
                                       ui::vbYesNo + ui::vbInformation) != ui::vbYes)
             return false;
     }
@@ -486,7 +494,7 @@ bool Form::UnLoad()
 {
     if (!Modified())
         return true;
-    const int answer = ui::PromptService::msgBox(modMain::GetLocalString(1153) + QStringLiteral(" ") + File(),
+    const int answer = ui::PromptService::msgBox(modMain::GetLocalString(1153) + QStringLiteral(" ") + ui::quoted(File()),
                                                  ui::vbYesNoCancel + ui::vbQuestion);
     if (answer == ui::vbCancel)
         return false;
@@ -586,7 +594,7 @@ void Form::Create()
     skipOnError([&] { grid.setDoSelChange(true); });
     skipOnError([&] { SnapReset(); });
     skipOnError([&] { Globals::App().RefreshProjectExplorer(false); });
-    skipOnError([&] { Globals::frmMain().SizeControls(0); });
+    skipOnError([&] { Globals::Window().SizeControls(0); });
 }
 
 bool Form::Load(const QString &strFile, const QString &libName)
@@ -596,7 +604,7 @@ bool Form::Load(const QString &strFile, const QString &libName)
         const QString name = QFileInfo(strFile).fileName();
         if (LoadObj(imageFileFor(name), 0, libName) == QStringLiteral("Error")) {
             if (libName.isEmpty())
-                ui::PromptService::msgBox(QStringLiteral("Invalid form '") + File() + QStringLiteral("'"),
+                ui::PromptService::msgBox(QStringLiteral("Invalid form '") + ui::quoted(name) + QStringLiteral("'"),
                                           ui::vbCritical);
             return false;
         }
@@ -622,7 +630,7 @@ bool Form::Load(const QString &strFile, const QString &libName)
         Fields()->Count();
         Settings()->Count();
         skipOnError([&] {
-            if (!Globals::RunDocument().Active)
+            if (!Globals::RunPane().isActive())
                 Globals::App().updateCaption();
         });
         if (Name().isEmpty() || modCommonFunctions::FormNameTaken(Name()))
@@ -646,7 +654,9 @@ bool Form::Load(const QString &strFile, const QString &libName)
         return true;
     } catch (...) {
         modCommonFunctions::SetStatusText(QVariant(QString()));
-        ui::PromptService::msgBox(QStringLiteral("Invalid form '") + File() + QStringLiteral("'"), ui::vbCritical);
+        ui::PromptService::msgBox(FailureText::loadFailure(QStringLiteral("form"), CurrentFolder::resolve(strFile),
+                                                           std::current_exception()),
+                                  ui::vbCritical);
         return false;
     }
 }
@@ -660,9 +670,9 @@ bool Form::AddDefName(const QString &strName, const QString &strAddress)
         owner->Grid()->setDefinedName(strName, strAddress);
         return true;
     } catch (...) {
-        ui::PromptService::msgBox(QStringLiteral("Invalid field name '") + strName + QStringLiteral("'"),
+        ui::PromptService::msgBox(QStringLiteral("Invalid field name '") + ui::quoted(strName) + QStringLiteral("'"),
                                   ui::vbCritical);
-        skipOnError([&] { Globals::FormEditor().Grid()->CancelEdit(); });
+        skipOnError([&] { Globals::DesignPane().Grid()->CancelEdit(); });
         return false;
     }
 }

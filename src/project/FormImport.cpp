@@ -6,10 +6,15 @@
 #include "core/frmProgress.h"
 #include "core/modCommonFunctions.h"
 #include "sheet/F1Book.h"
+#include "sheet/Sheet.h"
+#include "sheet/Workbook.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace {
 constexpr int ExcelFileType = 11;
@@ -21,9 +26,45 @@ void showProgress(qint16 value)
     ProgressBar().setValue(value);
 }
 
-qint16 percentOf(int row, int rows)
+qint16 percentOf(int done, int total)
 {
-    return qint16(std::lround(double(row) / rows * 100));
+    return total < 1 ? qint16(100) : qint16(std::lround(double(done) / total * 100));
+}
+
+// Painting comes back on however the import ends.
+struct PaintResume {
+    sheet::F1Book &grid;
+    bool painting;
+    ~PaintResume() { grid.setPaintEnabled(painting); }
+};
+
+// Row heights of the first `rows` rows; rows taller than TallestImportedRow
+// below the first take the height of the row above. Only rows whose height
+// is stored on either side can differ while both sheets share a default.
+void copyRowHeights(const sheet::F1Book &from, sheet::F1Book &to, int rows)
+{
+    const sheet::Sheet &source = from.book().sheet(1);
+    const sheet::Sheet &target = to.book().sheet(1);
+    const auto setRow = [&](int r) {
+        const int height = from.RowHeight(r);
+        to.setRowHeight(r, height > TallestImportedRow && r > 1 ? to.RowHeight(r - 1) : height);
+    };
+    if (source.rowHeight(0) != target.rowHeight(0)) {
+        for (int r = 1; r <= rows; ++r)
+            setRow(r);
+        return;
+    }
+    std::set<int> differing;
+    for (auto it = source.rowHeights.cbegin(); it != source.rowHeights.cend() && it.key() <= rows; ++it)
+        differing.insert(it.key());
+    for (auto it = target.rowHeights.cbegin(); it != target.rowHeights.cend() && it.key() <= rows; ++it)
+        differing.insert(it.key());
+    // A tall row copies the row above, so the row below a changed one may change too.
+    for (const int r : std::set<int>(differing))
+        if (r < rows)
+            differing.insert(r + 1);
+    for (const int r : differing)
+        setRow(r);
 }
 } // namespace
 
@@ -52,34 +93,40 @@ bool Form::Import(const QString &strFile)
 
         const int formerSheet = grid.Sheet();
         grid.setSheet(1);
+        // Nothing is drawn until the sheet is complete: one layout at the end.
+        const bool painting = grid.PaintEnabled();
+        grid.setPaintEnabled(false);
+        PaintResume resume{grid, painting};
         for (int c = 1; c <= cols; ++c)
             grid.setColWidth(c, staging.ColWidth(c));
-        for (int r = 1; r <= rows; ++r) {
-            const int height = staging.RowHeight(r);
-            grid.setRowHeight(r, height > TallestImportedRow && r > 1 ? grid.RowHeight(r - 1) : height);
-        }
+        copyRowHeights(staging, grid, rows);
         showProgress(30);
 
         // Formats go back cell by cell, merged cells last, so that a merged
         // block is laid over its neighbours' formats and not under them.
-        for (int r = 1; r <= rows; ++r) {
-            for (int c = 1; c <= cols; ++c) {
-                grid.SetActiveCell(r, c);
-                const sheet::CellFormat format = grid.GetCellFormat();
-                if (!format.mergeCells)
-                    grid.SetCellFormat(format);
-            }
-            showProgress(percentOf(r, rows));
+        // Only stored cells carry formats of their own: a used range that
+        // spans the sheet (A1 and IV65536) still has just two.
+        std::vector<std::pair<int, int>> stored;
+        grid.book().sheet(1).cells.forEachIn(sheet::CellArea{1, 1, rows, cols},
+                                             [&](int r, int c, const auto &) { stored.emplace_back(r, c); });
+        std::sort(stored.begin(), stored.end());
+        std::vector<std::pair<int, int>> merged;
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            const auto [r, c] = stored[i];
+            grid.SetActiveCell(r, c);
+            const sheet::CellFormat format = grid.GetCellFormat();
+            if (format.mergeCells)
+                merged.emplace_back(r, c);
+            else
+                grid.SetCellFormat(format);
+            if (i % 1024 == 0)
+                showProgress(qint16(30 + percentOf(int(i), int(stored.size())) * 6 / 10));
         }
-        for (int r = rows; r >= 1; --r) {
-            for (int k = grid.LastColForRow(r); k >= 1; --k) {
-                grid.SetActiveCell(r, k);
-                const sheet::CellFormat format = grid.GetCellFormat();
-                if (format.mergeCells)
-                    grid.SetCellFormat(format);
-            }
-            showProgress(percentOf(r, rows));
+        for (auto it = merged.rbegin(); it != merged.rend(); ++it) {
+            grid.SetActiveCell(it->first, it->second);
+            grid.SetCellFormat(grid.GetCellFormat());
         }
+        showProgress(100);
         grid.SetActiveCell(1, 1);
         grid.setSheet(formerSheet);
         grid.setModified(false);

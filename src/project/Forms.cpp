@@ -9,9 +9,8 @@
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
-#include "designer/clsTemplate.h"
-#include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -104,14 +103,14 @@ bool Forms::add(QString &File, bool AddComponent, const QString &Lib)
             if (!chosen || chosen->isEmpty())
                 return false;
             if (Globals::ProjectComponents().HasFile(modCommonFunctions::FileNameOnly(*chosen))) {
-                ui::PromptService::msgBox(QStringLiteral("'") + *chosen + QStringLiteral("' already exists in project"),
+                ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(*chosen) + QStringLiteral("' already exists in project"),
                                           ui::vbCritical);
                 return false;
             }
             File = *chosen;
         }
         if (!modCommonFunctions::FileExists(CurrentFolder::resolve(File)) && !modMain::PackageMode && Lib.isEmpty()) {
-            ui::PromptService::msgBox(QStringLiteral("File '") + File + QStringLiteral("' not found"), ui::vbCritical);
+            ui::PromptService::msgBox(QStringLiteral("File '") + ui::quoted(File) + QStringLiteral("' not found"), ui::vbCritical);
             return false;
         }
         if (File.contains(QStringLiteral(".XLS"), Qt::CaseInsensitive)) {
@@ -168,7 +167,7 @@ Ref<Form> Forms::Item(const Variant &vntIndexName)
         // A project form not loaded yet is loaded on demand.
         const QString name = v.rawString();
         if (Globals::ProjectComponents().IDbyObjName(name).isEmpty()) {
-            ui::PromptService::msgBox(QStringLiteral("Form '") + name + QStringLiteral("' not found"), ui::vbCritical);
+            ui::PromptService::msgBox(QStringLiteral("Form '") + ui::quoted(name) + QStringLiteral("' not found"), ui::vbCritical);
             return {};
         }
         Load(name);
@@ -176,7 +175,7 @@ Ref<Form> Forms::Item(const Variant &vntIndexName)
             return m_forms[std::size_t(at - 1)];
         return {};
     }
-    ui::PromptService::msgBox(QStringLiteral("Form ") + textOf(v) + QStringLiteral(" not found"), ui::vbCritical);
+    ui::PromptService::msgBox(QStringLiteral("Form ") + ui::quoted(textOf(v)) + QStringLiteral(" not found"), ui::vbCritical);
     return {};
 }
 
@@ -185,7 +184,7 @@ void Forms::Delete(const Variant &vntIndexName)
     const Variant &v = vntIndexName.deref();
     const int at = isName(v) ? Index(v.rawString()) - 1 : position(v);
     if (at < 0) {
-        ui::PromptService::msgBox(QStringLiteral("Form ") + textOf(v) + QStringLiteral(" not found"), ui::vbCritical);
+        ui::PromptService::msgBox(QStringLiteral("Form ") + ui::quoted(textOf(v)) + QStringLiteral(" not found"), ui::vbCritical);
         return;
     }
     Components &registry = Globals::ProjectComponents();

@@ -1,12 +1,13 @@
 // Run time: forms enter the collection the first time they are shown or
 // looked up by name, and leave it with UnLoad.
 #include "Components.h"
+#include "core/HostedControls.h"
 #include "Forms.h"
 #include "Project.h"
 
-#include "mainwindow/frmMain.h"
 #include "script/clsScript.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "view/View.h"
@@ -38,10 +39,10 @@ bool Forms::Load(const QString &Name)
     Components &registry = Globals::ProjectComponents();
     const QString record = registry.IDbyObjName(Name);
     if (record.isEmpty()) {
-        ui::PromptService::msgBox(QStringLiteral("Form '") + Name + QStringLiteral("' not found"), ui::vbCritical);
+        ui::PromptService::msgBox(QStringLiteral("Form '") + ui::quoted(Name) + QStringLiteral("' not found"), ui::vbCritical);
         return false;
     }
-    sheet::F1Book &runSheet = *Globals::frmMain().ctrDocument;
+    sheet::F1Book &runSheet = Globals::Controls().runSheet();
     const bool wasVisible = runSheet.Visible();
     runSheet.setVisible(false);
 
@@ -78,7 +79,7 @@ bool Forms::Show(const Variant &vntIndexName, int16_t Options)
         return false;
     }
     // Each step goes on when the one before failed.
-    sheet::F1Book &runSheet = *Globals::frmMain().ctrDocument;
+    sheet::F1Book &runSheet = Globals::Controls().runSheet();
     if (auto current = find(CurId)) {
         try {
             current->CurRow = runSheet.Row();

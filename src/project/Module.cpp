@@ -1,14 +1,16 @@
 #include "Module.h"
+#include "core/CodeEditor.h"
 #include "Components.h"
 #include "ProcedureList.h"
 
 #include "automation/ClassBuilder.h"
 #include "automation/Error.h"
+#include "core/FailureText.h"
 #include "core/CurrentFolder.h"
 #include "core/WholeFile.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -102,7 +104,7 @@ bool Module::LoadScript(const QString &sFile)
     } else if (!sFile.isEmpty() && sFile != File()) {
         // Another file was asked for: creating the module's own file here
         // would empty it, so the missing file is reported instead.
-        ui::PromptService::msgBox(QStringLiteral("File '") + sFile + QStringLiteral("' not found"), ui::vbCritical);
+        ui::PromptService::msgBox(QStringLiteral("File '") + ui::quoted(sFile) + QStringLiteral("' not found"), ui::vbCritical);
         return false;
     } else {
         CreateScriptFile();
@@ -127,7 +129,7 @@ bool Module::SaveScript(const QString &sFile)
         Script = QStringLiteral(" ");
     WholeFile::write(path, Script.toUtf8());
     ScriptModified = false;
-    if (QPlainTextEdit *editor = Globals::frmMain().ctrEditor)
+    if (QPlainTextEdit *editor = Globals::CodePane().text())
         editor->document()->setModified(false);
     return true;
 }
@@ -161,7 +163,7 @@ bool Module::SaveAs(QString &strFile, const QString &Title)
             if (!chosen || chosen->isEmpty())
                 return false;
             if (modCommonFunctions::FileExists(*chosen)
-                && ui::PromptService::msgBox(QStringLiteral("'") + *chosen + QStringLiteral("' already exists.Overwrite?"),
+                && ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(*chosen) + QStringLiteral("' already exists.Overwrite?"),
                                              ui::vbInformation | ui::vbYesNo) != ui::vbYes)
                 return false;
             strFile = *chosen;
@@ -194,6 +196,11 @@ bool Module::Save()
         }
         SaveScript();
     } catch (...) {
+        // A script that did not reach the disk is never reported as saved.
+        ui::PromptService::msgBox(QStringLiteral("Module '") + ui::quoted(File()) + QStringLiteral("' could not be saved") +
+                                      FailureText::reasonLine(std::current_exception()),
+                                  ui::vbCritical);
+        return false;
     }
     return true;
 }

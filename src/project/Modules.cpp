@@ -8,6 +8,7 @@
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -57,7 +58,7 @@ void Modules::notFound(const Variant &argument) const
         text = argument.deref().toString();
     } catch (...) {
     }
-    ui::PromptService::msgBox(QStringLiteral("Module ") + text + QStringLiteral(" not found"), ui::vbCritical);
+    ui::PromptService::msgBox(QStringLiteral("Module ") + ui::quoted(text) + QStringLiteral(" not found"), ui::vbCritical);
 }
 
 Ref<Module> Modules::addNewModule(const QString &key, const QString &Lib)
@@ -89,14 +90,14 @@ bool Modules::Add(QString &File, bool AddComponent, const QString &Lib)
             if (!chosen || chosen->isEmpty())
                 return false;
             if (registry.HasFile(modCommonFunctions::FileNameOnly(*chosen))) {
-                ui::PromptService::msgBox(QStringLiteral("'") + *chosen + QStringLiteral("' already exists in project"),
+                ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(*chosen) + QStringLiteral("' already exists in project"),
                                           ui::vbCritical);
                 return false;
             }
             File = *chosen;
         }
         if (!modCommonFunctions::FileExists(CurrentFolder::resolve(File)) && !modMain::PackageMode && Lib.isEmpty()) {
-            ui::PromptService::msgBox(QStringLiteral("File '") + File + QStringLiteral("' not found"), ui::vbCritical);
+            ui::PromptService::msgBox(QStringLiteral("File '") + ui::quoted(File) + QStringLiteral("' not found"), ui::vbCritical);
             return false;
         }
         const QString key = AddComponent ? modCommonFunctions::NewKey().toString() : registry.CurObjId;
@@ -165,7 +166,7 @@ bool Modules::Load(const QString &Name)
     Components &registry = Globals::ProjectComponents();
     const QString key = registry.IDbyObjName(Name);
     if (key.isEmpty()) {
-        ui::PromptService::msgBox(QStringLiteral("Module '") + Name + QStringLiteral("' not found"), ui::vbCritical);
+        ui::PromptService::msgBox(QStringLiteral("Module '") + ui::quoted(Name) + QStringLiteral("' not found"), ui::vbCritical);
         return false;
     }
     const Component *c = registry.Item(QVariant(key));

@@ -1,4 +1,5 @@
 #include "References.h"
+#include "core/HostedControls.h"
 #include "KeyedPosition.h"
 #include "frmReferences.h"
 
@@ -8,9 +9,9 @@
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 #include "sheet/formula/FunctionLibraries.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "winreg/WinReg.h"
@@ -62,7 +63,7 @@ Ref<References> &instance()
 // Init's and Load's messages: OK only, no icon.
 void tell(const QString &phrase, const QString &file)
 {
-    ui::PromptService::msgBox(phrase + CrLf + file, ui::vbOKOnly);
+    ui::PromptService::msgBox(phrase + CrLf + ui::quoted(file), ui::vbOKOnly);
 }
 
 } // namespace
@@ -110,7 +111,7 @@ void References::notFound(const Variant &argument)
         text = argument.deref().toString();
     } catch (...) {
     }
-    ui::PromptService::msgBox(QStringLiteral("Reference '") + text + QStringLiteral("' not found"), ui::vbCritical);
+    ui::PromptService::msgBox(QStringLiteral("Reference '") + ui::quoted(text) + QStringLiteral("' not found"), ui::vbCritical);
 }
 
 Ref<Reference> References::Add(QString &File)
@@ -207,8 +208,7 @@ bool References::Init()
             tell(QStringLiteral("File by reference not found"), file);
             return false;
         }
-        ::frmMain &main = Globals::frmMain();
-        for (sheet::F1Book *sheetControl : {main.ctrTemplate, main.ctrDocument}) {
+        for (sheet::F1Book *sheetControl : {&Globals::Controls().designSheet(), &Globals::Controls().runSheet()}) {
             try {
                 if (sheetControl)
                     sheetControl->SheetCall1458(path, true);

@@ -1,15 +1,16 @@
 #include "clsChart.h"
 
+#include "core/HostedControls.h"
 #include "automation/ClassBuilder.h"
 #include "automation/Ref.h"
 #include "dao/Field.h"
 #include "dao/Fields.h"
 #include "dao/Recordset.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "view/View.h"
 #include "sheet/F1Book.h"
 #include "sheet/SheetObject.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -46,12 +47,12 @@ std::optional<Cell> parseCell(const QString &text)
 
 sheet::F1Book &runSheet()
 {
-    return *Globals::frmMain().ctrDocument;
+    return Globals::Controls().runSheet();
 }
 
 void invalidRange(const QString &range)
 {
-    ui::PromptService::msgBox(QStringLiteral("Invalid Range:") + range, ui::vbCritical);
+    ui::PromptService::msgBox(QStringLiteral("Invalid Range:") + ui::quoted(range), ui::vbCritical);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/modCommonFunctions.h"
 #include "sheet/F1Book.h"
 #include "sheet/Workbook.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -45,7 +46,7 @@ void notFound(const Variant &argument)
         text = argument.deref().toString();
     } catch (...) {
     }
-    ui::PromptService::msgBox(QStringLiteral("Object ") + text + QStringLiteral(" not found"), ui::vbCritical);
+    ui::PromptService::msgBox(QStringLiteral("Object ") + ui::quoted(text) + QStringLiteral(" not found"), ui::vbCritical);
 }
 
 } // namespace

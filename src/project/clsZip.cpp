@@ -1,4 +1,5 @@
 #include "clsZip.h"
+#include "core/HostedControls.h"
 #include "Components.h"
 #include "Form.h"
 #include "Project.h"
@@ -11,7 +12,7 @@
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "zip/ZipControl.h"
@@ -101,7 +102,7 @@ bool clsZip::Save()
         return false;
     const QString target = *chosen;
     if (modCommonFunctions::FileExists(target)
-        && ui::PromptService::msgBox(QStringLiteral("'") + target + QStringLiteral("' already exists.Overwrite?"),
+        && ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(target) + QStringLiteral("' already exists.Overwrite?"),
                                      ui::vbInformation | ui::vbYesNo) != ui::vbYes)
         return false;
 
@@ -132,7 +133,7 @@ bool clsZip::Save()
             return false;
         }
         ProgressShown progress(QStringLiteral("Compile..."));
-        zip = Globals::frmMain().ctrZip.get();
+        zip = &Globals::Controls().zipControl();
         UnzipMemory = false;
         zip->setFileMask(QString());
         for (const QString &file : entries.files)
@@ -218,7 +219,7 @@ bool clsZip::Zip(const QString &FileMask, const QString &ZipFileName, const QStr
                  bool PreservePaths, qint16 CompressionLevel, bool ProcessSubfolders, bool SkipIfOlderDate)
 {
     UnzipMemory = false;
-    archive::ZipControl &zip = *Globals::frmMain().ctrZip;
+    archive::ZipControl &zip = Globals::Controls().zipControl();
     zip.setFileMask(QString());
     zip.addFile(FileMask);
     zip.setZipFileName(ZipFileName);
@@ -240,7 +241,7 @@ bool clsZip::UnZip(const QString &ZipFileName, const QString &UnZipToFolder, con
                    const QString &EncryptionPassword, bool PreservePaths, bool SkipIfOlderDate)
 {
     UnzipMemory = false;
-    archive::ZipControl &zip = *Globals::frmMain().ctrZip;
+    archive::ZipControl &zip = Globals::Controls().zipControl();
     SavedZipOptions saved(zip);
     zip.setFileMask(FileMask);
     zip.setZipFileName(ZipFileName);

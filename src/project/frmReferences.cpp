@@ -1,6 +1,7 @@
 #include "frmReferences.h"
 #include "References.h"
 
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -84,7 +85,7 @@ void frmReferences::removeSelected()
     const QString id = references.IDbyFile(item->text());
     if (id.isEmpty()) {
         // A registered type library, not one of the project's references.
-        ui::PromptService::msgBox(QStringLiteral("Reference '") + item->text() + QStringLiteral("' not found"),
+        ui::PromptService::msgBox(QStringLiteral("Reference '") + ui::quoted(item->text()) + QStringLiteral("' not found"),
                                   ui::vbCritical);
         return;
     }

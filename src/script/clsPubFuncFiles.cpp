@@ -3,6 +3,7 @@
 
 #include "core/CurrentFolder.h"
 #include "dao/isam/AnsiText.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "project/clsZip.h"
@@ -10,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "fileio/AtomicFile.h"
 
 using automation::Variant;
 
@@ -207,13 +208,7 @@ Variant clsPubFunc::SaveText(Variant &File, Variant &text)
 {
     try {
         // A new file replaces the old one only once it is completely written.
-        QSaveFile out(resolved(File));
-        if (!out.open(QIODevice::WriteOnly))
-            return false;
-        const QByteArray bytes = text.toString().toUtf8();
-        if (out.write(bytes) != bytes.size())
-            return false;
-        return out.commit();
+        return fileio::AtomicFile::write(resolved(File), text.toString().toUtf8());
     } catch (...) {
         return false;
     }
@@ -222,7 +217,7 @@ Variant clsPubFunc::SaveText(Variant &File, Variant &text)
 Variant clsPubFunc::LoadText(Variant &File)
 {
     if (!FileFound(File)) {
-        ui::PromptService::msgBox(QStringLiteral("File ") + File.toString() + QStringLiteral(" not found"),
+        ui::PromptService::msgBox(QStringLiteral("File ") + ui::quoted(File.toString()) + QStringLiteral(" not found"),
                                   ui::vbCritical);
         return {};
     }
@@ -235,7 +230,7 @@ Variant clsPubFunc::LoadText(Variant &File)
             throw std::runtime_error("unreadable");
         return dao::isam::AnsiText::decodeGuessing(bytes);
     } catch (...) {
-        ui::PromptService::msgBox(QStringLiteral("File ") + File.toString() + QStringLiteral(" cannot be read"),
+        ui::PromptService::msgBox(QStringLiteral("File ") + ui::quoted(File.toString()) + QStringLiteral(" cannot be read"),
                                   ui::vbCritical);
         return QString();
     }

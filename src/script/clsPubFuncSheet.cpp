@@ -1,10 +1,10 @@
 // The Sys object: range texts, cells, defined names, sheet objects and 3-D shading.
 #include "clsPubFunc.h"
 
+#include "core/HostedControls.h"
 #include "automation/Error.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Field.h"
 #include "project/Fields.h"
@@ -12,6 +12,7 @@
 #include "project/Forms.h"
 #include "sheet/F1Book.h"
 #include "sheet/GridObject.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -23,8 +24,8 @@ using modCommonFunctions::skipOnError;
 
 namespace {
 
-sheet::F1Book &designSheet() { return *Globals::frmMain().ctrTemplate; }
-sheet::F1Book &runSheet() { return *Globals::frmMain().ctrDocument; }
+sheet::F1Book &designSheet() { return Globals::Controls().designSheet(); }
+sheet::F1Book &runSheet() { return Globals::Controls().runSheet(); }
 
 // Steps of these members ignore errors: a failing one gives the fallback.
 template <typename T, typename Step>
@@ -217,7 +218,7 @@ bool clsPubFunc::AddDefName(const QString &strName, const QString &strAddress)
         design.setDefinedName(strName, strAddress);
         return true;
     } catch (...) {
-        ui::PromptService::msgBox(QStringLiteral("DefName '") + strName + QStringLiteral("' creating error"),
+        ui::PromptService::msgBox(QStringLiteral("DefName '") + ui::quoted(strName) + QStringLiteral("' creating error"),
                                   ui::vbCritical);
         skipOnError([&] { design.DefineNameDlg(); });
         return false;

@@ -1,5 +1,6 @@
 #include "View.h"
 
+#include "core/HostedControls.h"
 #include "automation/ClassBuilder.h"
 #include "core/Settings.h"
 #include "core/clsApp.h"
@@ -8,9 +9,9 @@
 #include "dao/Recordset.h"
 #include "dao/script/ScriptRecordset.h"
 #include "data/clsODBC.h"
-#include "mainwindow/frmMain.h"
 #include "project/Forms.h"
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -23,7 +24,7 @@ constexpr qint16 FormRecordSetType = 32;
 
 sheet::F1Book &runSheet()
 {
-    return *Globals::frmMain().ctrDocument;
+    return Globals::Controls().runSheet();
 }
 
 // The cell of a field range on the active row (one column wide) or in the
@@ -97,7 +98,7 @@ QString View::ReplaceAllFields(QString &SQLstring) const
         }
         return SQLstring;
     } catch (...) {
-        ui::PromptService::msgBox(QStringLiteral("Field '") + name + QStringLiteral("' not found"), ui::vbCritical,
+        ui::PromptService::msgBox(QStringLiteral("Field '") + ui::quoted(name) + QStringLiteral("' not found"), ui::vbCritical,
                                   QStringLiteral("ReplaceAllFields"));
         return QString();
     }
@@ -164,7 +165,7 @@ std::shared_ptr<dao::Recordset> View::RS(qint16 Index) const
     if (auto f = Globals::App().Forms()->find(ID))
         form = f->Name();
     const QString index = (Index < 0 ? QString() : QStringLiteral(" ")) + QString::number(Index);
-    ui::PromptService::msgBox(QStringLiteral("Recordset N ") + index + QStringLiteral(" of ") + form +
+    ui::PromptService::msgBox(QStringLiteral("Recordset N ") + ui::quoted(index) + QStringLiteral(" of ") + form +
                                   QStringLiteral(" not found"),
                               ui::vbCritical, QStringLiteral("Velmora"));
     return nullptr;

@@ -131,3 +131,29 @@ TEST_F(FormImportTest, TheAddDialogOffersXlsxWithXls)
     EXPECT_TRUE(velmotest::responder().prompts().last().filter.endsWith(
         QStringLiteral("|Excel Files (*.xls;*.xlsx)|*.xls;*.xlsx")));
 }
+
+// A used range over the whole sheet with two stored cells: both arrive with
+// their formats, and no other cell is stored by the import.
+TEST_F(FormImportTest, AUsedRangeOverTheWholeSheetImportsItsStoredCells)
+{
+    sheet::F1Book book;
+    book.setTextRC(1, 1, QStringLiteral("first"));
+    book.setTextRC(65536, 256, QStringLiteral("last"));
+    book.SetSelection(65536, 256, 65536, 256);
+    book.setFontBold(true);
+    const QString file = path(QStringLiteral("corners.xlsx"));
+    book.Write(file, 11);
+
+    auto f = form(1);
+    ASSERT_TRUE(f->Import(file));
+    sheet::F1Book &grid = *f->Grid();
+    EXPECT_EQ(grid.TextSRC(1, 1, 1), QStringLiteral("first"));
+    EXPECT_EQ(grid.TextSRC(1, 65536, 256), QStringLiteral("last"));
+    grid.setSheet(1);
+    grid.SetActiveCell(65536, 256);
+    EXPECT_TRUE(grid.GetCellFormat().bold);
+    grid.SetActiveCell(1, 1);
+    EXPECT_FALSE(grid.GetCellFormat().bold);
+    EXPECT_EQ(grid.book().sheet(1).cells.size(), 2);
+    EXPECT_TRUE(grid.PaintEnabled());
+}

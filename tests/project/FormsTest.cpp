@@ -126,7 +126,7 @@ TEST_F(FormsTest, AddRefusalsAndFailedLoad)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a workbook");
     bad.close();
-    velmotest::responder().expectMsgBox(ui::vbOK, "Invalid form ''");
+    velmotest::responder().expectMsgBox(ui::vbOK, "The form file '" + path("bad.vmf") + "' is damaged: ");
     EXPECT_FALSE(forms()->Add("bad.vmf"));
     EXPECT_EQ(forms()->Count(), 3);
     EXPECT_EQ(forms()->CurId, form(1)->ID) << "the first form is current again";

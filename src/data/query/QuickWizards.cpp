@@ -13,6 +13,7 @@
 #include "script/clsPubFunc.h"
 
 #include "sheet/F1Book.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 
 #include <QAction>
@@ -75,7 +76,7 @@ automation::Ref<Field> addField(const QString &column, int row, int col)
     const QString name = QuickWizards::GetFieldNormalName(column);
     auto fields = Globals::ActiveForm().Fields();
     if (fields->Has(Variant(name))) {
-        ui::PromptService::msgBox(QStringLiteral("Field '") + name + QStringLiteral("' already exists"),
+        ui::PromptService::msgBox(QStringLiteral("Field '") + ui::quoted(name) + QStringLiteral("' already exists"),
                                   ui::vbCritical, QStringLiteral("Velmora"));
         return nullptr;
     }

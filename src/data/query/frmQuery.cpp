@@ -1,12 +1,12 @@
 #include "frmQuery.h"
 
+#include "core/AppWindow.h"
 #include "CheckList.h"
 #include "DialogGeometry.h"
 #include "QueryNames.h"
 #include "frmJoin.h"
 
 #include "data/clsODBC.h"
-#include "mainwindow/frmMain.h"
 
 #include "dao/Database.h"
 #include "dao/Field.h"
@@ -16,6 +16,7 @@
 #include "dao/Recordset.h"
 #include "dao/TableDef.h"
 #include "dao/TableDefs.h"
+#include "ui/MessageText.h"
 #include "ui/MousePointer.h"
 #include "ui/PromptService.h"
 
@@ -165,8 +166,7 @@ bool frmQuery::Form_Load()
         lstTables->setCurrentRow(0);
     cboValue->setEditText(QString());
 
-    const frmMain &window = Globals::frmMain();
-    move((window.width() - width()) / 2, 0);
+    move((Globals::Window().widget().width() - width()) / 2, 0);
     return true;
 }
 
@@ -237,7 +237,7 @@ void frmQuery::addCriterion(bool orButton)
                                       cboValue->currentText(), QueryStatement::KindOfType(fieldType(entry)));
         txtCriteria->setPlainText(criteria + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     } catch (const std::invalid_argument &) {
-        PromptService::msgBox(QStringLiteral("'") + cboValue->currentText() + QStringLiteral("' is not a date"),
+        PromptService::msgBox(QStringLiteral("'") + ui::quoted(cboValue->currentText()) + QStringLiteral("' is not a date"),
                               ui::vbCritical, QStringLiteral("Velmora"));
     }
     cboField->setFocus();

@@ -1,5 +1,7 @@
 #include "automation/Error.h"
 
+#include <QHash>
+
 namespace automation {
 
 Error::Error(int number, QString description, QString source, QString helpFile, int helpContext)
@@ -57,8 +59,61 @@ QString Error::standardDescription(int number)
         return QStringLiteral("Wrong number of arguments or invalid property assignment");
     case ErrPropertyLetNotDefined:
         return QStringLiteral("Property let procedure not defined and property get procedure did not return an object");
-    default: return {};
+    default: break;
     }
+    // The rest of the script engine's run-time errors, with the texts VBScript gives them.
+    static const QHash<int, QString> texts = {
+        {14, QStringLiteral("Out of string space")},
+        {17, QStringLiteral("Can't perform requested operation")},
+        {28, QStringLiteral("Out of stack space")},
+        {35, QStringLiteral("Sub or Function not defined")},
+        {48, QStringLiteral("Error in loading DLL")},
+        {51, QStringLiteral("Internal error")},
+        {52, QStringLiteral("Bad file name or number")},
+        {53, QStringLiteral("File not found")},
+        {54, QStringLiteral("Bad file mode")},
+        {55, QStringLiteral("File already open")},
+        {57, QStringLiteral("Device I/O error")},
+        {58, QStringLiteral("File already exists")},
+        {61, QStringLiteral("Disk full")},
+        {62, QStringLiteral("Input past end of file")},
+        {67, QStringLiteral("Too many files")},
+        {68, QStringLiteral("Device unavailable")},
+        {70, QStringLiteral("Permission denied")},
+        {71, QStringLiteral("Disk not ready")},
+        {74, QStringLiteral("Can't rename with different drive")},
+        {75, QStringLiteral("Path/File access error")},
+        {76, QStringLiteral("Path not found")},
+        {92, QStringLiteral("For loop not initialized")},
+        {322, QStringLiteral("Can't create necessary temporary file")},
+        {430, QStringLiteral("Class doesn't support Automation")},
+        {432, QStringLiteral("File name or class name not found during Automation operation")},
+        {445, QStringLiteral("Object doesn't support this action")},
+        {446, QStringLiteral("Object doesn't support named arguments")},
+        {447, QStringLiteral("Object doesn't support current locale setting")},
+        {453, QStringLiteral("Specified DLL function not found")},
+        {455, QStringLiteral("Code resource lock error")},
+        {457, QStringLiteral("This key is already associated with an element of this collection")},
+        {458, QStringLiteral("Variable uses an Automation type not supported in VBScript")},
+        {462, QStringLiteral("The remote server machine does not exist or is unavailable")},
+        {481, QStringLiteral("Invalid picture")},
+        {500, QStringLiteral("Variable is undefined")},
+        {501, QStringLiteral("Illegal assignment")},
+        {502, QStringLiteral("Object not safe for scripting")},
+        {503, QStringLiteral("Object not safe for initializing")},
+        {504, QStringLiteral("Object not safe for creating")},
+        {505, QStringLiteral("Invalid or unqualified reference")},
+        {506, QStringLiteral("Class not defined")},
+        {507, QStringLiteral("An exception occurred")},
+        {5016, QStringLiteral("Regular Expression object expected")},
+        {5017, QStringLiteral("Syntax error in regular expression")},
+        {5018, QStringLiteral("Unexpected quantifier")},
+        {5019, QStringLiteral("Expected ']' in regular expression")},
+        {5020, QStringLiteral("Expected ')' in regular expression")},
+        {5021, QStringLiteral("Invalid range in character set")},
+        {32811, QStringLiteral("Element not found")},
+    };
+    return texts.value(number);
 }
 
 const char *Error::what() const noexcept

@@ -25,7 +25,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
-#include <QSaveFile>
+#include "fileio/AtomicFile.h"
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -383,11 +383,7 @@ bool CodeEditControl::OpenFile(const QString &path)
 
 bool CodeEditControl::SaveFile(const QString &path, bool clearModified)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(Text().toUtf8());
-    if (!file.commit())
+    if (!fileio::AtomicFile::write(path, Text().toUtf8()))
         return false;
     if (clearModified)
         setModified(false);

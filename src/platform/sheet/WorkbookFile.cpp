@@ -8,7 +8,7 @@
 #include <QCborMap>
 #include <QCborValue>
 #include <QFile>
-#include <QSaveFile>
+#include "fileio/AtomicFile.h"
 #include <QtEndian>
 
 #include <cstring>
@@ -638,12 +638,9 @@ void WorkbookFile::fromBlob(Workbook &book, QByteArrayView blob)
 
 void WorkbookFile::writeFile(const Workbook &book, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SheetError(SheetError::FileError, QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
-    const QByteArray image = toImage(book);
-    if (file.write(image) != image.size() || !file.commit())
-        throw SheetError(SheetError::FileError, QStringLiteral("Cannot write '%1': %2").arg(path, file.errorString()));
+    QString reason;
+    if (!fileio::AtomicFile::write(path, toImage(book), &reason))
+        throw SheetError(SheetError::FileError, QStringLiteral("Cannot write '%1': %2").arg(path, reason));
 }
 
 void WorkbookFile::readFile(Workbook &book, const QString &path)

@@ -1,4 +1,5 @@
 #include "PromptService.h"
+#include "MessageText.h"
 #include "QtPromptResponder.h"
 
 #include <QDialog>
@@ -48,7 +49,7 @@ int PromptService::msgBox(const QString &prompt, int style, const QString &title
 {
     Prompt p;
     p.kind = Prompt::Kind::MessageBox;
-    p.text = prompt;
+    p.text = cutText(prompt, PromptTextLimit);
     p.title = title.isEmpty() ? defaultTitle() : title;
     p.buttons = style;
     return ask(p).code;
@@ -58,7 +59,7 @@ std::optional<QString> PromptService::inputBox(const QString &prompt, const QStr
 {
     Prompt p;
     p.kind = Prompt::Kind::InputBox;
-    p.text = prompt;
+    p.text = cutText(prompt, PromptTextLimit);
     p.title = title.isEmpty() ? defaultTitle() : title;
     p.defaultText = defaultText;
     const PromptAnswer a = ask(p);

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "fileio/AtomicFile.h"
 #include <QSaveFile>
 
 #include <limits>
@@ -221,20 +222,20 @@ int ZipControl::extract(ZipArchive &archive, int index, const ZipEntryInfo &info
 
     // Written through a temporary file that only a fully checked entry
     // replaces the target with.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
+    fileio::AtomicFile file(target);
+    if (!file.open())
         return zrCannotWrite;
     const int code = archive.readTo(index, m_encryptionPassword, std::numeric_limits<qint64>::max(),
-                                    [&file](const char *bytes, qint64 length) { return file.write(bytes, length) == length; });
+                                    [&file](const char *bytes, qint64 length) { return file.write(bytes, length); });
     if (code != zrSuccess) {
-        file.cancelWriting();
+        file.cancel();
         if (!archive.errorDetail().isEmpty())
             *detail += QStringLiteral(", ") + archive.errorDetail();
         return code;
     }
     // The date goes on after the last write, or the write would renew it.
-    if (info.modified.isValid() && file.flush())
-        file.setFileTime(info.modified, QFileDevice::FileModificationTime);
+    if (info.modified.isValid())
+        file.file().setFileTime(info.modified, QFileDevice::FileModificationTime);
     if (!file.commit())
         return zrCannotWrite;
     return zrSuccess;

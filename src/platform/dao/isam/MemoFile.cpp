@@ -4,7 +4,7 @@
 #include "../ErrorCode.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "fileio/AtomicFile.h"
 #include <QtEndian>
 
 namespace dao::isam {
@@ -116,8 +116,7 @@ qint64 MemoFile::append(const QByteArray &text)
 
 void MemoFile::save(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_data) != m_data.size() || !file.commit())
+    if (!fileio::AtomicFile::write(path, m_data))
         throw Error::make(ErrorCode::InvalidPath, path);
 }
 

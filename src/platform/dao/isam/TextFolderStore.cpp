@@ -9,7 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "fileio/AtomicFile.h"
 
 namespace dao::isam {
 
@@ -155,9 +155,9 @@ void TextFolderStore::write(const QString &table, const IsamTable &data)
         }
         out += fields.join(delimiter) + QLatin1String("\r\n");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out.toUtf8()) < 0 || !file.commit())
-        throw Error(ErrorCode::InvalidPath, Error::standardText(ErrorCode::InvalidPath, path) + QLatin1Char('\n') + file.errorString());
+    QString reason;
+    if (!fileio::AtomicFile::write(path, out.toUtf8(), &reason))
+        throw Error(ErrorCode::InvalidPath, Error::standardText(ErrorCode::InvalidPath, path) + QLatin1Char('\n') + reason);
 }
 
 void TextFolderStore::remove(const QString &table)

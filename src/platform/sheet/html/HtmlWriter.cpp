@@ -5,7 +5,7 @@
 #include "sheet/SheetError.h"
 #include "sheet/Workbook.h"
 
-#include <QSaveFile>
+#include "fileio/AtomicFile.h"
 #include <QSet>
 
 namespace sheet {
@@ -172,9 +172,9 @@ QString HtmlWriter::toHtml(const Workbook &book, int sheetNo, bool withFormats, 
 void HtmlWriter::write(const Workbook &book, int sheetNo, const QString &path, bool withFormats)
 {
     const QByteArray data = toHtml(book, sheetNo, withFormats).toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be written.").arg(path));
+    QString reason;
+    if (!fileio::AtomicFile::write(path, data, &reason))
+        throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be written: %2").arg(path, reason));
 }
 
 } // namespace sheet

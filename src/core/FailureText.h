@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// What the user is told when reading or writing a file failed.
+namespace FailureText {
+
+// The reason an exception carries (the description of a script, sheet,
+// database or file error, or what() of any other), "" when it has none.
+QString reasonOf(std::exception_ptr error);
+// A line break and the reason, or "" when there is none: appended to a
+// message that already names what failed.
+QString reasonLine(std::exception_ptr error);
+// "The <kind> file '<file>' is damaged: <reason>" (kind e.g. "project").
+QString damaged(const QString &kind, const QString &file, const QString &reason);
+// The message for a file of that kind that could not be loaded: damaged()
+// for a damaged workbook image, otherwise "The <kind> file '<file>' cannot
+// be read: <reason>".
+QString loadFailure(const QString &kind, const QString &file, std::exception_ptr error);
+
+} // namespace FailureText
