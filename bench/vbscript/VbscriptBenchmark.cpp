@@ -1,6 +1,6 @@
 // Runs each program of programs/ in the VBScript engine and in Lua 5.4,
 // best of five, and prints the times and their ratio (VBScript / Lua).
-// Target: every ratio within 3.
+// Target: every ratio within 1.5.
 
 #include "vbscript/ScriptControl.h"
 
@@ -78,12 +78,45 @@ double timeLua(const QString& path)
     return best;
 }
 
+// The process's resident memory in KiB (Linux).
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// Calls of script procedures, script-class methods and host methods must not
+// leave memory behind: the resident size after 1e6 more calls stays put.
+void checkMemory()
+{
+    vbs::ScriptControl control;
+    control.addObject(QStringLiteral("Counter"), automation::Variant(automation::makeRef<Counter>()));
+    control.addCode(QStringLiteral(
+        "Class Box\n Public Value\n Public Function Twice(x)\n Twice = x * 2 & \"\"\n End Function\nEnd Class\n"
+        "Function Pair(a, b)\n Pair = Array(a, b)\nEnd Function\n"
+        "Sub Calls(n)\n Dim i, box, p\n Set box = New Box\n For i = 1 To n\n"
+        "  p = Pair(i, box.Twice(i))\n  Counter.Add i\n  Set box = New Box\n Next\nEnd Sub\n"));
+    control.addCode(QStringLiteral("Calls 100000"));
+    const long before = residentKb();
+    control.addCode(QStringLiteral("Calls 1000000"));
+    const long after = residentKb();
+    std::printf("memory: %ld KiB after 1e5 calls, %ld KiB after 1e6 more: growth %ld KiB\n", before, after,
+                after - before);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const char* programs[] = {"numeric_loop", "fibonacci", "string_building", "array_sum", "host_calls"};
+    const char* programs[] = {"numeric_loop", "fibonacci", "string_building", "array_sum", "host_calls",
+                              "method_calls", "string_functions"};
     std::printf("%-16s %12s %12s %8s\n", "program", "VBScript ms", "Lua ms", "ratio");
     // An optional argument picks one program (for profiling).
     const QString only = app.arguments().value(1);
@@ -95,5 +128,7 @@ int main(int argc, char** argv)
         const double lua = timeLua(QStringLiteral(VBS_BENCH_DIR "/") + base + QStringLiteral(".lua"));
         std::printf("%-16s %12.1f %12.1f %8.2f\n", name, vbs, lua, vbs / lua);
     }
+    if (only.isEmpty() || only == QLatin1String("memory"))
+        checkMemory();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
+#include "inspector/clsPropView.h"
 #include "mainwindow/frmMain.h"
 #include "report/clsPrint.h"
 
@@ -18,6 +19,7 @@ Interface &mainWindow()
 
 void releaseWindows()
 {
+    Globals::releasePropertyInspector();
     Globals::releaseFormEditor();
     Globals::releaseRunDocument();
     Globals::releaseFrmMain();

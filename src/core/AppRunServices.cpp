@@ -44,7 +44,8 @@ bool clsApp::Modified()
     if (m_forms) {
         for (int i = 1; i <= m_forms->Count(); ++i) {
             auto form = m_forms->Item(Variant(int32_t(i)));
-            if ((form->Grid() && form->Grid()->Modified()) || form->SettingsModified() || form->ScriptModified)
+            if ((form->Grid() && form->Grid()->Modified()) || form->SettingsModified() || form->FieldsModified()
+                || form->ScriptModified)
                 return true;
         }
     }

@@ -19,11 +19,13 @@ public:
     virtual QToolBar *toolBar() = 0;
     // Each tick runs the Global procedure "App_Timer".
     virtual QTimer *appTimer() = 0;
-    // Lays out the panes for a left pane of x twips (x <= 0 the saved width).
-    virtual void SizeControls(float x) = 0;
-    // Places the splitter between the project explorer and the property grid.
-    virtual void SizeControls2(float y, bool NoSavePos) = 0;
-    // Width in pixels of the bar between the left pane and the views.
+    // Lays out the panes for a left pane of x twips (x <= 0 the saved width);
+    // gives back the width used, 0 when no tree is shown.
+    virtual float SizeControls(float x) = 0;
+    // Places the splitter between the project explorer and the property grid
+    // (y in twips); gives back the y used, 0 when the explorer is hidden.
+    virtual float SizeControls2(float y, bool noSave) = 0;
+    // Width in pixels of the grip between the left pane and the views.
     virtual int imgSplitterWidth() const = 0;
 };
 

@@ -15,6 +15,10 @@ public:
     // name (no name: the current form's), 3 a module's by name.
     virtual void Activate(const QString &strName = QString(), qint16 intMode = 0, qint32 Line = 0, qint32 Col = 0) = 0;
     virtual void Clear() = 0;
+    // Writes the text typed since the script was shown back into the form's
+    // or module's script, marking it modified, or saves the script file;
+    // False when a write failed. Saving the project calls it first.
+    virtual bool Save() = 0;
     // The mode and name of the script shown (see Activate).
     virtual qint16 mode() const = 0;
     virtual QString name() const = 0;

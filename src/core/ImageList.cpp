@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
-ImageList::ImageList(int count, QColor tint, QString keyPrefix)
-    : m_count(count), m_tint(tint), m_keyPrefix(std::move(keyPrefix))
+ImageList::ImageList(int count, QColor tint, QString keyPrefix, QHash<int, QString> themeNames)
+    : m_count(count), m_tint(tint), m_keyPrefix(std::move(keyPrefix)), m_themeNames(std::move(themeNames))
 {
 }
 
@@ -21,7 +21,10 @@ QIcon ImageList::icon(int position) const
     painter.setBrush(fill);
     painter.setPen(fill.darker(160));
     painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
-    return QIcon(pixmap);
+    painter.end();
+    const QIcon tile(pixmap);
+    const QString name = m_themeNames.value(position);
+    return name.isEmpty() ? tile : QIcon::fromTheme(name, tile);
 }
 
 int ImageList::indexOf(const QString &key) const
@@ -38,7 +41,64 @@ int ImageList::indexOf(const QString &key) const
 
 const ImageList &ImageList::toolbarIcons()
 {
-    static const ImageList list(156, QColor(70, 110, 190), QStringLiteral("k"));
+    // The main toolbar's pictures, by the position its buttons name (k1 …
+    // k53, one per keyed button in toolbar order), as freedesktop icon names.
+    static const QHash<int, QString> names{
+        {1, "go-home"},
+        {2, "view-list-tree"},
+        {3, "document-new"},
+        {4, "document-open"},
+        {5, "document-save"},
+        {6, "document-print"},
+        {7, "document-print-preview"},
+        {8, "document-page-setup"},
+        {9, "edit-cut"},
+        {10, "edit-copy"},
+        {11, "edit-paste"},
+        {12, "edit-undo"},
+        {13, "edit-redo"},
+        {14, "media-playback-start"},
+        {15, "x-office-spreadsheet"},
+        {16, "text-x-script"},
+        {17, "x-office-database"},
+        {18, "view-list-details"},
+        {19, "network-server-database"},
+        {20, "format-justify-fill"},
+        {21, "network-connect"},
+        {22, "system-search"},
+        {23, "system-run"},
+        {24, "document-properties"},
+        {25, "document-properties"},
+        {26, "go-top"},
+        {27, "go-previous"},
+        {28, "go-next"},
+        {29, "go-bottom"},
+        {30, "document-edit"},
+        {31, "edit-find"},
+        {32, "list-add"},
+        {33, "list-remove"},
+        {34, "view-refresh"},
+        {35, "document-save"},
+        {36, "insert-object"},
+        {37, "edit-delete"},
+        {38, "view-list-icons"},
+        {39, "x-office-spreadsheet"},
+        {40, "zoom-in"},
+        {41, "zoom-out"},
+        {42, "mail-send"},
+        {43, "applications-utilities"},
+        {44, "format-indent-more"},
+        {45, "format-indent-less"},
+        {46, "format-text-strikethrough"},
+        {47, "format-text-direction-ltr"},
+        {48, "bookmark-new"},
+        {49, "go-down"},
+        {50, "go-up"},
+        {51, "edit-clear"},
+        {52, "insert-text"},
+        {53, "help-contents"},
+    };
+    static const ImageList list(156, QColor(70, 110, 190), QStringLiteral("k"), names);
     return list;
 }
 

@@ -4,18 +4,23 @@
 #include <QIcon>
 #include <QString>
 
+#include <QHash>
+
 // An ordered list of small images addressed by 1-based position or by key.
-// The pictures are drawn by the program itself: a tinted tile per position,
-// so that neighbouring positions are told apart on screen.
+// A position may name an icon of the desktop's theme; where it names none, or
+// the theme has no such icon (as offscreen), the program draws its own: a
+// tinted tile per position, so that neighbouring positions are told apart.
 class ImageList {
 public:
-    ImageList(int count, QColor tint, QString keyPrefix = {});
+    ImageList(int count, QColor tint, QString keyPrefix = {}, QHash<int, QString> themeNames = {});
 
     int count() const { return m_count; }
     // An empty icon for a position outside 1…count.
     QIcon icon(int position) const;
     // Position of a key ("k1" … of the toolbar list), 0 when there is none.
     int indexOf(const QString &key) const;
+    // The icon of a key; an empty icon for a key the list does not hold.
+    QIcon icon(const QString &key) const { return icon(indexOf(key)); }
 
     // The main window's lists: the toolbar images (tvProject, toolbars) and
     // the menu-tree images (tvDocs).
@@ -29,4 +34,5 @@ private:
     int m_count;
     QColor m_tint;
     QString m_keyPrefix;
+    QHash<int, QString> m_themeNames;
 };

@@ -9,6 +9,7 @@
 #include "modCommonFunctions.h"
 
 #include "AppWindow.h"
+#include "CodeEditor.h"
 #include "HostedControls.h"
 #include "project/Branches.h"
 #include "project/Component.h"
@@ -80,6 +81,8 @@ bool clsApp::Save(bool WithObjFile)
     }
     StatusText status;
     try {
+        // What was typed in the code editor goes into its script first.
+        Globals::CodePane().Save();
         if (!Modules()->Save(QString()))
             return false;
         if (!Forms()->Save(WithObjFile, QString()))
@@ -122,6 +125,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
     try {
         CurrentFolder::set(modCommonFunctions::FolderOf(strFile));
         RenewFormKeys();
+        Globals::CodePane().Save();
         const bool toTemplate = isTemplate(strFile);
         QString folder;
         if (toTemplate) {
@@ -186,6 +190,8 @@ void clsApp::Pack()
     }
     if (Settings()->Modified)
         Settings()->Update();
+    if (Branches()->Modified)
+        Branches()->Update();
     Components &registry = Globals::ProjectComponents();
     if (registry.Modified)
         registry.Update();

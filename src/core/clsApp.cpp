@@ -119,7 +119,7 @@ const automation::ClassInfo &clsApp::staticClassInfo()
 
 float CurMenuWidth = 3000;
 
-clsApp::clsApp() : m_grid(&Globals::Controls().profileSheet()) {}
+clsApp::clsApp() : INIFile(automation::makeRef<ScriptINI>()), m_grid(&Globals::Controls().profileSheet()) {}
 
 clsApp::~clsApp()
 {
@@ -299,7 +299,8 @@ void clsApp::resetProject()
     auto forms = Forms();
     for (int i = forms->Count(); i >= 1; --i)
         forms->Delete(Variant(int32_t(i)));
-    Globals::CodePane().text()->setPlainText(QString());
+    // The editor empties and forgets the script it showed.
+    Globals::CodePane().Clear();
     Globals::releaseActiveForm();
     m_forms.reset();
     Globals::releaseProjectComponents();
@@ -515,6 +516,9 @@ bool clsApp::loadProject(QString &strFile, const QString &path, bool AllForms)
                     Globals::CodePane().Activate(QString(), 2, 0, 0);
             }
         }
+        // Each form's load named itself in the caption; the current form is
+        // the one the caption must name.
+        updateCaption();
     }
     if (strFile != QStringLiteral("Project.vmp") && Connect())
         Globals::SQLEditor().OpenDB(false);

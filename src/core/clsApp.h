@@ -5,6 +5,8 @@
 #include "automation/Ref.h"
 #include "automation/Variant.h"
 
+#include "ScriptINI.h"
+
 #include <QString>
 
 class AppSettings;
@@ -24,7 +26,10 @@ public:
     ~clsApp() override;
 
     QString File;                   // full path of the project file; "" while untitled
-    automation::Variant INIFile;    // the user application's settings file (run mode)
+    // The running application's own settings file: empty until run mode
+    // opens the file the project setting "INIFile" names; written only when
+    // a script calls its UpdateFile.
+    automation::Ref<ScriptINI> INIFile;
     bool Loading = false;
 
     // Created on first use when empty.

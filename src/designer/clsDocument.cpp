@@ -49,14 +49,19 @@ sheet::F1Book *clsDocument::Grid() const
     return Globals::frmMain().ctrDocument;
 }
 
+bool clsDocument::MenuSetting(const QString &name)
+{
+    if (modMain::NoMenuSwitch)
+        return false;
+    return Globals::App().Settings()->text(name).trimmed().toDouble() != 0;
+}
+
 bool clsDocument::Activate()
 {
+    // The switch M hides the menu tree for this session only (MenuSetting);
+    // the project's own "MenuEnabled" and "MenuShow" are never overwritten,
+    // or the next save would keep the switch's effect.
     auto settings = Globals::App().Settings();
-    if (modMain::NoMenuSwitch) {
-        for (const char *name : {"MenuEnabled", "MenuShow"})
-            if (auto entry = settings->Item(automation::Variant(QString::fromLatin1(name))))
-                entry->setValue(automation::Variant(0));
-    }
     QString startForm = modMain::StartFormSwitch;
     if (!startForm.isEmpty())
         modMain::StartFormSwitch.clear();
@@ -74,9 +79,15 @@ bool clsDocument::Activate()
     host.ErrFound = false;
     if (!host.LoadObj() || !host.LoadCode())
         return false;
+    // The application's own settings file, for its scripts and saved values.
+    try {
+        const QString iniFile = settings->text(QStringLiteral("INIFile"));
+        if (!iniFile.isEmpty())
+            Globals::App().INIFile->setFileName(Globals::App().Path() + iniFile);
+    } catch (...) {
+    }
     if (!host.Run(QString(), QStringLiteral("App_Load")))
         return false;
-    Globals::FormEditor().m_active = false;
     Active = true;
     frmMain &window = Globals::frmMain();
     window.showView(window.ctrDocument);

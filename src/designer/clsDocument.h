@@ -2,6 +2,8 @@
 
 #include "core/RunView.h"
 
+#include <QString>
+
 // The run-document view: the run sheet on which run-mode forms are shown.
 class clsDocument : public RunView {
 public:
@@ -9,6 +11,9 @@ public:
 
     // Switches the main window to run mode; false after reporting why not.
     bool Activate() override;
+    // "MenuEnabled" or "MenuShow" as this session applies it: off under the
+    // start-up switch M, else the project setting (not 0 means on).
+    static bool MenuSetting(const QString &name);
     sheet::F1Book *Grid() const override;
     bool isActive() const override { return Active; }
     QRectF lastClickedObject() const override;

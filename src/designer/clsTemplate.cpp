@@ -2,6 +2,7 @@
 #include "clsDocument.h"
 
 #include "core/clsApp.h"
+#include "inspector/clsPropView.h"
 #include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 
@@ -32,6 +33,12 @@ sheet::F1Book *clsTemplate::Grid() const
     return Globals::frmMain().ctrTemplate;
 }
 
+bool clsTemplate::Active() const
+{
+    const QWidget *sheet = Globals::frmMain().widgetOf(Grid());
+    return sheet && !sheet->isHidden();
+}
+
 void clsTemplate::Create()
 {
     sheet::F1Book &grid = *Grid();
@@ -49,8 +56,15 @@ void clsTemplate::Create()
 void clsTemplate::Activate()
 {
     Globals::RunDocument().Active = false;
-    m_active = true;
+    // The caption names the form on the design sheet: the current form.
+    Globals::App().updateCaption();
     frmMain &window = Globals::frmMain();
     window.showView(window.ctrTemplate);
     Globals::App().RefreshProjectExplorer(false);
+    clsPropView &inspector = Globals::PropertyInspector();
+    inspector.Activate();
+    try {
+        inspector.RefreshProperties();
+    } catch (...) {
+    }
 }

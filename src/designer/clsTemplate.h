@@ -9,12 +9,9 @@ public:
     void Create() override;
     // Switches the main window to the design view.
     void Activate() override;
-    bool Active() const override { return m_active; }
+    // True while the design sheet is shown.
+    bool Active() const override;
     sheet::F1Book *Grid() const override;
-
-private:
-    bool m_active = false;
-    friend class clsDocument;
 };
 
 namespace Globals {

@@ -1,6 +1,7 @@
 #include "clsEditor.h"
 
 #include "core/CurrentFolder.h"
+#include "core/WholeFile.h"
 #include "core/clsApp.h"
 #include "mainwindow/frmMain.h"
 #include "project/Forms.h"
@@ -30,7 +31,57 @@ bool clsEditor::Active() const
 
 void clsEditor::Clear()
 {
-    Globals::frmMain().ctrEditor->clear();
+    QPlainTextEdit *editor = Globals::frmMain().ctrEditor;
+    editor->clear();
+    editor->document()->setModified(false);
+    m_form = {};
+    m_module = {};
+}
+
+void clsEditor::markModified()
+{
+    if (auto form = m_form.lock())
+        form->ScriptModified = true;
+    else if (auto module = m_module.lock())
+        module->ScriptModified = true;
+}
+
+bool clsEditor::Save()
+{
+    QPlainTextEdit *editor = Globals::frmMain().ctrEditor;
+    // Only typed text is written back: the editor may still hold a script
+    // that has since changed elsewhere, or nothing after a project reset.
+    if (!editor->document()->isModified())
+        return true;
+    const QString text = editor->toPlainText();
+    // Where the selection ends (0-based), for the script to reopen there.
+    QTextCursor end = editor->textCursor();
+    end.setPosition(end.selectionEnd());
+    const qint32 endLine = end.blockNumber();
+    const qint32 endCol = end.positionInBlock();
+    if (Mode == 1) {
+        if (Name.isEmpty())
+            return false;
+        try {
+            WholeFile::write(CurrentFolder::resolve(Name), text.toUtf8());
+        } catch (...) {
+            return false;
+        }
+    } else if (auto form = m_form.lock()) {
+        form->Script = text;
+        form->ScriptModified = true;
+        form->ScriptEditLastLine = endLine;
+        form->ScriptEditLastCol = endCol;
+    } else if (auto module = m_module.lock()) {
+        module->Script = text;
+        module->ScriptModified = true;
+        module->ScriptEditLastLine = endLine;
+        module->ScriptEditLastCol = endCol;
+    } else {
+        return false;
+    }
+    editor->document()->setModified(false);
+    return true;
 }
 
 void clsEditor::Activate(const QString &strName, qint16 intMode, qint32 Line, qint32 Col)
@@ -42,6 +93,12 @@ void clsEditor::Activate(const QString &strName, qint16 intMode, qint32 Line, qi
         Mode = intMode;
     frmMain &window = Globals::frmMain();
     if (intMode >= 1 && intMode <= 3) {
+        // What was typed into the script on show goes back into it before
+        // another text takes its place.
+        if (!m_form.expired() || !m_module.expired())
+            Save();
+        m_form = {};
+        m_module = {};
         QString text;
         if (intMode == 1) {
             QFile file(CurrentFolder::resolve(strName));
@@ -50,16 +107,21 @@ void clsEditor::Activate(const QString &strName, qint16 intMode, qint32 Line, qi
         } else if (intMode == 2) {
             auto forms = Globals::App().Forms();
             const QString id = strName.isEmpty() ? forms->CurId : forms->GetIDbyName(strName);
-            if (auto form = forms->find(id))
+            if (auto form = forms->find(id)) {
                 text = form->Script;
+                m_form = form;
+            }
         } else if (auto modules = Globals::App().Modules()) {
             for (int i = 1; i <= modules->Count(); ++i) {
                 auto module = modules->Item(automation::Variant(int32_t(i)));
-                if (module && module->Name().compare(strName, Qt::CaseInsensitive) == 0)
+                if (module && module->Name().compare(strName, Qt::CaseInsensitive) == 0) {
                     text = module->Script;
+                    m_module = module;
+                }
             }
         }
         window.ctrEditor->setPlainText(text);
+        window.ctrEditor->document()->setModified(false);
         HighlightedLine = -1;
         SetCaretPos(Line, Col);
     }

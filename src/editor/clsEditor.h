@@ -2,7 +2,12 @@
 
 #include "core/CodeEditor.h"
 
+#include "automation/WeakRef.h"
+
 #include <QString>
+
+class Form;
+class Module;
 
 // The code editor pane.
 class clsEditor : public CodeEditor {
@@ -16,8 +21,12 @@ public:
     // Shows a script in the editor: mode 1 a script file by path, 2 a form's
     // script by name (no name: the current form's), 3 a module's by name.
     void Activate(const QString &strName = QString(), qint16 intMode = 0, qint32 Line = 0, qint32 Col = 0) override;
-    // Empties the editor.
+    // Empties the editor; it then shows no script.
     void Clear() override;
+    bool Save() override;
+    // The user changed the text: the script shown counts as modified, so
+    // closing the project asks to save it.
+    void markModified();
 
     // Line (from 0) the editor marks, as an error report leaves it; -1 none.
     qint32 HighlightedLine = -1;
@@ -38,6 +47,12 @@ public:
     void setLastName(const QString &name) override { LastName = name; }
     void setHighlightedLine(qint32 line) override { HighlightedLine = line; }
     QPlainTextEdit *text() override;
+
+private:
+    // The script on show; the objects themselves, so a rename or a change
+    // of the current form never sends the text to another script.
+    automation::WeakRef<Form> m_form;
+    automation::WeakRef<Module> m_module;
 };
 
 namespace Globals {

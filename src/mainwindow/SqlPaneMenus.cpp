@@ -55,16 +55,19 @@ QMenu *addMenu(frmMain &window, const QString &name, const QString &caption, QAc
     return menu;
 }
 
-QAction *addButton(QToolBar *bar, const QString &key, const QString &caption)
-{
-    QAction *button = bar->addAction(caption);
-    button->setObjectName(key);
-    return button;
-}
-
 void run(QAction *item, std::function<void()> handler)
 {
     QObject::connect(item, &QAction::triggered, item, [handler = std::move(handler)] { handler(); });
+}
+
+// A menu item whose command the toolbar calls too: both go through the window's handler.
+void run(QAction *item, frmMain &window, MenuHandlers::Handler MenuHandlers::*handler, MenuHandlers::Handler command)
+{
+    window.Handlers.*handler = std::move(command);
+    run(item, [&window, handler] {
+        if (const auto &h = window.Handlers.*handler)
+            h();
+    });
 }
 
 void showError(const automation::Error &error)
@@ -147,9 +150,9 @@ void buildDatabaseMenu(frmMain &window)
     QAction *refresh = addItem(database, QStringLiteral("mnpDatabaseRefresh"), QStringLiteral("&Refresh"));
 
     QObject::connect(database, &QMenu::aboutToShow, database, [&window] { SqlPaneMenus::updateDatabaseMenu(window); });
-    run(connect, [] { Globals::SQLEditor().OpenDB(true); });
+    run(connect, window, &MenuHandlers::mnpDatabaseConnect, [] { Globals::SQLEditor().OpenDB(true); });
     run(disconnect, [] { Globals::SQLEditor().CloseDB(); });
-    run(execute, [] { Globals::SQLEditor().Execute(); });
+    run(execute, window, &MenuHandlers::mnpDatabaseQueryExecute, [] { Globals::SQLEditor().Execute(); });
     run(refresh, [] { Globals::SQLEditor().Refresh(); });
     // A failed transaction call says why and leaves the flag as it was.
     auto transaction = [](QAction *item, void (*call)(dao::Workspace &), bool running) {
@@ -184,24 +187,20 @@ void SqlPaneMenus::build(frmMain &window)
     QMenu *view = addMenu(window, QStringLiteral("mnpView"), QStringLiteral("&View"), project);
     QAction *dataView =
         addItem(view, QStringLiteral("mnpViewSQL"), QStringLiteral("&Data View") + QString(15, QLatin1Char(' ')) + "F12");
-    run(dataView, [] { Globals::SQLEditor().Activate(); });
+    run(dataView, window, &MenuHandlers::mnpViewSQL, [] { Globals::SQLEditor().Activate(); });
     QAction *browser = addItem(view, QStringLiteral("mnpViewDatabaseBrowser"),
                                QStringLiteral("Database &Browser") + QString(3, QLatin1Char(' ')) + "F11");
     browser->setCheckable(true);
     browser->setChecked(true);
-    QObject::connect(browser, &QAction::triggered, browser, [&window](bool checked) {
-        window.showTree(checked ? window.tvDatabase : window.tvProject);
+    run(browser, window, &MenuHandlers::mnpViewDatabaseBrowser, [&window, browser] {
+        const bool show = window.tvDatabase->isHidden();
+        window.showTree(show ? window.tvDatabase : window.tvProject);
+        browser->setChecked(show);
+        window.SizeControls(0);
+        window.SizeControls2(0, false);
     });
 
     buildDatabaseMenu(window);
-
-    run(addButton(window.tbToolBar, QStringLiteral("SQL"), QStringLiteral("Data View")), [dataView] { dataView->trigger(); });
-    run(addButton(window.tbToolBar, QStringLiteral("DBOpen"), QStringLiteral("Connect")),
-        [&window] { window.menuItem(QStringLiteral("mnpDatabaseConnect"))->trigger(); });
-    run(addButton(window.tbToolBar, QStringLiteral("DBBuild"), QStringLiteral("Query Builder")),
-        [&window] { window.menuItem(QStringLiteral("mnpDatabaseSQLBulder"))->trigger(); });
-    run(addButton(window.tbToolBar, QStringLiteral("DBQuery"), QStringLiteral("SQL Execute")),
-        [&window] { window.menuItem(QStringLiteral("mnpDatabaseQueryExecute"))->trigger(); });
 
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_F12), &window), &QShortcut::activated, dataView,
                      &QAction::trigger);

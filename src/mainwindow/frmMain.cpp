@@ -8,8 +8,12 @@
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
+#include "inspector/InspectorHooks.h"
 #include "mainwindow/DataViewTabs.h"
 #include "mainwindow/DatabaseBrowser.h"
+#include "mainwindow/KeyedToolBar.h"
+#include "mainwindow/MainToolbar.h"
+#include "mainwindow/PaneLayout.h"
 #include "mainwindow/ProjectExplorer.h"
 #include "core/ImageList.h"
 #include "core/KeyedTree.h"
@@ -26,11 +30,10 @@
 #include "dao/TableDefs.h"
 #include "project/clsChart.h"
 #include "script/clsAddIns.h"
+#include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
 #include "zip/ZipControl.h"
 #include "sheet/widget/SheetControl.h"
-#include "ui/PerUserSettings.h"
-#include "ui/Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -38,10 +41,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QSplitter>
-#include <QStackedWidget>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -56,7 +59,6 @@ std::unique_ptr<frmMain> &instance()
 }
 
 const QString appName = QStringLiteral("Velmora");
-const QString borders = QStringLiteral("Borders");
 } // namespace
 
 frmMain &Globals::frmMain()
@@ -106,7 +108,8 @@ frmMain::frmMain()
     mnpDatabase = menuBar()->addMenu(QStringLiteral("&Database"));
     mnpDatabaseSQLBulder = mnpDatabase->addAction(QStringLiteral("&Query Builder..."));
     connect(mnpDatabase, &QMenu::aboutToShow, this, &frmMain::mnpDatabase_Click);
-    connect(mnpDatabaseSQLBulder, &QAction::triggered, this, [] { Globals::SQLEditor().ShowBuilder(); });
+    Handlers.mnpDatabaseSQLBulder = [] { Globals::SQLEditor().ShowBuilder(); };
+    connect(mnpDatabaseSQLBulder, &QAction::triggered, this, [this] { Handlers.mnpDatabaseSQLBulder(); });
     mnpAddIns = menuBar()->addMenu(QStringLiteral("&Add-Ins"));
     mnpAddIns->setObjectName(QStringLiteral("mnpAddIns"));
     mnpAddIns->menuAction()->setObjectName(QStringLiteral("mnpAddIns"));
@@ -126,51 +129,82 @@ frmMain::frmMain()
     SysTimer->setInterval(0);
     connect(SysTimer, &QTimer::timeout, this, &frmMain::SysTimer_Timer);
 
-    m_split = new QSplitter(Qt::Horizontal, this);
-    m_leftSplit = new QSplitter(Qt::Vertical, m_split);
-    auto *trees = new QStackedWidget(m_leftSplit);
-    tvProject = new QTreeWidget(trees);
-    tvProject->setObjectName(QStringLiteral("tvProject"));
-    tvProject->setHeaderHidden(true);
-    tvDocs = new QTreeWidget(trees);
-    tvDocs->setObjectName(QStringLiteral("tvDocs"));
-    tvDocs->setHeaderHidden(true);
-    tvDatabase = new QTreeWidget(trees);
-    tvDatabase->setObjectName(QStringLiteral("tvDatabase"));
-    tvDatabase->setHeaderHidden(true);
+    // Every pane lies in one container and is placed by SizeControls and
+    // SizeControls2, so that a view may cover part of another.
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    auto tree = [this](const QString &name) {
+        auto *t = new QTreeWidget(m_client);
+        t->setObjectName(name);
+        t->setHeaderHidden(true);
+        return t;
+    };
+    tvProject = tree(QStringLiteral("tvProject"));
+    tvDocs = tree(QStringLiteral("tvDocs"));
+    tvDatabase = tree(QStringLiteral("tvDatabase"));
     DbBrowser = new DatabaseBrowser(tvDatabase, tvDatabaseLoad, this);
-    trees->addWidget(tvProject);
-    trees->addWidget(tvDocs);
-    trees->addWidget(tvDatabase);
-    pProp = new QWidget(m_leftSplit);
+    tvDocs->setVisible(false);
+    tvDatabase->setVisible(false);
+    pProp = new propgrid::PropertyGrid(m_client);
     pProp->setObjectName(QStringLiteral("pProp"));
 
-    m_views = new QStackedWidget(m_split);
+    // Stacked from the bottom: the run sheet lies over the popup sheet it may
+    // leave partly uncovered.
     ctrProfile = addSheet(QStringLiteral("ctrProfile"));
+    ctrPopup = addSheet(QStringLiteral("ctrPopup"));
     ctrTemplate = addSheet(QStringLiteral("ctrTemplate"));
     ctrDocument = addSheet(QStringLiteral("ctrDocument"));
-    ctrPopup = addSheet(QStringLiteral("ctrPopup"));
     widgetOf(ctrDocument)->installEventFilter(this);
     ctrZip = automation::makeRef<archive::ZipControl>();
     PackageEntry::attach(*ctrZip);
-    ctrProfile->setVisible(false);
-    ctrEditor = new QPlainTextEdit(m_views);
+    ctrEditor = new QPlainTextEdit(m_client);
     ctrEditor->setObjectName(QStringLiteral("ctrEditor"));
-    m_views->addWidget(ctrEditor);
-    setCentralWidget(m_split);
+    ctrEditor->setVisible(false);
+    // Typing marks the script on show modified, so closing asks to save it.
+    connect(ctrEditor->document(), &QTextDocument::modificationChanged, this, [](bool modified) {
+        if (modified)
+            Globals::ScriptEditor().markModified();
+    });
+
+    auto grip = [this](const QString &name, Qt::CursorShape pointer) {
+        auto *g = new QWidget(m_client);
+        g->setObjectName(name);
+        g->setCursor(pointer);
+        return g;
+    };
+    imgSplitter = grip(QStringLiteral("imgSplitter"), Qt::SizeHorCursor);
+    imgSplitter2 = grip(QStringLiteral("imgSplitter2"), Qt::SizeVerCursor);
+    auto bar = [this](const QString &name) {
+        auto *b = new QWidget(m_client);
+        b->setObjectName(name);
+        b->setAutoFillBackground(true);
+        QPalette grey = b->palette();
+        grey.setColor(QPalette::Window, QColor(128, 128, 128));
+        b->setPalette(grey);
+        b->setVisible(false);
+        return b;
+    };
+    picSplitter = bar(QStringLiteral("picSplitter"));
+    picSplitter2 = bar(QStringLiteral("picSplitter2"));
+    setCentralWidget(m_client);
+    m_layout = std::make_unique<PaneLayout>(*this);
+
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
     sbStatusPanel1 = new QLabel(statusBar());
     sbStatusPanel1->setObjectName(QStringLiteral("sbStatusPanel1"));
     statusBar()->addWidget(sbStatusPanel1, 1);
     modCommonFunctions::setStatusSink([panel = sbStatusPanel1](const QString &text) { panel->setText(text); });
+    MainToolbar::build(*this);
     SqlPaneMenus::build(*this);
+    InspectorHooks::install(*this);
+    // The toolbar's numbered tool tips and entries take the language's texts.
+    modMain::LocaliseForm(this);
 }
 
 frmMain::~frmMain()
 {
     // The SQL pane belongs to the SQL editor object, which outlives this window.
     if (m_sqlPane) {
-        m_views->removeWidget(m_sqlPane);
         m_sqlPane->hide();
         m_sqlPane->setParent(nullptr);
     }
@@ -251,7 +285,13 @@ void frmMain::mnpDatabase_Click()
 
 int frmMain::imgSplitterWidth() const
 {
-    return m_split->handleWidth();
+    return imgSplitter->width();
+}
+
+void frmMain::tbToolBar_ButtonClick(QAction *Button)
+{
+    if (Button)
+        MainToolbar::ButtonClick(*this, KeyedToolBar::Key(Button));
 }
 
 void frmMain::HelpAbout()
@@ -313,10 +353,10 @@ sheet::F1Book *frmMain::addSheet(const QString &name)
 {
     auto *book = new sheet::F1Book(this);
     book->setObjectName(name);
-    auto *control = new sheet::SheetControl(book, m_views);
+    auto *control = new sheet::SheetControl(book, m_client);
     control->setObjectName(name + QStringLiteral("View"));
-    m_views->addWidget(control);
     m_sheets.append({book, control});
+    book->setVisible(false);
     return book;
 }
 
@@ -360,24 +400,24 @@ void frmMain::showView(QObject *control)
         hideSqlPane();
     for (const auto &[book, view] : m_sheets)
         book->setVisible(view == widget);
-    m_views->setCurrentWidget(widget);
+    ctrEditor->setVisible(widget == ctrEditor);
 }
 
 void frmMain::showSqlPane(QWidget *workField)
 {
     if (m_sqlPane != workField) {
         if (m_sqlPane) {
-            m_views->removeWidget(m_sqlPane);
+            m_sqlPane->hide();
             m_sqlPane->setParent(nullptr);
         }
         m_sqlPane = workField;
-        m_views->addWidget(workField);
+        workField->setParent(m_client);
         if (auto *tabs = qobject_cast<QTabWidget *>(workField))
             DataViewTabs::attach(tabs);
     }
     for (const auto &[book, view] : m_sheets)
         book->setVisible(false);
-    m_views->setCurrentWidget(workField);
+    ctrEditor->setVisible(false);
     workField->setVisible(true);
     showTree(tvDatabase);
 }
@@ -386,16 +426,17 @@ void frmMain::hideSqlPane()
 {
     if (m_sqlPane)
         m_sqlPane->hide();
-    if (auto *trees = qobject_cast<QStackedWidget *>(tvDatabase->parentWidget());
-        trees && trees->currentWidget() == tvDatabase)
+    if (!tvDatabase->isHidden())
         showTree(tvProject);
     SqlPaneMenus::leaveDataView(*this);
 }
 
 void frmMain::showTree(QWidget *tree)
 {
-    if (auto *trees = qobject_cast<QStackedWidget *>(tree->parentWidget()))
-        trees->setCurrentWidget(tree);
+    for (QWidget *other : {static_cast<QWidget *>(tvProject), static_cast<QWidget *>(tvDocs),
+                           static_cast<QWidget *>(tvDatabase)})
+        if (other != tree)
+            other->setVisible(false);
     tree->setVisible(true);
 }
 
@@ -408,53 +449,56 @@ QAction *frmMain::menuItem(const QString &name) const
 
 QAction *frmMain::toolButton(const QString &key) const
 {
-    return tbToolBar->findChild<QAction *>(key, Qt::FindDirectChildrenOnly);
+    return KeyedToolBar::of(tbToolBar).button(key);
 }
 
 QObject *frmMain::currentView() const
 {
-    QWidget *widget = m_views->currentWidget();
-    if (widget == ctrEditor)
+    if (!ctrEditor->isHidden())
         return ctrEditor;
-    for (const auto &[book, view] : m_sheets)
-        if (view == widget)
+    if (m_sqlPane && !m_sqlPane->isHidden())
+        return m_sqlPane;
+    for (sheet::F1Book *book : {ctrTemplate, ctrDocument, ctrPopup, ctrProfile})
+        if (!widgetOf(book)->isHidden())
             return book;
     return nullptr;
 }
 
-void frmMain::SizeControls(float x)
+float frmMain::SizeControls(float x)
 {
-    if (x > 0) {
-        ui::PerUserSettings::SaveSetting(appName, borders, QStringLiteral("vBorder"), QString::number(qRound(x)));
-    } else {
-        bool ok = false;
-        x = ui::PerUserSettings::GetSetting(appName, borders, QStringLiteral("vBorder"), QString::number(CurMenuWidth))
-                .toFloat(&ok);
-        if (!ok)
-            x = CurMenuWidth;
-    }
-    const int left = int(ui::Twips::toPixelsX(x, this));
-    m_split->setSizes({left, std::max(1, width() - left)});
+    return m_layout->SizeControls(x);
 }
 
-void frmMain::SizeControls2(float y, bool NoSavePos)
+float frmMain::SizeControls2(float y, bool noSave)
 {
-    const float twoThirds = float(ui::Twips::fromPixelsY(height(), this) * 2 / 3);
-    if (!NoSavePos) {
-        if (y > 0) {
-            ui::PerUserSettings::SaveSetting(appName, borders, QStringLiteral("hBorder"), QString::number(qRound(y)));
-        } else if (y == 0) {
-            bool ok = false;
-            y = ui::PerUserSettings::GetSetting(appName, borders, QStringLiteral("hBorder"), QString::number(twoThirds))
-                    .toFloat(&ok);
-            if (!ok)
-                y = twoThirds;
-        } else {
-            y = twoThirds;
-        }
-    }
-    if (!isVisible())
+    return m_layout->SizeControls2(y, noSave);
+}
+
+QRectF frmMain::placeOf(const QWidget *control) const
+{
+    return m_layout->placeOf(control);
+}
+
+void frmMain::relayout()
+{
+    if (!m_layout)
         return;
-    const int top = int(ui::Twips::toPixelsY(y, this));
-    m_leftSplit->setSizes({top, std::max(1, m_leftSplit->height() - top)});
+    // A grip never placed has no position of its own yet: the stored one holds.
+    SizeControls(m_layout->isPlaced(imgSplitter) ? float(placeOf(imgSplitter).left()) : 0);
+    SizeControls2(m_layout->isPlaced(imgSplitter2) ? float(placeOf(imgSplitter2).top()) : 0, false);
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    relayout();
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The first resize comes before the window counts as shown, when the
+    // explorer's split is not placed yet.
+    if (!event->spontaneous())
+        relayout();
 }

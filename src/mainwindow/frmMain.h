@@ -8,20 +8,24 @@
 #include "core/HostedControls.h"
 #include "core/ViewPanes.h"
 #include "data/DataSourceControl.h"
+#include "mainwindow/MenuHandlers.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRectF>
+
+#include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QSplitter;
-class QStackedWidget;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
 class DatabaseBrowser;
+class PaneLayout;
 namespace dao {
 class Property;
 }
@@ -31,11 +35,18 @@ class F1Book;
 namespace archive {
 class ZipControl;
 }
+namespace propgrid {
+class PropertyGrid;
+}
 
 // The one main window: the four sheet controls (project workbook, design
 // sheet, run sheet, popup sheet), the code editor, the explorers and the
-// status bar. Created hidden on first use. The model reaches it through the
-// interfaces it implements, installed by the program's wiring.
+// status bar. Created hidden on first use. Between the tool band and the
+// status bar one container holds the left pane's trees, the property grid,
+// the splitter grips and every view, all placed by SizeControls and
+// SizeControls2; which view is current is read from which one is shown. The
+// model reaches it through the interfaces it implements, installed by the
+// program's wiring.
 class frmMain : public QMainWindow,
                 public HostedControls,
                 public AppWindow,
@@ -59,7 +70,8 @@ public:
     QTreeWidget *tvProject = nullptr;
     QTreeWidget *tvDocs = nullptr;
     QTreeWidget *tvDatabase = nullptr;
-    QWidget *pProp = nullptr;
+    // The property inspector's grid, under the project explorer.
+    propgrid::PropertyGrid *pProp = nullptr;
     // The Project menu's library-reference and compile items.
     QMenu *mnpProject = nullptr;
     QAction *mnpProjectAddRef = nullptr;
@@ -94,7 +106,23 @@ public:
     void WorkField_Click(int PreviousTab);
 
     QAction *mnpHelpAbout = nullptr;
+    // The main toolbar: its buttons by key through KeyedToolBar::of(tbToolBar).
     QToolBar *tbToolBar = nullptr;
+    // The handlers menu items and toolbar buttons share.
+    MenuHandlers Handlers;
+    // A click on a main toolbar button's face.
+    void tbToolBar_ButtonClick(QAction *Button);
+    // A pick from a main toolbar drop-down button's list.
+    std::function<void(QAction *Button, QAction *ButtonMenu)> tbToolBar_ButtonMenuClick = [](QAction *, QAction *) {};
+    // The vertical splitter's grip between the left pane and the views, the
+    // horizontal one between the project explorer and the property grid, and
+    // the grey bars shown over them while they are dragged.
+    QWidget *imgSplitter = nullptr;
+    QWidget *imgSplitter2 = nullptr;
+    QWidget *picSplitter = nullptr;
+    QWidget *picSplitter2 = nullptr;
+    // The container between the tool band and the status bar.
+    QWidget *clientArea() const { return m_client; }
     // The status bar's first panel, where the status text goes.
     QLabel *sbStatusPanel1 = nullptr;
     // The application timer: each tick runs the Global procedure "App_Timer".
@@ -109,7 +137,7 @@ public:
     // The current form's name when run mode was started from design.
     QString strProjectActiveForm;
 
-    // Width in pixels of the vertical bar between the left pane and the views.
+    // Width in pixels of the vertical grip between the left pane and the views.
     int imgSplitterWidth() const override;
     // Help > About: the program's About window, or in run mode (design view
     // not active) the application's own.
@@ -135,28 +163,41 @@ public:
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString &caption) { setWindowTitle(caption); }
 
-    // Lays out the panes for a left pane of x twips; x > 0 is saved as the
-    // per-user setting Borders\vBorder, x <= 0 takes the saved one.
-    void SizeControls(float x) override;
-    // Places the splitter between the project explorer and the property
-    // grid (y in twips; 0 the saved position, < 0 two thirds of the height).
-    void SizeControls2(float y, bool NoSavePos) override;
+    // Places the left pane, the vertical splitter and the views for a left
+    // pane of x twips: x > 0 is saved as the per-user setting
+    // Borders\vBorder, x <= 0 takes the saved one. Gives back the width
+    // used, 0 when no tree is shown.
+    float SizeControls(float x) override;
+    // Places the horizontal splitter at y twips, the project explorer above
+    // it and the property grid below: unless noSave, y > 0 is saved as
+    // Borders\hBorder, 0 takes the saved one, < 0 the default. Gives back
+    // the y used, 0 when the project explorer is hidden.
+    float SizeControls2(float y, bool noSave) override;
+    // Where the layout last put a control, in twips of the client area.
+    QRectF placeOf(const QWidget *control) const;
 
-    // Shows one control (a sheet control or the code editor) on the right.
+    // Shows one view (a sheet control or the code editor) on the right and
+    // hides the others.
     void showView(QObject *control) override;
     // Shows the SQL pane (its tab control) on the right, in place of the
     // other views; the pane stays its owner's and leaves with this window.
     void showSqlPane(QWidget *workField) override;
     // Hides it again (another view takes the window), with the database tree.
     void hideSqlPane() override;
-    // Shows one of the left pane's trees (tvProject, tvDocs, tvDatabase).
+    // Shows one of the left pane's trees (tvProject, tvDocs, tvDatabase) and
+    // hides the other two.
     void showTree(QWidget *tree);
     // A design menu, menu item or separator by name; nullptr when absent.
     QAction *menuItem(const QString &name) const;
     // A button of tbToolBar by key; nullptr when absent.
     QAction *toolButton(const QString &key) const;
+    // The shown view: the code editor, the SQL pane, or a sheet control
+    // (design, run, popup sheet, project workbook in that order); null when
+    // none is shown.
     QObject *currentView() const;
     QWidget *widgetOf(const sheet::F1Book *control) const override;
+    // The SQL pane while the window holds it.
+    QWidget *WorkField() const { return m_sqlPane; }
 
     // HostedControls
     sheet::F1Book &profileSheet() override { return *ctrProfile; }
@@ -184,6 +225,9 @@ public:
     void setDatabaseTreeLoaded(bool loaded) override { tvDatabaseLoad = loaded; }
 
 protected:
+    // The panes follow the window's size, as the resize handler lays them out.
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Closing in design mode outside a package first asks whether to save
     // the project; a cancel or a failed save keeps the window open.
     void closeEvent(QCloseEvent *event) override;
@@ -192,9 +236,11 @@ protected:
 private:
     sheet::F1Book *addSheet(const QString &name);
 
-    QSplitter *m_split = nullptr;
-    QSplitter *m_leftSplit = nullptr;
-    QStackedWidget *m_views = nullptr;
+    // Lays the panes out again with the splitters where they stand.
+    void relayout();
+
+    QWidget *m_client = nullptr;
+    std::unique_ptr<PaneLayout> m_layout;
     QList<QPair<sheet::F1Book *, QWidget *>> m_sheets;
     QPointer<QWidget> m_sqlPane;
 };

@@ -201,6 +201,11 @@ bool Form::SettingsModified() const
     return m_settings && m_settings->Modified;
 }
 
+bool Form::FieldsModified() const
+{
+    return m_fields && m_fields->Modified;
+}
+
 automation::Ref<::View> Form::View()
 {
     if (!m_view)
@@ -325,7 +330,7 @@ void Form::setControlContainer(bool on)
 
 bool Form::Modified() const
 {
-    return m_grid->Modified();
+    return m_grid->Modified() || FieldsModified();
 }
 
 void Form::Activate(bool blnDoc, bool blnTml)

@@ -73,6 +73,8 @@ public:
     // Whether the settings store, when it was built, holds unsaved changes
     // (never builds it: it would bind to whichever form is current).
     bool SettingsModified() const;
+    // Whether the fields store holds changes not yet written to its sheet.
+    bool FieldsModified() const;
 
     QString FileScript();
     // The form's file as its component records it (no folder); "" without one.

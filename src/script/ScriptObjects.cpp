@@ -9,13 +9,14 @@
 
 #include "core/clsApp.h"
 #include "core/clsCalendar.h"
-#include "core/clsINI.h"
+#include "core/ScriptINI.h"
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "project/Branches.h"
 #include "project/Forms.h"
 #include "core/modMain.h"
 #include "data/clsODBC.h"
+#include "data/ScriptODBC.h"
 #include "data/ScriptSQLEditor.h"
 #include "data/clsSQLEditor.h"
 #include "data/query/clsSQLBrowser.h"
@@ -30,6 +31,9 @@
 #include "sheet/GridObject.h"
 
 using automation::Args;
+using automation::makeRef;
+using dao::script::ScriptDatabase;
+using dao::script::ScriptWorkspace;
 using automation::Variant;
 using Member = ServiceObject::Member;
 
@@ -110,31 +114,7 @@ Variant referencesObject()
 
 Variant iniFileObject()
 {
-    clsINI *ini = &modMain::IniFile();
-    return service(
-        QStringLiteral("clsINI"),
-        {{QStringLiteral("FileName"), [ini](Args) { return Variant(ini->FileName()); },
-          [ini](const Variant &v) { ini->setFileName(v.toString()); }},
-         {QStringLiteral("SectionsCount"), [ini](Args) { return Variant(int32_t(ini->SectionsCount())); }},
-         {QStringLiteral("SectionName"), [ini](Args a) { return Variant(ini->SectionName(arg(a, 0).toLong())); }},
-         {QStringLiteral("SectionExists"), [ini](Args a) { return Variant(ini->SectionExists(text(a, 0))); }},
-         {QStringLiteral("ValuesCount"), [ini](Args a) { return Variant(int32_t(ini->ValuesCount(text(a, 0)))); }},
-         {QStringLiteral("ValueName"),
-          [ini](Args a) { return Variant(ini->ValueName(text(a, 0), arg(a, 1).toLong())); }},
-         {QStringLiteral("ValueExists"), [ini](Args a) { return Variant(ini->ValueExists(text(a, 0), text(a, 1))); }},
-         {QStringLiteral("value"),
-          [ini](Args a) {
-              // Three arguments: the assignment form value(Section, Name) = x.
-              if (a.size() >= 3)
-                  ini->setValue(text(a, 0), text(a, 1), text(a, 2));
-              return a.size() >= 3 ? Variant() : Variant(ini->value(text(a, 0), text(a, 1)));
-          }},
-         {QStringLiteral("AddSection"), [ini](Args a) { return Variant(ini->AddSection(text(a, 0))); }},
-         {QStringLiteral("AddValue"),
-          [ini](Args a) { return Variant(ini->AddValue(text(a, 0), text(a, 1), text(a, 2))); }},
-         {QStringLiteral("RemoveValue"), [ini](Args a) { return Variant(ini->RemoveValue(text(a, 0), text(a, 1))); }},
-         {QStringLiteral("RemoveSection"), [ini](Args a) { return Variant(ini->RemoveSection(text(a, 0))); }},
-         {QStringLiteral("UpdateFile"), [ini](Args) { return Variant(ini->UpdateFile()); }}});
+    return object(makeRef<ScriptINI>(modMain::IniFile()).get());
 }
 
 Variant scriptEditorObject()
@@ -228,10 +208,14 @@ void ScriptObjects::releaseReg()
 
 std::vector<ScriptObjects::Entry> ScriptObjects::list()
 {
-    // The connection's database and workspace objects come with the
-    // connection itself; until then no database is ever connected, so "DB",
-    // "WS" and "SQL" are not added.
-    auto notConnected = []() -> std::optional<Variant> { return std::nullopt; };
+    // The connection's objects are bound as the connection stands now (its
+    // condition tested once): a reconnect or disconnect reaches scripts with
+    // the next run-mode start.
+    const clsODBC &connection = Globals::SQL();
+    const bool connected = connection.Dbs && connection.Connected;
+    auto onlyIf = [](bool present, std::function<Variant()> make) {
+        return [present, make] { return present ? std::optional<Variant>(make()) : std::nullopt; };
+    };
     return {
         {QStringLiteral("App"), [] { return always(object(Globals::AppRef().get())); }},
         {QStringLiteral("Project"), [] { return always(projectObject()); }},
@@ -239,9 +223,10 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("ActiveForm"), [] { return always(object(&Globals::ActiveForm())); }},
         {QStringLiteral("ModalForm"), [] { return always(modalFormObject()); }},
         {QStringLiteral("REF"), [] { return always(referencesObject()); }},
-        {QStringLiteral("DB"), notConnected},
-        {QStringLiteral("WS"), notConnected},
-        {QStringLiteral("SQL"), notConnected},
+        {QStringLiteral("DB"), onlyIf(connected, [] { return object(makeRef<ScriptDatabase>(Globals::SQL().Dbs).get()); })},
+        {QStringLiteral("WS"), onlyIf(connected && connection.Wrk,
+                                      [] { return object(makeRef<ScriptWorkspace>(Globals::SQL().Wrk).get()); })},
+        {QStringLiteral("SQL"), onlyIf(connected, [] { return object(makeRef<ScriptODBC>().get()); })},
         {QStringLiteral("Menu"), [] { return always(object(Globals::App().Branches().get())); }},
         {QStringLiteral("Grid"),
          [] { return always(object(automation::makeRef<sheet::GridObject>(Globals::RunPane().Grid()).get())); }},

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include "project/Branches.h"
+#include "project/Fields.h"
 #include "project/Module.h"
 #include "project/Modules.h"
 #include "project/References.h"
@@ -47,6 +48,7 @@ protected:
             auto form = forms->Item(Variant(int32_t(i)));
             form->Grid()->setModified(false);
             form->Settings()->Modified = false;
+            form->Fields()->Modified = false;
             form->ScriptModified = false;
         }
     }
@@ -76,6 +78,7 @@ TEST_F(AppServicesTest, ModifiedCountsEveryFlagButTheReferences)
         {"components", [&](bool on) { Globals::ProjectComponents().Modified = on; }},
         {"form workbook", [&](bool on) { app.Forms()->Item(Variant(int32_t(1)))->Grid()->setModified(on); }},
         {"form settings", [&](bool on) { app.Forms()->Item(Variant(int32_t(1)))->Settings()->Modified = on; }},
+        {"form fields", [&](bool on) { app.Forms()->Item(Variant(int32_t(1)))->Fields()->Modified = on; }},
         {"form script", [&](bool on) { app.Forms()->Item(Variant(int32_t(1)))->ScriptModified = on; }},
     };
     for (const auto &[name, set] : flags) {

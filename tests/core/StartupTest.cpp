@@ -1,8 +1,10 @@
 #include "ProjectFixture.h"
 
+#include "core/KeyedTree.h"
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "mainwindow/frmMain.h"
+#include "project/ActiveForm.h"
 #include "ui/VbConstants.h"
 
 #include <QDir>
@@ -143,9 +145,68 @@ TEST_F(ProjectFixture, MenuSwitchTurnsTheMenuTreeOff)
 {
     writeIni("");
     ASSERT_EQ(modMain::Main({"-m"}), 0);
-    EXPECT_EQ(Globals::App().Settings()->text("MenuEnabled"), "0");
-    EXPECT_EQ(Globals::App().Settings()->text("MenuShow"), "0");
+    EXPECT_FALSE(clsDocument::MenuSetting("MenuEnabled"));
+    EXPECT_FALSE(clsDocument::MenuSetting("MenuShow"));
     EXPECT_EQ(Globals::frmMain().currentView(), Globals::frmMain().ctrDocument);
+}
+
+// The switch is for the session: a save after running with it keeps the
+// project's own menu settings.
+TEST_F(ProjectFixture, MenuSwitchLeavesTheProjectsMenuSettingsAlone)
+{
+    const QString path = home.filePath("Menus.vmp");
+    Globals::App().Create();
+    Globals::App().Settings()->Item(Variant(QStringLiteral("StartForm")))->setValue(Variant(QStringLiteral("Form1")));
+    saveProject(path);
+    reset();
+
+    writeIni("");
+    ASSERT_EQ(modMain::Main({path, "-M"}), 0);
+    ASSERT_TRUE(Globals::RunDocument().Activate());
+    EXPECT_FALSE(clsDocument::MenuSetting("MenuEnabled"));
+    EXPECT_FALSE(clsDocument::MenuSetting("MenuShow"));
+    EXPECT_FALSE(Globals::App().Settings()->Modified);
+    ASSERT_TRUE(Globals::App().Save());
+    reset();
+
+    ASSERT_EQ(modMain::Main({path}), 0);
+    EXPECT_EQ(Globals::App().Settings()->text("MenuEnabled"), "1");
+    EXPECT_EQ(Globals::App().Settings()->text("MenuShow"), "1");
+    EXPECT_TRUE(clsDocument::MenuSetting("MenuEnabled"));
+    EXPECT_TRUE(clsDocument::MenuSetting("MenuShow"));
+}
+
+// Opening a project of two forms whose start form is the first: every
+// form's load names itself in the caption, but what stays on screen is the
+// start form, and the caption, the current form, the design sheet and the
+// explorer's selection all name it.
+TEST_F(ProjectFixture, OpenedProjectShowsOneFormEverywhere)
+{
+    const QString path = home.filePath("Two.vmp");
+    clsApp &app = Globals::App();
+    app.Create();
+    app.Forms()->Create();
+    Components &registry = Globals::ProjectComponents();
+    const char *names[] = {"Alpha", "Beta"};
+    for (int i = 1; i <= 2; ++i) {
+        auto form = app.Forms()->Item(Variant(int32_t(i)));
+        form->setName(QString::fromLatin1(names[i - 1]));
+        registry.Item(QVariant(registry.IDbyObjID(form->Key())))->ObjName = form->Name();
+    }
+    app.Settings()->Item(Variant(QStringLiteral("StartForm")))->setValue(Variant(QStringLiteral("Alpha")));
+    saveProject(path);
+    reset();
+
+    writeIni("");
+    ASSERT_EQ(modMain::Main({path}), 0);
+    frmMain &window = Globals::frmMain();
+    auto alpha = Globals::App().Forms()->Item(Variant(QStringLiteral("Alpha")));
+    ASSERT_TRUE(alpha);
+    EXPECT_EQ(Globals::ActiveForm().Name(), "Alpha");
+    EXPECT_EQ(window.Caption(), "Velmora - Project (" + path + ") - Alpha (Alpha.vmf)");
+    EXPECT_EQ(window.ctrTemplate->WorkbookHandle(), alpha->Grid()->WorkbookHandle());
+    ASSERT_TRUE(window.tvProject->currentItem());
+    EXPECT_TRUE(KeyedTree::key(window.tvProject->currentItem()).startsWith("Alpha")) << KeyedTree::key(window.tvProject->currentItem()).toStdString();
 }
 
 TEST_F(ProjectFixture, FormEntryAddsItsFormAfterTheProject)

@@ -225,6 +225,7 @@ TEST_F(FormTest, UnLoadAsksOnlyForAChangedForm)
 {
     auto f = form(1);
     f->Grid()->setModified(false);
+    f->Fields()->Modified = false;
     EXPECT_TRUE(f->UnLoad());
     f->Grid()->setTextRC(1, 1, "x");
     velmotest::responder().expectMsgBox(ui::vbCancel);

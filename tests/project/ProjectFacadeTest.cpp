@@ -16,6 +16,8 @@ TEST_F(ProjectFacadeTest, ModifyShowsTheToolbarAndTheDesignerUnlessAnErrorIsPend
     for (const bool errorPending : {false, true}) {
         frmMain &window = Globals::frmMain();
         window.tbToolBar->setVisible(false);
+        // The designer is active while its sheet is shown: start from another view.
+        window.showView(window.ctrDocument);
         Globals::releaseFormEditor();
         Globals::ScriptHost().ErrFound = errorPending;
         Globals::Project().Modify();

@@ -1,7 +1,11 @@
 #include "RunTimeFixture.h"
 
 #include "core/modCommonFunctions.h"
+#include "editor/clsEditor.h"
 #include "mainwindow/frmMain.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <QFileInfo>
 #include <QThread>
@@ -44,6 +48,36 @@ TEST_F(ProjectSaveTest, SaveWritesTheProjectFileOnlyWhenNeeded)
     EXPECT_TRUE(status.contains(QStringLiteral("Save Project...")));
     EXPECT_EQ(status.last(), QString());
     modCommonFunctions::setStatusSink({});
+}
+
+// What is typed into the code editor is the script's: saving writes it, and
+// closing with it unsaved asks first.
+TEST_F(ProjectSaveTest, TypedScriptIsSavedAndAskedFor)
+{
+    ASSERT_TRUE(saveAs(QStringLiteral("Demo.vmp")));
+    ASSERT_FALSE(Globals::App().Modified());
+    QPlainTextEdit *pane = Globals::frmMain().ctrEditor;
+    auto type = [pane](const QString &text) {
+        Globals::ScriptEditor().Activate(QString(), 2, 0, 0);
+        pane->moveCursor(QTextCursor::End);
+        pane->insertPlainText(text);
+    };
+
+    type(QStringLiteral("Sub Typed\nEnd Sub\n"));
+    EXPECT_TRUE(form(1)->ScriptModified);
+    EXPECT_TRUE(Globals::App().Modified());
+    ASSERT_TRUE(Globals::App().Save(false));
+    EXPECT_FALSE(Globals::App().Modified());
+
+    QString file = path(QStringLiteral("Demo.vmp"));
+    ASSERT_TRUE(Globals::App().Load(file, true));
+    EXPECT_TRUE(form(1)->Script.contains(QStringLiteral("Sub Typed"))) << form(1)->Script.toStdString();
+
+    type(QStringLiteral("' more\n"));
+    modMain::DesignMode = true;
+    velmotest::responder().expectMsgBox(ui::vbCancel, QStringLiteral("Save Project ") + file + QStringLiteral("?"));
+    EXPECT_FALSE(Globals::frmMain().close());
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }
 
 TEST_F(ProjectSaveTest, ObjectFileIsAlwaysAFileOfItsOwn)

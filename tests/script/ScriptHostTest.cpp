@@ -203,3 +203,34 @@ TEST_F(ScriptHostFixture, ChartAndCalendarAreTheProgramsOwnObjects)
     EXPECT_TRUE(global(QStringLiteral("Calendar.Cancel")).toBool());
     EXPECT_FALSE(global(QStringLiteral("Calendar.Ok")).toBool());
 }
+
+// App.INIFile is the application's own settings file: opened from the
+// project setting "INIFile" when run mode starts, changed in memory by
+// scripts (and by saved field values), written only by UpdateFile.
+TEST_F(ScriptHostFixture, AppIniFileIsTheApplicationsSettingsFile)
+{
+    QFile ini(projectDir.filePath(QStringLiteral("shop.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[FIELDS.VALUES]\r\nfldQty=12\r\n");
+    ini.close();
+    Globals::App().File = projectDir.filePath(QStringLiteral("Shop.vmp"));
+    scriptedForm(QStringLiteral("Orders"), QString());
+    auto settings = Globals::App().Settings();
+    settings->Item(Variant(QStringLiteral("StartForm")))->setValue(Variant(QStringLiteral("Orders")));
+    settings->Item(Variant(QStringLiteral("INIFile")))->setValue(Variant(QStringLiteral("shop.ini")));
+
+    ASSERT_TRUE(Globals::RunDocument().Activate());
+    EXPECT_EQ(global(QStringLiteral("TypeName(App.INIFile)")).toString(), QStringLiteral("clsINI"));
+    EXPECT_EQ(global(QStringLiteral("App.INIFile.value(\"fields.values\", \"FLDQTY\")")).toString(), QStringLiteral("12"));
+    host().engine().executeStatement(QStringLiteral("App.INIFile.value(\"FIELDS.VALUES\", \"fldQty\") = \"34\""));
+    EXPECT_EQ(global(QStringLiteral("App.INIFile(\"FIELDS.VALUES\", \"fldQty\")")).toString(), QStringLiteral("34"));
+    EXPECT_EQ(Globals::App().INIFile->store().value(QStringLiteral("FIELDS.VALUES"), QStringLiteral("fldQty")),
+              QStringLiteral("34"));
+
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("fldQty=12")) << "nothing is written before UpdateFile";
+    ini.close();
+    EXPECT_TRUE(global(QStringLiteral("App.INIFile.UpdateFile")).toBool());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), QByteArray("[FIELDS.VALUES]\r\nfldQty=34\r\n\r\n"));
+}

@@ -50,13 +50,27 @@ std::size_t stackHeadroom()
     return here > b.low ? here - b.low : 0;
 }
 
+namespace {
+std::size_t marginOf(const StackBounds& b)
+{
+    return std::max<std::size_t>(b.size / 4, 256 * 1024);
+}
+} // namespace
+
 bool stackHeadroomLow()
 {
     const StackBounds& b = bounds();
     if (b.size == 0)
         return false;
-    const std::size_t margin = std::max<std::size_t>(b.size / 4, 256 * 1024);
-    return stackHeadroom() < margin;
+    return stackHeadroom() < marginOf(b);
+}
+
+std::uintptr_t stackFloor()
+{
+    const StackBounds& b = bounds();
+    if (b.size == 0)
+        return 0;
+    return b.low + marginOf(b);
 }
 
 } // namespace automation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace automation {
 
@@ -17,5 +18,9 @@ bool stackHeadroomLow();
 // Bytes of stack left below the caller's frame, or a large number when the
 // thread's stack bounds are unknown.
 std::size_t stackHeadroom();
+
+// The frame address below which stackHeadroomLow() holds on this thread, for
+// callers that compare often; 0 when the bounds are unknown.
+std::uintptr_t stackFloor();
 
 } // namespace automation

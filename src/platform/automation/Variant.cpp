@@ -268,9 +268,12 @@ bool Variant::toBoolIn(const QLocale *locale) const
     case VarType::Boolean: return v.m_data.boolean;
     case VarType::String: {
         QString text = v.stringPtr()->trimmed();
-        if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+        // "#TRUE#" and "#FALSE#" are how Boolean values are written to files.
+        if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0
+            || text.compare(QStringLiteral("#TRUE#"), Qt::CaseInsensitive) == 0)
             return true;
-        if (text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
+        if (text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0
+            || text.compare(QStringLiteral("#FALSE#"), Qt::CaseInsensitive) == 0)
             return false;
         if (auto number = conversion::parseNumber(text, Locale(locale)))
             return *number != 0.0;

@@ -42,6 +42,7 @@ struct Expr {
     LiteralKind literalKind = LiteralKind::Empty;
     qint64 integer = 0;
     bool hexOrOctal = false;
+    bool isLong = false;     // a Long whatever its value (&hFF&)
     double real = 0;
     // Name / Member / New: the name as written; Literal String/Date: the text
     QString text;

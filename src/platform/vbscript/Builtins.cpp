@@ -61,6 +61,12 @@ void Builtins::addClass(const QString& name, Variant (*create)())
     table().insert(name.toLower(), symbol);
 }
 
+void Builtins::setUse(const QString& lowerName, Symbol::Use use)
+{
+    if (auto it = table().find(lowerName); it != table().end())
+        (*it)->use = use;
+}
+
 QStringList Builtins::names()
 {
     ensureRegistered();

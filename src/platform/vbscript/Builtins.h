@@ -19,6 +19,8 @@ public:
     // A named constant and a class for New.
     static void addConstant(const QString& name, const Variant& value);
     static void addClass(const QString& name, Variant (*create)());
+    // How a registered native may be called (see Symbol::Use).
+    static void setUse(const QString& lowerName, Symbol::Use use);
     // Names of all built-in functions, constants and classes, for completion lists.
     static QStringList names();
 };

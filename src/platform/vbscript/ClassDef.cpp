@@ -1,6 +1,14 @@
 #include "vbscript/ClassDef.h"
 
+#include <atomic>
+
 namespace vbs {
+
+ClassDef::ClassDef()
+{
+    static std::atomic<quint64> next{1};
+    serial = next.fetch_add(1, std::memory_order_relaxed);
+}
 
 ClassDef::Member& ClassDef::memberNamed(const QString& memberName)
 {

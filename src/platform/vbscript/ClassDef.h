@@ -15,7 +15,9 @@ namespace vbs {
 // A compiled script class: its fields and members. Member ids count from 1
 // in declaration order (fields first); 0 is the default member.
 struct ClassDef {
+    ClassDef();
     QString name;
+    quint64 serial;                            // unique for the process's life
     QStringList fieldNames;
     std::vector<bool> fieldPublic;
     QHash<QString, int> fieldIndex;            // lower-case name -> field
@@ -45,6 +47,14 @@ struct ClassDef {
         return it == memberIndex.constEnd() ? nullptr : &members[*it];
     }
     void buildInfo();
+    bool isFixedField(int index) const
+    {
+        for (const auto& fixed : fixedFields) {
+            if (fixed.slot == index)
+                return !fixed.upperBounds.empty();
+        }
+        return false;
+    }
 };
 
 } // namespace vbs

@@ -124,6 +124,14 @@ Variant ClassInstance::dispatch(const ClassDef::Member& member, unsigned kinds, 
     return get(member, list, !(kinds & automation::PropertyGet));
 }
 
+void ClassInstance::checkHome() const
+{
+    // No lock needed: while code runs, a Reset retires modules instead of
+    // freeing them, and a call runs code (the engine's depth counts it).
+    if (m_life.expired() || m_def->home.expired())
+        throw Error::standard(automation::ErrObjectDestroyed);
+}
+
 std::shared_ptr<Module> ClassInstance::home() const
 {
     std::shared_ptr<Module> module = m_def->home.lock();
@@ -134,7 +142,7 @@ std::shared_ptr<Module> ClassInstance::home() const
 
 Variant ClassInstance::get(const ClassDef::Member& member, std::vector<Variant>& args, bool asCall)
 {
-    const std::shared_ptr<Module> keep = home();
+    checkHome();
     if (member.field >= 0) {
         Variant& value = m_fields[size_t(member.field)];
         if (args.empty())
@@ -157,7 +165,7 @@ Variant ClassInstance::get(const ClassDef::Member& member, std::vector<Variant>&
 
 void ClassInstance::put(const ClassDef::Member& member, std::vector<Variant>& args, const Variant& value, bool isSet)
 {
-    const std::shared_ptr<Module> keep = home();
+    checkHome();
     if (member.field >= 0) {
         Variant& field = m_fields[size_t(member.field)];
         if (args.empty())

@@ -38,6 +38,8 @@ private:
     void runTerminate();
     // The class's module, alive for the call; error 440 when it is gone.
     std::shared_ptr<Module> home() const;
+    // Fails when the engine or the class's module is gone.
+    void checkHome() const;
     Variant dispatch(const ClassDef::Member& member, unsigned kinds, std::vector<Variant>& list);
     Engine& m_engine;
     std::shared_ptr<const ClassDef> m_def;

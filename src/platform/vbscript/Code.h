@@ -38,13 +38,15 @@ inline void destroyVariant(Variant& value)
 struct Number {
     enum Kind : unsigned char { None = 0, Integer = 2, Long = 3, Double = 5 };
     Kind kind = None;
-    qint64 whole = 0;
-    double real = 0;
+    union {
+        qint64 whole = 0;
+        double real;
+    };
 
     bool isWhole() const { return kind == Integer || kind == Long; }
     double asDouble() const { return isWhole() ? double(whole) : real; }
     // From a Variant of one of those subtypes; false for anything else.
-    static bool from(const Variant& value, Number& out)
+    [[gnu::always_inline]] static bool from(const Variant& value, Number& out)
     {
         switch (value.type()) {
         case automation::VarType::Integer: out.kind = Integer; out.whole = value.rawInteger(); return true;
@@ -63,7 +65,7 @@ struct Number {
     }
     // Stores the number into a variable; a variable that holds a number is
     // overwritten in place (nothing to release).
-    void storeInto(Variant& variable) const
+    [[gnu::always_inline]] void storeInto(Variant& variable) const
     {
         switch (variable.isByRef() ? automation::VarType::Object : variable.type()) {
         case automation::VarType::Empty: case automation::VarType::Integer: case automation::VarType::Long:
@@ -94,6 +96,11 @@ public:
     // The value as a plain number, when it is one and reading it has no
     // side effects; false sends the caller the general way (eval).
     virtual bool number(Frame& /*frame*/, Number& /*out*/) const { return false; }
+    // The stored value a name stands for, read without a copy; null when it
+    // is no stored value (a call, a property) or not known.
+    virtual const Variant* peek(Frame& /*frame*/) const { return nullptr; }
+    // Runs it as a statement (a call whose result is dropped).
+    virtual void execute(Frame& frame) const;
     // The value as a condition (If, loops): Null counts as False.
     virtual bool truth(Frame& frame) const;
     // The script procedure a name stands for, when it stands for one.
@@ -129,9 +136,40 @@ using ExprCode = std::unique_ptr<ExprNode>;
 using StmtCode = std::unique_ptr<StmtNode>;
 using BlockCode = std::vector<StmtCode>;
 
-// Runs statements in order: polls the interrupt flag, handles
-// "On Error Resume Next" and records where an error happened.
-Flow runBlock(const BlockCode& block, Frame& frame);
+// Counts how often a number fast path failed in a row at one node; after
+// a few it is no longer tried there (the general path handles numbers too),
+// so calls and texts do not pay for it.
+struct FastPathMisses {
+    mutable unsigned char count = 0;
+    bool worthTrying() const { return count < 8; }
+    void hit() const { count = 0; }
+    void miss() const
+    {
+        if (count < 8)
+            ++count;
+    }
+};
+
+// Called inside the handler of an exception a statement threw: records it in
+// Err under "On Error Resume Next", else notes where it happened and
+// rethrows it.
+void recoverOrRethrow(Frame& frame, const StmtNode& stmt);
+
+// Runs statements in order, handles "On Error Resume Next" and records where
+// an error happened. Inline: every block of every call runs through it.
+inline Flow runBlock(const BlockCode& block, Frame& frame)
+{
+    for (const StmtCode& stmt : block) {
+        try {
+            const Flow flow = stmt->exec(frame);
+            if (flow != Flow::Normal)
+                return flow;
+        } catch (...) {
+            recoverOrRethrow(frame, *stmt);
+        }
+    }
+    return Flow::Normal;
+}
 
 // The text one AddCode (or Execute) call added; errors point into it.
 struct SourceText {

@@ -67,12 +67,15 @@ CompileError makeCompileError(int number, const QString& source, int offset)
     offset = qBound(0, offset, int(source.size()));
     int lineStart = 0;
     error.line = 1;
+    const bool countLineFeeds = lineFeedsCountAsLines(source);
     for (int i = 0; i < offset; ++i) {
         const QChar c = source.at(i);
         if (c == u'\r') {
             ++error.line;
             lineStart = i + 1;
         } else if (c == u'\n') {
+            if (countLineFeeds)
+                ++error.line;
             lineStart = i + 1;
         }
     }

@@ -22,6 +22,8 @@ struct Compiler::Scope {
     const Frame* frame = nullptr;    // Eval/Execute inside a running procedure
     QHash<QString, Variant> constants;
     QHash<QString, int> implicitSlots;
+    QSet<QString> localConstants;    // constants declared in the procedure itself
+    QSet<int> fixedSlots;            // locals declared as fixed-size arrays
     int forDepth = 0;
     int doDepth = 0;
 };
@@ -37,7 +39,7 @@ Variant literalValue(const Expr& expr)
     case LiteralKind::True: return Variant(true);
     case LiteralKind::False: return Variant(false);
     case LiteralKind::Integer:
-        if (expr.integer >= -32768 && expr.integer <= 32767)
+        if (!expr.isLong && expr.integer >= -32768 && expr.integer <= 32767)
             return Variant(std::int16_t(expr.integer));
         return Variant(std::int32_t(expr.integer));
     case LiteralKind::Real: return Variant(expr.real);
@@ -155,8 +157,27 @@ std::vector<int> Compiler::constantBounds(std::vector<ExprPtr>& bounds, const Sc
 
 void Compiler::declare(Program& program)
 {
-    for (auto& stmt : program.statements) {
+    declareIn(program.statements);
+}
+
+// Declarations are made when compiling, wherever they stand in top-level
+// code: inside If, loops or With blocks too.
+void Compiler::declareIn(Block& block)
+{
+    for (auto& stmt : block) {
         switch (stmt->kind) {
+        case StmtKind::If:
+            for (auto& branch : stmt->branches)
+                declareIn(branch.body);
+            break;
+        case StmtKind::Select:
+            for (auto& clause : stmt->cases)
+                declareIn(clause.body);
+            break;
+        case StmtKind::ForNext: case StmtKind::ForEach: case StmtKind::Do: case StmtKind::While:
+        case StmtKind::With:
+            declareIn(stmt->body);
+            break;
         case StmtKind::Const:
             for (auto& decl : stmt->decls) {
                 checkUnique(decl.name, decl.offset);
@@ -175,6 +196,8 @@ void Compiler::declare(Program& program)
                 const QString name = decl.name;
                 const bool isArray = decl.isArray;
                 const std::vector<int> bounds = constantBounds(decl.bounds, nullptr);
+                if (isArray && !bounds.empty())
+                    m_fixedArrays.insert(name.toLower());
                 const bool isPublic = stmt->isPublic;
                 m_commits.push_back([this, name, isArray, bounds, isPublic] {
                     Symbol* existing = m_module.find(name.toLower());
@@ -188,7 +211,10 @@ void Compiler::declare(Program& program)
             }
             break;
         case StmtKind::Procedure: {
-            checkUnique(stmt->procedure->name, stmt->procedure->offset);
+            // A later procedure of the same name replaces the earlier one.
+            if (!m_procedureNames.contains(stmt->procedure->name.toLower()))
+                checkUnique(stmt->procedure->name, stmt->procedure->offset);
+            m_procedureNames.insert(stmt->procedure->name.toLower());
             ProcedurePtr procedure = compileProcedure(*stmt->procedure, nullptr);
             m_commits.push_back([this, procedure] {
                 Symbol* symbol = m_module.define(procedure->name, Symbol::Kind::Procedure);
@@ -276,21 +302,28 @@ void Compiler::collectLocals(const Block& block, Scope& scope)
         case StmtKind::Dim:
             for (auto& decl : stmt->decls) {
                 const QString key = decl.name.toLower();
-                if (proc.slotIndex.contains(key) || scope.constants.contains(key))
+                if (proc.slotIndex.contains(key) || scope.localConstants.contains(key))
                     fail(1041, decl.offset);
+                // A local variable hides a module constant of the same name.
+                scope.constants.remove(key);
                 const int slot = proc.slotCount++;
                 proc.slotIndex.insert(key, slot);
                 proc.slotNames.append(key);
-                if (decl.isArray)
-                    proc.fixedArrays.push_back({slot, constantBounds(const_cast<VarDecl&>(decl).bounds, &scope)});
+                if (decl.isArray) {
+                    std::vector<int> bounds = constantBounds(const_cast<VarDecl&>(decl).bounds, &scope);
+                    if (!bounds.empty())
+                        scope.fixedSlots.insert(slot);
+                    proc.fixedArrays.push_back({slot, std::move(bounds)});
+                }
             }
             break;
         case StmtKind::Const:
             for (auto& decl : stmt->decls) {
                 const QString key = decl.name.toLower();
-                if (proc.slotIndex.contains(key) || scope.constants.contains(key))
+                if (proc.slotIndex.contains(key) || scope.localConstants.contains(key))
                     fail(1041, decl.offset);
                 scope.constants.insert(key, fold(*decl.bounds[0], &scope));
+                scope.localConstants.insert(key);
             }
             break;
         case StmtKind::If:
@@ -341,6 +374,9 @@ ProcedurePtr Compiler::compileProcedure(ProcDecl& decl, ClassDef* owner)
     scope.cls = owner;
     for (auto it = m_pendingConstants.cbegin(); it != m_pendingConstants.cend(); ++it)
         scope.constants.insert(it.key(), it.value());
+    // Parameters and the result hide module constants of the same name.
+    for (const QString& name : std::as_const(proc->slotNames))
+        scope.constants.remove(name);
     collectLocals(decl.body, scope);
     proc->body = compileBlock(decl.body, scope);
     for (auto it = scope.implicitSlots.cbegin(); it != scope.implicitSlots.cend(); ++it) {
@@ -462,6 +498,12 @@ StmtCode Compiler::compileStatement(Stmt& stmt, Scope& scope)
         for (auto& decl : stmt.decls) {
             nodes::ReDimCode array;
             array.variable = compileName(decl.name, decl.offset, scope, false);
+            const QString key = decl.name.toLower();
+            const int slot = array.variable->localSlot();
+            array.fixed = slot >= 0 ? scope.fixedSlots.contains(slot)
+                : scope.cls && scope.cls->fieldIndex.contains(key)
+                ? scope.cls->isFixedField(scope.cls->fieldIndex.value(key))
+                : scope.moduleLevel || !scope.proc->slotIndex.contains(key) ? m_fixedArrays.contains(key) : false;
             for (auto& bound : decl.bounds)
                 array.upperBounds.push_back(compileExpr(*bound, scope));
             arrays.push_back(std::move(array));

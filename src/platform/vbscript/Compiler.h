@@ -40,6 +40,7 @@ private:
     struct Scope;
     [[noreturn]] void fail(int number, int offset) const;
     void declare(ast::Program& program);
+    void declareIn(ast::Block& block);
     void commit();
     ProcedurePtr compileProcedure(ast::ProcDecl& decl, ClassDef* owner);
     std::shared_ptr<ClassDef> compileClass(ast::ClassDecl& decl);
@@ -60,6 +61,8 @@ private:
     QSet<QString> m_declaredHere;
     std::vector<std::function<void()>> m_commits;
     QHash<QString, Variant> m_pendingConstants;
+    QSet<QString> m_procedureNames;   // procedures of this text (a later one replaces)
+    QSet<QString> m_fixedArrays;      // module-level arrays of this text with a fixed size
 };
 
 } // namespace vbs

@@ -11,6 +11,9 @@
 
 #include "automation/Error.h"
 #include "automation/StackHeadroom.h"
+
+#include <algorithm>
+#include <cstdint>
 #include "automation/VariantArray.h"
 
 namespace vbs {
@@ -21,13 +24,24 @@ namespace {
 
 const QString GlobalName = QStringLiteral("Global");
 
+// This thread's stack floor (see automation::stackFloor); 0 until known, 1
+// when the bounds are unknown.
+thread_local std::uintptr_t t_stackFloor = 0;
+
+bool stackLow()
+{
+    if (t_stackFloor == 0)
+        t_stackFloor = std::max<std::uintptr_t>(automation::stackFloor(), 1);
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < t_stackFloor;
+}
+
 // Counts the nesting of procedure calls; too deep, or too little native stack
 // left for another level, fails with error 28 ("Out of stack space").
 struct DepthGuard {
     int& depth;
     explicit DepthGuard(int& d) : depth(d)
     {
-        if (++depth > Engine::MaxDepth || automation::stackHeadroomLow()) {
+        if (++depth > Engine::MaxDepth || stackLow()) {
             --depth;
             throw Error::standard(28);
         }
@@ -187,6 +201,7 @@ void Engine::noteErrorAt(const Frame& frame, int offset)
 Variant Engine::callProcedure(const Procedure& procedure, std::span<Variant> args, ClassInstance* me, Frame* caller)
 {
     DepthGuard depth(m_depth);
+    poll();
     const int count = procedure.paramCount();
     if (int(args.size()) != count)
         throw Error::standard(automation::ErrWrongNumberOfArguments);
@@ -306,22 +321,19 @@ void Engine::executeInFrame(Frame& frame, const QString& text)
         throw compileFailure(error);
     }
     const SourceText* outer = frame.source;
-    const int outerOffset = frame.offset;
     const bool outerResume = frame.resumeNext;
     frame.source = source.get();
     frame.resumeNext = false;
     struct Restore {
         Frame& f;
         const SourceText* s;
-        int o;
         bool r;
         ~Restore()
         {
             f.source = s;
-            f.offset = o;
             f.resumeNext = r;
         }
-    } restore{frame, outer, outerOffset, outerResume};
+    } restore{frame, outer, outerResume};
     try {
         runBlock(*block, frame);
     } catch (const Error&) {

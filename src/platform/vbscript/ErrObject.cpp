@@ -1,6 +1,9 @@
 #include "vbscript/ErrObject.h"
 
+#include "automation/Error.h"
 #include "automation/Variant.h"
+
+#include <QHash>
 
 namespace vbs {
 
@@ -38,7 +41,30 @@ const automation::ClassInfo& errClassInfo()
 
 QString runtimeErrorSource()
 {
-    return QStringLiteral("VBScript runtime error");
+    return QStringLiteral("Microsoft VBScript runtime error");
+}
+
+// The number Err.Raise gives its error, as the language maps what it is given.
+static int raisedNumber(qint64 number)
+{
+    if (number == 0)
+        return automation::ErrInvalidProcedureCall;
+    // Numbers above 65535 that are no HRESULT (the sign bit clear) are refused.
+    if (number > 65535)
+        return automation::ErrInvalidProcedureCall;
+    const quint32 code = quint32(std::int32_t(number));
+    // The language's own facility carries its error numbers.
+    if ((code & 0xFFFF0000u) == 0x800A0000u)
+        return int(code & 0xFFFFu);
+    // HRESULTs of the system map to the language's numbers for the same fault.
+    static const QHash<quint32, int> system = {
+        {0x8007000Eu, 7},   {0x80004005u, 5},   {0x80070057u, 5},   {0x80004001u, 445}, {0x80004002u, 430},
+        {0x80070005u, 70},  {0x80070002u, 53},  {0x80070003u, 76},  {0x80070020u, 70},  {0x80070050u, 58},
+        {0x80070070u, 61},  {0x80020003u, 438}, {0x80020006u, 438}, {0x80020005u, 13},  {0x8002000Bu, 9},
+        {0x8002000Au, 6},   {0x8002000Eu, 450}, {0x80020004u, 448}, {0x8002000Fu, 449}, {0x80020008u, 458},
+    };
+    const auto mapped = system.constFind(code);
+    return mapped == system.constEnd() ? int(number) : *mapped;
 }
 
 ErrObject::ErrObject() = default;
@@ -79,8 +105,8 @@ automation::Error ErrObject::raised(automation::Args args)
         return &args[i].deref();
     };
     if (!arg(0))
-        return automation::Error::standard(automation::ErrArgumentNotOptional);
-    const int number = arg(0)->value().toLong();
+        return automation::Error::standard(automation::ErrWrongNumberOfArguments);
+    const int number = raisedNumber(qint64(arg(0)->value().toDouble()));
     QString description = arg(2) ? arg(2)->value().toString() : automation::Error::standardDescription(number);
     if (description.isEmpty() && !arg(2))
         description = QStringLiteral("Unknown runtime error");

@@ -46,6 +46,12 @@ Variant ExprNode::call(Frame& frame, std::vector<Variant>& args, bool) const
     return objectcalls::indexed(value, args);
 }
 
+void ExprNode::execute(Frame& frame) const
+{
+    std::vector<Variant> none;
+    call(frame, none, false);
+}
+
 void ExprNode::assignIndexed(Frame&, std::vector<Variant>&, const Variant&, bool) const
 {
     throw Error::standard(501);
@@ -78,6 +84,8 @@ void evalArgs(Frame& frame, const std::vector<ExprCode>& nodes, std::vector<Vari
     }
 }
 
+} // namespace
+
 void store(Variant& variable, Variant value, bool isSet)
 {
     Number number;
@@ -92,6 +100,8 @@ void store(Variant& variable, Variant value, bool isSet)
     else
         variable = std::move(value);
 }
+
+namespace {
 
 class ConstantNode : public ExprNode {
 public:
@@ -121,6 +131,7 @@ class LocalNode : public ExprNode {
 public:
     LocalNode(int offset, int slot) : ExprNode(offset), m_slot(slot) {}
     Variant eval(Frame& frame) const override { return frame.slot(m_slot); }
+    const Variant* peek(Frame& frame) const override { return &frame.slot(m_slot); }
     bool number(Frame& frame, Number& out) const override { return Number::from(frame.slot(m_slot), out); }
     bool isVariable() const override { return true; }
     bool hasFixedRef() const override { return true; }
@@ -154,6 +165,7 @@ class FieldNode : public ExprNode {
 public:
     FieldNode(int offset, int index) : ExprNode(offset), m_index(index) {}
     Variant eval(Frame& frame) const override { return meOf(frame).field(m_index); }
+    const Variant* peek(Frame& frame) const override { return &meOf(frame).field(m_index); }
     bool number(Frame& frame, Number& out) const override
     {
         return frame.me && Number::from(frame.me->field(m_index), out);
@@ -279,6 +291,19 @@ public:
         return implicitVariable(frame, true);
     }
 
+    const Variant* peek(Frame& frame) const override
+    {
+        if (Symbol* symbol = lookup(frame)) {
+            switch (symbol->kind) {
+            case Symbol::Kind::Variable: case Symbol::Kind::Constant: case Symbol::Kind::Object:
+                return &symbol->value;
+            default:
+                return nullptr;
+            }
+        }
+        return m_fallback >= 0 ? &frame.slot(m_fallback) : nullptr;
+    }
+
     bool isVariable() const override { return true; }
     const Procedure* procedure(Frame& frame) const override
     {
@@ -336,6 +361,8 @@ public:
         case Symbol::Kind::Native:
             if (int(args.size()) < symbol.minArgs || (symbol.maxArgs >= 0 && int(args.size()) > symbol.maxArgs))
                 throw namedError(450, m_name);
+            if (symbol.use != Symbol::Use::Any && (symbol.use == Symbol::Use::ValueOnly) != wantValue)
+                throw Error::standard(symbol.use == Symbol::Use::ValueOnly ? 458 : 5);
             return symbol.native(frame, args);
         case Symbol::Kind::Class:
             throw namedError(13, m_name);
@@ -491,6 +518,9 @@ public:
     }
     Variant call(Frame& frame, std::vector<Variant>& args, bool wantValue) const override
     {
+        // The object as stored, without a copy: callMember holds it for the call.
+        if (const Variant* held = m_object ? m_object->peek(frame) : nullptr)
+            return objectcalls::callMember(*held, m_name, args, !wantValue, &m_cache);
         return objectcalls::callMember(object(frame), m_name, args, !wantValue, &m_cache);
     }
     void assign(Frame& frame, Variant value, bool isSet) const override
@@ -509,35 +539,118 @@ private:
     mutable objectcalls::MemberCache m_cache;
 };
 
+// Where an array element is: the indices of a(i, j).
+struct ElementPosition {
+    int at[4];
+    size_t count = 0;
+    std::span<const int> indices() const { return {at, count}; }
+};
+
+class CallNode;
+
+// An array element passed to a by-reference parameter: the callee gets a
+// copy by reference, written back to the element when the call returns (no
+// reference into the array outlives a ReDim inside the call).
+struct ElementArgument {
+    const CallNode* node;
+    size_t index;             // which argument
+    ElementPosition position;
+    Variant copy;
+};
+
 class CallNode : public ExprNode {
 public:
     CallNode(int offset, ExprCode callee, std::vector<ExprCode> args)
         : ExprNode(offset), m_callee(std::move(callee)), m_args(std::move(args))
     {
+        for (const ExprCode& arg : m_args) {
+            m_argIsVariable.push_back(arg->isVariable());
+            auto* call = dynamic_cast<const CallNode*>(arg.get());
+            m_elementArgs.push_back(call && call->m_callee->isVariable() ? call : nullptr);
+            m_hasElementArgs = m_hasElementArgs || m_elementArgs.back();
+        }
     }
     // a(i, j) on a variable holding an array, indices plain numbers: the
-    // element without building argument lists. Null when that does not apply.
-    Variant* element(Frame& frame, bool forWrite) const
+    // variable and the indices. False when that does not apply.
+    bool position(Frame& frame, Variant*& variable, ElementPosition& where) const
     {
         const size_t count = m_args.size();
         if (count == 0 || count > 4)
-            return nullptr;
-        Variant* variable = m_callee->isVariable() ? m_callee->existing(frame) : nullptr;
+            return false;
+        variable = m_callee->isVariable() ? m_callee->existing(frame) : nullptr;
         if (!variable || !variable->isArray())
-            return nullptr;
-        int at[4];
+            return false;
         for (size_t i = 0; i < count; ++i) {
             Number n;
             if (!m_args[i]->number(frame, n) || !n.isWhole())
-                return nullptr;
-            at[i] = int(n.whole);
+                return false;
+            where.at[i] = int(n.whole);
         }
-        Variant& array = variable->target();
-        if (int(count) != array.array().dimensions())
+        where.count = count;
+        return int(count) == variable->deref().array().dimensions();
+    }
+    // The element without building argument lists. Null when that does not apply.
+    Variant* element(Frame& frame, bool forWrite) const
+    {
+        Variant* variable;
+        ElementPosition where;
+        if (!position(frame, variable, where))
             return nullptr;
+        Variant& array = variable->target();
         if (!forWrite)
-            return const_cast<Variant*>(&std::as_const(array).array().at(std::span<const int>(at, count)));
-        return &array.array().at(std::span<const int>(at, count));
+            return const_cast<Variant*>(&std::as_const(array).array().at(where.indices()));
+        return &array.array().at(where.indices());
+    }
+    // Stores a by-reference copy back into its element, when it still exists.
+    void writeBack(Frame& frame, const ElementPosition& where, Variant&& value) const
+    {
+        Variant* variable = m_callee->existing(frame);
+        if (!variable || !variable->isArray())
+            return;
+        automation::VariantArray& array = variable->target().array();
+        if (int(where.count) != array.dimensions())
+            return;
+        try {
+            array.at(where.indices()) = std::move(value);
+        } catch (const Error&) {
+        }
+    }
+    static void writeBackAll(Frame& frame, std::vector<ElementArgument>& elements, const Procedure* procedure)
+    {
+        for (ElementArgument& element : elements) {
+            if (procedure && procedure->paramByVal.size() > element.index && procedure->paramByVal[element.index])
+                continue;
+            element.node->writeBack(frame, element.position, std::move(element.copy));
+        }
+    }
+    // Arguments in order: a variable by reference, an array element by a
+    // reference to its copy, anything else by value.
+    void evalArguments(Frame& frame, std::vector<Variant>& out, std::vector<ElementArgument>& elements) const
+    {
+        if (!m_hasElementArgs) {
+            evalArgs(frame, m_args, out);
+            return;
+        }
+        // Sized first, so the copies never move.
+        elements.reserve(m_args.size());
+        out.reserve(m_args.size() + 1);
+        for (size_t i = 0; i < m_args.size(); ++i) {
+            Variant* variable;
+            ElementPosition where;
+            if (const CallNode* element = m_elementArgs[i]; element && element->position(frame, variable, where)) {
+                elements.push_back({element, i, where, std::as_const(variable->target()).array().at(where.indices())});
+                out.push_back(Variant::byRef(elements.back().copy));
+                continue;
+            }
+            const ExprCode& node = m_args[i];
+            if (node->isVariable()) {
+                if (Variant* variable = node->ref(frame)) {
+                    out.push_back(Variant::byRef(*variable));
+                    continue;
+                }
+            }
+            out.push_back(node->eval(frame));
+        }
     }
     bool number(Frame& frame, Number& out) const override
     {
@@ -567,8 +680,17 @@ public:
                     destroyVariant(args[i]);
             }
         } cleanup{args, built};
-        for (const ExprCode& node : m_args) {
-            Variant* variable = node->isVariable() ? node->ref(frame) : nullptr;
+        if (m_hasElementArgs) {
+            std::vector<ElementArgument> elements;
+            std::vector<Variant> list;
+            evalArguments(frame, list, elements);
+            Variant result = frame.engine.callProcedure(procedure, list, nullptr, &frame);
+            writeBackAll(frame, elements, &procedure);
+            return result;
+        }
+        for (size_t i = 0; i < m_args.size(); ++i) {
+            const ExprCode& node = m_args[i];
+            Variant* variable = m_argIsVariable[i] ? node->ref(frame) : nullptr;
             if (variable)
                 new (args + built) Variant(Variant::byRef(*variable));
             else
@@ -589,8 +711,11 @@ public:
         if (const Variant* value = element(frame, false))
             return *value;
         Arguments args(frame.engine);
-        evalArgs(frame, m_args, args.list);
-        return m_callee->call(frame, args.list, true);
+        std::vector<ElementArgument> elements;
+        evalArguments(frame, args.list, elements);
+        Variant result = m_callee->call(frame, args.list, true);
+        writeBackAll(frame, elements, nullptr);
+        return result;
     }
     Variant call(Frame& frame, std::vector<Variant>& extra, bool wantValue) const override
     {
@@ -615,7 +740,7 @@ public:
         m_callee->assignIndexed(frame, args.list, value, isSet);
     }
     // Runs as a statement: results are dropped.
-    void exec(Frame& frame) const
+    void execute(Frame& frame) const override
     {
         if (m_args.size() <= 6) {
             if (const Procedure* procedure = m_callee->procedure(frame)) {
@@ -624,13 +749,18 @@ public:
             }
         }
         Arguments args(frame.engine);
-        evalArgs(frame, m_args, args.list);
+        std::vector<ElementArgument> elements;
+        evalArguments(frame, args.list, elements);
         m_callee->call(frame, args.list, false);
+        writeBackAll(frame, elements, nullptr);
     }
 
 private:
     ExprCode m_callee;
     std::vector<ExprCode> m_args;
+    std::vector<const CallNode*> m_elementArgs;   // per argument: an a(i) that may be an array element
+    std::vector<bool> m_argIsVariable;            // per argument: names a variable (by reference)
+    bool m_hasElementArgs = false;
     mutable quint64 m_procedureSeen = 0;
 };
 
@@ -656,31 +786,45 @@ private:
     ExprCode m_operand;
 };
 
+// How a binary operator reads an operand as a number: through its node, as
+// a local slot, or as a constant known when compiling.
+enum OperandKind { AnyOperand, LocalOperand, ConstantOperand };
+
 // A binary operator. Fixed = the operator as a template argument, so the
-// number fast path compiles to that one operation; -1 = any operator.
-template <int Fixed>
+// number fast path compiles to that one operation; -1 = any operator. L and
+// R (OperandKind) say how the operands are read, so that loops over locals
+// and constants run without calls through the operand nodes.
+template <int Fixed, int L, int R>
 class BinaryNode : public ExprNode {
 public:
     BinaryNode(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand)
         : ExprNode(offset), m_op(op), m_left(std::move(left)), m_right(std::move(right)), m_literal(literalOperand)
     {
-        m_rightIsConstant = m_right->constantNumber(m_rightNumber);
+        m_right->constantNumber(m_rightNumber);
         m_leftSlot = m_left->localSlot();
         m_rightSlot = m_right->localSlot();
     }
 
     ast::Op op() const { return Fixed >= 0 ? ast::Op(Fixed) : m_op; }
 
-    // Locals and constants are read here directly, the rest through their nodes.
-    bool operands(Frame& frame, Number& a, Number& b) const
+    template <int Kind>
+    [[gnu::always_inline]] static bool read(Frame& frame, const ExprNode& node, int slot, const Number& constant,
+                                            Number& out)
     {
-        if (m_leftSlot >= 0 ? !Number::from(frame.slot(m_leftSlot), a) : !m_left->number(frame, a))
-            return false;
-        if (m_rightIsConstant) {
-            b = m_rightNumber;
+        if constexpr (Kind == LocalOperand) {
+            return Number::from(frame.slot(slot), out);
+        } else if constexpr (Kind == ConstantOperand) {
+            out = constant;
             return true;
+        } else {
+            return node.number(frame, out);
         }
-        return m_rightSlot >= 0 ? Number::from(frame.slot(m_rightSlot), b) : m_right->number(frame, b);
+    }
+
+    [[gnu::always_inline]] bool operands(Frame& frame, Number& a, Number& b) const
+    {
+        return read<L>(frame, *m_left, m_leftSlot, m_rightNumber, a)
+            && read<R>(frame, *m_right, m_rightSlot, m_rightNumber, b);
     }
     bool number(Frame& frame, Number& out) const override
     {
@@ -699,14 +843,17 @@ public:
 
     Variant eval(Frame& frame) const override
     {
-        {
+        if (L != AnyOperand || m_misses.worthTrying()) {
             Number a, b, r;
             if (operands(frame, a, b)) {
+                m_misses.hit();
                 if (ops::arithmetic(op(), a, b, r))
                     return r.toVariant();
                 bool truth;
                 if (ops::compare(op(), a, b, truth))
                     return Variant(truth);
+            } else {
+                m_misses.miss();
             }
         }
         Variant left = m_left->eval(frame);
@@ -724,7 +871,7 @@ private:
     ast::Op m_op;
     ExprCode m_left, m_right;
     bool m_literal;
-    bool m_rightIsConstant = false;
+    FastPathMisses m_misses;
     Number m_rightNumber;
     int m_leftSlot = -1;
     int m_rightSlot = -1;
@@ -791,9 +938,28 @@ ExprCode unary(int offset, ast::Op op, ExprCode operand)
 }
 ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand)
 {
+    Number constant;
+    const int leftKind = left->localSlot() >= 0 ? LocalOperand : AnyOperand;
+    const int rightKind = right->constantNumber(constant) ? ConstantOperand
+        : right->localSlot() >= 0                       ? LocalOperand
+                                                        : AnyOperand;
     auto make = [&](auto fixed) -> ExprCode {
-        return std::make_unique<BinaryNode<decltype(fixed)::value>>(offset, op, std::move(left), std::move(right),
-                                                                     literalOperand);
+        constexpr int F = decltype(fixed)::value;
+        auto build = [&](auto l, auto r) -> ExprCode {
+            return std::make_unique<BinaryNode<F, decltype(l)::value, decltype(r)::value>>(
+                offset, op, std::move(left), std::move(right), literalOperand);
+        };
+        using Any = std::integral_constant<int, AnyOperand>;
+        using Local = std::integral_constant<int, LocalOperand>;
+        using Constant = std::integral_constant<int, ConstantOperand>;
+        if (leftKind == LocalOperand) {
+            if (rightKind == ConstantOperand)
+                return build(Local(), Constant());
+            return rightKind == LocalOperand ? build(Local(), Local()) : build(Local(), Any());
+        }
+        if (rightKind == ConstantOperand)
+            return build(Any(), Constant());
+        return rightKind == LocalOperand ? build(Any(), Local()) : build(Any(), Any());
     };
     using ast::Op;
     switch (op) {
@@ -814,16 +980,6 @@ ExprCode newObject(int offset, const QString& className) { return std::make_uniq
 ExprCode me(int offset) { return std::make_unique<MeNode>(offset); }
 ExprCode missing(int offset) { return std::make_unique<MissingNode>(offset); }
 
-// Statement form of a call: runs the call node, drops the result.
-void execCall(const ExprNode& node, Frame& frame)
-{
-    if (auto* callNode = dynamic_cast<const CallNode*>(&node)) {
-        callNode->exec(frame);
-        return;
-    }
-    std::vector<Variant> none;
-    node.call(frame, none, false);
-}
 
 } // namespace nodes
 } // namespace vbs

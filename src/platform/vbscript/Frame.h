@@ -18,8 +18,8 @@ class ClassInstance;
 // The activation of a procedure (or of top-level code): its slotRefs, where a
 // by-reference parameter's slot points at the caller's variable.
 struct Frame {
-    Frame(Engine& engine, const Procedure& procedure, Frame* caller);
-    ~Frame();
+    inline Frame(Engine& engine, const Procedure& procedure, Frame* caller);
+    inline ~Frame();
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
@@ -36,7 +36,6 @@ struct Frame {
     std::vector<Variant> withStack;
     bool resumeNext = false;
     const SourceText* source;       // the text the running statement comes from
-    int offset = 0;                 // the running statement's position in it
     // Variables that Execute created in this procedure's scope.
     // A node-based map: references to its values stay valid as it grows.
     std::unique_ptr<std::map<QString, Variant>> dynamicVariables;
@@ -51,5 +50,32 @@ private:
     std::unique_ptr<unsigned char[]> m_heapStorage;
     std::unique_ptr<Variant*[]> m_heapPointers;
 };
+
+// Inline: a frame is made for every call.
+Frame::Frame(Engine& e, const Procedure& p, Frame* c)
+    : engine(e), procedure(p), module(p.module), caller(c), source(p.source.get())
+{
+    const int count = p.slotCount;
+    unsigned char* raw;
+    if (count <= InlineSlots) [[likely]] {
+        raw = m_inlineStorage;
+        slotRefs = m_inlinePointers.data();
+    } else {
+        m_heapStorage.reset(new unsigned char[size_t(count) * sizeof(Variant)]);
+        m_heapPointers.reset(new Variant*[size_t(count)]);
+        raw = m_heapStorage.get();
+        slotRefs = m_heapPointers.get();
+    }
+    m_storage = reinterpret_cast<Variant*>(raw);
+    for (int i = 0; i < count; ++i)
+        slotRefs[i] = new (m_storage + i) Variant();
+    m_count = count;
+}
+
+Frame::~Frame()
+{
+    for (int i = m_count - 1; i >= 0; --i)
+        destroyVariant(m_storage[i]);
+}
 
 } // namespace vbs

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <cstdlib>
 
 namespace vbs {
 
@@ -15,7 +16,7 @@ bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0xA0) || c 
 
 } // namespace
 
-Lexer::Lexer(const QString& source) : m_source(source) {}
+Lexer::Lexer(const QString& source) : m_source(source), m_countLineFeeds(lineFeedsCountAsLines(source)) {}
 
 Keyword Lexer::keywordOf(const QString& lowerName)
 {
@@ -65,6 +66,8 @@ void Lexer::advance(int count)
             ++m_line;
             m_lineStart = m_pos;
         } else if (c == u'\n') {
+            if (m_countLineFeeds)
+                ++m_line;
             m_lineStart = m_pos;
         }
     }
@@ -155,6 +158,10 @@ std::vector<Token> Lexer::tokenize()
             readDate(token);
         } else if (isIdentStart(c) || c == u'[') {
             readIdentifier(token);
+            // After a dot "Rem" names a member; elsewhere it starts a comment.
+            const bool afterDot = !tokens.empty() && tokens.back().kind == TokenKind::Dot && !token.spaceBefore;
+            if (afterDot && token.keyword != Keyword::None)
+                token.keyword = Keyword::None;
             if (token.keyword == Keyword::Rem) {
                 skipComment();
                 continue;
@@ -222,9 +229,8 @@ void Lexer::readNumber(Token& token)
             return;
         }
     }
-    token.real = text.toDouble(&ok);
-    if (!ok || !std::isfinite(token.real))
-        fail(1031, start);
+    // An exponent out of range reads as 0 or infinity, as VBScript reads it.
+    token.real = std::strtod(text.toLatin1().constData(), nullptr);
     token.kind = TokenKind::Real;
 }
 
@@ -252,14 +258,21 @@ void Lexer::readAmpersandLiteral(Token& token)
         ++digits;
         advance();
     }
-    if (peek() == u'&')
-        advance(); // optional type suffix
-    if (digits == 0 || isIdentPart(peek()))
+    // The literal ends at the first character that is no digit (&h01Or&h02);
+    // a trailing & makes it a Long.
+    bool isLong = false;
+    if (peek() == u'&') {
+        advance();
+        isLong = true;
+    }
+    if (digits == 0)
         fail(1031, start);
     token.kind = TokenKind::Integer;
     token.hexOrOctal = true;
-    // Up to 16 bits read as a 16-bit integer, above that as a 32-bit one.
-    if (value <= 0xFFFF)
+    token.isLong = isLong || value > 0xFFFF;
+    // Without the suffix up to 16 bits read as a 16-bit integer (&hFFFF is
+    // -1); a Long wraps at 32 bits.
+    if (!token.isLong)
         token.integer = qint16(quint16(value));
     else
         token.integer = qint32(quint32(value));

@@ -7,10 +7,9 @@
 
 namespace vbs {
 
-// Splits a script text into tokens. CR, LF and CR LF each end a statement;
-// the line number of a token is 1 + the carriage returns before it, so text
-// spliced between the CR and the LF of a line break keeps later lines where
-// they were. Throws CompileError on text that is no token.
+// Splits a script text into tokens. CR, LF and CR LF each end a statement
+// and a line (see lineFeedsCountAsLines). Throws CompileError on text that is
+// no token.
 class Lexer {
 public:
     explicit Lexer(const QString& source);
@@ -35,6 +34,7 @@ private:
     int m_pos = 0;
     int m_line = 1;
     int m_lineStart = 0;
+    bool m_countLineFeeds = false;
     bool m_sawSpace = true;
 };
 

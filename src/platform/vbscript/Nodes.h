@@ -54,11 +54,15 @@ StmtCode exit(int offset, Flow flow);
 StmtCode onError(int offset, bool resumeNext);
 struct ReDimCode {
     ExprCode variable;
+    bool fixed = false;   // declared with a size: ReDim fails with error 10
     std::vector<ExprCode> upperBounds;
 };
 StmtCode reDim(int offset, bool preserve, std::vector<ReDimCode> arrays);
 StmtCode erase(int offset, std::vector<ExprCode> arrays);
 StmtCode nothing(int offset);
+
+// Stores a value into a variable, as Let (an object's default value) or Set.
+void store(Variant& variable, Variant value, bool isSet);
 
 // Builds a new array with these upper bounds (lower bound 0); error 7 when too large.
 Variant makeArray(const std::vector<int>& upperBounds);

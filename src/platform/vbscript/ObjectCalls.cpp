@@ -71,12 +71,22 @@ Variant callMember(const Variant& object, const QString& name, std::vector<Varia
     const unsigned kinds = asStatement ? automation::Method : (automation::Method | automation::PropertyGet);
     if (cache && cache->classInfo == &target->classInfo()) {
         automation::Ref<automation::Object> keep(target);
-        return plain(target->invoke(cache->id, kinds, automation::Args(args.data(), args.size())));
+        if (!cache->member)
+            return plain(target->invoke(cache->id, kinds, automation::Args(args.data(), args.size())));
+        // The serial tells a class from one made later at the same address.
+        auto* instance = static_cast<ClassInstance*>(target);
+        if (instance->def().serial == cache->serial)
+            return instance->get(*static_cast<const ClassDef::Member*>(cache->member), args, asStatement);
     }
     if (auto* instance = dynamic_cast<ClassInstance*>(target)) {
         const ClassDef::Member* member = instance->def().find(name.toLower());
         if (!member || !member->isPublic)
             throw Error::standard(automation::ErrNoSuchMember);
+        if (cache) {
+            cache->classInfo = &target->classInfo();
+            cache->member = member;
+            cache->serial = instance->def().serial;
+        }
         automation::Ref<automation::Object> keep(target);
         return instance->get(*member, args, asStatement);
     }
@@ -86,6 +96,7 @@ Variant callMember(const Variant& object, const QString& name, std::vector<Varia
     if (cache) {
         cache->classInfo = &target->classInfo();
         cache->id = id;
+        cache->member = nullptr;
     }
     automation::Ref<automation::Object> keep(target);
     return plain(target->invoke(id, kinds, automation::Args(args.data(), args.size())));

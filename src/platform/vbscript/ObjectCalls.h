@@ -19,6 +19,9 @@ namespace objectcalls {
 struct MemberCache {
     const void* classInfo = nullptr;
     int id = 0;
+    // For a script class (classInfo is its ClassDef's): the member itself.
+    const void* member = nullptr;
+    quint64 serial = 0;
 };
 
 // obj.name / obj.name(args) read or called.

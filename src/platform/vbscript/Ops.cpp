@@ -7,11 +7,71 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace vbs::ops {
 
 namespace aops = automation::ops;
 using automation::VarType;
+
+namespace {
+
+bool relationHolds(ast::Op op, int order)
+{
+    switch (op) {
+    case ast::Op::Eq: return order == 0;
+    case ast::Op::Ne: return order != 0;
+    case ast::Op::Lt: return order < 0;
+    case ast::Op::Gt: return order > 0;
+    case ast::Op::Le: return order <= 0;
+    default: return order >= 0;
+    }
+}
+
+template <typename T>
+int orderOf(T x, T y)
+{
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// The text a Boolean meets, as a number: its numeric value, or -1/0 for
+// "True"/"False" ("#TRUE#"/"#FALSE#"); nothing when it is neither.
+std::optional<double> textAsBooleanNumber(const Variant& text)
+{
+    try {
+        return text.toDouble();
+    } catch (const automation::Error&) {
+    }
+    try {
+        return text.toBool() ? -1.0 : 0.0;
+    } catch (const automation::Error&) {
+    }
+    return std::nullopt;
+}
+
+// Comparisons VBScript makes differently from the general rules: a Single
+// meets a Double in single precision (CSng(1.1) = 1.1), and a text meets a
+// Boolean literal read as a number or a Boolean text (no Type mismatch).
+std::optional<Variant> specialComparison(ast::Op op, const Variant& left, const Variant& right, bool literalOperand)
+{
+    const VarType a = left.type(), b = right.type();
+    if ((a == VarType::Single && b == VarType::Double) || (a == VarType::Double && b == VarType::Single))
+        return Variant(relationHolds(op, orderOf(float(left.toDouble()), float(right.toDouble()))));
+    if (literalOperand && ((a == VarType::String && b == VarType::Boolean) || (a == VarType::Boolean && b == VarType::String))) {
+        const Variant& text = a == VarType::String ? left : right;
+        const Variant& flag = a == VarType::String ? right : left;
+        const double flagValue = flag.rawBool() ? -1.0 : 0.0;
+        if (const auto number = textAsBooleanNumber(text)) {
+            const int order = a == VarType::String ? orderOf(*number, flagValue) : orderOf(flagValue, *number);
+            return Variant(relationHolds(op, order));
+        }
+        // Text that is no number: the Boolean is less, as between variables.
+        return Variant(relationHolds(op, a == VarType::String ? 1 : -1));
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 Variant binary(ast::Op op, const Variant& left, const Variant& right, bool literalOperand)
 {
@@ -25,6 +85,10 @@ Variant binary(ast::Op op, const Variant& left, const Variant& right, bool liter
         bool truthValue;
         if (compare(op, a, b, truthValue))
             return Variant(truthValue);
+    }
+    if (op >= ast::Op::Eq && op <= ast::Op::Ge) {
+        if (auto special = specialComparison(op, left, right, literalOperand))
+            return *special;
     }
     if (op == ast::Op::Concat || op == ast::Op::Add) {
         if (left.isString() && right.isString()) {

@@ -20,7 +20,7 @@ Variant binary(ast::Op op, const Variant& left, const Variant& right, bool liter
 Variant unary(ast::Op op, const Variant& operand);
 // Arithmetic on plain numbers with the language's result types; false
 // when the general rules must decide (other types, overflow, errors).
-inline bool arithmetic(ast::Op op, const Number& a, const Number& b, Number& out)
+[[gnu::always_inline]] inline bool arithmetic(ast::Op op, const Number& a, const Number& b, Number& out)
 {
     if (a.isWhole() && b.isWhole()) {
         qint64 r;
@@ -68,7 +68,7 @@ inline bool arithmetic(ast::Op op, const Number& a, const Number& b, Number& out
     return true;
 }
 
-inline bool compare(ast::Op op, const Number& a, const Number& b, bool& out)
+[[gnu::always_inline]] inline bool compare(ast::Op op, const Number& a, const Number& b, bool& out)
 {
     const bool whole = a.isWhole() && b.isWhole();
     const double x = a.asDouble(), y = b.asDouble();

@@ -195,9 +195,27 @@ void Parser::parseStatements(Block& into, Context context)
             into.push_back(std::move(stmt));
         if (cur().kind == TokenKind::EndOfText)
             return;
-        if (!cur().endsStatement())
+        if (!cur().endsStatement() && !atProcedureEnd())
             fail(1025);
     }
+}
+
+bool Parser::atProcedureEnd() const
+{
+    if (!cur().isKeyword(Keyword::End))
+        return false;
+    const Token& what = at(m_pos + 1);
+    return what.isKeyword(Keyword::Sub) || what.isKeyword(Keyword::Function) || what.isKeyword(Keyword::Class)
+        || (what.kind == TokenKind::Identifier && !what.bracketed
+            && what.text.compare(QLatin1String("property"), Qt::CaseInsensitive) == 0);
+}
+
+bool Parser::atPropertyDeclaration() const
+{
+    if (!isWord("property"))
+        return false;
+    const Token& what = at(m_pos + 1);
+    return what.isKeyword(Keyword::Get) || what.isKeyword(Keyword::Let) || what.isKeyword(Keyword::Set);
 }
 
 StmtPtr Parser::parseStatement(Context context)
@@ -227,12 +245,14 @@ StmtPtr Parser::parseStatement(Context context)
             m_optionExplicit = true;
             return std::make_unique<Stmt>(StmtKind::OptionExplicit, offset);
         }
+        // Declarations are made when compiling, so they may stand inside a
+        // block of top-level code, but not inside a procedure.
         case Keyword::Class:
-            if (context != Context::Module || m_inProcedure)
+            if (m_inProcedure)
                 fail(1024);
             return parseClass();
         case Keyword::Sub: case Keyword::Function:
-            if (context != Context::Module || m_inProcedure)
+            if (m_inProcedure)
                 fail(1024);
             {
                 auto stmt = std::make_unique<Stmt>(StmtKind::Procedure, offset);
@@ -251,7 +271,7 @@ StmtPtr Parser::parseStatement(Context context)
                 isDefault = true;
                 next();
             }
-            if (cur().isKeyword(Keyword::Sub) || cur().isKeyword(Keyword::Function) || isWord("property")) {
+            if (cur().isKeyword(Keyword::Sub) || cur().isKeyword(Keyword::Function) || atPropertyDeclaration()) {
                 auto stmt = std::make_unique<Stmt>(StmtKind::Procedure, offset);
                 stmt->procedure = parseProcedure(isPublic, isDefault);
                 return stmt;
@@ -265,7 +285,8 @@ StmtPtr Parser::parseStatement(Context context)
         default:
             break;
         }
-        if (isWord("property")) {
+        // "Property" alone is a variable name; Property Get/Let/Set declares.
+        if (atPropertyDeclaration()) {
             if (context != Context::Module || m_inProcedure)
                 fail(1024);
             auto stmt = std::make_unique<Stmt>(StmtKind::Procedure, offset);
@@ -304,7 +325,8 @@ StmtPtr Parser::parseCallOrAssign()
         fail(1024);
     const size_t headStart = m_pos;
     size_t lastParen = size_t(-1);
-    ExprPtr head = parseHead(size_t(-1), &lastParen);
+    size_t spacedParen = size_t(-1);
+    ExprPtr head = parseHead(size_t(-1), &lastParen, &spacedParen);
     if (acceptOp("=")) {
         auto stmt = std::make_unique<Stmt>(StmtKind::Assign, offset);
         stmt->target = std::move(head);
@@ -312,7 +334,10 @@ StmtPtr Parser::parseCallOrAssign()
         return stmt;
     }
     auto stmt = std::make_unique<Stmt>(StmtKind::CallStmt, offset);
-    if (cur().endsStatement() || cur().isKeyword(Keyword::Else)) {
+    // "f (x).M()": after a blank the parentheses open the first argument
+    // when the head goes on past them.
+    const bool spacedArgument = spacedParen != size_t(-1) && spacedParen != lastParen;
+    if (!spacedArgument && (cur().endsStatement() || cur().isKeyword(Keyword::Else) || atProcedureEnd() || atSingleLineIfEnd())) {
         // f(a) as a statement passes a copy of a; f(a, b) needs Call.
         if (head->kind == ExprKind::Call && lastParen != size_t(-1) && head->args.size() == 1) {
             ExprPtr& only = head->args[0];
@@ -329,9 +354,9 @@ StmtPtr Parser::parseCallOrAssign()
     }
     // Arguments without parentheses. When the head ended in "(...)" those
     // parentheses belong to the first argument: parse the head again without them.
-    if (lastParen != size_t(-1)) {
+    if (spacedArgument || lastParen != size_t(-1)) {
         m_pos = headStart;
-        head = parseHead(lastParen, nullptr);
+        head = parseHead(spacedArgument ? spacedParen : lastParen, nullptr);
     }
     auto call = std::make_unique<Expr>(ExprKind::Call, head->offset);
     call->left = std::move(head);
@@ -340,7 +365,7 @@ StmtPtr Parser::parseCallOrAssign()
     return stmt;
 }
 
-ExprPtr Parser::parseHead(size_t stopAt, size_t* lastParen)
+ExprPtr Parser::parseHead(size_t stopAt, size_t* lastParen, size_t* spacedParen)
 {
     ExprPtr expr;
     const int offset = cur().offset;
@@ -351,6 +376,12 @@ ExprPtr Parser::parseHead(size_t stopAt, size_t* lastParen)
     } else if (isWord("me")) {
         next();
         expr = std::make_unique<Expr>(ExprKind::Me, offset);
+    } else if (cur().isOperator("(")) {
+        // Call (New C).M(), Call (f)(x): a parenthesised expression as the target.
+        next();
+        expr = std::make_unique<Expr>(ExprKind::Paren, offset);
+        expr->left = parseExpr();
+        expectOp(")", 1006);
     } else {
         expr = std::make_unique<Expr>(ExprKind::Name, offset);
         expr->text = expectName();
@@ -371,6 +402,8 @@ ExprPtr Parser::parseHead(size_t stopAt, size_t* lastParen)
         }
         if (cur().isOperator("(")) {
             const size_t parenAt = m_pos;
+            if (spacedParen && *spacedParen == size_t(-1) && cur().spaceBefore)
+                *spacedParen = parenAt;
             auto call = std::make_unique<Expr>(ExprKind::Call, cur().offset);
             call->left = std::move(expr);
             parseParenArgs(call->args);
@@ -405,7 +438,8 @@ std::vector<ExprPtr> Parser::parseArgsWithoutParens()
 {
     std::vector<ExprPtr> args;
     for (;;) {
-        if (cur().isOperator(",") || cur().endsStatement() || cur().isKeyword(Keyword::Else))
+        if (cur().isOperator(",") || cur().endsStatement() || cur().isKeyword(Keyword::Else) || atProcedureEnd()
+            || atSingleLineIfEnd())
             args.push_back(std::make_unique<Expr>(ExprKind::Missing, cur().offset));
         else
             args.push_back(parseExpr());
@@ -419,7 +453,8 @@ void Parser::parseSingleLineBody(Block& into)
 {
     // Statements up to the end of the physical line or an Else.
     for (;;) {
-        if (cur().kind == TokenKind::NewLine || cur().kind == TokenKind::EndOfText || cur().isKeyword(Keyword::Else))
+        if (cur().kind == TokenKind::NewLine || cur().kind == TokenKind::EndOfText || cur().isKeyword(Keyword::Else)
+            || atSingleLineIfEnd())
             return;
         if (cur().kind == TokenKind::Colon) {
             next();
@@ -428,7 +463,7 @@ void Parser::parseSingleLineBody(Block& into)
         StmtPtr stmt = parseStatement(Context::Procedure);
         if (stmt)
             into.push_back(std::move(stmt));
-        if (!(cur().endsStatement() || cur().isKeyword(Keyword::Else)))
+        if (!(cur().endsStatement() || cur().isKeyword(Keyword::Else) || atSingleLineIfEnd()))
             fail(1025);
     }
 }
@@ -441,8 +476,18 @@ StmtPtr Parser::parseIf()
     IfBranch first;
     first.condition = parseExpr();
     expect(Keyword::Then, 1017);
-    if (cur().kind != TokenKind::NewLine && cur().kind != TokenKind::Colon && cur().kind != TokenKind::EndOfText) {
+    // "If c Then : x = 1" is a single-line If too; only a line end (after
+    // any colons) starts a block.
+    size_t ahead = m_pos;
+    while (at(ahead).kind == TokenKind::Colon)
+        ++ahead;
+    if (at(ahead).kind != TokenKind::NewLine && at(ahead).kind != TokenKind::EndOfText) {
         // Single-line If.
+        struct SingleLine {
+            int& count;
+            explicit SingleLine(int& c) : count(c) { ++count; }
+            ~SingleLine() { --count; }
+        } singleLine(m_singleLineIf);
         parseSingleLineBody(first.body);
         stmt->branches.push_back(std::move(first));
         if (accept(Keyword::Else)) {
@@ -450,8 +495,8 @@ StmtPtr Parser::parseIf()
             parseSingleLineBody(otherwise.body);
             stmt->branches.push_back(std::move(otherwise));
         }
-        // A trailing "End If" on the same line is tolerated.
-        if (cur().isKeyword(Keyword::End) && at(m_pos + 1).isKeyword(Keyword::If)) {
+        // A trailing "End If" on the same line ends it.
+        if (atSingleLineIfEnd()) {
             next();
             next();
         }
@@ -482,6 +527,11 @@ StmtPtr Parser::parseIf()
     }
     parseEndOf(Keyword::If, 1012);
     return stmt;
+}
+
+bool Parser::atSingleLineIfEnd() const
+{
+    return m_singleLineIf > 0 && cur().isKeyword(Keyword::End) && at(m_pos + 1).isKeyword(Keyword::If);
 }
 
 void Parser::parseEndOf(Keyword k, int errorNumber)
@@ -794,7 +844,7 @@ std::unique_ptr<ProcDecl> Parser::parseProcedure(bool isPublic, bool isDefault)
     }
     if ((proc->kind == ProcKind::PropertyLet || proc->kind == ProcKind::PropertySet) && proc->params.empty())
         fail(1054);
-    endOfStatement();
+    // The body may follow on the same line: Sub f() x = 1 End Sub.
     m_inProcedure = true;
     parseStatements(proc->body, Context::Procedure);
     m_inProcedure = false;
@@ -842,7 +892,7 @@ StmtPtr Parser::parseClass()
             if (isWord("default"))
                 fail(1057);
         }
-        if (cur().isKeyword(Keyword::Sub) || cur().isKeyword(Keyword::Function) || isWord("property")) {
+        if (cur().isKeyword(Keyword::Sub) || cur().isKeyword(Keyword::Function) || atPropertyDeclaration()) {
             if (isDefault && hasDefault)
                 fail(1052);
             hasDefault = hasDefault || isDefault;
@@ -862,7 +912,7 @@ StmtPtr Parser::parseClass()
         } else {
             fail(1024);
         }
-        if (!cur().endsStatement())
+        if (!cur().endsStatement() && !atProcedureEnd())
             fail(1025);
     }
     next();
@@ -920,13 +970,18 @@ ExprPtr Parser::parseBinary(size_t level)
 
 ExprPtr Parser::parseUnary()
 {
-    // Unary minus binds looser than ^: -2^2 is -4.
+    return parsePower();
+}
+
+// In VBScript a sign binds tighter than ^: -3^2 is 9, 2^-1 is 0.5.
+ExprPtr Parser::parseSigned()
+{
     if (cur().isOperator("-") || cur().isOperator("+")) {
         DepthGuard guard(m_depth, [this] { fail(1060); });
         const bool negate = cur().isOperator("-");
         const int at = cur().offset;
         next();
-        ExprPtr operand = parseUnary();
+        ExprPtr operand = parseSigned();
         if (!negate)
             return operand;
         auto expr = std::make_unique<Expr>(ExprKind::Unary, at);
@@ -934,34 +989,16 @@ ExprPtr Parser::parseUnary()
         expr->left = std::move(operand);
         return expr;
     }
-    return parsePower();
+    return parsePostfix();
 }
 
 ExprPtr Parser::parsePower()
 {
-    ExprPtr left = parsePostfix();
+    ExprPtr left = parseSigned();
     while (cur().isOperator("^")) {
         const int at = cur().offset;
         next();
-        ExprPtr right;
-        if (cur().isOperator("-") || cur().isOperator("+")) {
-            // 2 ^ -1: a sign directly after ^ applies to the exponent.
-            const bool negate = cur().isOperator("-");
-            const int signAt = cur().offset;
-            next();
-            DepthGuard guard(m_depth, [this] { fail(1060); });
-            right = parsePower();
-            if (negate) {
-                auto neg = std::make_unique<Expr>(ExprKind::Unary, signAt);
-                neg->op = Op::Neg;
-                neg->left = std::move(right);
-                right = std::move(neg);
-            }
-            left = binary(Op::Pow, std::move(left), std::move(right), at);
-            return left;
-        }
-        right = parsePostfix();
-        left = binary(Op::Pow, std::move(left), std::move(right), at);
+        left = binary(Op::Pow, std::move(left), parseSigned(), at);
     }
     return left;
 }
@@ -980,7 +1017,8 @@ ExprPtr Parser::parsePostfix()
             continue;
         }
         if (cur().isOperator("(") && (expr->kind == ExprKind::Name || expr->kind == ExprKind::Member
-                                      || expr->kind == ExprKind::Call || expr->kind == ExprKind::Me)) {
+                                      || expr->kind == ExprKind::Call || expr->kind == ExprKind::Me
+                                      || expr->kind == ExprKind::Paren)) {
             auto call = std::make_unique<Expr>(ExprKind::Call, cur().offset);
             call->left = std::move(expr);
             parseParenArgs(call->args);
@@ -1006,6 +1044,7 @@ ExprPtr Parser::parsePrimary()
         auto expr = literal(LiteralKind::Integer);
         expr->integer = t.integer;
         expr->hexOrOctal = t.hexOrOctal;
+        expr->isLong = t.isLong;
         next();
         return expr;
     }

@@ -35,6 +35,12 @@ private:
     bool isWord(const char* lowerWord) const;
     void skipSeparators();
     void endOfStatement();
+    // End Sub/Function/Property/Class next: it may follow a statement directly.
+    bool atProcedureEnd() const;
+    // "End If" closing a single-line If.
+    bool atSingleLineIfEnd() const;
+    // Property Get/Let/Set next (else "Property" is an ordinary name).
+    bool atPropertyDeclaration() const;
 
     void parseStatements(ast::Block& into, Context context);
     bool atBlockEnd() const;
@@ -59,13 +65,14 @@ private:
     void parseEndOf(Keyword k, int errorNumber);
     void parseSingleLineBody(ast::Block& into);
 
-    ast::ExprPtr parseHead(size_t stopAt, size_t* lastParen);
+    ast::ExprPtr parseHead(size_t stopAt, size_t* lastParen, size_t* spacedParen = nullptr);
     std::vector<ast::ExprPtr> parseArgsWithoutParens();
     void parseParenArgs(std::vector<ast::ExprPtr>& args);
     ast::ExprPtr parseExpr();
     ast::ExprPtr parseBinary(size_t level);
     ast::ExprPtr parseUnary();
     ast::ExprPtr parsePower();
+    ast::ExprPtr parseSigned();
     ast::ExprPtr parsePostfix();
     ast::ExprPtr parsePrimary();
     ast::ExprPtr binary(ast::Op op, ast::ExprPtr left, ast::ExprPtr right, int offset);
@@ -75,6 +82,7 @@ private:
     size_t m_pos = 0;
     int m_depth = 0;
     bool m_inProcedure = false;
+    int m_singleLineIf = 0;   // single-line If bodies being parsed
     bool m_optionExplicit = false;
 };
 

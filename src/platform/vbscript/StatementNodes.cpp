@@ -17,39 +17,33 @@ namespace vbs {
 
 using automation::Error;
 
-Flow runBlock(const BlockCode& block, Frame& frame)
+// The interrupt flag and the clock are polled at each loop turn and each
+// procedure call, which every run that does not end soon passes through.
+void recoverOrRethrow(Frame& frame, const StmtNode& stmt)
 {
     Engine& engine = frame.engine;
-    for (const StmtCode& stmt : block) {
-        engine.poll();
-        frame.offset = stmt->offset();
-        try {
-            const Flow flow = stmt->exec(frame);
-            if (flow != Flow::Normal)
-                return flow;
-        } catch (const Error& error) {
-            if (!frame.resumeNext) {
-                engine.noteErrorAt(frame, stmt->offset());
-                throw;
-            }
-            engine.err().set(error);
-            engine.clearErrorLocation();
-        } catch (const std::bad_alloc&) {
-            const Error error = Error::standard(automation::ErrOutOfMemory);
-            if (!frame.resumeNext) {
-                engine.noteErrorAt(frame, stmt->offset());
-                throw error;
-            }
-            engine.err().set(error);
-            engine.clearErrorLocation();
+    try {
+        throw;
+    } catch (const Error& error) {
+        if (!frame.resumeNext) {
+            engine.noteErrorAt(frame, stmt.offset());
+            throw;
         }
+        engine.err().set(error);
+        engine.clearErrorLocation();
+    } catch (const std::bad_alloc&) {
+        const Error error = Error::standard(automation::ErrOutOfMemory);
+        if (!frame.resumeNext) {
+            engine.noteErrorAt(frame, stmt.offset());
+            throw error;
+        }
+        engine.err().set(error);
+        engine.clearErrorLocation();
     }
-    return Flow::Normal;
 }
 
 namespace nodes {
 
-void execCall(const ExprNode& node, Frame& frame);
 
 namespace {
 
@@ -72,6 +66,33 @@ std::vector<automation::ArrayBound> arrayBounds(const std::vector<int>& upperBou
     return bounds;
 }
 
+// Under On Error Resume Next an error in the test of a compound statement
+// (If, loops, Select Case, a For header) is recorded in Err and execution
+// goes on inside the construct, as VBScript does. Returns false when the
+// action failed that way.
+template <typename Action>
+bool guarded(Frame& frame, Action action)
+{
+    try {
+        action();
+        return true;
+    } catch (const Error& error) {
+        if (!frame.resumeNext)
+            throw;
+        frame.engine.err().set(error);
+        frame.engine.clearErrorLocation();
+        return false;
+    }
+}
+
+// A condition; true (go on into the body) when it fails under Resume Next.
+bool guardedTruth(Frame& frame, const ExprNode& condition)
+{
+    bool value = true;
+    guarded(frame, [&] { value = condition.truth(frame); });
+    return value;
+}
+
 // What a For loop does with its body's flow: true = leave the loop with `result`.
 bool leavesFor(Flow flow, Flow& result)
 {
@@ -91,15 +112,24 @@ public:
     Flow exec(Frame& frame) const override
     {
         Number number;
-        if (!m_isSet && m_value->number(frame, number)) {
-            if (m_targetSlot >= 0) {
-                number.storeInto(frame.slot(m_targetSlot));
-                return Flow::Normal;
+        if (!m_isSet && m_misses.worthTrying()) {
+            if (m_value->number(frame, number)) {
+                m_misses.hit();
+                if (m_targetSlot >= 0) {
+                    number.storeInto(frame.slot(m_targetSlot));
+                    return Flow::Normal;
+                }
+                if (Variant* variable = m_targetIsVariable ? m_target->ref(frame) : m_target->existing(frame)) {
+                    number.storeInto(*variable);
+                    return Flow::Normal;
+                }
+            } else {
+                m_misses.miss();
             }
-            if (Variant* variable = m_target->isVariable() ? m_target->ref(frame) : m_target->existing(frame)) {
-                number.storeInto(*variable);
-                return Flow::Normal;
-            }
+        }
+        if (m_targetSlot >= 0) {
+            nodes::store(frame.slot(m_targetSlot), m_value->eval(frame), m_isSet);
+            return Flow::Normal;
         }
         m_target->assign(frame, m_value->eval(frame), m_isSet);
         return Flow::Normal;
@@ -109,6 +139,8 @@ private:
     ExprCode m_target, m_value;
     bool m_isSet;
     int m_targetSlot;
+    bool m_targetIsVariable = m_target->isVariable();
+    FastPathMisses m_misses;
 };
 
 class CallStatementNode : public StmtNode {
@@ -116,7 +148,7 @@ public:
     CallStatementNode(int offset, ExprCode call) : StmtNode(offset), m_call(std::move(call)) {}
     Flow exec(Frame& frame) const override
     {
-        execCall(*m_call, frame);
+        m_call->execute(frame);
         return Flow::Normal;
     }
 
@@ -133,7 +165,7 @@ public:
     Flow exec(Frame& frame) const override
     {
         for (const auto& [condition, body] : m_branches) {
-            if (!condition || condition->truth(frame))
+            if (!condition || guardedTruth(frame, *condition))
                 return runBlock(body, frame);
         }
         return Flow::Normal;
@@ -163,11 +195,15 @@ public:
     }
     Flow exec(Frame& frame) const override
     {
-        const Variant subject = objectcalls::letValue(m_subject->eval(frame));
+        Variant subject;
+        if (!guarded(frame, [&] { subject = objectcalls::letValue(m_subject->eval(frame)); }))
+            return m_cases.empty() ? Flow::Normal : runBlock(m_cases.front().body, frame);
         for (const CaseCode& clause : m_cases) {
             bool hit = clause.tests.empty();
             for (const CaseTest& test : clause.tests) {
-                if (matches(frame, subject, test)) {
+                bool matched = true;
+                guarded(frame, [&] { matched = matches(frame, subject, test); });
+                if (matched) {
                     hit = true;
                     break;
                 }
@@ -192,15 +228,25 @@ public:
     }
     Flow exec(Frame& frame) const override
     {
-        const Variant from = objectcalls::letValue(m_from->eval(frame));
-        const Variant to = objectcalls::letValue(m_to->eval(frame));
-        const Variant step = m_step ? objectcalls::letValue(m_step->eval(frame)) : Variant(std::int16_t(1));
-        const double end = to.toDouble();
-        const double stepValue = step.toDouble();
-        Variant* counter = m_variable->ref(frame);
-        if (!counter)
-            throw Error::standard(automation::ErrObjectRequired);
-        *counter = ops::binary(ast::Op::Add, from, Variant(std::int16_t(0)));
+        Variant from, to, step;
+        double end = 0, stepValue = 0;
+        Variant* counter = nullptr;
+        const bool started = guarded(frame, [&] {
+            from = objectcalls::letValue(m_from->eval(frame));
+            to = objectcalls::letValue(m_to->eval(frame));
+            step = m_step ? objectcalls::letValue(m_step->eval(frame)) : Variant(std::int16_t(1));
+            end = to.toDouble();
+            stepValue = step.toDouble();
+            counter = m_variable->ref(frame);
+            if (!counter)
+                throw Error::standard(automation::ErrObjectRequired);
+            *counter = ops::binary(ast::Op::Add, from, Variant(std::int16_t(0)));
+        });
+        if (!started) {
+            // A failed header under Resume Next runs the body once.
+            Flow result;
+            return leavesFor(runBlock(m_body, frame), result) ? result : Flow::Normal;
+        }
         const bool wholeNumbers = isWhole(from) && isWhole(step) && isWhole(to);
         const bool fixed = m_variable->hasFixedRef();
         for (;;) {
@@ -222,8 +268,7 @@ public:
                 now = objectcalls::letValue(current).toDouble();
             if (stepValue >= 0 ? now > end : now < end)
                 return Flow::Normal;
-            if (m_body.empty())
-                frame.engine.poll();
+            frame.engine.poll();
             Flow result;
             if (leavesFor(runBlock(m_body, frame), result))
                 return result;
@@ -266,13 +311,26 @@ public:
     }
     Flow step(Frame& frame, const Variant& element) const
     {
+        frame.engine.poll();
         m_variable->assign(frame, element, element.isObject());
         const Flow flow = runBlock(m_body, frame);
         return flow;
     }
     Flow exec(Frame& frame) const override
     {
-        const Variant collection = m_collection->eval(frame);
+        Variant collection;
+        const bool usable = guarded(frame, [&] {
+            collection = m_collection->eval(frame);
+            if (!collection.isArray()
+                && (!collection.isObject() || !collection.rawObject()
+                    || dynamic_cast<ClassInstance*>(collection.rawObject())))
+                throw Error::standard(451);
+        });
+        if (!usable) {
+            // Not a collection, under Resume Next: the body runs once.
+            Flow result;
+            return leavesFor(runBlock(m_body, frame), result) ? result : Flow::Normal;
+        }
         if (collection.isArray()) {
             const std::vector<Variant> elements = collection.array().elements();
             for (const Variant& element : elements) {
@@ -299,9 +357,12 @@ public:
         : StmtNode(offset), m_pre(pre), m_post(post), m_condition(std::move(condition)), m_body(std::move(body))
     {
     }
+    // Whether to go on looping; a test that fails under Resume Next goes on.
     bool test(Frame& frame, ast::LoopTest kind) const
     {
-        const bool value = m_condition->truth(frame);
+        bool value = false;
+        if (!guarded(frame, [&] { value = m_condition->truth(frame); }))
+            return true;
         return kind == ast::LoopTest::While ? value : !value;
     }
     Flow exec(Frame& frame) const override
@@ -362,9 +423,8 @@ public:
     Flow exec(Frame& frame) const override
     {
         frame.resumeNext = m_resumeNext;
-        // Only On Error Resume Next clears Err; GoTo 0 leaves it for inspection.
-        if (m_resumeNext)
-            frame.engine.err().clear();
+        // Both forms clear Err.
+        frame.engine.err().clear();
         return Flow::Normal;
     }
 
@@ -384,10 +444,15 @@ public:
             std::vector<int> upper;
             for (const ExprCode& bound : array.upperBounds)
                 upper.push_back(objectcalls::letValue(bound->eval(frame)).toLong());
+            if (array.fixed)
+                throw Error::standard(10);
             Variant* variable = array.variable->ref(frame);
             if (!variable)
                 throw Error::standard(501);
             Variant& target = variable->target();
+            // Preserve keeps elements of an array; any other value but Empty cannot be kept.
+            if (m_preserve && !target.isArray() && !target.isEmpty())
+                throw Error::standard(automation::ErrTypeMismatch);
             if (m_preserve && target.isArray()) {
                 target.array().redim(arrayBounds(upper), true);
             } else {

@@ -28,6 +28,10 @@ struct Symbol {
     std::shared_ptr<const ClassDef> classDef;
     NativeFunction native = nullptr;
     int minArgs = 0, maxArgs = 0;      // Native
+    // Native: how it may be called. The conversion functions give a value
+    // and fail as statements (error 458); Randomize gives none (error 5).
+    enum class Use { Any, ValueOnly, StatementOnly };
+    Use use = Use::Any;
     Variant (*create)() = nullptr;     // Class built into the runtime library (RegExp)
 };
 

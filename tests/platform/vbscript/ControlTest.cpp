@@ -150,10 +150,10 @@ TEST_F(Control, RuntimeErrorFieldsPointAtTheFailingStatement)
     EXPECT_EQ(control.error().description, QStringLiteral("Division by zero"));
 }
 
-TEST_F(Control, LoneLineFeedsEndStatementsWithoutCountingLines)
+TEST_F(Control, LoneLineFeedsCountLinesInTextsWithoutCarriageReturns)
 {
     EXPECT_EQ(failure([&] { control.addCode(QStringLiteral("x = 1\ny = 2\nz = 1 / 0")); }), 11);
-    EXPECT_EQ(control.error().line, 1);
+    EXPECT_EQ(control.error().line, 3);
     EXPECT_EQ(control.error().text, QStringLiteral("z = 1 / 0"));
 }
 

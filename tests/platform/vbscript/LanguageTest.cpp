@@ -25,7 +25,7 @@ TEST_P(Language, PrintsExpectedOutput)
 
 const Case statements[] = {
     {"echo", "Out.Echo \"hi\"", "hi"},
-    {"arithmetic", "Out.Echo 1 + 2 * 3, 2 ^ 3 ^ 2, -2 ^ 2, 7 \\ 2, 7 Mod 3, 7 / 2", "7 64 -4 3 1 3.5"},
+    {"arithmetic", "Out.Echo 1 + 2 * 3, 2 ^ 3 ^ 2, -2 ^ 2, 7 \\ 2, 7 Mod 3, 7 / 2", "7 64 4 3 1 3.5"},
     {"concat", "x = \"a\" & 1 & True\nOut.Echo x", "a1True"},
     {"comparisons", "Out.Echo 1 < 2, \"a\" = \"A\", Not 1 = 2, 3 >= 3", "True False True True"},
     {"logic", "Out.Echo True And False, True Or False, True Xor True, False Eqv False, True Imp False, 12 And 10",
@@ -126,7 +126,7 @@ const Case errors[] = {
      "-1000001 me stop"},
     {"resume next is per procedure", "Sub Inner()\nx = 1 / 0\nOut.Echo \"not here\"\nEnd Sub\nOn Error Resume Next\nInner\nOut.Echo \"caller\", Err.Number",
      "caller 11"},
-    {"goto 0 keeps err and stops resuming", "On Error Resume Next\nx = 1 / 0\nOn Error GoTo 0\nOut.Echo Err.Number\nOn Error Resume Next\nOut.Echo Err.Number", "11|0"},
+    {"goto 0 clears err and stops resuming", "On Error Resume Next\nx = 1 / 0\nOut.Echo Err.Number\nOn Error GoTo 0\nOut.Echo Err.Number", "11|0"},
     {"error in callee with its own handler", "Sub Inner()\nOn Error Resume Next\nx = 1 / 0\nOut.Echo \"inner\", Err.Number\nEnd Sub\nInner\nOut.Echo \"after\"",
      "inner 11|after"},
 };

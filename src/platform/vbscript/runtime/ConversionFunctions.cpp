@@ -82,7 +82,14 @@ double roundDigits(double value, int digits)
 } // namespace
 
 Variant CBool(Arguments &args) { return converted(args, VT::Boolean); }
-Variant CByte(Arguments &args) { return converted(args, VT::Byte); }
+Variant CByte(Arguments &args)
+{
+    // True is -1, which CByte reads as its low byte: 255.
+    const Variant value = valueOf(args, 0);
+    if (value.type() == VT::Boolean)
+        return Variant(std::uint8_t(value.rawBool() ? 255 : 0));
+    return converted(args, VT::Byte);
+}
 Variant CCur(Arguments &args) { return converted(args, VT::Currency); }
 Variant CDate(Arguments &args) { return converted(args, VT::Date); }
 Variant CDbl(Arguments &args) { return converted(args, VT::Double); }
@@ -109,6 +116,9 @@ Variant Round(Arguments &args)
     const int digits = value.isNull() ? 0 : longOf(args, 1, 0);
     if (digits < 0)
         invalidArgument();
+    // Round keeps a Boolean a Boolean.
+    if (value.type() == VT::Boolean)
+        return value;
     return keepingSubtype(value, [digits](double v) { return roundDigits(v, digits); });
 }
 

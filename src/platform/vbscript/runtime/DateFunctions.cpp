@@ -329,7 +329,7 @@ Variant FormatDateTime(Arguments &args)
     if (format < 0 || format > 4)
         invalidArgument();
     if (isNullArgument(args, 0))
-        raiseError(automation::ErrTypeMismatch);
+        raiseError(automation::ErrInvalidUseOfNull);
     const OleDate date = dateOf(args, 0);
     const QLocale locale;
     switch (format) {
@@ -343,6 +343,8 @@ Variant FormatDateTime(Arguments &args)
 
 Variant MonthName(Arguments &args)
 {
+    if (isNullArgument(args, 0) || isNullArgument(args, 1))
+        raiseError(automation::ErrInvalidUseOfNull);
     const int month = longOf(args, 0);
     if (month < 1 || month > 12)
         invalidArgument();

@@ -118,7 +118,11 @@ double numberArgument(Arguments &args)
 {
     const Variant value = valueOf(args, 0);
     if (value.isNull())
-        raiseError(automation::ErrTypeMismatch);
+        raiseError(automation::ErrInvalidUseOfNull);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (isNullArgument(args, i))
+            raiseError(automation::ErrInvalidUseOfNull);
+    }
     return value.toDouble();
 }
 

@@ -28,6 +28,13 @@ Variant CreateObject(Arguments &args)
     if (given(args, 1) && !isThisMachine(textOf(args, 1)))
         throw automation::Error(kRemoteServerUnavailable,
                                 QStringLiteral("The remote server machine does not exist or is unavailable"));
+    // The engine's own RegExp exists on every host, registered or not.
+    if (progId.compare(QLatin1String("VBScript.RegExp"), Qt::CaseInsensitive) == 0) {
+        for (const ClassEntry &entry : classes()) {
+            if (QLatin1String(entry.name) == QLatin1String("RegExp"))
+                return entry.create();
+        }
+    }
     return com::createObject(progId);
 }
 

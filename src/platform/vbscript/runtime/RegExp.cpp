@@ -284,8 +284,12 @@ QString RegExp::Replace(const QString &text, const Variant &replacement)
     const int groupCount = regex.captureCount();
     const Variant &with = replacement.deref();
     Object *function = with.isObject() ? with.rawObject() : nullptr;
+    // A Boolean replacement is written as a number: "-1" or "0".
+    const QString replacementText = function ? QString()
+        : with.type() == automation::VarType::Boolean ? QString::number(with.rawBool() ? -1 : 0)
+                                                     : with.value().toString();
     const std::vector<ReplacementPiece> pieces =
-        function ? std::vector<ReplacementPiece>() : readReplacement(with.value().toString(), groupCount);
+        function ? std::vector<ReplacementPiece>() : readReplacement(replacementText, groupCount);
     QString out;
     qsizetype copied = 0;
     QRegularExpressionMatchIterator it = regex.globalMatch(text);

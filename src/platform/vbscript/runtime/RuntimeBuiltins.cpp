@@ -28,6 +28,9 @@ void addFunctions(std::index_sequence<I...>)
 void registerRuntimeBuiltins()
 {
     addFunctions(std::make_index_sequence<std::size(runtime::kFunctions)>());
+    for (const char* name : {"cbool", "cbyte", "ccur", "cdate", "cdbl", "cint", "clng", "csng", "cstr"})
+        Builtins::setUse(QLatin1String(name), Symbol::Use::ValueOnly);
+    Builtins::setUse(QStringLiteral("randomize"), Symbol::Use::StatementOnly);
     for (const auto &[name, value] : runtime::constants())
         Builtins::addConstant(name, value);
     for (const runtime::ClassEntry &entry : runtime::classes())

@@ -105,7 +105,7 @@ QStringList textsOfArray(Arguments &args, std::size_t i)
         raiseError(automation::ErrTypeMismatch);
     const VariantArray &array = list.array();
     if (array.dimensions() != 1)
-        raiseError(automation::ErrSubscriptOutOfRange);
+        invalidArgument();
     QStringList texts;
     texts.reserve(array.count());
     for (const Variant &element : array.elements())
@@ -283,8 +283,10 @@ Variant LenB(Arguments &args)
 // result begins at `start`, as VBScript's does.
 Variant Replace(Arguments &args)
 {
-    if (isNullArgument(args, 0))
-        return Variant::null();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (isNullArgument(args, i))
+            raiseError(automation::ErrInvalidUseOfNull);
+    }
     const QString expression = textOf(args, 0);
     const QString find = textOf(args, 1);
     const QString replacement = textOf(args, 2);
@@ -332,6 +334,9 @@ Variant Split(Arguments &args)
     const QString expression = textOf(args, 0);
     const QString delimiter = given(args, 1) ? textOf(args, 1) : QStringLiteral(" ");
     const int limit = longOf(args, 2, -1);
+    // Split takes vbBinaryCompare or vbTextCompare only.
+    if (given(args, 3) && (longOf(args, 3) < 0 || longOf(args, 3) > 1))
+        invalidArgument();
     const CompareMode mode = compareOf(args, 3);
     if (limit < -1)
         invalidArgument();

@@ -92,7 +92,7 @@ TEST_F(StringFunctions, ReplaceBeginsAtStartAndCounts)
         {"Replace", {"abc", "b", "-", 9}, ""},
         {"Replace", {"abc", "b", "-", 1, 0}, "abc"},
         {"Replace", {"aaa", "aa", "b"}, "ba"},
-        {"Replace", {null, "a", "b"}, null},
+        {"Replace", {null, "a", "b"}, {}, 94},
         {"Replace", {"abc", "a", "b", 0}, {}, 5},
     });
 }

@@ -1,0 +1,117 @@
+// A selection change that loads the inspector's field page, on a project of
+// ten control-container forms of 300 fields each (3 000 Control entries) and
+// a current form of 300 fields, side by side with filling a two-level
+// QStandardItemModel with the same entries. Prints both medians and their
+// ratio; the target is under 50 ms and within 3x of the model.
+// Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_inspector
+
+#include "app/Wiring.h"
+#include "core/GlobalServices.h"
+#include "core/clsApp.h"
+#include "designer/clsTemplate.h"
+#include "inspector/clsPropView.h"
+#include "mainwindow/frmMain.h"
+#include "project/ActiveForm.h"
+#include "project/Fields.h"
+#include "project/Forms.h"
+#include "sheet/F1Book.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+constexpr int kContainers = 10;
+constexpr int kFields = 300;
+constexpr int kRounds = 15;
+
+QString cellOf(int i)
+{
+    // Fields down column B, every other row, so each marker sits alone.
+    return QStringLiteral("$B$%1").arg(2 * i);
+}
+
+// Markers are written only where the benchmark selects them.
+void addFields(Form &form, const QString &prefix, bool markers)
+{
+    auto fields = form.Fields();
+    for (int i = 1; i <= kFields; ++i)
+        fields->Add(prefix + QString::number(i), cellOf(i), 0, markers);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <typename F>
+double millis(F &&work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("VELMO_HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qputenv("VELMORA_REGISTRY", home.filePath(QStringLiteral("registry")).toUtf8());
+    QApplication app(argc, argv);
+    wiring::install();
+
+    clsApp &velmo = Globals::App();
+    velmo.Create();
+    auto forms = velmo.Forms();
+    QStringList formNames;
+    for (int k = 1; k <= kContainers; ++k) {
+        forms->Create();
+        auto form = forms->Item(automation::Variant(forms->CurId));
+        form->setName(QStringLiteral("Box%1").arg(k));
+        form->setControlContainer(true);
+        addFields(*form, QStringLiteral("fldBox%1_").arg(k), false);
+        formNames << form->Name();
+    }
+    auto current = forms->Item(automation::Variant(int32_t(1)));
+    current->Activate(false, true);
+    addFields(*current, QStringLiteral("fld"), true);
+    Globals::FormEditor().Activate();
+
+    sheet::F1Book &design = *Globals::frmMain().ctrTemplate;
+    clsPropView &inspector = Globals::PropertyInspector();
+    std::vector<double> page, model;
+    for (int round = 0; round < kRounds; ++round) {
+        design.setDoSelChange(false);
+        design.SetActiveCell(2 * (round + 1), 2);
+        design.setDoSelChange(true);
+        page.push_back(millis([&] { inspector.RefreshProperties(); }));
+
+        model.push_back(millis([&] {
+            QStandardItemModel entries;
+            entries.appendRow(new QStandardItem(QStringLiteral("<None>")));
+            for (int k = 0; k < kContainers; ++k) {
+                auto *form = new QStandardItem(formNames[k]);
+                for (int i = 1; i <= kFields; ++i)
+                    form->appendRow(new QStandardItem(QStringLiteral("fldBox%1_%2").arg(k + 1).arg(i)));
+                entries.appendRow(form);
+            }
+        }));
+    }
+    const int entries = inspector.ControlList.size() - 1;
+    const double p = median(page), m = median(model);
+    std::printf("Control entries: %d\n", entries);
+    std::printf("field page load: %.2f ms (median of %d)\n", p, kRounds);
+    std::printf("QStandardItemModel fill: %.2f ms\n", m);
+    std::printf("ratio: %.2f (target <= 3, page < 50 ms)\n", p / m);
+    Globals::releaseAll();
+    return p < 50 && p <= 3 * m ? 0 : 1;
+}

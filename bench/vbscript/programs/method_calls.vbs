@@ -1,0 +1,18 @@
+Class Accumulator
+    Private m_total
+    Public Sub Add(value)
+        m_total = m_total + value
+    End Sub
+    Public Property Get Total()
+        Total = m_total
+    End Property
+End Class
+Sub Main()
+    Dim acc, i
+    Set acc = New Accumulator
+    For i = 1 To 1000000
+        acc.Add i
+    Next
+    Result = acc.Total
+End Sub
+Main

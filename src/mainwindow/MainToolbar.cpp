@@ -1,0 +1,313 @@
+#include "MainToolbar.h"
+
+#include "core/ImageList.h"
+#include "KeyedToolBar.h"
+#include "frmMain.h"
+
+#include "core/clsProgress.h"
+#include "core/frmProgress.h"
+#include "designer/clsDocument.h"
+#include "project/ActiveForm.h"
+#include "project/Project.h"
+#include "sheet/F1Book.h"
+#include "view/clsModalForm.h"
+
+#include "automation/Variant.h"
+
+#include <QToolBar>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using Style = KeyedToolBar::Style;
+
+struct Button {
+    const char *key; // "" for a separator without a key
+    Style style;
+    const char *toolTip;
+};
+
+constexpr Style plain = KeyedToolBar::tbrDefault;
+constexpr Style bar = KeyedToolBar::tbrSeparator;
+constexpr Style check = KeyedToolBar::tbrCheck;
+constexpr Style dropDown = KeyedToolBar::tbrDropdown;
+
+// Left to right. Tool tips that are numbers are localised texts; the keyed
+// separators go with their groups when the modes show and hide them.
+const Button buttons[] = {
+    {"Home", plain, "Go HomePage"},
+    {"Tree", plain, "Menu"},
+    {"New", plain, "New Project"},
+    {"Open", plain, "Open Project..."},
+    {"Save", plain, "Save Project"},
+    {"", bar, ""},
+    {"Print", plain, "Print Form"},
+    {"PrintPreview", plain, "Preview Form"},
+    {"PrintSetup", plain, "Setup Print Form"},
+    {"", bar, ""},
+    {"Cut", plain, "Cut"},
+    {"Copy", plain, "Copy"},
+    {"Paste", plain, "Paste"},
+    {"", bar, ""},
+    {"Undo", plain, "Undo"},
+    {"Redo", plain, "Redo"},
+    {"", bar, ""},
+    {"Document", plain, "Start"},
+    {"Template", plain, "Forms"},
+    {"Editor", plain, "Scripts"},
+    {"SQL", plain, "Data View"},
+    {"", bar, ""},
+    {"Project", plain, "Project Explorer"},
+    {"Database", plain, "Database Browser"},
+    {"Menu", plain, "Menu Designer"},
+    {"", bar, ""},
+    {"DBOpen", plain, "Database Connect"},
+    {"DBBuild", plain, "Query Builder"},
+    {"DBQuery", plain, "Query Execute"},
+    {"", bar, ""},
+    {"AppProperty", plain, "Project Properties"},
+    {"FormProperty", plain, "Form Properties"},
+    {"Ph0101", bar, ""},
+    {"DocGoTop", plain, "1168"},
+    {"DocGoPrevious", plain, "1169"},
+    {"DocGoNext", plain, "1170"},
+    {"DocGoBottom", plain, "1171"},
+    {"Ph1111", bar, ""},
+    {"DocModify", check, "1172"},
+    {"Ph1231", bar, ""},
+    {"DocFind", plain, "1173"},
+    {"Ph023", bar, ""},
+    {"DocNew", plain, "1023"},
+    {"DocDelete", plain, "1024"},
+    {"Ph2", bar, ""},
+    {"DocRefresh", plain, "1018"},
+    {"DocUpdate", plain, "1019"},
+    {"Ph3", bar, ""},
+    {"DocInsertRow", plain, "1020"},
+    {"DocDeleteRow", plain, "1021"},
+    {"Ph4", bar, ""},
+    {"DocPopup", plain, "1135"},
+    {"Ph5", bar, ""},
+    {"DocExportToExcel", dropDown, "1156"},
+    {"", bar, ""},
+    {"DocIncSize", plain, "1157"},
+    {"DocDecSize", plain, "1158"},
+    {"", bar, ""},
+    {"DocMail", plain, "1220"},
+    {"", bar, ""},
+    {"DocTools", dropDown, "1177"},
+    {"EditIndRight", plain, "Indent"},
+    {"EditIndLeft", plain, "Outdent"},
+    {"EditPh1", bar, ""},
+    {"EditCom", plain, "Comment Block"},
+    {"EditUnCom", plain, "Uncomment Block"},
+    {"EditPh2", bar, ""},
+    {"EditSetMark", plain, "Toggle Bookmark"},
+    {"EditMarkGoNext", plain, "Next Bookmark"},
+    {"EditMarkGoPrev", plain, "Previous Bookmark"},
+    {"EditMarkDel", plain, "Clear All Bookmarks"},
+    {"EditPh3", bar, ""},
+    {"EditTemplate", dropDown, "Insert Template"},
+    {"Help", plain, "Help"},
+};
+
+void call(const MenuHandlers::Handler &handler)
+{
+    if (handler)
+        handler();
+}
+
+// The sheet the zoom buttons scale: the run sheet in run mode, else the
+// current form's design workbook.
+sheet::F1Book *zoomTarget(frmMain &window)
+{
+    if (Globals::RunDocument().Active)
+        return window.ctrDocument;
+    return Globals::ActiveForm().Grid();
+}
+
+// The sheet holds scales from 10 to 400: a step past them stops at the
+// bound, from where the next step starts again at 110 or 90.
+void zoom(frmMain &window, qint16 (*step)(qint16))
+{
+    sheet::F1Book *target = zoomTarget(window);
+    if (!target)
+        return;
+    const qint16 scale = step(qint16(target->ViewScale()));
+    target->setViewScale(std::clamp<int>(scale, 10, 400));
+}
+
+} // namespace
+
+void MainToolbar::build(frmMain &window)
+{
+    KeyedToolBar &bar = KeyedToolBar::of(window.tbToolBar);
+    const ImageList &icons = ImageList::toolbarIcons();
+    int picture = 0;
+    for (const Button &b : buttons) {
+        const QString key = QString::fromLatin1(b.key);
+        if (b.style == KeyedToolBar::tbrSeparator) {
+            bar.add(key, b.style);
+            continue;
+        }
+        const QIcon icon = icons.icon(QStringLiteral("k%1").arg(++picture));
+        bar.add(key, b.style, QString::fromLatin1(b.toolTip), &icon);
+    }
+    // The export list is the window's own; the other two are filled later.
+    bar.addButtonMenu(QStringLiteral("DocExportToExcel"), 1, QStringLiteral("DocExData"), QStringLiteral("1218"));
+    bar.addButtonMenu(QStringLiteral("DocExportToExcel"), 2, QStringLiteral("DocExFile"), QStringLiteral("1219"));
+    QObject::connect(&bar, &KeyedToolBar::buttonClick, &window, &frmMain::tbToolBar_ButtonClick);
+    QObject::connect(&bar, &KeyedToolBar::buttonMenuClick, &window, [&window](QAction *button, QAction *entry) {
+        try {
+            if (window.tbToolBar_ButtonMenuClick)
+                window.tbToolBar_ButtonMenuClick(button, entry);
+        } catch (...) {
+        }
+    });
+}
+
+qint16 MainToolbar::zoomIn(qint16 scale)
+{
+    if (scale >= 400)
+        scale = 100;
+    return qint16(scale + 10);
+}
+
+qint16 MainToolbar::zoomOut(qint16 scale)
+{
+    if (scale < 11)
+        scale = 100;
+    return qint16(scale - 10);
+}
+
+void MainToolbar::ButtonClick(frmMain &window, const QString &key)
+{
+    const MenuHandlers &h = window.Handlers;
+    const bool runMode = Globals::RunDocument().Active;
+    const bool noModalForm = Globals::ModalForm().Mode == 0;
+    try {
+        if (key == QLatin1String("Help"))
+            call(runMode ? h.mndHelpContenst : h.mnpHelpContents);
+        else if (key == QLatin1String("New"))
+            call(h.mnpFileNewProject);
+        else if (key == QLatin1String("Open"))
+            call(h.mnpFileOpenProject);
+        else if (key == QLatin1String("Save"))
+            call(h.mnpFileSaveProject);
+        else if (key == QLatin1String("Print"))
+            call(runMode ? h.mndFilePrint : h.mnpFilePrint);
+        else if (key == QLatin1String("PrintPreview"))
+            call(runMode ? h.mndFilePreview : h.mnpFilePrintPreview);
+        else if (key == QLatin1String("PrintSetup"))
+            call(runMode ? h.mndFilePrintSetup : h.mnpFilePageSetup);
+        else if (key == QLatin1String("Cut"))
+            call(h.mnpEditCut);
+        else if (key == QLatin1String("Copy"))
+            call(h.mnpEditCopy);
+        else if (key == QLatin1String("Paste"))
+            call(h.mnpEditPaste);
+        else if (key == QLatin1String("Undo"))
+            call(h.mnpEditUndo);
+        else if (key == QLatin1String("Redo"))
+            call(h.mnpEditRedo);
+        else if (key == QLatin1String("Tree")) {
+            if (runMode)
+                call(h.mndViewTabs);
+        } else if (key == QLatin1String("Home")) {
+            if (noModalForm)
+                call(h.mndHome);
+        } else if (key == QLatin1String("Document"))
+            call(h.mnpViewPreview);
+        else if (key == QLatin1String("Template")) {
+            if (!runMode)
+                call(h.mnpViewForm);
+            else if (noModalForm)
+                call(h.mndViewProject);
+        } else if (key == QLatin1String("Editor")) {
+            if (!runMode) {
+                call(h.mnpViewScript);
+            } else if (noModalForm) {
+                // Back to the scripts without the form's hide and unload events.
+                if (frmProgress *progress = ProgressBar().window())
+                    progress->close();
+                Globals::Project().ReLoad();
+                call(h.mnpViewScript);
+            }
+        } else if (key == QLatin1String("SQL"))
+            call(h.mnpViewSQL);
+        else if (key == QLatin1String("Project"))
+            call(h.mnpViewProjectExplorer);
+        else if (key == QLatin1String("Database"))
+            call(h.mnpViewDatabaseBrowser);
+        else if (key == QLatin1String("Menu"))
+            call(h.mnpViewMenuDesigner);
+        else if (key == QLatin1String("AppProperty"))
+            call(h.mnpProjectProperties);
+        else if (key == QLatin1String("FormProperty"))
+            call(h.mnpFormProperties);
+        else if (key == QLatin1String("DBOpen"))
+            call(h.mnpDatabaseConnect);
+        else if (key == QLatin1String("DBBuild"))
+            call(h.mnpDatabaseSQLBulder);
+        else if (key == QLatin1String("DBQuery"))
+            call(h.mnpDatabaseQueryExecute);
+        else if (key == QLatin1String("EditIndRight"))
+            h.editorCommand(163);
+        else if (key == QLatin1String("EditIndLeft"))
+            h.editorCommand(127);
+        else if (key == QLatin1String("EditCom"))
+            call(h.CommentsSelection);
+        else if (key == QLatin1String("EditUnCom"))
+            call(h.UnCommentsSelection);
+        else if (key == QLatin1String("EditSetMark"))
+            h.editorCommand(204);
+        else if (key == QLatin1String("EditMarkGoNext"))
+            h.editorCommand(206);
+        else if (key == QLatin1String("EditMarkGoPrev"))
+            h.editorCommand(205);
+        else if (key == QLatin1String("EditMarkDel"))
+            h.editorCommand(207);
+        else if (key == QLatin1String("DocFind"))
+            call(h.mndDocumentFind);
+        else if (key == QLatin1String("DocModify"))
+            call(h.mndDocumentModify);
+        else if (key == QLatin1String("DocGoTop"))
+            call(h.mndDocumentGoTop);
+        else if (key == QLatin1String("DocGoPrevious"))
+            call(h.mndDocumentGoPrevious);
+        else if (key == QLatin1String("DocGoNext"))
+            call(h.mndDocumentGoNext);
+        else if (key == QLatin1String("DocGoBottom"))
+            call(h.mndDocumentGoBottom);
+        else if (key == QLatin1String("DocNew"))
+            call(h.mndDocumentNew);
+        else if (key == QLatin1String("DocDelete"))
+            call(h.mndDocumentDelete);
+        else if (key == QLatin1String("DocRefresh"))
+            call(h.mndDocumentRefresh);
+        else if (key == QLatin1String("DocUpdate"))
+            call(h.mndDocumentUpdate);
+        else if (key == QLatin1String("DocInsertRow"))
+            call(h.mndDocumentInsertRow);
+        else if (key == QLatin1String("DocDeleteRow"))
+            call(h.mndDocumentDeleteRow);
+        else if (key == QLatin1String("DocExportToExcel"))
+            call(h.mndDocumentExportToExcel);
+        else if (key == QLatin1String("DocMail"))
+            call(h.mndDocumentMail);
+        else if (key == QLatin1String("DocIncSize"))
+            zoom(window, &MainToolbar::zoomIn);
+        else if (key == QLatin1String("DocDecSize"))
+            zoom(window, &MainToolbar::zoomOut);
+        else if (key == QLatin1String("DocPopup"))
+            call(h.mndDocumentPopup);
+        else if (key == QLatin1String("DocTools")) {
+            std::vector<automation::Variant> arguments{automation::Variant(QString()), automation::Variant(qint16(0))};
+            Globals::ActiveForm().Run(QStringLiteral("Form_Tools"), arguments);
+        }
+    } catch (...) {
+        // The handlers report their own failures; the click just ends.
+    }
+}

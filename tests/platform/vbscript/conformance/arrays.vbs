@@ -1,0 +1,41 @@
+' ReDim rules and array elements passed by reference.
+On Error Resume Next
+Dim fixed(3)
+ReDim fixed(5)
+Out.Echo Err.Number, UBound(fixed)           ' => 10 3
+Err.Clear
+ReDim Preserve fixed(6)
+Out.Echo Err.Number                          ' => 10
+Err.Clear
+Dim dyn()
+ReDim dyn(2)
+Out.Echo Err.Number, UBound(dyn)             ' => 0 2
+Dim n : n = 5
+ReDim Preserve n(2)
+Out.Echo Err.Number                          ' => 13
+Err.Clear
+On Error GoTo 0
+Sub Bump(v)
+    v = v + 10
+End Sub
+Sub BumpByVal(ByVal v)
+    v = v + 10
+End Sub
+Dim a(2), m(1, 1)
+a(1) = 1
+Bump a(1)
+Out.Echo a(1)                                ' => 11
+BumpByVal a(1)
+Out.Echo a(1)                                ' => 11
+Call Bump(a(1))
+Out.Echo a(1)                                ' => 21
+Bump (a(1))
+Out.Echo a(1)                                ' => 21
+m(1, 0) = 2
+Bump m(1, 0)
+Out.Echo m(1, 0)                             ' => 12
+Function AddTo(v, d)
+    v = v + d
+    AddTo = v
+End Function
+Out.Echo AddTo(a(2), 4), a(2)                ' => 4 4

@@ -1,0 +1,11 @@
+' CreateObject and the built-in RegExp class.
+Class RegExp
+    Public Pattern
+End Class
+Set re = CreateObject("VBScript.RegExp")
+Out.Echo TypeName(re)                        ' => IRegExp2
+re.Pattern = "o+"
+re.Global = True
+Out.Echo re.Replace("foo boo", "0")          ' => f0 b0
+Set own = New RegExp
+Out.Echo TypeName(own)                       ' => RegExp

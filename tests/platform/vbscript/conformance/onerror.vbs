@@ -1,0 +1,49 @@
+' On Error Resume Next inside the tests of compound statements: execution
+' goes on inside the construct.
+On Error Resume Next
+Dim zero : zero = 0
+If 1 / zero > 0 Then
+    Out.Echo "then", Err.Number              ' => then 11
+Else
+    Out.Echo "else"
+End If
+Err.Clear
+If False Then
+    Out.Echo "no"
+ElseIf 1 / zero Then
+    Out.Echo "elseif"                        ' => elseif
+Else
+    Out.Echo "else"
+End If
+i = 0
+Do While 1 / zero > i
+    i = i + 1
+    If i >= 3 Then Exit Do
+Loop
+Out.Echo "do while", i                       ' => do while 3
+i = 0
+Do
+    i = i + 1
+    If i >= 2 Then Exit Do
+Loop Until 1 / zero
+Out.Echo "loop until", i                     ' => loop until 2
+Select Case 1 / zero
+Case 1
+    Out.Echo "first case"                    ' => first case
+Case Else
+    Out.Echo "case else"
+End Select
+Err.Clear
+n = 0
+For k = 1 To 1 / zero
+    n = n + 1
+Next
+Out.Echo "for", n, Err.Number                ' => for 1 11
+Err.Clear
+n = 0
+For Each e In 5
+    n = n + 1
+Next
+Out.Echo "for each", n, Err.Number           ' => for each 1 451
+Err.Clear
+Out.Echo "after"                             ' => after

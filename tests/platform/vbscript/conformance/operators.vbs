@@ -1,0 +1,11 @@
+' Operators and conversions.
+Out.Echo -3^2, -2^3, 2^-1, 2^3^2             ' => 9 -8 0.5 64
+Out.Echo 2 * -3^2                            ' => 18
+Dim s, b
+s = "True" : b = True
+Out.Echo s = True, "abc" = True, s = b       ' => True False False
+Out.Echo "-1" = True, "0" = False            ' => True True
+Out.Echo CBool("#TRUE#"), CBool("#FALSE#"), CBool("#true#")   ' => True False True
+Out.Echo CByte(True), CByte(False)           ' => 255 0
+Out.Echo CSng(1.1) = 1.1, CSng(0.5) = 0.5, CSng(1.1) < 1.1    ' => True True False
+Out.Echo TypeName(Round(True)), Round(True), TypeName(Round(2.5)), Round(2.5)   ' => Boolean True Double 2
