@@ -11,6 +11,7 @@
 #include "project/Fields.h"
 #include "project/Forms.h"
 #include "project/Modules.h"
+#include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
 #include "sheet/F1BookListener.h"
 

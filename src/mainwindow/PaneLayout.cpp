@@ -2,6 +2,7 @@
 
 #include "frmMain.h"
 
+#include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
 #include "ui/PerUserSettings.h"
 #include "ui/Twips.h"

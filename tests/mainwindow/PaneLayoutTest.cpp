@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
 #include "view/clsModalForm.h"
 
