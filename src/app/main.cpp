@@ -1,5 +1,6 @@
 #include "core/GlobalServices.h"
 #include "core/modMain.h"
+#include "mainwindow/RunWindowAdapter.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
         quitTimer->start(quitAfter);
     }
 
+    installRunWindowAdapter();
     int status = modMain::Main();
     if (status == 0) {
         QApplication::setQuitOnLastWindowClosed(true);

@@ -17,6 +17,8 @@
 #include "project/frmCell3D.h"
 #include "script/clsAddIns.h"
 #include "script/clsScript.h"
+#include "view/RunState.h"
+#include "view/RunWindow.h"
 #include "view/SheetProtection.h"
 #include "view/clsModalForm.h"
 
@@ -30,6 +32,9 @@ void Globals::releaseAll()
     releaseAddins();
     releaseModalForm();
     SheetProtected = false;
+    AutoNavigate = false;
+    SearchStopped = false;
+    blnValidFailed = false;
     releaseFormEditor();
     releaseRunDocument();
     releaseFrmODBCLogon();
@@ -38,6 +43,7 @@ void Globals::releaseAll()
     releaseChart();
     frmCell3D::release();
     releaseFrmMain();
+    releaseRunWindowStandIn();
     PackageZip() = clsZip();
     SQL().Disconnect();
     SQL() = clsODBC();

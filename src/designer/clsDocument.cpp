@@ -5,6 +5,8 @@
 #include "core/clsApp.h"
 #include "core/modMain.h"
 #include "mainwindow/frmMain.h"
+#include "RunMenus.h"
+#include "RunStart.h"
 #include "project/Components.h"
 #include "script/clsScript.h"
 #include "ui/PromptService.h"
@@ -45,28 +47,23 @@ bool clsDocument::Activate()
             if (auto entry = settings->Item(automation::Variant(QString::fromLatin1(name))))
                 entry->setValue(automation::Variant(0));
     }
-    QString startForm = modMain::StartFormSwitch;
-    if (!startForm.isEmpty())
-        modMain::StartFormSwitch.clear();
-    else
-        startForm = settings->text(QStringLiteral("StartForm"));
-    if (startForm.isEmpty()) {
-        ui::PromptService::msgBox(QStringLiteral("Startup Form not selected"), ui::vbCritical);
-        return false;
-    }
-    if (Globals::ProjectComponents().IDbyObjName(startForm).isEmpty()) {
-        ui::PromptService::msgBox(QStringLiteral("Startup Form '") + startForm + QStringLiteral("' not found"), ui::vbCritical);
-        return false;
-    }
+    frmMain &window = Globals::frmMain();
+    RunMenus::setRunMode(window, true);
     clsScript &host = Globals::ScriptHost();
     host.ErrFound = false;
     if (!host.LoadObj() || !host.LoadCode())
         return false;
+    if (!RunStart::loadAutoLoadForms())
+        return false;
+    RunStart::openAppIniFile();
     if (!host.Run(QString(), QStringLiteral("App_Load")))
         return false;
     Globals::FormEditor().m_active = false;
     Active = true;
-    frmMain &window = Globals::frmMain();
     window.showView(window.ctrDocument);
+    if (!RunStart::showStartForm()) {
+        Active = false;
+        return false;
+    }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "clsTemplate.h"
+#include "RunMenus.h"
 #include "clsDocument.h"
 
 #include "core/clsApp.h"
@@ -51,6 +52,7 @@ void clsTemplate::Activate()
     Globals::RunDocument().Active = false;
     m_active = true;
     frmMain &window = Globals::frmMain();
+    RunMenus::setRunMode(window, false);
     window.showView(window.ctrTemplate);
     Globals::App().RefreshProjectExplorer(false);
 }

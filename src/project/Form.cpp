@@ -19,6 +19,8 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "view/View.h"
+#include "view/clsViewFields.h"
+#include "view/clsViewObjects.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +54,20 @@ sheet::F1Book *designSheet()
     return Globals::frmMain().ctrTemplate;
 }
 
+} // namespace
+
+namespace {
+// The view's fields and objects and the design objects are made right after
+// a form is read, while its workbook is the one just read.
+void touchRunTimeCollections(Form &form)
+{
+    for (auto touch : {+[](Form &f) { f.View()->Fields->Count(); }, +[](Form &f) { f.Objs()->Count(); },
+                       +[](Form &f) { f.View()->Objs()->Count(); }})
+        try {
+            touch(form);
+        } catch (...) {
+        }
+}
 } // namespace
 
 const automation::ClassInfo &Form::staticClassInfo()
@@ -328,8 +344,9 @@ bool Form::Modified() const
 void Form::Activate(bool blnDoc, bool blnTml)
 {
     frmMain &window = Globals::frmMain();
+    // The run sheet shows the form's run-time workbook, the view's.
     if (blnDoc)
-        skipOnError([&] { window.ctrDocument->AttachWorkbook(m_grid->WorkbookHandle()); });
+        skipOnError([&] { window.ctrDocument->AttachWorkbook(View()->Grid()->WorkbookHandle()); });
     if (blnTml)
         skipOnError([&] { window.ctrTemplate->AttachWorkbook(m_grid->WorkbookHandle()); });
     skipOnError([&] {
@@ -607,6 +624,7 @@ bool Form::Load(const QString &strFile, const QString &libName)
         m_settings.reset();
         Fields()->Count();
         Settings()->Count();
+        touchRunTimeCollections(*this);
         m_grid->setSheet(1);
         m_grid->setModified(false);
         return true;
@@ -621,6 +639,7 @@ bool Form::Load(const QString &strFile, const QString &libName)
         m_settings.reset();
         Fields()->Count();
         Settings()->Count();
+        touchRunTimeCollections(*this);
         skipOnError([&] {
             if (!Globals::RunDocument().Active)
                 Globals::App().updateCaption();
