@@ -8,6 +8,8 @@
 #include "core/clsApp.h"
 #include "project/Component.h"
 #include "project/Components.h"
+#include "core/Setting.h"
+#include "core/Settings.h"
 #include "project/Field.h"
 #include "project/Fields.h"
 #include "project/Form.h"

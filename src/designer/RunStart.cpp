@@ -5,13 +5,11 @@
 #include "core/AppSettings.h"
 #include "core/clsApp.h"
 #include "core/modMain.h"
-#include "editor/clsEditor.h"
 #include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Component.h"
 #include "project/Components.h"
 #include "project/Forms.h"
-#include "project/Project.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -51,19 +49,15 @@ bool RunStart::showStartForm()
         name = Globals::App().Settings()->text(QStringLiteral("StartForm"));
     if (name.trimmed().isEmpty()) {
         ui::PromptService::msgBox(QStringLiteral("Startup Form not selected"), ui::vbCritical);
-        Globals::Project().Modify();
         return false;
     }
     if (!Globals::ProjectComponents().HasObjName(name)) {
         ui::PromptService::msgBox(QStringLiteral("Startup Form '") + name + QStringLiteral("' not found"), ui::vbCritical);
-        Globals::Project().Modify();
         return false;
     }
-    if (!Globals::App().Forms()->Show(automation::Variant(name), 0)) {
-        if (!Globals::ScriptEditor().Active())
-            Globals::Project().Modify();
+    // The way back to design mode after a failed start is run mode's.
+    if (!Globals::App().Forms()->Show(automation::Variant(name), 0))
         return false;
-    }
     try {
         Globals::ActiveForm().SetPrompt();
     } catch (...) {

@@ -272,6 +272,9 @@ void View::ClearData()
         g.setEnableProtection(false);
         QString rule, text;
         bool ruleLifted = false;
+        // No repaint while every field's cells are written.
+        const bool painting = g.PaintEnabled();
+        g.setPaintEnabled(false);
         try {
             if (!held.form)
                 throw std::runtime_error("form not found");
@@ -281,11 +284,14 @@ void View::ClearData()
                 auto field = fields->at(i);
                 g.setSelection(g.DefinedName(field->Name));
                 g.GetValidationRule(rule, text);
-                g.SetValidationRule(QString(), QString());
-                ruleLifted = true;
+                // The rule is lifted so that the default is never refused by it.
+                ruleLifted = !rule.isEmpty() || !text.isEmpty();
+                if (ruleLifted)
+                    g.SetValidationRule(QString(), QString());
                 const Variant &value = field->DefaultValue.deref();
                 g.setEntry(value.isEmpty() || value.isMissing() || value.isNull() ? QString() : value.toString());
-                g.SetValidationRule(rule, text);
+                if (ruleLifted)
+                    g.SetValidationRule(rule, text);
                 ruleLifted = false;
             }
             g.SetHdrSelection(false, false, false);
@@ -295,6 +301,7 @@ void View::ClearData()
             if (ruleLifted)
                 skipOnError([&] { g.SetValidationRule(rule, text); });
         }
+        skipOnError([&] { g.setPaintEnabled(painting); });
     }
     skipOnError([&] { g.SetActiveCell(row, col); });
     skipOnError([&] { g.SetHdrSelection(false, false, false); });

@@ -119,6 +119,18 @@ TEST_F(ViewFieldsTest, SavedValuesSurviveTheFileWhole)
     EXPECT_EQ(num->value(Variant(4)).toString(), QStringLiteral("d"));
 }
 
+TEST_F(ViewFieldsTest, ScriptsWriteTheActiveCellOrAnIndexedOne)
+{
+    automation::Object &field = *num;
+    std::vector<Variant> active{Variant(QStringLiteral("z"))};
+    run().SetActiveCell(2, 6);
+    field.invoke(field.memberId(u"value"), automation::PropertyLet, active);
+    EXPECT_EQ(grid().TextRC(2, 6), QStringLiteral("z"));
+    std::vector<Variant> third{Variant(int32_t(3)), Variant(QStringLiteral("y"))};
+    field.invoke(field.memberId(u"value"), automation::PropertyLet, third);
+    EXPECT_EQ(grid().TextRC(3, 6), QStringLiteral("y"));
+}
+
 TEST_F(ViewFieldsTest, TabOrderAndLookups)
 {
     auto fields = form(1)->View()->Fields;

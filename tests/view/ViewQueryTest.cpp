@@ -151,3 +151,15 @@ TEST_F(ViewQueryTest, ExecuteDropsCommentsAndLineEnds)
     ASSERT_TRUE(view->Query(count));
     EXPECT_EQ(view->RecordCount(0), 2);
 }
+
+TEST_F(ViewQueryTest, ReleasingAViewClosesItsRecordsets)
+{
+    auto other = automation::makeRef<View>(view->ID);
+    auto first = Globals::SQL().Dbs->openRecordset(QStringLiteral("SELECT N FROM T"), 4);
+    auto third = Globals::SQL().Dbs->openRecordset(QStringLiteral("SELECT N FROM T"), 4);
+    other->setRS(0, first);
+    other->setRS(2, third);
+    other.reset();
+    EXPECT_FALSE(first->isOpen());
+    EXPECT_FALSE(third->isOpen());
+}
