@@ -3,9 +3,9 @@
 // CopyWorkbook of that workbook plus one Entry per field range. Target:
 // a ratio of at most 1.5.
 
+#include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
-#include "mainwindow/RunWindowAdapter.h"
 #include "project/Field.h"
 #include "project/Fields.h"
 #include "project/Form.h"
@@ -40,7 +40,7 @@ int main(int argc, char **argv)
 #ifndef NDEBUG
     std::printf("note: built without optimisation; times are not representative\n");
 #endif
-    installRunWindowAdapter();
+    wiring::install();
     Globals::App().Create();
     auto form = Globals::App().Forms()->Item(automation::Variant(int32_t(1)));
     sheet::F1Book &grid = *form->Grid();

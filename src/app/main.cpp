@@ -1,6 +1,7 @@
+#include "Wiring.h"
+
 #include "core/GlobalServices.h"
 #include "core/modMain.h"
-#include "mainwindow/RunWindowAdapter.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -34,7 +35,7 @@ int main(int argc, char *argv[])
         quitTimer->start(quitAfter);
     }
 
-    installRunWindowAdapter();
+    wiring::install();
     int status = modMain::Main();
     if (status == 0) {
         QApplication::setQuitOnLastWindowClosed(true);

@@ -1,15 +1,12 @@
 #include "GlobalServices.h"
 #include "clsApp.h"
 #include "clsCalendar.h"
+#include "AppWindow.h"
 #include "project/clsChart.h"
 
 #include "data/clsODBC.h"
 #include "data/frmODBCLogon.h"
 #include "data/query/clsSQLBrowser.h"
-#include "designer/clsDocument.h"
-#include "designer/clsTemplate.h"
-#include "editor/clsEditor.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Components.h"
 #include "project/References.h"
@@ -18,9 +15,17 @@
 #include "script/clsAddIns.h"
 #include "script/clsScript.h"
 #include "view/RunState.h"
-#include "view/RunWindow.h"
 #include "view/SheetProtection.h"
 #include "view/clsModalForm.h"
+
+namespace {
+void (*windowRelease)() = nullptr;
+} // namespace
+
+void Globals::installWindowRelease(void (*release)())
+{
+    windowRelease = release;
+}
 
 void Globals::releaseAll()
 {
@@ -35,18 +40,16 @@ void Globals::releaseAll()
     AutoNavigate = false;
     SearchStopped = false;
     blnValidFailed = false;
-    releaseFormEditor();
-    releaseRunDocument();
     releaseFrmODBCLogon();
     releaseSQLBrowser();
     releaseCalendar();
     releaseChart();
     frmCell3D::release();
-    releaseFrmMain();
-    releaseRunWindowStandIn();
+    // The windows go after every model object that may still hold one of them.
+    if (windowRelease)
+        windowRelease();
     PackageZip() = clsZip();
     SQL().Disconnect();
     SQL() = clsODBC();
-    ScriptEditor() = clsEditor();
     CurMenuWidth = 3000;
 }

@@ -7,7 +7,8 @@
 #include "clsApp.h"
 #include "modCommonFunctions.h"
 
-#include "mainwindow/frmMain.h"
+#include "AppWindow.h"
+#include "HostedControls.h"
 #include "project/Branches.h"
 #include "project/Component.h"
 #include "project/Components.h"
@@ -129,7 +130,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
         m_grid->setModified(false);
         if (!toTemplate) {
             File = strFile;
-            Globals::frmMain().setCaption(QStringLiteral("Velmora") + QStringLiteral(" - ") + Name() +
+            Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora") + QStringLiteral(" - ") + Name() +
                                           QStringLiteral(" - ") + QStringLiteral(" (") + File + QStringLiteral(")"));
             RefreshProjectExplorer(false);
         }
@@ -212,6 +213,6 @@ void clsApp::SaveObj()
 
 QString clsApp::LoadObj(qint16 intType, const QString &strFile, const QString &Lib)
 {
-    sheet::F1Book &target = Lib.isEmpty() ? *m_grid : *Globals::frmMain().ctrPopup;
+    sheet::F1Book &target = Lib.isEmpty() ? *m_grid : Globals::Controls().popupSheet();
     return PackageEntry::load(Lib, intType != 0 ? strFile : QStringLiteral(".VOP"), intType, target);
 }

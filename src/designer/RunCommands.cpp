@@ -8,7 +8,7 @@
 #include "project/Forms.h"
 #include "core/clsApp.h"
 #include "view/RunState.h"
-#include "view/RunWindow.h"
+#include "core/RunWindow.h"
 #include "view/View.h"
 
 #include <QAction>
@@ -81,7 +81,7 @@ void RunCommands::mndDocumentModify_Click()
     if (!form)
         return;
     form->EditEnabled = !form->EditEnabled;
-    RunWindow &window = Globals::runWindow();
+    RunWindow &window = Globals::RunControls();
     skipOnError([&] { window.setButtonValue(QStringLiteral("DocModify"), form->EditEnabled ? 1 : 0); });
     skipOnError([&] { setEditCommandsEnabled(window, form->EditEnabled); });
     fire("Form_Modify");

@@ -18,6 +18,11 @@ clsEditor &Globals::ScriptEditor()
     return editor;
 }
 
+QPlainTextEdit *clsEditor::text()
+{
+    return Globals::frmMain().ctrEditor;
+}
+
 bool clsEditor::Active() const
 {
     return Globals::frmMain().currentView() == Globals::frmMain().ctrEditor;

@@ -2,9 +2,9 @@
 
 #include "frmMain.h"
 
+#include "core/RunWindow.h"
 #include "designer/RunMenus.h"
 #include "sheet/F1Book.h"
-#include "view/RunWindow.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,7 +15,6 @@ namespace {
 // name, the Tools button's list, the caption and the layout.
 class MainRunWindow : public RunWindow {
 public:
-    sheet::F1Book &runSheet() override { return *window().ctrDocument; }
     void setCaption(const QString &caption) override { window().setCaption(caption); }
     void setToolbarEnabled(bool enabled) override { window().tbToolBar->setEnabled(enabled); }
     void setButtonVisible(const QString &key, bool visible) override
@@ -85,8 +84,8 @@ private:
 };
 } // namespace
 
-void installRunWindowAdapter()
+RunWindow &mainRunWindow()
 {
     static MainRunWindow adapter;
-    Globals::installRunWindow([]() -> RunWindow & { return adapter; });
+    return adapter;
 }

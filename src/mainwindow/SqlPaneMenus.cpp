@@ -2,7 +2,7 @@
 
 #include "frmMain.h"
 #include "DatabaseBrowser.h"
-#include "KeyedTree.h"
+#include "core/KeyedTree.h"
 
 #include "data/clsODBC.h"
 #include "data/clsSQLEditor.h"

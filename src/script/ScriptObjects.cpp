@@ -1,4 +1,8 @@
 #include "ScriptObjects.h"
+#include "core/AppWindow.h"
+#include "core/CodeEditor.h"
+#include "core/DesignView.h"
+#include "core/RunView.h"
 #include "ServiceObject.h"
 #include "clsAddIns.h"
 #include "clsPubFunc.h"
@@ -15,10 +19,6 @@
 #include "data/ScriptSQLEditor.h"
 #include "data/clsSQLEditor.h"
 #include "data/query/clsSQLBrowser.h"
-#include "designer/clsDocument.h"
-#include "designer/clsTemplate.h"
-#include "editor/clsEditor.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Project.h"
 #include "project/References.h"
@@ -140,29 +140,29 @@ Variant iniFileObject()
 Variant scriptEditorObject()
 {
     return service(QStringLiteral("clsEditor"),
-                   {{QStringLiteral("Active"), [](Args) { return Variant(Globals::ScriptEditor().Active()); }},
+                   {{QStringLiteral("Active"), [](Args) { return Variant(Globals::CodePane().Active()); }},
                     {QStringLiteral("Activate"),
                      [](Args a) {
-                         Globals::ScriptEditor().Activate(text(a, 0), qint16(arg(a, 1).isEmpty() ? 0 : arg(a, 1).toLong()),
+                         Globals::CodePane().Activate(text(a, 0), qint16(arg(a, 1).isEmpty() ? 0 : arg(a, 1).toLong()),
                                                           arg(a, 2).isEmpty() ? 0 : arg(a, 2).toLong(),
                                                           arg(a, 3).isEmpty() ? 0 : arg(a, 3).toLong());
                          return Variant();
                      }},
                     {QStringLiteral("SetCaretPosProc"),
-                     [](Args a) { return Variant(Globals::ScriptEditor().SetCaretPosProc(text(a, 0))); }}});
+                     [](Args a) { return Variant(Globals::CodePane().SetCaretPosProc(text(a, 0))); }}});
 }
 
 // The design sheet as scripts see it.
 Variant designSheetObject()
 {
-    return object(automation::makeRef<sheet::GridObject>(Globals::FormEditor().Grid()).get());
+    return object(automation::makeRef<sheet::GridObject>(Globals::DesignPane().Grid()).get());
 }
 
 Variant formEditorObject()
 {
     return service(QStringLiteral("clsTemplate"),
-                   {{QStringLiteral("Active"), [](Args) { return Variant(Globals::FormEditor().Active()); }},
-                    {QStringLiteral("Activate"), [](Args) { Globals::FormEditor().Activate(); return Variant(); }},
+                   {{QStringLiteral("Active"), [](Args) { return Variant(Globals::DesignPane().Active()); }},
+                    {QStringLiteral("Activate"), [](Args) { Globals::DesignPane().Activate(); return Variant(); }},
                     {QStringLiteral("Grid"), [](Args) { return designSheetObject(); }}});
 }
 
@@ -244,7 +244,7 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("SQL"), notConnected},
         {QStringLiteral("Menu"), [] { return always(object(Globals::App().Branches().get())); }},
         {QStringLiteral("Grid"),
-         [] { return always(object(automation::makeRef<sheet::GridObject>(Globals::RunDocument().Grid()).get())); }},
+         [] { return always(object(automation::makeRef<sheet::GridObject>(Globals::RunPane().Grid()).get())); }},
         {QStringLiteral("Popup"), [] { return always(popupObject()); }},
         {QStringLiteral("PopupMenu"), [] { return always(service(QStringLiteral("clsPopupMenu"))); }},
         {QStringLiteral("Chart"), [] { return always(object(&Globals::Chart())); }},
@@ -253,7 +253,7 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("ScriptEditor"), [] { return always(scriptEditorObject()); }},
         {QStringLiteral("FormEditor"), [] { return always(formEditorObject()); }},
         {QStringLiteral("SQLEditor"), [] { return always(sqlEditorObject()); }},
-        {QStringLiteral("VMApplication"), [] { return always(automation::QObjectAdapter::wrap(&Globals::frmMain())); }},
+        {QStringLiteral("VMApplication"), [] { return always(automation::QObjectAdapter::wrap(&Globals::Window().widget())); }},
         {QStringLiteral("SQLBrowser"), [] { return always(object(Globals::SQLBrowserRef().get())); }},
         {QStringLiteral("Reg"), [] { return always(Reg()); }},
         {QStringLiteral("Calendar"), [] { return always(object(&Globals::Calendar())); }},

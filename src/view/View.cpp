@@ -2,7 +2,8 @@
 
 #include "FormSetting.h"
 #include "RunState.h"
-#include "RunWindow.h"
+#include "core/HostedControls.h"
+#include "core/RunWindow.h"
 #include "SheetProtection.h"
 #include "clsReport.h"
 #include "clsViewField.h"
@@ -111,7 +112,7 @@ View::View(QString formId)
     ID = formId.isEmpty() ? Globals::App().Forms()->CurId : std::move(formId);
     Fields = automation::makeRef<clsViewFields>(ID);
     m_grid = std::make_unique<sheet::F1Book>();
-    skipOnError([&] { Globals::runWindow().runSheet().AttachWorkbook(m_grid->WorkbookHandle()); });
+    skipOnError([&] { Globals::Controls().runSheet().AttachWorkbook(m_grid->WorkbookHandle()); });
 }
 
 View::~View()
@@ -170,7 +171,7 @@ Variant View::activeFieldObject() const
 
 bool View::Hide()
 {
-    skipOnError([] { Globals::runWindow().runSheet().setVisible(false); });
+    skipOnError([] { Globals::Controls().runSheet().setVisible(false); });
     return false;
 }
 
@@ -211,7 +212,7 @@ bool View::Build()
 bool View::build(Form &form)
 {
     form.Activate(true, true);
-    sheet::F1Book &run = Globals::runWindow().runSheet();
+    sheet::F1Book &run = Globals::Controls().runSheet();
     run.InitTable();
     run.setPaintEnabled(false);
     run.CopyWorkbook(form.Grid()->WorkbookHandle());
@@ -261,7 +262,7 @@ bool View::build(Form &form)
 
 void View::ClearData()
 {
-    sheet::F1Book &g = Globals::runWindow().runSheet();
+    sheet::F1Book &g = Globals::Controls().runSheet();
     int row = 1, col = 1;
     skipOnError([&] {
         row = g.Row();
@@ -384,8 +385,8 @@ void View::rsSet(int16_t Index, const Variant &recordset)
 
 bool View::Refresh(int16_t Options)
 {
-    RunWindow &window = Globals::runWindow();
-    sheet::F1Book &run = window.runSheet();
+    RunWindow &window = Globals::RunControls();
+    sheet::F1Book &run = Globals::Controls().runSheet();
     Held held{automation::Ref<View>(this), {}};
     try {
         run.setVisible(false);
@@ -446,7 +447,7 @@ bool View::Refresh(int16_t Options)
 
 void View::ApplyDisplaySettings(Form &form)
 {
-    sheet::F1Book &g = Globals::runWindow().runSheet();
+    sheet::F1Book &g = Globals::Controls().runSheet();
     auto on = [&form](const char *name) -> std::optional<bool> {
         const auto text = FormSetting::read(form, QString::fromLatin1(name));
         if (!text)
@@ -478,7 +479,7 @@ void View::ApplyDisplaySettings(Form &form)
 
 void View::applyPermissions(Form &form)
 {
-    RunWindow &window = Globals::runWindow();
+    RunWindow &window = Globals::RunControls();
     auto show = [&window](const QStringList &buttons, const QStringList &entries, bool visible) {
         for (const QString &key : buttons)
             skipOnError([&] { window.setButtonVisible(key, visible); });

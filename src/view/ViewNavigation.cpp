@@ -4,7 +4,7 @@
 #include "View.h"
 
 #include "RunState.h"
-#include "RunWindow.h"
+#include "core/HostedControls.h"
 
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
@@ -17,7 +17,7 @@ using automation::Variant;
 namespace {
 sheet::F1Book &run()
 {
-    return Globals::runWindow().runSheet();
+    return Globals::Controls().runSheet();
 }
 
 template <typename F>

@@ -3,7 +3,7 @@
 #include "View.h"
 
 #include "FormSetting.h"
-#include "RunWindow.h"
+#include "core/HostedControls.h"
 #include "SqlPlaceholders.h"
 #include "clsViewField.h"
 #include "clsViewFields.h"
@@ -71,7 +71,7 @@ std::optional<QString> searchLiteral(const Variant &what)
 
 QString View::ReplaceAllFields(QString &SQLstring) const
 {
-    const sheet::F1Book &run = Globals::runWindow().runSheet();
+    const sheet::F1Book &run = Globals::Controls().runSheet();
     auto valueOf = [&](const QString &name) -> std::optional<QString> {
         const auto range = run.tryDefinedName(name);
         if (!range)

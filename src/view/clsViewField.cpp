@@ -2,7 +2,7 @@
 
 #include "AppIniFile.h"
 #include "FieldValueList.h"
-#include "RunWindow.h"
+#include "core/HostedControls.h"
 #include "SheetProtection.h"
 #include "View.h"
 
@@ -232,7 +232,7 @@ bool clsViewField::target(const Variant &Index, int32_t &row, int32_t &col) cons
     const int32_t index = given.isEmpty() || given.isMissing() ? 0 : given.toLong();
     int32_t wantRow = 0, wantCol = 0;
     if (index == 0) {
-        sheet::F1Book &run = Globals::runWindow().runSheet();
+        sheet::F1Book &run = Globals::Controls().runSheet();
         wantRow = run.Row();
         wantCol = run.Col();
     }
@@ -280,7 +280,7 @@ int32_t clsViewField::GetIndex(int32_t &Row, int32_t &Col) const
 {
     if (ColsCount() == 1 && RowsCount() == 1)
         return 1;
-    sheet::F1Book &run = Globals::runWindow().runSheet();
+    sheet::F1Book &run = Globals::Controls().runSheet();
     if (Row == 0)
         Row = run.Row();
     if (Col == 0)
@@ -320,7 +320,7 @@ void clsViewField::Activate(int32_t &Row, int32_t &Col)
     if (Col == 0)
         Col = StartCol();
     if (Row > 0 && Col > 0) {
-        sheet::F1Book &run = Globals::runWindow().runSheet();
+        sheet::F1Book &run = Globals::Controls().runSheet();
         run.SetActiveCell(Row, Col);
         run.ShowActiveCell();
     }

@@ -1,6 +1,6 @@
 #include "clsViewFields.h"
 
-#include "RunWindow.h"
+#include "core/HostedControls.h"
 #include "View.h"
 
 #include "automation/ClassBuilder.h"
@@ -104,7 +104,7 @@ void clsViewFields::RefreshRangeForFixErrorShiftColumns(int32_t StartCol, int32_
 
 QString clsViewFields::Selected() const
 {
-    const sheet::F1Book &run = Globals::runWindow().runSheet();
+    const sheet::F1Book &run = Globals::Controls().runSheet();
     return modCommonFunctions::FieldNameAtCell(run.Row(), run.Col());
 }
 

@@ -7,7 +7,6 @@
 #include "core/clsApp.h"
 #include "core/clsINI.h"
 #include "core/modMain.h"
-#include "mainwindow/RunWindowAdapter.h"
 #include "project/Components.h"
 #include "project/Form.h"
 #include "project/Forms.h"
@@ -27,7 +26,6 @@ protected:
     void SetUp() override
     {
         qputenv("VELMO_HOME", home.path().toUtf8());
-        installRunWindowAdapter();
         reset();
         ASSERT_EQ(callKeystash("DllRegisterServer"), S_OK);
     }

@@ -1,22 +1,16 @@
 #pragma once
 
+#include "Installed.h"
+
 #include <QString>
 
-#include <functional>
-
-namespace sheet {
-class F1Book;
-}
-
-// What the record views need of the main window in run mode. The model tier
-// declares it; the main window implements it and the wiring installs it, so
-// the views never include a window header.
+// What the record views need of the main window in run mode besides the run
+// sheet (that one is HostedControls::runSheet): the caption, the toolbar's
+// buttons, the run-mode menu entries, the Tools list and the layout.
 class RunWindow {
 public:
     virtual ~RunWindow() = default;
 
-    // The run sheet that shows the current form's run-time workbook.
-    virtual sheet::F1Book &runSheet() = 0;
     virtual void setCaption(const QString &caption) = 0;
     virtual void setToolbarEnabled(bool enabled) = 0;
     // A main-toolbar button by key; a key without a button is passed over.
@@ -42,10 +36,5 @@ public:
 void setEditCommandsEnabled(RunWindow &window, bool enabled);
 
 namespace Globals {
-// The installed main window; until one is installed, a stand-in with an
-// off-screen run sheet and nothing else, so the model runs without windows.
-RunWindow &runWindow();
-// The wiring installs a getter that creates the window on first touch.
-void installRunWindow(std::function<RunWindow &()> getter);
-void releaseRunWindowStandIn();
+inline RunWindow &RunControls() { return Installed<RunWindow>::get("RunWindow"); }
 } // namespace Globals
