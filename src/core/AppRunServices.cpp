@@ -23,7 +23,7 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include <QTextBlock>
 #include <QTimer>
 
@@ -60,11 +60,11 @@ bool clsApp::Start()
     clsEditor &editor = Globals::ScriptEditor();
     frmMain &window = Globals::frmMain();
     if (editor.Active()) {
-        LastName = editor.Name;
-        LastMode = editor.Mode;
-        const QTextCursor cursor = window.ctrEditor->textCursor();
-        LastLine = cursor.blockNumber() + 1;
-        LastCol = cursor.positionInBlock() + 1;
+        // View > Code reopens this place after run mode.
+        editor.LastName = editor.Name;
+        editor.LastMode = editor.Mode;
+        editor.LastLine = editor.GetLineNo();
+        editor.LastCol = editor.GetColNo();
     }
     if (!Globals::FormEditor().Active())
         Globals::FormEditor().Activate();

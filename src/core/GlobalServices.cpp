@@ -37,10 +37,10 @@ void Globals::releaseAll()
     releaseCalendar();
     releaseChart();
     frmCell3D::release();
+    releaseScriptEditor();
     releaseFrmMain();
     PackageZip() = clsZip();
     SQL().Disconnect();
     SQL() = clsODBC();
-    ScriptEditor() = clsEditor();
     CurMenuWidth = 3000;
 }

@@ -2,6 +2,7 @@
 // sheets, templates and the object file; reading the project back out of a
 // package.
 #include "AppSettings.h"
+#include "editor/clsEditor.h"
 #include "CurrentFolder.h"
 #include "WholeFile.h"
 #include "clsApp.h"
@@ -61,6 +62,7 @@ QString clsApp::objectFileFor(const QString &projectFile)
 
 bool clsApp::Save(bool WithObjFile)
 {
+    saveEditorText();
     if (File.isEmpty()) {
         QString name;
         qint16 type = 12;
@@ -87,8 +89,16 @@ bool clsApp::Save(bool WithObjFile)
     }
 }
 
+void clsApp::saveEditorText()
+{
+    // The code editor's text goes back into its script before anything is written.
+    if (clsEditor *editor = Globals::ScriptEditorIfCreated())
+        editor->Save();
+}
+
 bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
 {
+    saveEditorText();
     const bool asked = strFile.isEmpty();
     if (asked) {
         try {

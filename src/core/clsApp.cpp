@@ -29,7 +29,7 @@
 #include "ui/VbConstants.h"
 #include "script/clsScript.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include <QTreeWidget>
 
 using automation::Ref;
@@ -292,7 +292,8 @@ void clsApp::resetProject()
     auto forms = Forms();
     for (int i = forms->Count(); i >= 1; --i)
         forms->Delete(Variant(int32_t(i)));
-    Globals::frmMain().ctrEditor->setPlainText(QString());
+    Globals::frmMain().ctrEditor->setText(QString());
+    Globals::frmMain().ctrEditor->setModified(false);
     Globals::releaseActiveForm();
     m_forms.reset();
     Globals::releaseProjectComponents();

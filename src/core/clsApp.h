@@ -117,13 +117,9 @@ public:
     bool Run(const QString &strFunction, automation::Args Par = {});
     // The main window's caption: program, project and current form.
     void updateCaption();
-    // Code-editor state remembered by Start for the way back to design.
-    QString LastName;
-    qint16 LastMode = 0;
-    qint32 LastLine = 0;
-    qint32 LastCol = 0;
 
 private:
+    void saveEditorText();
     automation::Variant gridObject() const;
     void setGridObject(const automation::Variant &grid);
     bool loadScript(automation::Variant &strFile, automation::Variant &AllForms);

@@ -23,7 +23,7 @@
 #include "automation/VariantArray.h"
 #include "vbscript/ScriptControl.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include <QTreeWidget>
 
 using automation::Variant;
@@ -99,7 +99,7 @@ void clsApp::RefreshProjectExplorer(bool ViewChange)
 
     if (model.view == ExplorerModel::View::OneFile) {
         model.editorFileName = fileNameOf(editor.Name);
-        model.editorProcedures = ProcedureList::of(window.ctrEditor->toPlainText());
+        model.editorProcedures = ProcedureList::of(window.ctrEditor->Text());
     } else {
         ignoringErrors([&] { model.projectText = Settings()->Item(Variant(QStringLiteral("Name")))->value().toString(); });
         model.projectText += QStringLiteral(" (") + fileNameOf(File) + QStringLiteral(")");

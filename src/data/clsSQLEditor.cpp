@@ -4,7 +4,7 @@
 #include "DataGrid.h"
 #include "DataNavigator.h"
 #include "LazyQueryModel.h"
-#include "SqlEditorSettings.h"
+#include "EditorSettings.h"
 #include "SqlText.h"
 #include "TransferWizard.h"
 #include "clsODBC.h"
@@ -44,7 +44,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTime>
@@ -426,11 +426,11 @@ void clsSQLEditor::InsertQueryToForm()
     const QString sql = Query()->Text();
     if (sql.isEmpty())
         return;
-    ::frmMain &window = ::Globals::frmMain();
-    if (!window.ctrEditor)
-        return;
-    window.showView(window.ctrEditor);
-    window.ctrEditor->textCursor().insertText(QueryToFormText(sql));
+    // Into the script the code view holds, at the caret.
+    clsEditor &editor = ::Globals::ScriptEditor();
+    editor.Show();
+    const codeedit::CodeSenseRange at = editor.Script->GetSel(true);
+    editor.Script->ReplaceText(QueryToFormText(sql), codeedit::CodeSensePosition{at.StartLineNo, at.StartColNo});
 }
 
 QVariant clsSQLEditor::GetPropertyValue(const dao::Property &prpObj)
@@ -715,12 +715,12 @@ QString clsSQLEditor::GetFieldTypeName(int type, int size)
 
 void clsSQLEditor::SaveProperties()
 {
-    SqlEditorSettings::Save(*Query(), Globals(), modMain::IniFile());
+    EditorSettings::sql().Save(*Query(), Globals(), modMain::IniFile());
 }
 
 void clsSQLEditor::InitProperties()
 {
-    SqlEditorSettings::Apply(*Query(), Globals(), modMain::IniFile());
+    EditorSettings::sql().Apply(*Query(), Globals(), modMain::IniFile());
 }
 
 QString clsSQLEditor::GetLex(bool LineAll)

@@ -3,6 +3,9 @@
 #include "frmMain.h"
 #include "DatabaseBrowser.h"
 #include "KeyedTree.h"
+#include "CodePaneMenus.h"
+
+#include "editor/clsEditor.h"
 
 #include "data/clsODBC.h"
 #include "data/clsSQLEditor.h"
@@ -184,7 +187,12 @@ void SqlPaneMenus::build(frmMain &window)
     QMenu *view = addMenu(window, QStringLiteral("mnpView"), QStringLiteral("&View"), project);
     QAction *dataView =
         addItem(view, QStringLiteral("mnpViewSQL"), QStringLiteral("&Data View") + QString(15, QLatin1Char(' ')) + "F12");
-    run(dataView, [] { Globals::SQLEditor().Activate(); });
+    run(dataView, [] {
+        // The code view's place is remembered and its text written back first.
+        CodePaneMenus::rememberPlace();
+        Globals::ScriptEditor().Hide();
+        Globals::SQLEditor().Activate();
+    });
     QAction *browser = addItem(view, QStringLiteral("mnpViewDatabaseBrowser"),
                                QStringLiteral("Database &Browser") + QString(3, QLatin1Char(' ')) + "F11");
     browser->setCheckable(true);

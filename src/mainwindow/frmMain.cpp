@@ -16,6 +16,7 @@
 #include "project/Project.h"
 #include "data/clsODBC.h"
 #include "SqlPaneMenus.h"
+#include "CodePaneMenus.h"
 #include "data/clsSQLEditor.h"
 #include "data/query/clsSQLBrowser.h"
 #include "project/ActiveForm.h"
@@ -25,6 +26,7 @@
 #include "project/clsChart.h"
 #include "script/clsAddIns.h"
 #include "sheet/F1Book.h"
+#include "codeedit/CodeEditControl.h"
 #include "zip/ZipControl.h"
 #include "sheet/widget/SheetControl.h"
 #include "ui/PerUserSettings.h"
@@ -35,7 +37,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -154,8 +155,9 @@ frmMain::frmMain()
     ctrZip = automation::makeRef<archive::ZipControl>();
     PackageEntry::attach(*ctrZip);
     ctrProfile->setVisible(false);
-    ctrEditor = new QPlainTextEdit(m_views);
+    ctrEditor = new codeedit::CodeEditControl(m_views);
     ctrEditor->setObjectName(QStringLiteral("ctrEditor"));
+    ctrEditor->setLanguage(QStringLiteral("Basic"));
     m_views->addWidget(ctrEditor);
     setCentralWidget(m_split);
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
@@ -164,6 +166,7 @@ frmMain::frmMain()
     statusBar()->addWidget(sbStatusPanel1, 1);
     modCommonFunctions::setStatusSink([panel = sbStatusPanel1](const QString &text) { panel->setText(text); });
     SqlPaneMenus::build(*this);
+    CodePaneMenus::build(*this);
 }
 
 frmMain::~frmMain()

@@ -9,7 +9,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QSplitter;
 class QStackedWidget;
 class QTimer;
@@ -18,6 +17,9 @@ class QTreeWidget;
 class DatabaseBrowser;
 namespace dao {
 class Property;
+}
+namespace codeedit {
+class CodeEditControl;
 }
 namespace sheet {
 class F1Book;
@@ -45,7 +47,8 @@ public:
     sheet::F1Book *ctrPopup = nullptr;
     // The zip control packages are read and written with.
     automation::Ref<archive::ZipControl> ctrZip;
-    QPlainTextEdit *ctrEditor = nullptr;
+    // The code editor pane (language "Basic"); clsEditor drives it.
+    codeedit::CodeEditControl *ctrEditor = nullptr;
     QTreeWidget *tvProject = nullptr;
     QTreeWidget *tvDocs = nullptr;
     QTreeWidget *tvDatabase = nullptr;

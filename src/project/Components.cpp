@@ -11,6 +11,7 @@
 #include "data/clsSQLEditor.h"
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
+#include "codeedit/CodeEditControl.h"
 #include "mainwindow/frmMain.h"
 
 #include <QPlainTextEdit>

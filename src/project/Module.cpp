@@ -13,7 +13,7 @@
 #include "ui/VbConstants.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 
 using automation::Variant;
 
@@ -127,8 +127,8 @@ bool Module::SaveScript(const QString &sFile)
         Script = QStringLiteral(" ");
     WholeFile::write(path, Script.toUtf8());
     ScriptModified = false;
-    if (QPlainTextEdit *editor = Globals::frmMain().ctrEditor)
-        editor->document()->setModified(false);
+    if (codeedit::CodeEditControl *editor = Globals::frmMain().ctrEditor)
+        editor->setModified(false);
     return true;
 }
 

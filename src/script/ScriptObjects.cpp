@@ -139,17 +139,7 @@ Variant iniFileObject()
 
 Variant scriptEditorObject()
 {
-    return service(QStringLiteral("clsEditor"),
-                   {{QStringLiteral("Active"), [](Args) { return Variant(Globals::ScriptEditor().Active()); }},
-                    {QStringLiteral("Activate"),
-                     [](Args a) {
-                         Globals::ScriptEditor().Activate(text(a, 0), qint16(arg(a, 1).isEmpty() ? 0 : arg(a, 1).toLong()),
-                                                          arg(a, 2).isEmpty() ? 0 : arg(a, 2).toLong(),
-                                                          arg(a, 3).isEmpty() ? 0 : arg(a, 3).toLong());
-                         return Variant();
-                     }},
-                    {QStringLiteral("SetCaretPosProc"),
-                     [](Args a) { return Variant(Globals::ScriptEditor().SetCaretPosProc(text(a, 0))); }}});
+    return object(Globals::ScriptEditorRef().get());
 }
 
 // The design sheet as scripts see it.

@@ -366,8 +366,8 @@ void clsAddIns::ShowError(const QString &Addin, const QString &Procedure, const 
     }
     clsEditor &editor = Globals::ScriptEditor();
     editor.Activate(file, 1, 0, 0);
-    editor.SetCaretPos(line - 1, column);
-    editor.HighlightedLine = editor.CaretLine();
+    editor.Script->SetCaretPos(line - 1, column);
+    editor.Script->setHighlightedLine(editor.GetLineNo());
     critical(error.source + QStringLiteral("\r\n") + error.description + QStringLiteral("\r\n") +
              modCommonFunctions::FlattenText(error.text) + QStringLiteral("\r\n") + QStringLiteral("Procedure: ") +
              Procedure + QStringLiteral("\r\n") + QStringLiteral("Line: ") + QString::number(line) +

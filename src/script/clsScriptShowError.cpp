@@ -67,7 +67,7 @@ void openFirstForm()
 void highlightCaretLine()
 {
     clsEditor &editor = Globals::ScriptEditor();
-    editor.HighlightedLine = editor.CaretLine();
+    editor.Script->setHighlightedLine(editor.GetLineNo());
 }
 
 QString detailedMessage(const vbs::ScriptError &error, const QString &third, const QString &procedureLine, int line)
@@ -207,7 +207,7 @@ void clsScript::reportEngineError(const QString &strForm, const QString &Procedu
         }
     }
     attempt([&] {
-        Globals::ScriptEditor().SetCaretPos(line - 1, error.column);
+        Globals::ScriptEditor().Script->SetCaretPos(line - 1, error.column);
         highlightCaretLine();
     });
     attempt([&] { critical(detailedMessage(error, third, procedureLine, line)); });
