@@ -506,7 +506,7 @@ std::pair<int, int> clsEditor::selectedLines() const
     return {range.StartLineNo, last};
 }
 
-void clsEditor::rewriteLines(const std::function<QString(const QString &)> &rewrite)
+void clsEditor::rewriteLines(const std::function<void(QStringView, QString &)> &rewrite)
 {
     ignoringErrors([&] {
         const auto [first, last] = selectedLines();
@@ -526,7 +526,7 @@ void clsEditor::rewriteLines(const std::function<QString(const QString &)> &rewr
             qsizetype end = at;
             while (end < text.size() && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
                 ++end;
-            result += rewrite(text.mid(at, end - at));
+            rewrite(QStringView(text).mid(at, end - at), result);
             if (end >= text.size())
                 break;
             qsizetype next = end + 1;
@@ -542,18 +542,25 @@ void clsEditor::rewriteLines(const std::function<QString(const QString &)> &rewr
 
 void clsEditor::CommentsSelection()
 {
-    rewriteLines([](const QString &line) { return QLatin1Char('\'') + line; });
+    rewriteLines([](QStringView line, QString &out) {
+        out += QLatin1Char('\'');
+        out += line;
+    });
 }
 
 void clsEditor::UnCommentsSelection()
 {
-    rewriteLines([](const QString &line) {
+    rewriteLines([](QStringView line, QString &out) {
         qsizetype start = 0;
         while (start < line.size() && line.at(start) == QLatin1Char(' '))
             ++start;
-        if (start >= line.size() || line.at(start) != QLatin1Char('\''))
-            return line;
-        return QString(start, QLatin1Char(' ')) + line.mid(start + 1);
+        if (start >= line.size() || line.at(start) != QLatin1Char('\'')) {
+            out += line;
+            return;
+        }
+        // The blanks before the mark stay, the mark goes.
+        out += line.left(start);
+        out += line.mid(start + 1);
     });
 }
 

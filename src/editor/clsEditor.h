@@ -84,7 +84,8 @@ private:
     void LoadTemplateMenu();
     // The lines the comment commands work on: [first, last]; last < first for none.
     std::pair<int, int> selectedLines() const;
-    void rewriteLines(const std::function<QString(const QString &)> &rewrite);
+    // Replaces the selected lines as one block, each line through rewrite.
+    void rewriteLines(const std::function<void(QStringView, QString &)> &rewrite);
     bool writeBack();
     void setCaptionOf(const QString &separator);
     void ShowBreakpoints();
