@@ -50,6 +50,10 @@ function(velmo_test name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   velmo_exclude_subfolders(sources ${ARG_EXCLUDE})
+  # A test of the whole program gets the windows installed into the model.
+  if("velmo_lib" IN_LIST ARG_LIBS OR "velmo_wiring" IN_LIST ARG_LIBS)
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/InstallWiring.cpp)
+  endif()
   add_executable(test_${name} ${sources})
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} velmo_test_support)

@@ -4,6 +4,7 @@
 //
 // Usage: bench_sql_editor [database file]   (created when missing)
 
+#include "app/Wiring.h"
 #include "data/DataControl.h"
 #include "data/DataGrid.h"
 #include "data/LazyQueryModel.h"
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    wiring::install();
 #ifndef NDEBUG
     std::printf("note: built without optimisation; times are not representative\n");
 #endif

@@ -2,6 +2,7 @@
 // per table whose fields are bound to the table's columns. Usage:
 //   velmo-make-demo <folder>
 // Writes <folder>/demo.db, <folder>/Demo.vmp and its form files.
+#include "app/Wiring.h"
 #include "core/AppSettings.h"
 #include "core/CurrentFolder.h"
 #include "core/GlobalServices.h"
@@ -136,6 +137,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    wiring::install();
     if (argc < 2) {
         std::fprintf(stderr, "usage: velmo-make-demo <folder>\n");
         return 2;

@@ -1,3 +1,5 @@
+#include "Wiring.h"
+
 #include "core/GlobalServices.h"
 #include "core/modMain.h"
 
@@ -33,6 +35,7 @@ int main(int argc, char *argv[])
         quitTimer->start(quitAfter);
     }
 
+    wiring::install();
     int status = modMain::Main();
     if (status == 0) {
         QApplication::setQuitOnLastWindowClosed(true);

@@ -6,10 +6,10 @@
 #include "ProjectWorkbook.h"
 #include "modCommonFunctions.h"
 
-#include "designer/clsDocument.h"
-#include "designer/clsTemplate.h"
-#include "editor/clsEditor.h"
-#include "mainwindow/frmMain.h"
+#include "AppWindow.h"
+#include "CodeEditor.h"
+#include "DesignView.h"
+#include "RunView.h"
 #include "project/ActiveForm.h"
 #include "project/Branches.h"
 #include "project/Components.h"
@@ -57,23 +57,20 @@ bool clsApp::Modified()
 
 bool clsApp::Start()
 {
-    clsEditor &editor = Globals::ScriptEditor();
-    frmMain &window = Globals::frmMain();
+    CodeEditor &editor = Globals::CodePane();
+    QWidget &window = Globals::Window().widget();
     if (editor.Active()) {
         // View > Code reopens this place after run mode.
-        editor.LastName = editor.Name;
-        editor.LastMode = editor.Mode;
-        editor.LastLine = editor.GetLineNo();
-        editor.LastCol = editor.GetColNo();
+        editor.setLastPlace(editor.mode(), editor.name(), editor.GetLineNo(), editor.GetColNo());
     }
-    if (!Globals::FormEditor().Active())
-        Globals::FormEditor().Activate();
+    if (!Globals::DesignPane().Active())
+        Globals::DesignPane().Activate();
     if (!Save(false))
         return false;
-    window.strProjectActiveForm = Globals::ActiveForm().Name();
+    Globals::RunPane().setStartedFrom(Globals::ActiveForm().Name());
     Globals::Project().UnLoad();
     window.show();
-    if (Globals::RunDocument().Activate())
+    if (Globals::RunPane().Activate())
         return true;
     // Run mode did not start: show the code so the failing script can be put right.
     if (!editor.Active())
@@ -123,17 +120,17 @@ void clsApp::Quit()
     // The main window's own close runs its save question and unloading; a
     // synthetic Alt+F4 would reach no window manager here. Queued, so a
     // script calling Quit finishes first, as with the keystroke.
-    QTimer::singleShot(0, &Globals::frmMain(), [] { Globals::frmMain().close(); });
+    QTimer::singleShot(0, &Globals::Window().widget(), [] { Globals::Window().widget().close(); });
 }
 
 Variant clsApp::Timer() const
 {
-    return Variant(int32_t(Globals::frmMain().SysTimer->interval()));
+    return Variant(int32_t(Globals::Window().appTimer()->interval()));
 }
 
 void clsApp::setTimer(const Variant &value)
 {
-    QTimer *timer = Globals::frmMain().SysTimer;
+    QTimer *timer = Globals::Window().appTimer();
     const double interval = value.deref().toDouble();
     if (interval > 0) {
         timer->start(int(std::nearbyint(interval)));

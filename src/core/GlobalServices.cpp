@@ -1,15 +1,12 @@
 #include "GlobalServices.h"
 #include "clsApp.h"
 #include "clsCalendar.h"
+#include "AppWindow.h"
 #include "project/clsChart.h"
 
 #include "data/clsODBC.h"
 #include "data/frmODBCLogon.h"
 #include "data/query/clsSQLBrowser.h"
-#include "designer/clsDocument.h"
-#include "designer/clsTemplate.h"
-#include "editor/clsEditor.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Components.h"
 #include "project/References.h"
@@ -19,6 +16,15 @@
 #include "script/clsScript.h"
 #include "view/SheetProtection.h"
 #include "view/clsModalForm.h"
+
+namespace {
+void (*windowRelease)() = nullptr;
+} // namespace
+
+void Globals::installWindowRelease(void (*release)())
+{
+    windowRelease = release;
+}
 
 void Globals::releaseAll()
 {
@@ -30,15 +36,14 @@ void Globals::releaseAll()
     releaseAddins();
     releaseModalForm();
     SheetProtected = false;
-    releaseFormEditor();
-    releaseRunDocument();
     releaseFrmODBCLogon();
     releaseSQLBrowser();
     releaseCalendar();
     releaseChart();
     frmCell3D::release();
-    releaseScriptEditor();
-    releaseFrmMain();
+    // The windows go after every model object that may still hold one of them.
+    if (windowRelease)
+        windowRelease();
     PackageZip() = clsZip();
     SQL().Disconnect();
     SQL() = clsODBC();

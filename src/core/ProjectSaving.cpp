@@ -2,13 +2,14 @@
 // sheets, templates and the object file; reading the project back out of a
 // package.
 #include "AppSettings.h"
-#include "editor/clsEditor.h"
+#include "CodeEditor.h"
 #include "CurrentFolder.h"
 #include "WholeFile.h"
 #include "clsApp.h"
 #include "modCommonFunctions.h"
 
-#include "mainwindow/frmMain.h"
+#include "AppWindow.h"
+#include "HostedControls.h"
 #include "project/Branches.h"
 #include "project/Component.h"
 #include "project/Components.h"
@@ -92,7 +93,7 @@ bool clsApp::Save(bool WithObjFile)
 void clsApp::saveEditorText()
 {
     // The code editor's text goes back into its script before anything is written.
-    if (clsEditor *editor = Globals::ScriptEditorIfCreated())
+    if (CodeEditor *editor = CodeEditor::existing())
         editor->Save();
 }
 
@@ -139,7 +140,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
         m_grid->setModified(false);
         if (!toTemplate) {
             File = strFile;
-            Globals::frmMain().setCaption(QStringLiteral("Velmora") + QStringLiteral(" - ") + Name() +
+            Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora") + QStringLiteral(" - ") + Name() +
                                           QStringLiteral(" - ") + QStringLiteral(" (") + File + QStringLiteral(")"));
             RefreshProjectExplorer(false);
         }
@@ -222,6 +223,6 @@ void clsApp::SaveObj()
 
 QString clsApp::LoadObj(qint16 intType, const QString &strFile, const QString &Lib)
 {
-    sheet::F1Book &target = Lib.isEmpty() ? *m_grid : *Globals::frmMain().ctrPopup;
+    sheet::F1Book &target = Lib.isEmpty() ? *m_grid : Globals::Controls().popupSheet();
     return PackageEntry::load(Lib, intType != 0 ? strFile : QStringLiteral(".VOP"), intType, target);
 }

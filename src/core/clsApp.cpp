@@ -6,14 +6,18 @@
 #include "modCommonFunctions.h"
 #include "modMain.h"
 
+#include "AppMenus.h"
+#include "AppWindow.h"
+#include "CodeEditor.h"
+#include "DesignView.h"
+#include "ExplorerTrees.h"
+#include "HostedControls.h"
+#include "RunView.h"
+
 #include "automation/ClassBuilder.h"
 #include "automation/Error.h"
 #include "data/clsODBC.h"
 #include "data/clsSQLEditor.h"
-#include "designer/clsDocument.h"
-#include "designer/clsTemplate.h"
-#include "editor/clsEditor.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Branches.h"
 #include "project/Components.h"
@@ -111,7 +115,9 @@ const automation::ClassInfo &clsApp::staticClassInfo()
     return info;
 }
 
-clsApp::clsApp() : m_grid(Globals::frmMain().ctrProfile) {}
+float CurMenuWidth = 3000;
+
+clsApp::clsApp() : m_grid(&Globals::Controls().profileSheet()) {}
 
 clsApp::~clsApp()
 {
@@ -255,7 +261,7 @@ QString clsApp::Path() const
 
 void clsApp::Show()
 {
-    Globals::frmMain().show();
+    Globals::Window().widget().show();
 }
 
 bool clsApp::Active() const
@@ -270,8 +276,7 @@ bool clsApp::RecentFilesUpdate(const QString &file)
 
 void clsApp::RecentFilesRefresh()
 {
-    frmMain &window = Globals::frmMain();
-    RecentFiles::refresh({window.mnpFileRecentFile1, window.mnpFileRecentFile2, window.mnpFileRecentFile3});
+    RecentFiles::refresh(Globals::Menus().recentFileItems());
 }
 
 void clsApp::Status(const QString &text)
@@ -292,8 +297,10 @@ void clsApp::resetProject()
     auto forms = Forms();
     for (int i = forms->Count(); i >= 1; --i)
         forms->Delete(Variant(int32_t(i)));
-    Globals::frmMain().ctrEditor->setText(QString());
-    Globals::frmMain().ctrEditor->setModified(false);
+    if (codeedit::CodeEditControl *code = Globals::CodePane().control()) {
+        code->setText(QString());
+        code->setModified(false);
+    }
     Globals::releaseActiveForm();
     m_forms.reset();
     Globals::releaseProjectComponents();
@@ -307,7 +314,7 @@ void clsApp::resetProject()
 
 void clsApp::updateCaption()
 {
-    if (Globals::RunDocument().Active)
+    if (Globals::RunPane().isActive())
         return;
     auto forms = Forms();
     QString formName;
@@ -316,7 +323,7 @@ void clsApp::updateCaption()
         formName = form->Name();
         formFile = form->File();
     }
-    Globals::frmMain().setCaption(QStringLiteral("Velmora - ") + Name() + QStringLiteral(" (") + File
+    Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora - ") + Name() + QStringLiteral(" (") + File
                                   + QStringLiteral(") - ") + formName + QStringLiteral(" (") + formFile
                                   + QStringLiteral(")"));
 }
@@ -325,9 +332,11 @@ void clsApp::Create()
 {
     File.clear();
     resetProject();
-    frmMain &window = Globals::frmMain();
+    HostedControls &controls = Globals::Controls();
+    AppWindow &window = Globals::Window();
     m_grid->InitTable();
-    for (sheet::F1Book *control : {window.ctrProfile, window.ctrDocument, window.ctrTemplate, window.ctrPopup})
+    for (sheet::F1Book *control : {&controls.profileSheet(), &controls.runSheet(), &controls.designSheet(),
+                                   &controls.popupSheet()})
         control->SheetCall176();
     ProjectWorkbook::buildSkeleton(*m_grid);
     auto store = Settings();
@@ -337,7 +346,7 @@ void clsApp::Create()
     auto forms = Forms();
     forms->Create();
     forms->Item(Variant(int32_t(1)))->Activate(false, true);
-    Globals::ScriptEditor().Clear();
+    Globals::CodePane().Clear();
     Globals::SQL().Disconnect();
     m_grid->setSheet(ProjectWorkbook::TitleSheet);
     CurMenuWidth = 3000;
@@ -347,7 +356,7 @@ void clsApp::Create()
     Branches()->Modified = true;
     Globals::ProjectComponents().Modified = true;
     RefreshMenu(true);
-    window.tvProject->setVisible(true);
+    Globals::Trees().projectTree()->setVisible(true);
     RefreshProjectExplorer(false);
     window.SizeControls(0);
     updateCaption();
@@ -407,7 +416,7 @@ bool clsApp::Load(QString &strFile, bool AllForms)
         Globals::PackageZip().File = strFile;
         LoadObj(0, QString(), QString());
         if (!Globals::Project().HasLibraris()) {
-            Globals::frmMain().close();
+            Globals::Window().widget().close();
             return false;
         }
         Globals::ProjectComponents().LoadModules(true);
@@ -450,8 +459,8 @@ bool clsApp::Load(QString &strFile, bool AllForms)
     Globals::SQL().Disconnect();
     RefreshMenu(true);
     if (modMain::DesignMode) {
-        frmMain &window = Globals::frmMain();
-        window.tvProject->setVisible(true);
+        QTreeWidget *projectTree = Globals::Trees().projectTree();
+        projectTree->setVisible(true);
         RefreshProjectExplorer(false);
         RecentFilesUpdate(File);
         RecentFilesRefresh();
@@ -461,11 +470,11 @@ bool clsApp::Load(QString &strFile, bool AllForms)
             auto form = forms->HasName(startForm) ? forms->Item(Variant(startForm)) : forms->Item(Variant(int32_t(1)));
             if (form) {
                 form->Activate(false, true);
-                const auto nodes = window.tvProject->findItems(form->Name(), Qt::MatchExactly | Qt::MatchRecursive);
+                const auto nodes = projectTree->findItems(form->Name(), Qt::MatchExactly | Qt::MatchRecursive);
                 if (!nodes.isEmpty())
-                    window.tvProject->setCurrentItem(nodes.first());
-                if (Globals::ScriptEditor().Active())
-                    Globals::ScriptEditor().Activate(QString(), 2, 0, 0);
+                    projectTree->setCurrentItem(nodes.first());
+                if (Globals::CodePane().Active())
+                    Globals::CodePane().Activate(QString(), 2, 0, 0);
             }
         }
     }

@@ -4,12 +4,10 @@
 #include "clsApp.h"
 #include "modCommonFunctions.h"
 
-#include "editor/clsEditor.h"
-#include "mainwindow/ExplorerModel.h"
-#include "mainwindow/ImageList.h"
-#include "mainwindow/KeyedTree.h"
-#include "mainwindow/ProjectExplorer.h"
-#include "mainwindow/frmMain.h"
+#include "AppWindow.h"
+#include "CodeEditor.h"
+#include "ExplorerModel.h"
+#include "ExplorerTrees.h"
 #include "project/ProcedureList.h"
 #include "project/ActiveForm.h"
 #include "project/Components.h"
@@ -86,20 +84,20 @@ void ignoringErrors(Step &&step)
 
 void clsApp::RefreshProjectExplorer(bool ViewChange)
 {
-    frmMain &window = Globals::frmMain();
-    const clsEditor &editor = Globals::ScriptEditor();
+    AppWindow &window = Globals::Window();
+    const CodeEditor &editor = Globals::CodePane();
     const bool editorShown = editor.Active();
 
     ExplorerModel model;
-    if (editorShown && editor.Mode == 1)
+    if (editorShown && editor.mode() == 1)
         model.view = ExplorerModel::View::OneFile;
     else if (editorShown && !ViewChange)
         model.view = ExplorerModel::View::Code;
     model.listModules = editorShown;
 
     if (model.view == ExplorerModel::View::OneFile) {
-        model.editorFileName = fileNameOf(editor.Name);
-        model.editorProcedures = ProcedureList::of(window.ctrEditor->Text());
+        model.editorFileName = fileNameOf(editor.name());
+        model.editorProcedures = ProcedureList::of(Globals::CodePane().control()->Text());
     } else {
         ignoringErrors([&] { model.projectText = Settings()->Item(Variant(QStringLiteral("Name")))->value().toString(); });
         model.projectText += QStringLiteral(" (") + fileNameOf(File) + QStringLiteral(")");
@@ -159,7 +157,7 @@ void clsApp::RefreshProjectExplorer(bool ViewChange)
     }
 
     ignoringErrors([&] {
-        if (editorShown && editor.Mode == 3)
+        if (editorShown && editor.mode() == 3)
             model.selectKey = Modules()->CurId.isEmpty() ? QString() : Modules()->Item(Variant(Modules()->CurId))->Name();
         else
             model.selectKey = Globals::ActiveForm().Name();
@@ -171,18 +169,7 @@ void clsApp::RefreshProjectExplorer(bool ViewChange)
         }
     });
 
-    QTreeWidget *trees[] = {window.tvProject, window.tvDatabase, window.tvDocs};
-    bool visible[3];
-    for (int i = 0; i < 3; ++i) {
-        visible[i] = trees[i]->isVisible();
-        trees[i]->setVisible(false);
-    }
-    KeyedTree &tree = KeyedTree::of(window.tvProject);
-    tree.setImageList(&ImageList::toolbarIcons());
-    window.tvProject->setEnabled(true);
-    ProjectExplorer::build(tree, model);
-    for (int i = 0; i < 3; ++i)
-        trees[i]->setVisible(visible[i]);
+    Globals::Trees().showProjectExplorer(model);
 
     window.SizeControls(0);
     if (!editorShown)

@@ -1,12 +1,12 @@
 // The application object's members that show the project's menu tree.
 #include "AppSetting.h"
+#include "core/ExplorerTrees.h"
 #include "AppSettings.h"
 #include "clsApp.h"
 
 #include "automation/Conversion.h"
-#include "mainwindow/ImageList.h"
-#include "mainwindow/KeyedTree.h"
-#include "mainwindow/frmMain.h"
+#include "core/ImageList.h"
+#include "core/KeyedTree.h"
 #include "project/Branches.h"
 #include "project/Forms.h"
 
@@ -61,7 +61,7 @@ bool clsApp::menuEnsureVisible()
 
 void clsApp::RefreshMenu(bool ShowLinks)
 {
-    QTreeWidget *view = Globals::frmMain().tvDocs;
+    QTreeWidget *view = Globals::Trees().menuTree();
     KeyedTree &tree = KeyedTree::of(view);
     tree.setImageList(&ImageList::menuTreeIcons());
     const bool wasVisible = view->isVisible();

@@ -2,10 +2,13 @@
 #include "frmCal.h"
 #include "modCommonFunctions.h"
 
+#include "AppWindow.h"
+#include "HostedControls.h"
+#include "RunView.h"
+
 #include "automation/ClassBuilder.h"
 #include "automation/QObjectAdapter.h"
 #include "automation/Ref.h"
-#include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 #include "ui/MousePointer.h"
 #include "ui/PromptService.h"
@@ -33,10 +36,10 @@ struct MainWindowTwips {
 
 MainWindowTwips mainWindowTwips()
 {
-    frmMain &window = Globals::frmMain();
-    return {ui::Twips::fromPixelsX(window.x()), ui::Twips::fromPixelsY(window.y()),
-            window.tbToolBar ? ui::Twips::fromPixelsY(window.tbToolBar->height()) : 0.0,
-            ui::Twips::fromPixelsX(window.imgSplitterWidth()), *window.ctrDocument};
+    AppWindow &window = Globals::Window();
+    return {ui::Twips::fromPixelsX(window.widget().x()), ui::Twips::fromPixelsY(window.widget().y()),
+            window.toolBar() ? ui::Twips::fromPixelsY(window.toolBar()->height()) : 0.0,
+            ui::Twips::fromPixelsX(window.imgSplitterWidth()), Globals::Controls().runSheet()};
 }
 } // namespace
 
@@ -146,12 +149,12 @@ Variant clsCalendar::GetDate()
 
 void clsCalendar::placeNearObject()
 {
-    frmMain &main = Globals::frmMain();
-    if (!(main.LastObjX1 > 0 && main.LastObjY2 > 0))
+    const QRectF clicked = Globals::RunPane().lastClickedObject();
+    if (!(clicked.left() > 0 && clicked.bottom() > 0))
         return;
     int x = 0, y = 0, cx = 0, cy = 0, shown = 0;
     const MainWindowTwips m = mainWindowTwips();
-    m.runSheet.ObjPosToScreen(main.LastObjX1, main.LastObjY1, main.LastObjX2, main.LastObjY2, x, y, cx, cy, shown);
+    m.runSheet.ObjPosToScreen(clicked.left(), clicked.top(), clicked.right(), clicked.bottom(), x, y, cx, cy, shown);
     frmCal &frm = window();
     const double width = ui::Twips::fromPixelsX(frm.width());
     const double left = m.runSheet.Left() + m.left + x + cx - width + m.splitterWidth;

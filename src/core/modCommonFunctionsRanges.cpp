@@ -1,9 +1,9 @@
 // Cell-range texts, sheet objects and default names of the shared routines.
 #include "modCommonFunctions.h"
+#include "core/DesignView.h"
+#include "core/HostedControls.h"
 #include "clsApp.h"
 
-#include "designer/clsTemplate.h"
-#include "mainwindow/frmMain.h"
 #include "project/Components.h"
 #include "project/Field.h"
 #include "project/Fields.h"
@@ -125,7 +125,7 @@ bool RangeContains(int row, int col, const QString &range)
 QString CellRef(int row, int col)
 {
     try {
-        return Globals::frmMain().ctrTemplate->CellRefText(row, col, true);
+        return Globals::Controls().designSheet().CellRefText(row, col, true);
     } catch (...) {
         return {};
     }
@@ -133,7 +133,7 @@ QString CellRef(int row, int col)
 
 QString FieldNameAtCell(int row, int col)
 {
-    const sheet::F1Book &run = *Globals::frmMain().ctrDocument;
+    const sheet::F1Book &run = Globals::Controls().runSheet();
     auto form = currentForm();
     if (!form)
         return {};
@@ -162,7 +162,7 @@ void DeleteDefinedName(const QString &name)
 
 bool AddFieldAtCursor()
 {
-    sheet::F1Book &design = *Globals::FormEditor().Grid();
+    sheet::F1Book &design = *Globals::DesignPane().Grid();
     const int row = design.Row();
     const int col = design.Col();
     if (!design.TextRC(row, col).isEmpty())
@@ -250,7 +250,7 @@ void SetDefaultObjName(int32_t id, sheet::F1Book &sheet, int type)
 namespace {
 void setRunSheetObjectsVisible(bool visible)
 {
-    sheet::F1Book &run = *Globals::frmMain().ctrDocument;
+    sheet::F1Book &run = Globals::Controls().runSheet();
     for (int32_t id : walk(run))
         run.setObjVisible(id, visible);
 }
@@ -261,7 +261,7 @@ void ShowSheetObjects() { setRunSheetObjectsVisible(true); }
 
 void DeleteFieldObjectCopies()
 {
-    sheet::F1Book &run = *Globals::frmMain().ctrDocument;
+    sheet::F1Book &run = Globals::Controls().runSheet();
     const auto ids = walk(run);
     if (ids.empty())
         return;

@@ -1,4 +1,9 @@
 #include "modMain.h"
+#include "core/AppWindow.h"
+#include "core/DesignView.h"
+#include "core/ExplorerTrees.h"
+#include "core/HostedControls.h"
+#include "core/RunView.h"
 #include "MissingResource.h"
 #include "StringTable.h"
 #include "clsINI.h"
@@ -43,9 +48,6 @@ QString GetLocalString(int n)
 #include "modCommonFunctions.h"
 
 #include "data/frmSelectDataSource.h"
-#include "designer/clsDocument.h"
-#include "designer/clsTemplate.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Forms.h"
 #include "project/clsZip.h"
@@ -190,7 +192,7 @@ int Main(const QStringList &arguments)
             StartFormSwitch = *line.startForm;
     }
 
-    ignoringErrors([] { Globals::FormEditor().Create(); });
+    ignoringErrors([] { Globals::DesignPane().Create(); });
 
     if (app.File.isEmpty()) {
         app.File = QStringLiteral("Project.vmp");
@@ -219,14 +221,14 @@ int Main(const QStringList &arguments)
             return FatalExit;
     }
 
-    frmMain &window = Globals::frmMain();
+    QWidget &window = Globals::Window().widget();
     if (DesignMode) {
         ignoringErrors([] { Globals::Addins().LoadAddins(true); });
         ignoringErrors([&] { app.RecentFilesRefresh(); });
-        ignoringErrors([] { Globals::FormEditor().Activate(); });
+        ignoringErrors([] { Globals::DesignPane().Activate(); });
     } else {
         bool started = false;
-        ignoringErrors([&] { started = Globals::RunDocument().Activate(); });
+        ignoringErrors([&] { started = Globals::RunPane().Activate(); });
         if (!started)
             return fatal(QStringLiteral("Application Error"));
     }
@@ -236,10 +238,10 @@ int Main(const QStringList &arguments)
 
     if (DesignMode) {
         ignoringErrors([&] {
-            window.tvProject->setVisible(true);
-            window.widgetOf(window.ctrTemplate)->setFocus();
-            window.SizeControls(0);
-            window.SizeControls2(0, false);
+            Globals::Trees().projectTree()->setVisible(true);
+            Globals::Controls().widgetOf(&Globals::Controls().designSheet())->setFocus();
+            Globals::Window().SizeControls(0);
+            Globals::Window().SizeControls2(0, false);
             window.repaint();
         });
     }

@@ -1,5 +1,12 @@
 #include "clsSQLEditor.h"
 
+#include "core/AppMenus.h"
+#include "core/AppWindow.h"
+#include "core/CodeEditor.h"
+#include "core/DatabaseTreeView.h"
+#include "core/DesignView.h"
+#include "core/ExplorerTrees.h"
+#include "core/ViewPanes.h"
 #include "DataControl.h"
 #include "DataGrid.h"
 #include "DataNavigator.h"
@@ -18,12 +25,8 @@
 #include "data/frmODBCLogon.h"
 #include "project/ActiveForm.h"
 #include "core/Settings.h"
-#include "mainwindow/SqlPaneMenus.h"
 #include "data/query/QuickWizards.h"
 #include "data/query/clsSQLBrowser.h"
-#include "designer/clsTemplate.h"
-#include "editor/clsEditor.h"
-#include "mainwindow/frmMain.h"
 
 #include "codeedit/CodeEditControl.h"
 #include "codeedit/CodeSenseGlobals.h"
@@ -44,7 +47,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
-#include "codeedit/CodeEditControl.h"
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTime>
@@ -233,16 +235,16 @@ void clsSQLEditor::bindDataControl(const QString &connect, const QString &databa
     DataControl()->setConnect(connect);
     DataControl()->setDatabaseName(databaseName);
     // The main window's record of the binding follows, as the connection dialog sets it.
-    ::frmMain &window = ::Globals::frmMain();
-    window.DataControl.Connect = DataControl()->Connect();
-    window.DataControl.DatabaseName = databaseName;
+    DataSourceControl &bound = ::Globals::DatabaseTree().boundSource();
+    bound.Connect = DataControl()->Connect();
+    bound.DatabaseName = databaseName;
 }
 
 void clsSQLEditor::reloadDatabaseTree()
 {
-    ::frmMain &window = ::Globals::frmMain();
-    window.tvDatabaseLoad = false;
-    window.LoadDatabase();
+    DatabaseTreeView &tree = ::Globals::DatabaseTree();
+    tree.setDatabaseTreeLoaded(false);
+    tree.LoadDatabase();
 }
 
 bool clsSQLEditor::Active()
@@ -254,16 +256,16 @@ bool clsSQLEditor::Active()
 void clsSQLEditor::Hide()
 {
     WorkField()->setVisible(false);
-    ::Globals::frmMain().hideSqlPane();
+    ::Globals::Panes().hideSqlPane();
 }
 
 void clsSQLEditor::Activate()
 {
-    ::frmMain &window = ::Globals::frmMain();
-    window.setEnabled(true);
-    SqlPaneMenus::enterDataView(window);
+    AppWindow &window = ::Globals::Window();
+    window.widget().setEnabled(true);
+    ::Globals::Menus().enterDataView();
     // The pane takes the window's right side and the database tree its left.
-    window.showSqlPane(WorkField());
+    ::Globals::Panes().showSqlPane(WorkField());
     WorkField()->setCurrentIndex(1);
     Query()->SetFocus();
     window.SizeControls(0);
@@ -272,8 +274,8 @@ void clsSQLEditor::Activate()
     bindDataControl(::Globals::SQL().Connection, ::Globals::SQL().DBname);
     Data()->setAllowUpdate(false);
     CurQuery = 1;
-    if (!window.tvDatabaseLoad)
-        window.LoadDatabase();
+    if (!::Globals::DatabaseTree().databaseTreeLoaded())
+        ::Globals::DatabaseTree().LoadDatabase();
 }
 
 bool clsSQLEditor::SaveModified()
@@ -427,10 +429,13 @@ void clsSQLEditor::InsertQueryToForm()
     if (sql.isEmpty())
         return;
     // Into the script the code view holds, at the caret.
-    clsEditor &editor = ::Globals::ScriptEditor();
+    CodeEditor &editor = ::Globals::CodePane();
     editor.Show();
-    const codeedit::CodeSenseRange at = editor.Script->GetSel(true);
-    editor.Script->ReplaceText(QueryToFormText(sql), codeedit::CodeSensePosition{at.StartLineNo, at.StartColNo});
+    codeedit::CodeEditControl *code = editor.control();
+    if (!code)
+        return;
+    const codeedit::CodeSenseRange at = code->GetSel(true);
+    code->ReplaceText(QueryToFormText(sql), codeedit::CodeSensePosition{at.StartLineNo, at.StartColNo});
 }
 
 QVariant clsSQLEditor::GetPropertyValue(const dao::Property &prpObj)
@@ -470,9 +475,8 @@ void clsSQLEditor::CloseDB()
     }
     ::Globals::SQL().Disconnect();
     ::Globals::SQLBrowser().QueryBuilderClear();
-    ::frmMain &window = ::Globals::frmMain();
-    if (window.tvDatabase)
-        window.tvDatabase->clear();
+    if (QTreeWidget *tree = ::Globals::Trees().databaseTree())
+        tree->clear();
     bindDataControl(QString(), QString());
     DataControl()->Close();
     DataControl()->Refresh();
@@ -480,7 +484,7 @@ void clsSQLEditor::CloseDB()
     Data()->ReBind();
     Data()->Refresh();
     Query()->setText(QString());
-    window.tvDatabaseLoad = false;
+    ::Globals::DatabaseTree().setDatabaseTreeLoaded(false);
     ::Globals::SQL().Connected = false;
 }
 
@@ -525,8 +529,8 @@ void clsSQLEditor::RunWizard(QString &Method)
         WizardQBrowse();
     else if (Method == QLatin1String("QReport"))
         WizardQReport();
-    ::Globals::ScriptEditor().LastName.clear();
-    ::Globals::FormEditor().Activate();
+    ::Globals::CodePane().setLastName(QString());
+    ::Globals::DesignPane().Activate();
 }
 
 bool clsSQLEditor::WizardQForm()
@@ -590,13 +594,13 @@ void clsSQLEditor::SetConnectionForm()
 void clsSQLEditor::Refresh()
 {
     bindDataControl(::Globals::SQL().Connection, ::Globals::SQL().DBname);
-    ::Globals::frmMain().tvDatabaseLoad = false;
+    ::Globals::DatabaseTree().setDatabaseTreeLoaded(false);
     try {
         if (const auto &database = ::Globals::SQL().Dbs)
             database->tableDefs()->refresh();
     } catch (const std::exception &) {
     }
-    ::Globals::frmMain().LoadDatabase();
+    ::Globals::DatabaseTree().LoadDatabase();
 }
 
 void clsSQLEditor::showSqlError(const QString &engineText, const QString &statement)

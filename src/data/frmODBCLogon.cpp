@@ -1,10 +1,10 @@
 #include "frmODBCLogon.h"
 
+#include "core/DatabaseTreeView.h"
 #include "DataSourceList.h"
 #include "clsODBC.h"
 #include "core/modCommonFunctions.h"
 #include "dao/ConnectString.h"
-#include "mainwindow/frmMain.h"
 #include "ui/PromptService.h"
 
 #include <QComboBox>
@@ -219,11 +219,11 @@ void frmODBCLogon::cmdOK_Click()
     sql.PWD = password;
     sql.DSN = source;
 
-    frmMain &window = Globals::frmMain();
-    window.DataControl.Connect = sql.Connection;
-    window.DataControl.DatabaseName = sql.DBname;
-    window.tvDatabaseLoad = false;
-    window.LoadDatabase();
+    DatabaseTreeView &tree = Globals::DatabaseTree();
+    tree.boundSource().Connect = sql.Connection;
+    tree.boundSource().DatabaseName = sql.DBname;
+    tree.setDatabaseTreeLoaded(false);
+    tree.LoadDatabase();
     Ok = true;
 }
 

@@ -32,6 +32,17 @@ void Globals::releaseRunDocument()
     instance().reset();
 }
 
+QRectF clsDocument::lastClickedObject() const
+{
+    const frmMain &window = Globals::frmMain();
+    return QRectF(QPointF(window.LastObjX1, window.LastObjY1), QPointF(window.LastObjX2, window.LastObjY2));
+}
+
+void clsDocument::setStartedFrom(const QString &formName)
+{
+    Globals::frmMain().strProjectActiveForm = formName;
+}
+
 sheet::F1Book *clsDocument::Grid() const
 {
     return Globals::frmMain().ctrDocument;

@@ -1,18 +1,16 @@
 #pragma once
 
-namespace sheet {
-class F1Book;
-}
+#include "core/DesignView.h"
 
 // The design view: the design sheet showing the current form's workbook.
-class clsTemplate {
+class clsTemplate : public DesignView {
 public:
     // An empty, hidden six-sheet workbook on the design sheet.
-    void Create();
+    void Create() override;
     // Switches the main window to the design view.
-    void Activate();
-    bool Active() const { return m_active; }
-    sheet::F1Book *Grid() const;
+    void Activate() override;
+    bool Active() const override { return m_active; }
+    sheet::F1Book *Grid() const override;
 
 private:
     bool m_active = false;

@@ -159,6 +159,14 @@ void clsEditor::SaveProp()
     EditorSettings::code().Save(*Script, Globals ? *Globals : globals, modMain::IniFile());
 }
 
+void clsEditor::setLastPlace(qint16 mode, const QString &name, qint32 line, qint32 col)
+{
+    LastMode = mode;
+    LastName = name;
+    LastLine = line;
+    LastCol = col;
+}
+
 bool clsEditor::Active() const
 {
     // Shown in the window's view area, also while the window itself is hidden.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/Automation.h"
+#include "core/CodeEditor.h"
 #include "core/clsINI.h"
 
 #include "codeedit/CodeEditControl.h"
@@ -20,7 +21,7 @@ class CodeSenseGlobals;
 // control and writing it back, the switch into the code view, and a few text
 // services. One instance, the service object "ScriptEditor", also given to
 // scripts under that name.
-class clsEditor : public automation::Object {
+class clsEditor : public automation::Object, public CodeEditor {
     VELMO_AUTOMATION_OBJECT
 public:
     // Binds the main window's code editor and, outside a package, applies
@@ -48,30 +49,38 @@ public:
     // Writes the control's look and keys to section "EDITOR" and rewrites
     // the settings file (throws FileError when it cannot be written).
     void SaveProp();
-    bool Active() const;
+    bool Active() const override;
     bool Hide();
     void Create();
-    void Clear();
-    bool Save();
+    void Clear() override;
+    bool Save() override;
     bool SaveAs(const QString &strFile = QString());
     bool Load(const QString &strFile = QString());
     bool SaveModified();
-    void Show();
-    void Activate(const QString &strName = QString(), qint16 intMode = 2, qint32 Line = 0, qint32 Col = 0);
-    qint32 GetLineNo() const;
-    qint32 GetColNo() const;
+    void Show() override;
+    void Activate(const QString &strName = QString(), qint16 intMode = 2, qint32 Line = 0, qint32 Col = 0) override;
+    qint32 GetLineNo() const override;
+    qint32 GetColNo() const override;
     void CommentsSelection();
     void UnCommentsSelection();
-    bool SetCaretPosProc(const QString &Procedure);
+    bool SetCaretPosProc(const QString &Procedure) override;
     // The procedure dividers; drawn by the completion work, nothing yet.
     bool SetDeviders();
     automation::Variant GetListProcedures();
     // The script of a form (TypeScript 1, by form name) or module (2, by
     // module name) as it runs under the debugger; no line breaks are added,
     // so line numbers stay those of the stored script.
-    QString GetDebugCode(const QString &NameScript, qint16 TypeScript) const;
+    QString GetDebugCode(const QString &NameScript, qint16 TypeScript) const override;
     // Inserts the template of section Name of "velmo.tme" at the selection's start.
     void TemplateCopy(QString &Name);
+
+    // CodeEditor, for the model.
+    qint16 mode() const override { return Mode; }
+    QString name() const override { return Name; }
+    void setLastName(const QString &name) override { LastName = name; }
+    void setLastPlace(qint16 mode, const QString &name, qint32 line, qint32 col) override;
+    codeedit::CodeEditControl *control() override { return Script.data(); }
+    automation::Object *automationObject() override { return this; }
 
     // True while Load puts a document into the control: its Change is no edit.
     bool loading() const { return m_loading; }

@@ -1,6 +1,6 @@
 #include "CodePaneMenus.h"
 
-#include "KeyedTree.h"
+#include "core/KeyedTree.h"
 #include "frmMain.h"
 
 #include "core/FileError.h"

@@ -1,7 +1,7 @@
 #include "DatabaseBrowser.h"
 
-#include "ImageList.h"
-#include "KeyedTree.h"
+#include "core/ImageList.h"
+#include "core/KeyedTree.h"
 
 #include "codeedit/CodeEditControl.h"
 #include "core/modCommonFunctions.h"

@@ -1,5 +1,5 @@
 #include "ProjectExplorer.h"
-#include "KeyedTree.h"
+#include "core/KeyedTree.h"
 
 #include <QApplication>
 #include <QPalette>

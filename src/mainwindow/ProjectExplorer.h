@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExplorerModel.h"
+#include "core/ExplorerModel.h"
 
 class KeyedTree;
 

@@ -2,7 +2,7 @@
 
 #include "frmMain.h"
 #include "DatabaseBrowser.h"
-#include "KeyedTree.h"
+#include "core/KeyedTree.h"
 #include "CodePaneMenus.h"
 
 #include "editor/clsEditor.h"

@@ -10,7 +10,9 @@
 #include "editor/clsEditor.h"
 #include "mainwindow/DataViewTabs.h"
 #include "mainwindow/DatabaseBrowser.h"
-#include "mainwindow/KeyedTree.h"
+#include "mainwindow/ProjectExplorer.h"
+#include "core/ImageList.h"
+#include "core/KeyedTree.h"
 #include "project/PackageEntry.h"
 #include "project/frmReferences.h"
 #include "project/Project.h"
@@ -46,8 +48,6 @@
 #include <QTreeWidget>
 
 #include <memory>
-
-float CurMenuWidth = 3000;
 
 namespace {
 std::unique_ptr<frmMain> &instance()
@@ -321,6 +321,28 @@ sheet::F1Book *frmMain::addSheet(const QString &name)
     m_views->addWidget(control);
     m_sheets.append({book, control});
     return book;
+}
+
+void frmMain::enterDataView()
+{
+    SqlPaneMenus::enterDataView(*this);
+}
+
+void frmMain::showProjectExplorer(const ExplorerModel &model)
+{
+    // Built with every tree hidden, so the pane is not redrawn node by node.
+    QTreeWidget *trees[] = {tvProject, tvDatabase, tvDocs};
+    bool visible[3];
+    for (int i = 0; i < 3; ++i) {
+        visible[i] = trees[i]->isVisible();
+        trees[i]->setVisible(false);
+    }
+    KeyedTree &tree = KeyedTree::of(tvProject);
+    tree.setImageList(&ImageList::toolbarIcons());
+    tvProject->setEnabled(true);
+    ProjectExplorer::build(tree, model);
+    for (int i = 0; i < 3; ++i)
+        trees[i]->setVisible(visible[i]);
 }
 
 QWidget *frmMain::widgetOf(const sheet::F1Book *control) const

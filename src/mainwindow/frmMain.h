@@ -1,6 +1,12 @@
 #pragma once
 
 #include "automation/Ref.h"
+#include "core/AppMenus.h"
+#include "core/AppWindow.h"
+#include "core/DatabaseTreeView.h"
+#include "core/ExplorerTrees.h"
+#include "core/HostedControls.h"
+#include "core/ViewPanes.h"
 #include "data/DataSourceControl.h"
 
 #include <QMainWindow>
@@ -28,13 +34,17 @@ namespace archive {
 class ZipControl;
 }
 
-// The left pane's width in twips, as the layout last used it.
-extern float CurMenuWidth;
-
 // The one main window: the four sheet controls (project workbook, design
 // sheet, run sheet, popup sheet), the code editor, the explorers and the
-// status bar. Created hidden on first use.
-class frmMain : public QMainWindow {
+// status bar. Created hidden on first use. The model reaches it through the
+// interfaces it implements, installed by the program's wiring.
+class frmMain : public QMainWindow,
+                public HostedControls,
+                public AppWindow,
+                public AppMenus,
+                public ViewPanes,
+                public ExplorerTrees,
+                public DatabaseTreeView {
     Q_OBJECT
 
 public:
@@ -78,7 +88,7 @@ public:
     bool tvDatabaseLoad = false;
 
     // Rebuilds the database tree from the connection's open database.
-    void LoadDatabase();
+    void LoadDatabase() override;
     // The database browser behind tvDatabase (its node handlers and state).
     DatabaseBrowser *DbBrowser = nullptr;
     // A DAO property's value as the database browser shows it ("N/A" when unreadable).
@@ -103,7 +113,7 @@ public:
     QString strProjectActiveForm;
 
     // Width in pixels of the vertical bar between the left pane and the views.
-    int imgSplitterWidth() const;
+    int imgSplitterWidth() const override;
     // Help > About: the program's About window, or in run mode (design view
     // not active) the application's own.
     void HelpAbout();
@@ -130,18 +140,18 @@ public:
 
     // Lays out the panes for a left pane of x twips; x > 0 is saved as the
     // per-user setting Borders\vBorder, x <= 0 takes the saved one.
-    void SizeControls(float x);
+    void SizeControls(float x) override;
     // Places the splitter between the project explorer and the property
     // grid (y in twips; 0 the saved position, < 0 two thirds of the height).
-    void SizeControls2(float y, bool NoSavePos);
+    void SizeControls2(float y, bool NoSavePos) override;
 
     // Shows one control (a sheet control or the code editor) on the right.
-    void showView(QObject *control);
+    void showView(QObject *control) override;
     // Shows the SQL pane (its tab control) on the right, in place of the
     // other views; the pane stays its owner's and leaves with this window.
-    void showSqlPane(QWidget *workField);
+    void showSqlPane(QWidget *workField) override;
     // Hides it again (another view takes the window), with the database tree.
-    void hideSqlPane();
+    void hideSqlPane() override;
     // Shows one of the left pane's trees (tvProject, tvDocs, tvDatabase).
     void showTree(QWidget *tree);
     // A design menu, menu item or separator by name; nullptr when absent.
@@ -149,7 +159,32 @@ public:
     // A button of tbToolBar by key; nullptr when absent.
     QAction *toolButton(const QString &key) const;
     QObject *currentView() const;
-    QWidget *widgetOf(const sheet::F1Book *control) const;
+    QWidget *widgetOf(const sheet::F1Book *control) const override;
+
+    // HostedControls
+    sheet::F1Book &profileSheet() override { return *ctrProfile; }
+    sheet::F1Book &designSheet() override { return *ctrTemplate; }
+    sheet::F1Book &runSheet() override { return *ctrDocument; }
+    sheet::F1Book &popupSheet() override { return *ctrPopup; }
+    archive::ZipControl &zipControl() override { return *ctrZip; }
+    // AppWindow
+    QWidget &widget() override { return *this; }
+    QToolBar *toolBar() override { return tbToolBar; }
+    QTimer *appTimer() override { return SysTimer; }
+    // AppMenus
+    QList<QAction *> recentFileItems() override { return {mnpFileRecentFile1, mnpFileRecentFile2, mnpFileRecentFile3}; }
+    QMenu *addInsMenu() override { return mnpAddIns; }
+    QList<QAction *> &addInsItems() override { return mnpAddInsList; }
+    void enterDataView() override;
+    // ExplorerTrees
+    QTreeWidget *projectTree() override { return tvProject; }
+    QTreeWidget *menuTree() override { return tvDocs; }
+    QTreeWidget *databaseTree() override { return tvDatabase; }
+    void showProjectExplorer(const ExplorerModel &model) override;
+    // DatabaseTreeView
+    DataSourceControl &boundSource() override { return DataControl; }
+    bool databaseTreeLoaded() const override { return tvDatabaseLoad; }
+    void setDatabaseTreeLoaded(bool loaded) override { tvDatabaseLoad = loaded; }
 
 protected:
     // Closing in design mode outside a package first asks whether to save

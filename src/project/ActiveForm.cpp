@@ -1,4 +1,8 @@
 #include "ActiveForm.h"
+#include "core/AppWindow.h"
+#include "core/CodeEditor.h"
+#include "core/ExplorerTrees.h"
+#include "core/HostedControls.h"
 #include "Components.h"
 #include "Field.h"
 #include "Fields.h"
@@ -6,14 +10,12 @@
 #include "Forms.h"
 
 #include "automation/ClassBuilder.h"
-#include "mainwindow/KeyedTree.h"
+#include "core/KeyedTree.h"
 #include "project/Branches.h"
 #include "automation/Error.h"
 #include "automation/Ref.h"
 #include "core/Settings.h"
 #include "core/clsApp.h"
-#include "editor/clsEditor.h"
-#include "mainwindow/frmMain.h"
 #include "script/clsScript.h"
 #include "sheet/F1Book.h"
 #include "sheet/GridObject.h"
@@ -343,7 +345,7 @@ bool ActiveForm::UnLoad()
 
 void ActiveForm::ShowHelp()
 {
-    sheet::F1Book &sheet = *Globals::frmMain().ctrDocument;
+    sheet::F1Book &sheet = Globals::Controls().runSheet();
     sheet.setSheet(5);
     sheet.setEnableProtection(true);
     sheet.setShowSelections(0);
@@ -355,7 +357,7 @@ void ActiveForm::ShowHelp()
 
 void ActiveForm::HideHelp()
 {
-    sheet::F1Book &sheet = *Globals::frmMain().ctrDocument;
+    sheet::F1Book &sheet = Globals::Controls().runSheet();
     sheet.setSheet(1);
     const bool allow = current()->Settings()->text(QStringLiteral("AllowSelection")).toDouble() != 0;
     sheet.setAllowSelections(allow);
@@ -364,7 +366,7 @@ void ActiveForm::HideHelp()
 
 void ActiveForm::Recalculate()
 {
-    Globals::frmMain().ctrTemplate->Recalc();
+    Globals::Controls().designSheet().Recalc();
     RefreshFieldsRange();
     Globals::App().RefreshProjectExplorer(false);
 }
@@ -391,11 +393,11 @@ void ActiveForm::Remove()
     try {
         first->Activate(false, true);
         clsApp &app = Globals::App();
-        Globals::frmMain().setCaption(QStringLiteral("Velmora") + QStringLiteral(" - ") + app.Name() +
+        Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora") + QStringLiteral(" - ") + app.Name() +
                                       QStringLiteral(" (") + app.File + QStringLiteral(")") + QStringLiteral(" - ") +
                                       first->Name() + QStringLiteral(" (") + first->File() + QStringLiteral(")"));
-        if (Globals::ScriptEditor().Active())
-            Globals::ScriptEditor().Activate(first->Name(), 2, 0, 0);
+        if (Globals::CodePane().Active())
+            Globals::CodePane().Activate(first->Name(), 2, 0, 0);
     } catch (...) {
     }
 }
@@ -406,7 +408,7 @@ void ActiveForm::SetPrompt()
         const QString branch = Globals::App().Branches()->IDbyFormKey(current()->Key());
         if (branch.isEmpty())
             return;
-        KeyedTree &tree = KeyedTree::of(Globals::frmMain().tvDocs);
+        KeyedTree &tree = KeyedTree::of(Globals::Trees().menuTree());
         tree.select(tree.node(branch));
     } catch (...) {
     }

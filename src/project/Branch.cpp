@@ -1,8 +1,8 @@
 #include "Branch.h"
 
+#include "core/ExplorerTrees.h"
 #include "automation/ClassBuilder.h"
-#include "mainwindow/KeyedTree.h"
-#include "mainwindow/frmMain.h"
+#include "core/KeyedTree.h"
 
 const automation::ClassInfo &Branch::staticClassInfo()
 {
@@ -21,6 +21,6 @@ const automation::ClassInfo &Branch::staticClassInfo()
 
 void Branch::SetPrompt()
 {
-    KeyedTree &tree = KeyedTree::of(Globals::frmMain().tvDocs);
+    KeyedTree &tree = KeyedTree::of(Globals::Trees().menuTree());
     tree.select(tree.node(ID));
 }

@@ -1,4 +1,7 @@
 #include "Components.h"
+#include "core/CodeEditor.h"
+#include "core/DesignView.h"
+#include "core/HostedControls.h"
 #include "Forms.h"
 #include "Form.h"
 #include "Modules.h"
@@ -9,12 +12,8 @@
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "data/clsSQLEditor.h"
-#include "designer/clsTemplate.h"
-#include "editor/clsEditor.h"
-#include "codeedit/CodeEditControl.h"
-#include "mainwindow/frmMain.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -293,15 +292,14 @@ bool Components::LoadForms(bool AllForms)
     if (!AllForms)
         return true;
 
-    const bool designerWasActive = Globals::FormEditor().Active();
-    const bool editorWasActive = Globals::ScriptEditor().Active();
+    const bool designerWasActive = Globals::DesignPane().Active();
+    const bool editorWasActive = Globals::CodePane().Active();
     const bool sqlWasActive = Globals::SQLEditor().Active();
-    frmMain &window = Globals::frmMain();
-    for (sheet::F1Book *sheetView : {window.ctrTemplate, window.ctrPopup, window.ctrDocument})
-        if (sheetView)
-            sheetView->setVisible(false);
-    if (window.ctrEditor)
-        window.ctrEditor->setVisible(false);
+    HostedControls &controls = Globals::Controls();
+    for (sheet::F1Book *sheetView : {&controls.designSheet(), &controls.popupSheet(), &controls.runSheet()})
+        sheetView->setVisible(false);
+    if (codeedit::CodeEditControl *code = Globals::CodePane().control())
+        code->setVisible(false);
 
     CurrentFolder::set(modCommonFunctions::FolderOf(Globals::App().File));
     bool result = false;
@@ -342,9 +340,9 @@ bool Components::LoadForms(bool AllForms)
     }
 
     if (designerWasActive)
-        Globals::FormEditor().Activate();
+        Globals::DesignPane().Activate();
     else if (editorWasActive)
-        Globals::ScriptEditor().Activate(QString(), 2, 0, 0);
+        Globals::CodePane().Activate(QString(), 2, 0, 0);
     else if (sqlWasActive)
         Globals::SQLEditor().Activate();
     return result;

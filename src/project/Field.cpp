@@ -1,4 +1,5 @@
 #include "Field.h"
+#include "core/HostedControls.h"
 #include "Fields.h"
 #include "Form.h"
 #include "Forms.h"
@@ -7,7 +8,6 @@
 #include "automation/VariantArray.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 
 #include <cmath>
@@ -126,7 +126,7 @@ void Field::setRange(const QString &rangeText)
 void Field::Activate()
 {
     try {
-        sheet::F1Book *design = Globals::frmMain().ctrTemplate;
+        sheet::F1Book *design = &Globals::Controls().designSheet();
         design->SetActiveCell(Row(), Col());
         design->ShowActiveCell();
     } catch (...) {

@@ -1,4 +1,5 @@
 #include "FieldSelection.h"
+#include "core/HostedControls.h"
 #include "Field.h"
 #include "Fields.h"
 #include "Form.h"
@@ -7,7 +8,6 @@
 #include "automation/Variant.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 
 using automation::Variant;
@@ -18,7 +18,7 @@ constexpr int EnterKey = 0x0D;
 
 sheet::F1Book &designSheet()
 {
-    return *Globals::frmMain().ctrTemplate;
+    return Globals::Controls().designSheet();
 }
 
 automation::Ref<Form> currentForm()

@@ -1,4 +1,5 @@
 #include "Fields.h"
+#include "core/HostedControls.h"
 #include "Form.h"
 #include "Forms.h"
 
@@ -6,7 +7,6 @@
 #include "automation/Error.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -296,7 +296,7 @@ void Fields::Update()
 QString Fields::Selected() const
 {
     try {
-        const sheet::F1Book &design = *Globals::frmMain().ctrTemplate;
+        const sheet::F1Book &design = Globals::Controls().designSheet();
         const QString text = design.Text();
         if (!design.Formula().isEmpty() || !modCommonFunctions::HasBrackets(text))
             return {};

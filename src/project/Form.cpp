@@ -1,4 +1,8 @@
 #include "Form.h"
+#include "core/AppWindow.h"
+#include "core/DesignView.h"
+#include "core/HostedControls.h"
+#include "core/RunView.h"
 #include "Components.h"
 #include "Field.h"
 #include "Fields.h"
@@ -12,9 +16,6 @@
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
-#include "designer/clsDocument.h"
-#include "designer/clsTemplate.h"
-#include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -49,7 +50,7 @@ QString derived(const QString &file, const QString &from, const QString &to)
 
 sheet::F1Book *designSheet()
 {
-    return Globals::frmMain().ctrTemplate;
+    return &Globals::Controls().designSheet();
 }
 
 } // namespace
@@ -175,7 +176,7 @@ Form::Form()
     : m_grid(std::make_unique<sheet::F1Book>()),
       m_snapshots([this] { return SheetBlob::capture(*m_grid); },
                   [this](const QByteArray &blob) { return SheetBlob::restore(*m_grid, blob); },
-                  [] { Globals::FormEditor().Activate(); })
+                  [] { Globals::DesignPane().Activate(); })
 {
     skipOnError([&] { designSheet()->AttachWorkbook(m_grid->WorkbookHandle()); });
 }
@@ -327,24 +328,25 @@ bool Form::Modified() const
 
 void Form::Activate(bool blnDoc, bool blnTml)
 {
-    frmMain &window = Globals::frmMain();
+    sheet::F1Book &runSheet = Globals::Controls().runSheet();
+    sheet::F1Book &designSheet = Globals::Controls().designSheet();
     if (blnDoc)
-        skipOnError([&] { window.ctrDocument->AttachWorkbook(m_grid->WorkbookHandle()); });
+        skipOnError([&] { runSheet.AttachWorkbook(m_grid->WorkbookHandle()); });
     if (blnTml)
-        skipOnError([&] { window.ctrTemplate->AttachWorkbook(m_grid->WorkbookHandle()); });
+        skipOnError([&] { designSheet.AttachWorkbook(m_grid->WorkbookHandle()); });
     skipOnError([&] {
-        window.ctrDocument->setPaintEnabled(false);
-        window.ctrDocument->SetActiveCell(CurRow, CurCol);
-        window.ctrDocument->setPaintEnabled(true);
+        runSheet.setPaintEnabled(false);
+        runSheet.SetActiveCell(CurRow, CurCol);
+        runSheet.setPaintEnabled(true);
     });
     Globals::App().Forms()->CurId = ID;
     skipOnError([&] {
-        if (!Globals::FormEditor().Active())
+        if (!Globals::DesignPane().Active())
             return;
         bool ok = false;
         const double color = Settings()->text(QStringLiteral("BackColor")).toDouble(&ok);
         if (ok && color > -1)
-            window.ctrTemplate->setBackColor(int32_t(color));
+            designSheet.setBackColor(int32_t(color));
     });
 }
 
@@ -586,7 +588,7 @@ void Form::Create()
     skipOnError([&] { grid.setDoSelChange(true); });
     skipOnError([&] { SnapReset(); });
     skipOnError([&] { Globals::App().RefreshProjectExplorer(false); });
-    skipOnError([&] { Globals::frmMain().SizeControls(0); });
+    skipOnError([&] { Globals::Window().SizeControls(0); });
 }
 
 bool Form::Load(const QString &strFile, const QString &libName)
@@ -622,7 +624,7 @@ bool Form::Load(const QString &strFile, const QString &libName)
         Fields()->Count();
         Settings()->Count();
         skipOnError([&] {
-            if (!Globals::RunDocument().Active)
+            if (!Globals::RunPane().isActive())
                 Globals::App().updateCaption();
         });
         if (Name().isEmpty() || modCommonFunctions::FormNameTaken(Name()))
@@ -662,7 +664,7 @@ bool Form::AddDefName(const QString &strName, const QString &strAddress)
     } catch (...) {
         ui::PromptService::msgBox(QStringLiteral("Invalid field name '") + strName + QStringLiteral("'"),
                                   ui::vbCritical);
-        skipOnError([&] { Globals::FormEditor().Grid()->CancelEdit(); });
+        skipOnError([&] { Globals::DesignPane().Grid()->CancelEdit(); });
         return false;
     }
 }

@@ -1,13 +1,13 @@
 // The form's script: its file, its procedure list and running its event
 // procedures; and reading a form's entries out of a package.
 #include "Form.h"
+#include "core/CodeEditor.h"
 #include "PackageEntry.h"
 #include "ProcedureList.h"
 
 #include "core/CurrentFolder.h"
 #include "core/WholeFile.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
 #include "script/clsScript.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
@@ -65,7 +65,7 @@ bool Form::SaveScript(const QString &sFile)
         Script = QStringLiteral(" ");
     WholeFile::write(path, Script.toUtf8());
     ScriptModified = false;
-    if (codeedit::CodeEditControl *editor = Globals::frmMain().ctrEditor)
+    if (codeedit::CodeEditControl *editor = Globals::CodePane().control())
         editor->setModified(false);
     return true;
 }

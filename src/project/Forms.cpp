@@ -9,8 +9,6 @@
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
-#include "designer/clsTemplate.h"
-#include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"

@@ -1,10 +1,10 @@
 // Run time: forms enter the collection the first time they are shown or
 // looked up by name, and leave it with UnLoad.
 #include "Components.h"
+#include "core/HostedControls.h"
 #include "Forms.h"
 #include "Project.h"
 
-#include "mainwindow/frmMain.h"
 #include "script/clsScript.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
@@ -41,7 +41,7 @@ bool Forms::Load(const QString &Name)
         ui::PromptService::msgBox(QStringLiteral("Form '") + Name + QStringLiteral("' not found"), ui::vbCritical);
         return false;
     }
-    sheet::F1Book &runSheet = *Globals::frmMain().ctrDocument;
+    sheet::F1Book &runSheet = Globals::Controls().runSheet();
     const bool wasVisible = runSheet.Visible();
     runSheet.setVisible(false);
 
@@ -78,7 +78,7 @@ bool Forms::Show(const Variant &vntIndexName, int16_t Options)
         return false;
     }
     // Each step goes on when the one before failed.
-    sheet::F1Book &runSheet = *Globals::frmMain().ctrDocument;
+    sheet::F1Book &runSheet = Globals::Controls().runSheet();
     if (auto current = find(CurId)) {
         try {
             current->CurRow = runSheet.Row();

@@ -1,4 +1,5 @@
 #include "Module.h"
+#include "core/CodeEditor.h"
 #include "Components.h"
 #include "ProcedureList.h"
 
@@ -8,7 +9,6 @@
 #include "core/WholeFile.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -127,7 +127,7 @@ bool Module::SaveScript(const QString &sFile)
         Script = QStringLiteral(" ");
     WholeFile::write(path, Script.toUtf8());
     ScriptModified = false;
-    if (codeedit::CodeEditControl *editor = Globals::frmMain().ctrEditor)
+    if (codeedit::CodeEditControl *editor = Globals::CodePane().control())
         editor->setModified(false);
     return true;
 }

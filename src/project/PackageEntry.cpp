@@ -1,10 +1,10 @@
 #include "PackageEntry.h"
+#include "core/HostedControls.h"
 #include "clsZip.h"
 
 #include "core/PackagePasswordSetting.h"
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
-#include "mainwindow/frmMain.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "sheet/F1Book.h"
@@ -58,7 +58,7 @@ void PackageEntry::attach(archive::ZipControl &control)
 
 std::optional<QByteArray> PackageEntry::read(const QString &package, const QString &entryName)
 {
-    archive::ZipControl &zip = *Globals::frmMain().ctrZip;
+    archive::ZipControl &zip = Globals::Controls().zipControl();
     Globals::PackageZip().UnzipMemory = true;
     zip.setZipFileName(package.isEmpty() ? Globals::PackageZip().File : package);
     // Every entry is either excluded or delivered to memory: the folder

@@ -1,4 +1,7 @@
 #include "Project.h"
+#include "core/AppWindow.h"
+#include "core/DesignView.h"
+#include "core/HostedControls.h"
 #include "Branches.h"
 #include "Components.h"
 #include "Form.h"
@@ -7,8 +10,6 @@
 #include "clsZip.h"
 #include "core/Settings.h"
 #include "core/modMain.h"
-#include "designer/clsTemplate.h"
-#include "mainwindow/frmMain.h"
 #include "script/clsScript.h"
 #include "sheet/F1Book.h"
 
@@ -97,12 +98,12 @@ bool Project::UnLoad()
 void Project::Modify()
 {
     if (modMain::PackageMode)
-        Globals::frmMain().close();
+        Globals::Window().widget().close();
     ReLoad();
-    Globals::frmMain().tbToolBar->setVisible(true);
+    Globals::Window().toolBar()->setVisible(true);
     // A pending script error keeps the view its report chose.
     if (!Globals::ScriptHost().ErrFound)
-        Globals::FormEditor().Activate();
+        Globals::DesignPane().Activate();
 }
 
 QVariant Project::ReLoad()
@@ -174,7 +175,7 @@ bool Project::AddRef(QString &File)
             ui::PromptService::msgBox(QStringLiteral("Reference to library already exists"), ui::vbCritical);
             return false;
         }
-        sheet::F1Book &image = *Globals::frmMain().ctrPopup;
+        sheet::F1Book &image = Globals::Controls().popupSheet();
         registry.Add(image.TextSRC(5, 2, 2), library, Components::LibraryType, false, QString(), QString());
         const QString libraryPath = GetPathLib(library);
         for (int row = 2; !image.TextSRC(2, row, 1).isEmpty(); ++row) {

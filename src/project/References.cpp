@@ -1,4 +1,5 @@
 #include "References.h"
+#include "core/HostedControls.h"
 #include "KeyedPosition.h"
 #include "frmReferences.h"
 
@@ -8,7 +9,6 @@
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 #include "sheet/formula/FunctionLibraries.h"
 #include "ui/PromptService.h"
@@ -207,8 +207,7 @@ bool References::Init()
             tell(QStringLiteral("File by reference not found"), file);
             return false;
         }
-        ::frmMain &main = Globals::frmMain();
-        for (sheet::F1Book *sheetControl : {main.ctrTemplate, main.ctrDocument}) {
+        for (sheet::F1Book *sheetControl : {&Globals::Controls().designSheet(), &Globals::Controls().runSheet()}) {
             try {
                 if (sheetControl)
                     sheetControl->SheetCall1458(path, true);

@@ -1,11 +1,11 @@
 #include "clsChart.h"
 
+#include "core/HostedControls.h"
 #include "automation/ClassBuilder.h"
 #include "automation/Ref.h"
 #include "dao/Field.h"
 #include "dao/Fields.h"
 #include "dao/Recordset.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "view/View.h"
 #include "sheet/F1Book.h"
@@ -46,7 +46,7 @@ std::optional<Cell> parseCell(const QString &text)
 
 sheet::F1Book &runSheet()
 {
-    return *Globals::frmMain().ctrDocument;
+    return Globals::Controls().runSheet();
 }
 
 void invalidRange(const QString &range)

@@ -1,4 +1,5 @@
 #include "clsZip.h"
+#include "core/HostedControls.h"
 #include "Components.h"
 #include "Form.h"
 #include "Project.h"
@@ -11,7 +12,6 @@
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "zip/ZipControl.h"
@@ -132,7 +132,7 @@ bool clsZip::Save()
             return false;
         }
         ProgressShown progress(QStringLiteral("Compile..."));
-        zip = Globals::frmMain().ctrZip.get();
+        zip = &Globals::Controls().zipControl();
         UnzipMemory = false;
         zip->setFileMask(QString());
         for (const QString &file : entries.files)
@@ -218,7 +218,7 @@ bool clsZip::Zip(const QString &FileMask, const QString &ZipFileName, const QStr
                  bool PreservePaths, qint16 CompressionLevel, bool ProcessSubfolders, bool SkipIfOlderDate)
 {
     UnzipMemory = false;
-    archive::ZipControl &zip = *Globals::frmMain().ctrZip;
+    archive::ZipControl &zip = Globals::Controls().zipControl();
     zip.setFileMask(QString());
     zip.addFile(FileMask);
     zip.setZipFileName(ZipFileName);
@@ -240,7 +240,7 @@ bool clsZip::UnZip(const QString &ZipFileName, const QString &UnZipToFolder, con
                    const QString &EncryptionPassword, bool PreservePaths, bool SkipIfOlderDate)
 {
     UnzipMemory = false;
-    archive::ZipControl &zip = *Globals::frmMain().ctrZip;
+    archive::ZipControl &zip = Globals::Controls().zipControl();
     SavedZipOptions saved(zip);
     zip.setFileMask(FileMask);
     zip.setZipFileName(ZipFileName);

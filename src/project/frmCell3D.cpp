@@ -1,10 +1,10 @@
 #include "frmCell3D.h"
+#include "core/HostedControls.h"
 #include "ActiveForm.h"
 
 #include "automation/Ref.h"
 #include "core/Setting.h"
 #include "core/Settings.h"
-#include "mainwindow/frmMain.h"
 #include "script/clsPubFunc.h"
 #include "sheet/F1Book.h"
 #include "sheet/GridObject.h"
@@ -167,7 +167,7 @@ bool frmCell3D::event(QEvent *event)
 
 void frmCell3D::Form_Activate()
 {
-    if (sheet::F1Book *design = Globals::frmMain().ctrTemplate)
+    if (sheet::F1Book *design = &Globals::Controls().designSheet())
         pFormColor->setValue(design->BackColor());
 }
 
@@ -175,7 +175,7 @@ void frmCell3D::OKButton_Click()
 {
     const qint16 width = optMedium->isChecked() ? 2 : optThick->isChecked() ? 5 : 1;
     Variant type3d(qint16(optRaised->isChecked() ? 0 : 1));
-    sheet::F1Book *design = Globals::frmMain().ctrTemplate;
+    sheet::F1Book *design = &Globals::Controls().designSheet();
     const Variant grid(automation::makeRef<sheet::GridObject>(design).get());
     Variant range(design ? design->Selection() : QString());
     Variant fore(pForeColor->value());

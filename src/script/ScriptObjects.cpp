@@ -1,4 +1,8 @@
 #include "ScriptObjects.h"
+#include "core/AppWindow.h"
+#include "core/CodeEditor.h"
+#include "core/DesignView.h"
+#include "core/RunView.h"
 #include "ServiceObject.h"
 #include "clsAddIns.h"
 #include "clsPubFunc.h"
@@ -15,10 +19,6 @@
 #include "data/ScriptSQLEditor.h"
 #include "data/clsSQLEditor.h"
 #include "data/query/clsSQLBrowser.h"
-#include "designer/clsDocument.h"
-#include "designer/clsTemplate.h"
-#include "editor/clsEditor.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Project.h"
 #include "project/References.h"
@@ -139,20 +139,20 @@ Variant iniFileObject()
 
 Variant scriptEditorObject()
 {
-    return object(Globals::ScriptEditorRef().get());
+    return object(Globals::CodePane().automationObject());
 }
 
 // The design sheet as scripts see it.
 Variant designSheetObject()
 {
-    return object(automation::makeRef<sheet::GridObject>(Globals::FormEditor().Grid()).get());
+    return object(automation::makeRef<sheet::GridObject>(Globals::DesignPane().Grid()).get());
 }
 
 Variant formEditorObject()
 {
     return service(QStringLiteral("clsTemplate"),
-                   {{QStringLiteral("Active"), [](Args) { return Variant(Globals::FormEditor().Active()); }},
-                    {QStringLiteral("Activate"), [](Args) { Globals::FormEditor().Activate(); return Variant(); }},
+                   {{QStringLiteral("Active"), [](Args) { return Variant(Globals::DesignPane().Active()); }},
+                    {QStringLiteral("Activate"), [](Args) { Globals::DesignPane().Activate(); return Variant(); }},
                     {QStringLiteral("Grid"), [](Args) { return designSheetObject(); }}});
 }
 
@@ -234,7 +234,7 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("SQL"), notConnected},
         {QStringLiteral("Menu"), [] { return always(object(Globals::App().Branches().get())); }},
         {QStringLiteral("Grid"),
-         [] { return always(object(automation::makeRef<sheet::GridObject>(Globals::RunDocument().Grid()).get())); }},
+         [] { return always(object(automation::makeRef<sheet::GridObject>(Globals::RunPane().Grid()).get())); }},
         {QStringLiteral("Popup"), [] { return always(popupObject()); }},
         {QStringLiteral("PopupMenu"), [] { return always(service(QStringLiteral("clsPopupMenu"))); }},
         {QStringLiteral("Chart"), [] { return always(object(&Globals::Chart())); }},
@@ -243,7 +243,7 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("ScriptEditor"), [] { return always(scriptEditorObject()); }},
         {QStringLiteral("FormEditor"), [] { return always(formEditorObject()); }},
         {QStringLiteral("SQLEditor"), [] { return always(sqlEditorObject()); }},
-        {QStringLiteral("VMApplication"), [] { return always(automation::QObjectAdapter::wrap(&Globals::frmMain())); }},
+        {QStringLiteral("VMApplication"), [] { return always(automation::QObjectAdapter::wrap(&Globals::Window().widget())); }},
         {QStringLiteral("SQLBrowser"), [] { return always(object(Globals::SQLBrowserRef().get())); }},
         {QStringLiteral("Reg"), [] { return always(Reg()); }},
         {QStringLiteral("Calendar"), [] { return always(object(&Globals::Calendar())); }},

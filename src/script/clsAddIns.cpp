@@ -1,4 +1,8 @@
 #include "clsAddIns.h"
+#include "core/AppMenus.h"
+#include "core/AppWindow.h"
+#include "core/CodeEditor.h"
+#include "codeedit/CodeEditControl.h"
 #include "ScriptObjects.h"
 #include "clsScript.h"
 #include "frmAddIns.h"
@@ -8,8 +12,6 @@
 #include "core/clsINI.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
-#include "editor/clsEditor.h"
-#include "mainwindow/frmMain.h"
 
 #include "automation/ClassBuilder.h"
 #include "automation/VariantOps.h"
@@ -226,14 +228,15 @@ bool clsAddIns::Options(const QString &Addin)
 
 void clsAddIns::LoadAddins(bool StartAddins)
 {
-    frmMain &window = Globals::frmMain();
-    while (window.mnpAddInsList.size() > 1)
-        delete window.mnpAddInsList.takeLast();
+    AppMenus &menus = Globals::Menus();
+    QList<QAction *> &items = menus.addInsItems();
+    while (items.size() > 1)
+        delete items.takeLast();
     for (const QString &key : keys()) {
         if (ini().value(key, QStringLiteral("MENU")) == QLatin1String("1")) {
-            QAction *item = window.mnpAddIns->addAction(ini().value(AddInsSection, key));
+            QAction *item = menus.addInsMenu()->addAction(ini().value(AddInsSection, key));
             item->setData(key);
-            window.mnpAddInsList.append(item);
+            items.append(item);
         }
         if (StartAddins && ini().value(key, QStringLiteral("START")) == QLatin1String("1"))
             Start(key);
@@ -244,7 +247,7 @@ bool clsAddIns::ShowEditor(const QString &Addin)
 {
     const QString file = fileOf(Addin.toUpper());
     if (addInFileExists(file))
-        Globals::ScriptEditor().Activate(file, 1, 0, 0);
+        Globals::CodePane().Activate(file, 1, 0, 0);
     else
         critical(QStringLiteral("File not found\r\n") + file);
     return false;
@@ -364,15 +367,15 @@ void clsAddIns::ShowError(const QString &Addin, const QString &Procedure, const 
         critical(QStringLiteral("File not found\r\n") + file);
         return;
     }
-    clsEditor &editor = Globals::ScriptEditor();
+    CodeEditor &editor = Globals::CodePane();
     editor.Activate(file, 1, 0, 0);
-    editor.Script->SetCaretPos(line - 1, column);
-    editor.Script->setHighlightedLine(editor.GetLineNo());
+    editor.control()->SetCaretPos(line - 1, column);
+    editor.control()->setHighlightedLine(editor.GetLineNo());
     critical(error.source + QStringLiteral("\r\n") + error.description + QStringLiteral("\r\n") +
              modCommonFunctions::FlattenText(error.text) + QStringLiteral("\r\n") + QStringLiteral("Procedure: ") +
              Procedure + QStringLiteral("\r\n") + QStringLiteral("Line: ") + QString::number(line) +
              QStringLiteral(" Column: ") + QString::number(column));
-    Globals::frmMain().tbToolBar->setEnabled(true);
+    Globals::Window().toolBar()->setEnabled(true);
 }
 
 QString clsAddIns::GetListCommands()

@@ -1,10 +1,10 @@
 // The Sys object: range texts, cells, defined names, sheet objects and 3-D shading.
 #include "clsPubFunc.h"
 
+#include "core/HostedControls.h"
 #include "automation/Error.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Field.h"
 #include "project/Fields.h"
@@ -23,8 +23,8 @@ using modCommonFunctions::skipOnError;
 
 namespace {
 
-sheet::F1Book &designSheet() { return *Globals::frmMain().ctrTemplate; }
-sheet::F1Book &runSheet() { return *Globals::frmMain().ctrDocument; }
+sheet::F1Book &designSheet() { return Globals::Controls().designSheet(); }
+sheet::F1Book &runSheet() { return Globals::Controls().runSheet(); }
 
 // Steps of these members ignore errors: a failing one gives the fallback.
 template <typename T, typename Step>

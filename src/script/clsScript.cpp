@@ -1,4 +1,7 @@
 #include "clsScript.h"
+#include "core/CodeEditor.h"
+#include "core/PrintService.h"
+#include "core/RunView.h"
 #include "ProgramTypeLibrary.h"
 #include "ScriptObjects.h"
 
@@ -8,12 +11,9 @@
 #include "core/modCommonFunctions.h"
 #include "core/modErrorHandling.h"
 #include "core/modMain.h"
-#include "designer/clsDocument.h"
-#include "editor/clsEditor.h"
 #include "project/Forms.h"
 #include "project/Modules.h"
 #include "registry/KeystashInterfaces.h"
-#include "report/clsPrint.h"
 #include "view/SheetProtection.h"
 
 #include "automation/EnumInfo.h"
@@ -137,7 +137,7 @@ bool clsScript::LoadObj()
 
 QString clsScript::formCode(const QString &formName, const QString &script) const
 {
-    return modMain::DesignMode ? Globals::ScriptEditor().GetDebugCode(formName, 1) : script;
+    return modMain::DesignMode ? Globals::CodePane().GetDebugCode(formName, 1) : script;
 }
 
 bool clsScript::LoadCode()
@@ -160,7 +160,7 @@ bool clsScript::LoadCode()
         qint32 start = 1;
         for (int i = 1; i <= modules->Count(); ++i) {
             auto module = modules->Item(automation::Variant(int32_t(i)));
-            text += (modMain::DesignMode ? Globals::ScriptEditor().GetDebugCode(module->Name(), 2) : module->Script) +
+            text += (modMain::DesignMode ? Globals::CodePane().GetDebugCode(module->Name(), 2) : module->Script) +
                     QStringLiteral("\r\n");
             module->StartCode = start;
             start += modCommonFunctions::CountOf(QStringLiteral("\r"), module->Script) + 1;
@@ -198,7 +198,7 @@ bool clsScript::Run(const QString &strModule, const QString &SQLFunction, const 
     // The form whose code runs stays alive until its procedure returns, even
     // when the procedure (or the error report) reloads the project.
     const automation::Ref<Form> runningForm = Globals::App().Forms()->find(strModule);
-    sheet::F1Book *runSheet = Globals::RunDocument().Grid();
+    sheet::F1Book *runSheet = Globals::RunPane().Grid();
     if (!runSheet)
         return false;
     bool result = false;
@@ -230,7 +230,7 @@ bool clsScript::Run(const QString &strModule, const QString &SQLFunction, const 
         return false;
     }
     try {
-        if (!Globals::DocumentPrint().Printed)
+        if (!Globals::Printing())
             runSheet->SetFocus();
         runSheet->setEnableProtection(Globals::SheetProtected);
     } catch (...) {

@@ -3,6 +3,8 @@
 // the code editor at the failing line).
 #include "clsScript.h"
 
+#include "core/CodeEditor.h"
+#include "codeedit/CodeEditControl.h"
 #include "core/AppSettings.h"
 #include "core/clsApp.h"
 #include "core/clsProgress.h"
@@ -10,7 +12,6 @@
 #include "core/modCommonFunctions.h"
 #include "core/modErrorHandling.h"
 #include "core/modMain.h"
-#include "editor/clsEditor.h"
 #include "project/ActiveForm.h"
 #include "project/Forms.h"
 #include "project/Modules.h"
@@ -61,13 +62,13 @@ QString firstFormName()
 
 void openFirstForm()
 {
-    Globals::ScriptEditor().Activate(firstFormName(), 2, 0, 0);
+    Globals::CodePane().Activate(firstFormName(), 2, 0, 0);
 }
 
 void highlightCaretLine()
 {
-    clsEditor &editor = Globals::ScriptEditor();
-    editor.Script->setHighlightedLine(editor.GetLineNo());
+    CodeEditor &editor = Globals::CodePane();
+    editor.control()->setHighlightedLine(editor.GetLineNo());
 }
 
 QString detailedMessage(const vbs::ScriptError &error, const QString &third, const QString &procedureLine, int line)
@@ -132,7 +133,7 @@ void clsScript::reportInDesign(const QString &strForm, const QString &Procedure)
             }
             if (form)
                 form->Activate(false, true);
-            clsEditor &editor = Globals::ScriptEditor();
+            CodeEditor &editor = Globals::CodePane();
             editor.Activate(strForm, 2, 0, 0);
             editor.SetCaretPosProc(Procedure);
             highlightCaretLine();
@@ -161,7 +162,7 @@ void clsScript::reportEngineError(const QString &strForm, const QString &Procedu
         }
         if (form) {
             attempt([&] { form->Activate(false, true); });
-            attempt([&] { Globals::ScriptEditor().Activate(strForm, 2, 0, 0); });
+            attempt([&] { Globals::CodePane().Activate(strForm, 2, 0, 0); });
             procedureLine = QStringLiteral("Procedure: ") + Procedure;
         }
     } else {
@@ -193,7 +194,7 @@ void clsScript::reportEngineError(const QString &strForm, const QString &Procedu
             return;
         }
         if (holder)
-            attempt([&] { Globals::ScriptEditor().Activate(holder->Name(), 3, 0, 0); });
+            attempt([&] { Globals::CodePane().Activate(holder->Name(), 3, 0, 0); });
         attempt([&] {
             procedureLine = Globals::App().Forms()->CurId.isEmpty()
                                 ? QStringLiteral("Procedure: ") + Procedure
@@ -207,7 +208,7 @@ void clsScript::reportEngineError(const QString &strForm, const QString &Procedu
         }
     }
     attempt([&] {
-        Globals::ScriptEditor().Script->SetCaretPos(line - 1, error.column);
+        Globals::CodePane().control()->SetCaretPos(line - 1, error.column);
         highlightCaretLine();
     });
     attempt([&] { critical(detailedMessage(error, third, procedureLine, line)); });

@@ -1,5 +1,6 @@
 #include "View.h"
 
+#include "core/HostedControls.h"
 #include "automation/ClassBuilder.h"
 #include "core/Settings.h"
 #include "core/clsApp.h"
@@ -8,7 +9,6 @@
 #include "dao/Recordset.h"
 #include "dao/script/ScriptRecordset.h"
 #include "data/clsODBC.h"
-#include "mainwindow/frmMain.h"
 #include "project/Forms.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
@@ -23,7 +23,7 @@ constexpr qint16 FormRecordSetType = 32;
 
 sheet::F1Book &runSheet()
 {
-    return *Globals::frmMain().ctrDocument;
+    return Globals::Controls().runSheet();
 }
 
 // The cell of a field range on the active row (one column wide) or in the

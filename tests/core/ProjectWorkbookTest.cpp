@@ -1,6 +1,6 @@
 #include "ProjectFixture.h"
 
-#include "mainwindow/KeyedTree.h"
+#include "core/KeyedTree.h"
 
 #include "core/ProjectWorkbook.h"
 #include "mainwindow/frmMain.h"

@@ -9,7 +9,7 @@
 #include "data/DataGrid.h"
 #include "data/clsSQLEditor.h"
 #include "mainwindow/DatabaseBrowser.h"
-#include "mainwindow/KeyedTree.h"
+#include "core/KeyedTree.h"
 #include "mainwindow/frmMain.h"
 #include "codeedit/CodeEditControl.h"
 

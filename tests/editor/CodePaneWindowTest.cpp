@@ -2,7 +2,7 @@
 
 #include "designer/clsTemplate.h"
 #include "mainwindow/CodePaneMenus.h"
-#include "mainwindow/KeyedTree.h"
+#include "core/KeyedTree.h"
 
 #include "codeedit/EditorOptionsDialog.h"
 

@@ -1,5 +1,5 @@
-#include "mainwindow/ExplorerModel.h"
-#include "mainwindow/KeyedTree.h"
+#include "core/ExplorerModel.h"
+#include "core/KeyedTree.h"
 #include "mainwindow/ProjectExplorer.h"
 
 #include "automation/Error.h"

@@ -2,7 +2,7 @@
 
 #include "core/AppSetting.h"
 #include "editor/clsEditor.h"
-#include "mainwindow/KeyedTree.h"
+#include "core/KeyedTree.h"
 #include "mainwindow/frmMain.h"
 
 #include <QTreeWidget>

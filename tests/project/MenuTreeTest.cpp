@@ -2,7 +2,7 @@
 
 #include "automation/Error.h"
 #include "core/AppSetting.h"
-#include "mainwindow/KeyedTree.h"
+#include "core/KeyedTree.h"
 #include "mainwindow/frmMain.h"
 #include "project/Branches.h"
 #include "ui/VbConstants.h"

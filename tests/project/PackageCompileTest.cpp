@@ -1,7 +1,7 @@
 #include "RunTimeFixture.h"
 
 #include "core/PackagePasswordSetting.h"
-#include "mainwindow/KeyedTree.h"
+#include "core/KeyedTree.h"
 #include "mainwindow/ProjectExplorer.h"
 #include "mainwindow/frmMain.h"
 #include "project/Modules.h"

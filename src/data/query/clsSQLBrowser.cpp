@@ -1,5 +1,10 @@
 #include "clsSQLBrowser.h"
 
+#include "core/AppWindow.h"
+#include "core/DesignView.h"
+#include "core/ExplorerTrees.h"
+#include "core/HostedControls.h"
+#include "core/ViewPanes.h"
 #include "CheckList.h"
 #include "QueryNames.h"
 #include "QueryStatement.h"
@@ -8,8 +13,6 @@
 
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
-#include "designer/clsTemplate.h"
-#include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Field.h"
 #include "project/Fields.h"
@@ -128,30 +131,29 @@ frmFields *clsSQLBrowser::picker()
 
 void clsSQLBrowser::Activate()
 {
-    frmMain &window = Globals::frmMain();
-    ShowTreeDoc = window.tvDocs && !window.tvDocs->isHidden();
-    if (window.tbToolBar)
-        window.tbToolBar->hide();
-    if (window.tvDocs)
-        window.tvDocs->hide();
+    AppWindow &window = Globals::Window();
+    QTreeWidget *menuTree = Globals::Trees().menuTree();
+    ShowTreeDoc = menuTree && !menuTree->isHidden();
+    if (window.toolBar())
+        window.toolBar()->hide();
+    if (menuTree)
+        menuTree->hide();
     window.SizeControls(0);
-    if (window.ctrPopup) {
-        window.showView(window.ctrPopup);
-        window.ctrPopup->setAllowSelections(false);
-    }
+    sheet::F1Book &popup = Globals::Controls().popupSheet();
+    Globals::Panes().showView(&popup);
+    popup.setAllowSelections(false);
     BrowseActive = true;
 }
 
 void clsSQLBrowser::Hide()
 {
-    frmMain &window = Globals::frmMain();
-    if (window.ctrDocument)
-        window.showView(window.ctrDocument);
+    AppWindow &window = Globals::Window();
+    Globals::Panes().showView(&Globals::Controls().runSheet());
     QueryBuilderClear();
-    if (window.tbToolBar)
-        window.tbToolBar->show();
-    if (window.tvDocs)
-        window.tvDocs->setVisible(ShowTreeDoc);
+    if (window.toolBar())
+        window.toolBar()->show();
+    if (QTreeWidget *menuTree = Globals::Trees().menuTree())
+        menuTree->setVisible(ShowTreeDoc);
     window.SizeControls(0);
     BrowseActive = false;
 }
@@ -306,7 +308,7 @@ qint16 clsSQLBrowser::SelTablesCount()
 Variant clsSQLBrowser::AddFields()
 {
     if (SelFields(Variant(QStringLiteral("Fields")))) {
-        sheet::F1Book &design = *Globals::FormEditor().Grid();
+        sheet::F1Book &design = *Globals::DesignPane().Grid();
         const int row = design.Row();
         const int col = design.Col();
         const bool alias = SelAddAlias();

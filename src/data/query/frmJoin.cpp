@@ -1,12 +1,12 @@
 #include "frmJoin.h"
 
+#include "core/AppWindow.h"
 #include "CheckList.h"
 #include "DialogGeometry.h"
 #include "QueryNames.h"
 #include "frmQuery.h"
 
 #include "data/clsODBC.h"
-#include "mainwindow/frmMain.h"
 
 #include "dao/Database.h"
 #include "dao/Field.h"
@@ -76,7 +76,7 @@ void frmJoin::Form_Load()
     cmdClearJoins->setText(QStringLiteral("C&lear All Joins"));
     cmdClose->setText(QStringLiteral("&Close"));
     lstTables->addItems(m_builder.lstTables->checkedTexts());
-    const int top = m_builder.y() + Globals::frmMain().y() + m_builder.txtCriteria->y()
+    const int top = m_builder.y() + Globals::Window().widget().y() + m_builder.txtCriteria->y()
                     + int(ui::Twips::toPixelsY(1300, this));
     move(m_builder.x() + int(ui::Twips::toPixelsX(1500, this)), top);
 }

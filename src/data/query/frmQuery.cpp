@@ -1,12 +1,12 @@
 #include "frmQuery.h"
 
+#include "core/AppWindow.h"
 #include "CheckList.h"
 #include "DialogGeometry.h"
 #include "QueryNames.h"
 #include "frmJoin.h"
 
 #include "data/clsODBC.h"
-#include "mainwindow/frmMain.h"
 
 #include "dao/Database.h"
 #include "dao/Field.h"
@@ -165,8 +165,7 @@ bool frmQuery::Form_Load()
         lstTables->setCurrentRow(0);
     cboValue->setEditText(QString());
 
-    const frmMain &window = Globals::frmMain();
-    move((window.width() - width()) / 2, 0);
+    move((Globals::Window().widget().width() - width()) / 2, 0);
     return true;
 }
 

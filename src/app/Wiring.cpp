@@ -1,0 +1,43 @@
+#include "Wiring.h"
+
+#include "core/GlobalServices.h"
+#include "designer/clsDocument.h"
+#include "designer/clsTemplate.h"
+#include "editor/clsEditor.h"
+#include "mainwindow/frmMain.h"
+#include "report/clsPrint.h"
+
+namespace {
+// The windows are created on first use, so each interface is asked of the
+// window alive at the time of the call.
+template <class Interface>
+Interface &mainWindow()
+{
+    return Globals::frmMain();
+}
+
+void releaseWindows()
+{
+    Globals::releaseFormEditor();
+    Globals::releaseRunDocument();
+    // The code pane holds the main window's editor control: it goes first.
+    Globals::releaseScriptEditor();
+    Globals::releaseFrmMain();
+}
+} // namespace
+
+void wiring::install()
+{
+    Installed<HostedControls>::install(&mainWindow<HostedControls>);
+    Installed<AppWindow>::install(&mainWindow<AppWindow>);
+    Installed<AppMenus>::install(&mainWindow<AppMenus>);
+    Installed<ViewPanes>::install(&mainWindow<ViewPanes>);
+    Installed<ExplorerTrees>::install(&mainWindow<ExplorerTrees>);
+    Installed<DatabaseTreeView>::install(&mainWindow<DatabaseTreeView>);
+    Installed<DesignView>::install([]() -> DesignView & { return Globals::FormEditor(); });
+    Installed<RunView>::install([]() -> RunView & { return Globals::RunDocument(); });
+    Installed<CodeEditor>::install([]() -> CodeEditor & { return Globals::ScriptEditor(); });
+    CodeEditor::installExisting([]() -> CodeEditor * { return Globals::ScriptEditorIfCreated(); });
+    Installed<PrintService>::install([]() -> PrintService & { return Globals::DocumentPrint(); });
+    Globals::installWindowRelease(&releaseWindows);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Installed.h"
+
+#include <QWidget>
+
+class QTimer;
+class QToolBar;
+
+// The left pane's width in twips, as the layout last used it.
+extern float CurMenuWidth;
+
+// The main window as a frame: its widget (caption, place, showing and
+// closing), the toolbar, the application timer and the layout of its panes.
+class AppWindow {
+public:
+    virtual ~AppWindow() = default;
+    virtual QWidget &widget() = 0;
+    virtual QToolBar *toolBar() = 0;
+    // Each tick runs the Global procedure "App_Timer".
+    virtual QTimer *appTimer() = 0;
+    // Lays out the panes for a left pane of x twips (x <= 0 the saved width).
+    virtual void SizeControls(float x) = 0;
+    // Places the splitter between the project explorer and the property grid.
+    virtual void SizeControls2(float y, bool NoSavePos) = 0;
+    // Width in pixels of the bar between the left pane and the views.
+    virtual int imgSplitterWidth() const = 0;
+};
+
+namespace Globals {
+inline AppWindow &Window() { return Installed<AppWindow>::get("AppWindow"); }
+} // namespace Globals
