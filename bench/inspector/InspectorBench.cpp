@@ -1,8 +1,9 @@
-// A selection change that loads the inspector's field page, on a project of
-// ten control-container forms of 300 fields each (3 000 Control entries) and
-// a current form of 300 fields, side by side with filling a two-level
-// QStandardItemModel with the same entries. Prints both medians and their
-// ratio; the target is under 50 ms and within 3x of the model.
+// Selecting a field loads the inspector's page for it, including the list of
+// fields of other forms it may follow: here ten forms of 300 fields each and
+// a current form of 300 fields. Timed side by side with filling a two-level
+// QStandardItemModel with the same entries; prints both medians and their
+// ratio, and exits non-zero when a page takes 50 ms or more or over 3x the
+// model.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_inspector
 
 #include "app/Wiring.h"
@@ -111,7 +112,7 @@ int main(int argc, char *argv[])
     std::printf("Control entries: %d\n", entries);
     std::printf("field page load: %.2f ms (median of %d)\n", p, kRounds);
     std::printf("QStandardItemModel fill: %.2f ms\n", m);
-    std::printf("ratio: %.2f (target <= 3, page < 50 ms)\n", p / m);
+    std::printf("ratio: %.2f (bound: 3; page bound: 50 ms)\n", p / m);
     Globals::releaseAll();
     return p < 50 && p <= 3 * m ? 0 : 1;
 }

@@ -7,8 +7,8 @@
 
 #include <stdexcept>
 
-// velmo_lib is a static library: its resources are registered only once
-// something asks for them by name.
+// The property sets are compiled into a static library, so their resources
+// must be registered by name before the first lookup.
 static void initPropertyResources()
 {
     static const bool done = [] {
