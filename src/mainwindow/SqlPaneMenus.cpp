@@ -2,6 +2,7 @@
 
 #include "frmMain.h"
 #include "DatabaseBrowser.h"
+#include "designer/clsTemplate.h"
 #include "core/KeyedTree.h"
 
 #include "data/clsODBC.h"
@@ -185,6 +186,10 @@ void SqlPaneMenus::build(frmMain &window)
     });
 
     QMenu *view = addMenu(window, QStringLiteral("mnpView"), QStringLiteral("&View"), project);
+    // Object: back to the form on the design sheet from any other view.
+    QAction *objectView =
+        addItem(view, QStringLiteral("mnpViewForm"), QStringLiteral("&Object") + QString(21, QLatin1Char(' ')) + "F6");
+    run(objectView, window, &MenuHandlers::mnpViewForm, [] { Globals::FormEditor().Activate(); });
     QAction *dataView =
         addItem(view, QStringLiteral("mnpViewSQL"), QStringLiteral("&Data View") + QString(15, QLatin1Char(' ')) + "F12");
     run(dataView, window, &MenuHandlers::mnpViewSQL, [] { Globals::SQLEditor().Activate(); });
@@ -203,6 +208,8 @@ void SqlPaneMenus::build(frmMain &window)
     buildDatabaseMenu(window);
 
     QObject::connect(new QShortcut(QKeySequence(Qt::Key_F12), &window), &QShortcut::activated, dataView,
+                     &QAction::trigger);
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F6), &window), &QShortcut::activated, objectView,
                      &QAction::trigger);
     // F9 belongs to the data view only: other views may give it a meaning of their own.
     auto *executeKey = new QShortcut(QKeySequence(Qt::Key_F9), &window);

@@ -1,10 +1,12 @@
 #include "MainWindowFixture.h"
 
 #include "automation/Error.h"
+#include "core/clsApp.h"
 #include "core/modMain.h"
 #include "core/clsINI.h"
 #include "data/clsSQLEditor.h"
 #include "designer/clsDocument.h"
+#include "designer/clsTemplate.h"
 #include "mainwindow/KeyedToolBar.h"
 #include "mainwindow/MainToolbar.h"
 #include "sheet/F1Book.h"
@@ -296,6 +298,23 @@ TEST_F(MainToolbarTest, ClickingTheButtonsOnScreen)
     EXPECT_TRUE(Globals::SQLEditor().Active());
     EXPECT_EQ(window().currentView(), window().WorkField());
     EXPECT_FALSE(window().tvDatabase->isHidden());
+}
+
+TEST_F(MainToolbarTest, TemplateLeavesTheDataViewForTheDesignSheet)
+{
+    Globals::App().Create();
+    show();
+    QTest::mouseClick(bar().toolButton("SQL"), Qt::LeftButton);
+    ASSERT_TRUE(Globals::SQLEditor().Active());
+    // "Template" goes back to the form on the design sheet, as View > Object does.
+    QTest::mouseClick(bar().toolButton("Template"), Qt::LeftButton);
+    EXPECT_FALSE(Globals::SQLEditor().Active());
+    EXPECT_TRUE(Globals::FormEditor().Active());
+    EXPECT_EQ(window().currentView(), window().ctrTemplate);
+    // F6, the menu item's key, does the same.
+    QTest::mouseClick(bar().toolButton("SQL"), Qt::LeftButton);
+    QTest::keyClick(&window(), Qt::Key_F6);
+    EXPECT_TRUE(Globals::FormEditor().Active());
 }
 
 } // namespace
