@@ -113,6 +113,65 @@ const Button buttons[] = {
     {"Help", plain, "Help"},
 };
 
+// Buttons that run one menu command, the same in both modes or one for each.
+struct Command {
+    const char *key;
+    MenuHandlers::Handler MenuHandlers::*design;
+    MenuHandlers::Handler MenuHandlers::*run;
+};
+
+const Command commands[] = {
+    {"Help", &MenuHandlers::mnpHelpContents, &MenuHandlers::mndHelpContenst},
+    {"Print", &MenuHandlers::mnpFilePrint, &MenuHandlers::mndFilePrint},
+    {"PrintPreview", &MenuHandlers::mnpFilePrintPreview, &MenuHandlers::mndFilePreview},
+    {"PrintSetup", &MenuHandlers::mnpFilePageSetup, &MenuHandlers::mndFilePrintSetup},
+    {"New", &MenuHandlers::mnpFileNewProject, &MenuHandlers::mnpFileNewProject},
+    {"Open", &MenuHandlers::mnpFileOpenProject, &MenuHandlers::mnpFileOpenProject},
+    {"Save", &MenuHandlers::mnpFileSaveProject, &MenuHandlers::mnpFileSaveProject},
+    {"Cut", &MenuHandlers::mnpEditCut, &MenuHandlers::mnpEditCut},
+    {"Copy", &MenuHandlers::mnpEditCopy, &MenuHandlers::mnpEditCopy},
+    {"Paste", &MenuHandlers::mnpEditPaste, &MenuHandlers::mnpEditPaste},
+    {"Undo", &MenuHandlers::mnpEditUndo, &MenuHandlers::mnpEditUndo},
+    {"Redo", &MenuHandlers::mnpEditRedo, &MenuHandlers::mnpEditRedo},
+    {"Document", &MenuHandlers::mnpViewPreview, &MenuHandlers::mnpViewPreview},
+    {"SQL", &MenuHandlers::mnpViewSQL, &MenuHandlers::mnpViewSQL},
+    {"Project", &MenuHandlers::mnpViewProjectExplorer, &MenuHandlers::mnpViewProjectExplorer},
+    {"Database", &MenuHandlers::mnpViewDatabaseBrowser, &MenuHandlers::mnpViewDatabaseBrowser},
+    {"Menu", &MenuHandlers::mnpViewMenuDesigner, &MenuHandlers::mnpViewMenuDesigner},
+    {"AppProperty", &MenuHandlers::mnpProjectProperties, &MenuHandlers::mnpProjectProperties},
+    {"FormProperty", &MenuHandlers::mnpFormProperties, &MenuHandlers::mnpFormProperties},
+    {"DBOpen", &MenuHandlers::mnpDatabaseConnect, &MenuHandlers::mnpDatabaseConnect},
+    {"DBBuild", &MenuHandlers::mnpDatabaseSQLBulder, &MenuHandlers::mnpDatabaseSQLBulder},
+    {"DBQuery", &MenuHandlers::mnpDatabaseQueryExecute, &MenuHandlers::mnpDatabaseQueryExecute},
+    {"EditCom", &MenuHandlers::CommentsSelection, &MenuHandlers::CommentsSelection},
+    {"EditUnCom", &MenuHandlers::UnCommentsSelection, &MenuHandlers::UnCommentsSelection},
+    {"DocFind", &MenuHandlers::mndDocumentFind, &MenuHandlers::mndDocumentFind},
+    {"DocModify", &MenuHandlers::mndDocumentModify, &MenuHandlers::mndDocumentModify},
+    {"DocGoTop", &MenuHandlers::mndDocumentGoTop, &MenuHandlers::mndDocumentGoTop},
+    {"DocGoPrevious", &MenuHandlers::mndDocumentGoPrevious, &MenuHandlers::mndDocumentGoPrevious},
+    {"DocGoNext", &MenuHandlers::mndDocumentGoNext, &MenuHandlers::mndDocumentGoNext},
+    {"DocGoBottom", &MenuHandlers::mndDocumentGoBottom, &MenuHandlers::mndDocumentGoBottom},
+    {"DocNew", &MenuHandlers::mndDocumentNew, &MenuHandlers::mndDocumentNew},
+    {"DocDelete", &MenuHandlers::mndDocumentDelete, &MenuHandlers::mndDocumentDelete},
+    {"DocRefresh", &MenuHandlers::mndDocumentRefresh, &MenuHandlers::mndDocumentRefresh},
+    {"DocUpdate", &MenuHandlers::mndDocumentUpdate, &MenuHandlers::mndDocumentUpdate},
+    {"DocInsertRow", &MenuHandlers::mndDocumentInsertRow, &MenuHandlers::mndDocumentInsertRow},
+    {"DocDeleteRow", &MenuHandlers::mndDocumentDeleteRow, &MenuHandlers::mndDocumentDeleteRow},
+    {"DocExportToExcel", &MenuHandlers::mndDocumentExportToExcel, &MenuHandlers::mndDocumentExportToExcel},
+    {"DocMail", &MenuHandlers::mndDocumentMail, &MenuHandlers::mndDocumentMail},
+    {"DocPopup", &MenuHandlers::mndDocumentPopup, &MenuHandlers::mndDocumentPopup},
+};
+
+// Buttons that pass a command number to the code editor.
+const std::pair<const char *, int> editorCommands[] = {
+    {"EditIndRight", 163},
+    {"EditIndLeft", 127},
+    {"EditSetMark", 204},
+    {"EditMarkGoNext", 206},
+    {"EditMarkGoPrev", 205},
+    {"EditMarkDel", 207},
+};
+
 void call(const MenuHandlers::Handler &handler)
 {
     if (handler)
@@ -188,39 +247,24 @@ void MainToolbar::ButtonClick(frmMain &window, const QString &key)
     const bool runMode = Globals::RunDocument().Active;
     const bool noModalForm = Globals::ModalForm().Mode == 0;
     try {
-        if (key == QLatin1String("Help"))
-            call(runMode ? h.mndHelpContenst : h.mnpHelpContents);
-        else if (key == QLatin1String("New"))
-            call(h.mnpFileNewProject);
-        else if (key == QLatin1String("Open"))
-            call(h.mnpFileOpenProject);
-        else if (key == QLatin1String("Save"))
-            call(h.mnpFileSaveProject);
-        else if (key == QLatin1String("Print"))
-            call(runMode ? h.mndFilePrint : h.mnpFilePrint);
-        else if (key == QLatin1String("PrintPreview"))
-            call(runMode ? h.mndFilePreview : h.mnpFilePrintPreview);
-        else if (key == QLatin1String("PrintSetup"))
-            call(runMode ? h.mndFilePrintSetup : h.mnpFilePageSetup);
-        else if (key == QLatin1String("Cut"))
-            call(h.mnpEditCut);
-        else if (key == QLatin1String("Copy"))
-            call(h.mnpEditCopy);
-        else if (key == QLatin1String("Paste"))
-            call(h.mnpEditPaste);
-        else if (key == QLatin1String("Undo"))
-            call(h.mnpEditUndo);
-        else if (key == QLatin1String("Redo"))
-            call(h.mnpEditRedo);
-        else if (key == QLatin1String("Tree")) {
+        for (const Command &command : commands)
+            if (key == QLatin1String(command.key)) {
+                call(h.*(runMode ? command.run : command.design));
+                return;
+            }
+        for (const auto &[editorKey, number] : editorCommands)
+            if (key == QLatin1String(editorKey)) {
+                if (h.editorCommand)
+                    h.editorCommand(number);
+                return;
+            }
+        if (key == QLatin1String("Tree")) {
             if (runMode)
                 call(h.mndViewTabs);
         } else if (key == QLatin1String("Home")) {
             if (noModalForm)
                 call(h.mndHome);
-        } else if (key == QLatin1String("Document"))
-            call(h.mnpViewPreview);
-        else if (key == QLatin1String("Template")) {
+        } else if (key == QLatin1String("Template")) {
             if (!runMode)
                 call(h.mnpViewForm);
             else if (noModalForm)
@@ -235,74 +279,10 @@ void MainToolbar::ButtonClick(frmMain &window, const QString &key)
                 Globals::Project().ReLoad();
                 call(h.mnpViewScript);
             }
-        } else if (key == QLatin1String("SQL"))
-            call(h.mnpViewSQL);
-        else if (key == QLatin1String("Project"))
-            call(h.mnpViewProjectExplorer);
-        else if (key == QLatin1String("Database"))
-            call(h.mnpViewDatabaseBrowser);
-        else if (key == QLatin1String("Menu"))
-            call(h.mnpViewMenuDesigner);
-        else if (key == QLatin1String("AppProperty"))
-            call(h.mnpProjectProperties);
-        else if (key == QLatin1String("FormProperty"))
-            call(h.mnpFormProperties);
-        else if (key == QLatin1String("DBOpen"))
-            call(h.mnpDatabaseConnect);
-        else if (key == QLatin1String("DBBuild"))
-            call(h.mnpDatabaseSQLBulder);
-        else if (key == QLatin1String("DBQuery"))
-            call(h.mnpDatabaseQueryExecute);
-        else if (key == QLatin1String("EditIndRight"))
-            h.editorCommand(163);
-        else if (key == QLatin1String("EditIndLeft"))
-            h.editorCommand(127);
-        else if (key == QLatin1String("EditCom"))
-            call(h.CommentsSelection);
-        else if (key == QLatin1String("EditUnCom"))
-            call(h.UnCommentsSelection);
-        else if (key == QLatin1String("EditSetMark"))
-            h.editorCommand(204);
-        else if (key == QLatin1String("EditMarkGoNext"))
-            h.editorCommand(206);
-        else if (key == QLatin1String("EditMarkGoPrev"))
-            h.editorCommand(205);
-        else if (key == QLatin1String("EditMarkDel"))
-            h.editorCommand(207);
-        else if (key == QLatin1String("DocFind"))
-            call(h.mndDocumentFind);
-        else if (key == QLatin1String("DocModify"))
-            call(h.mndDocumentModify);
-        else if (key == QLatin1String("DocGoTop"))
-            call(h.mndDocumentGoTop);
-        else if (key == QLatin1String("DocGoPrevious"))
-            call(h.mndDocumentGoPrevious);
-        else if (key == QLatin1String("DocGoNext"))
-            call(h.mndDocumentGoNext);
-        else if (key == QLatin1String("DocGoBottom"))
-            call(h.mndDocumentGoBottom);
-        else if (key == QLatin1String("DocNew"))
-            call(h.mndDocumentNew);
-        else if (key == QLatin1String("DocDelete"))
-            call(h.mndDocumentDelete);
-        else if (key == QLatin1String("DocRefresh"))
-            call(h.mndDocumentRefresh);
-        else if (key == QLatin1String("DocUpdate"))
-            call(h.mndDocumentUpdate);
-        else if (key == QLatin1String("DocInsertRow"))
-            call(h.mndDocumentInsertRow);
-        else if (key == QLatin1String("DocDeleteRow"))
-            call(h.mndDocumentDeleteRow);
-        else if (key == QLatin1String("DocExportToExcel"))
-            call(h.mndDocumentExportToExcel);
-        else if (key == QLatin1String("DocMail"))
-            call(h.mndDocumentMail);
-        else if (key == QLatin1String("DocIncSize"))
+        } else if (key == QLatin1String("DocIncSize"))
             zoom(window, &MainToolbar::zoomIn);
         else if (key == QLatin1String("DocDecSize"))
             zoom(window, &MainToolbar::zoomOut);
-        else if (key == QLatin1String("DocPopup"))
-            call(h.mndDocumentPopup);
         else if (key == QLatin1String("DocTools")) {
             std::vector<automation::Variant> arguments{automation::Variant(QString()), automation::Variant(qint16(0))};
             Globals::ActiveForm().Run(QStringLiteral("Form_Tools"), arguments);
