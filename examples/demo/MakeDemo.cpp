@@ -9,6 +9,8 @@
 #include "core/clsApp.h"
 #include "project/Component.h"
 #include "project/Components.h"
+#include "core/Setting.h"
+#include "core/Settings.h"
 #include "project/Field.h"
 #include "project/Fields.h"
 #include "project/Form.h"
@@ -53,6 +55,30 @@ struct FormPlan {
     const char *query;
     QList<Column> columns;
 };
+
+// The form's script: the record stepping the Document menu drives. Each
+// form keeps its query in recordset 0 and shows the current record in its
+// one-cell fields.
+QString formScript(const FormPlan &plan, const QString &query)
+{
+    QString show = QStringLiteral("Sub ShowRecord()\r\n Set rs = ActiveForm.View.RS(0)\r\n"
+                                  " If rs.EOF Or rs.BOF Then Exit Sub\r\n");
+    for (const Column &column : plan.columns)
+        show += QStringLiteral(" ActiveForm.View.Fields(\"fld%1%2\").value = rs.Fields(\"%2\").Value & \"\"\r\n")
+                    .arg(QString::fromLatin1(plan.name), QString::fromLatin1(column.name));
+    show += QStringLiteral("End Sub\r\n");
+    return show +
+           QStringLiteral("Sub Form_Show()\r\n If ActiveForm.View.Query(\"%1\") Then ShowRecord\r\nEnd Sub\r\n"
+                          "Sub Form_Refresh()\r\n Form_Show\r\nEnd Sub\r\n"
+                          "Sub Form_GoTop()\r\n ActiveForm.View.RS(0).MoveFirst : ShowRecord\r\nEnd Sub\r\n"
+                          "Sub Form_GoBottom()\r\n ActiveForm.View.RS(0).MoveLast : ShowRecord\r\nEnd Sub\r\n"
+                          "Sub Form_GoNext()\r\n Set rs = ActiveForm.View.RS(0)\r\n rs.MoveNext\r\n"
+                          " If rs.EOF Then rs.MoveLast\r\n ShowRecord\r\nEnd Sub\r\n"
+                          "Sub Form_GoPrevious()\r\n Set rs = ActiveForm.View.RS(0)\r\n rs.MovePrevious\r\n"
+                          " If rs.BOF Then rs.MoveFirst\r\n ShowRecord\r\nEnd Sub\r\n"
+                          "Sub Form_Find()\r\n ActiveForm.View.FindDlg\r\nEnd Sub\r\n")
+               .arg(query);
+}
 
 bool createDatabase(const QString &path, const QString &script)
 {
@@ -123,6 +149,24 @@ void layOutForm(Form &form, const FormPlan &plan)
         }
         ++row;
     }
+    QString query = QString::fromLatin1(plan.query);
+    if (QByteArray(plan.name) == "Products") {
+        // A placeholder: the list starts at the price typed into the form.
+        grid->setTextSRC(1, row + 1, 1, QStringLiteral("From price"));
+        const QString range = QStringLiteral("$B$%1").arg(row + 1);
+        if (auto field = form.Fields()->Add(QStringLiteral("fldMinPrice"), range, 0, true))
+            field->DefaultValue = automation::Variant(QStringLiteral("0"));
+        query = QStringLiteral("SELECT * FROM Products WHERE UnitPrice >= {fldMinPrice} ORDER BY ProductName");
+    }
+    for (const char *setting : {"AllowGoTop", "AllowGoPrevious", "AllowGoNext", "AllowGoBottom", "AllowFind", "AllowRefresh"})
+        if (auto entry = form.Settings()->Item(automation::Variant(QString::fromLatin1(setting))))
+            entry->setValue(automation::Variant(QStringLiteral("1")));
+    // Navigation steps records, not sheet rows.
+    if (auto entry = form.Settings()->Item(automation::Variant(QStringLiteral("AllowAutoNavigating"))))
+        entry->setValue(automation::Variant(QStringLiteral("0")));
+    form.Settings()->Update();
+    form.Script = formScript(plan, query);
+    form.ScriptModified = true;
     grid->SetColWidthTwips(1, 1, 2200, false);
     grid->SetColWidthTwips(2, 2, 3600, false);
     form.Fields()->Update();

@@ -1,10 +1,12 @@
 #include "Wiring.h"
 
 #include "core/GlobalServices.h"
+#include "core/RunWindow.h"
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
 #include "inspector/clsPropView.h"
+#include "mainwindow/RunWindowAdapter.h"
 #include "mainwindow/frmMain.h"
 #include "report/clsPrint.h"
 
@@ -37,6 +39,7 @@ void wiring::install()
     Installed<DatabaseTreeView>::install(&mainWindow<DatabaseTreeView>);
     Installed<DesignView>::install([]() -> DesignView & { return Globals::FormEditor(); });
     Installed<RunView>::install([]() -> RunView & { return Globals::RunDocument(); });
+    Installed<RunWindow>::install(&mainRunWindow);
     Installed<CodeEditor>::install([]() -> CodeEditor & { return Globals::ScriptEditor(); });
     Installed<PrintService>::install([]() -> PrintService & { return Globals::DocumentPrint(); });
     Globals::installWindowRelease(&releaseWindows);

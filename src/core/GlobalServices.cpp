@@ -14,6 +14,7 @@
 #include "project/frmCell3D.h"
 #include "script/clsAddIns.h"
 #include "script/clsScript.h"
+#include "view/RunState.h"
 #include "view/SheetProtection.h"
 #include "view/clsModalForm.h"
 
@@ -36,6 +37,9 @@ void Globals::releaseAll()
     releaseAddins();
     releaseModalForm();
     SheetProtected = false;
+    AutoNavigate = false;
+    SearchStopped = false;
+    blnValidFailed = false;
     releaseFrmODBCLogon();
     releaseSQLBrowser();
     releaseCalendar();

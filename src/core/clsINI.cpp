@@ -143,6 +143,45 @@ static QString trimBlanks(const QString &line)
     return line.mid(start, end - start);
 }
 
+namespace {
+// A value holding ";" is written between double quotes (inner ones doubled),
+// since a ";" otherwise starts a comment; every other value as it is.
+QString writtenValue(const QString &value)
+{
+    if (!value.contains(QLatin1Char(';')))
+        return value;
+    return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// name="…;…": such a quoted value, and only one holding ";" (which no file
+// written before could keep), is read whole; other lines read as ever.
+bool quotedEntry(const QString &line, QString &name, QString &value)
+{
+    const int eq = line.indexOf(QLatin1Char('='));
+    const int comment = line.indexOf(QLatin1Char(';'));
+    if (eq < 1 || (comment >= 0 && comment < eq) || eq + 1 >= line.size() || line.at(eq + 1) != QLatin1Char('"'))
+        return false;
+    QString text;
+    for (int i = eq + 2; i < line.size(); ++i) {
+        if (line.at(i) != QLatin1Char('"')) {
+            text += line.at(i);
+            continue;
+        }
+        if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"')) {
+            text += QLatin1Char('"');
+            ++i;
+            continue;
+        }
+        if (!text.contains(QLatin1Char(';')))
+            return false;
+        name = line.left(eq);
+        value = text;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 void clsINI::parseText(const QString &text)
 {
     m_sections.clear();
@@ -158,6 +197,13 @@ void clsINI::parseText(const QString &text)
         QString line = trimBlanks(raw);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
+        if (current) {
+            QString name, value;
+            if (quotedEntry(line, name, value)) {
+                current->entries.append({name, value});
+                continue;
+            }
+        }
         const int comment = line.indexOf(QLatin1Char(';'));
         if (comment >= 0)
             line.truncate(comment);
@@ -181,7 +227,7 @@ QString clsINI::toText() const
     for (const Section &s : m_sections) {
         out += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
         for (const Entry &e : s.entries)
-            out += e.name + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
+            out += e.name + QLatin1Char('=') + writtenValue(e.value) + QStringLiteral("\r\n");
         out += QStringLiteral("\r\n");
     }
     return out;

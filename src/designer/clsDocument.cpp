@@ -5,6 +5,8 @@
 #include "core/clsApp.h"
 #include "core/modMain.h"
 #include "mainwindow/frmMain.h"
+#include "RunMenus.h"
+#include "RunStart.h"
 #include "project/Components.h"
 #include "script/clsScript.h"
 #include "ui/MessageText.h"
@@ -61,35 +63,22 @@ bool clsDocument::Activate()
     // The switch M hides the menu tree for this session only (MenuSetting);
     // the project's own "MenuEnabled" and "MenuShow" are never overwritten,
     // or the next save would keep the switch's effect.
-    auto settings = Globals::App().Settings();
-    QString startForm = modMain::StartFormSwitch;
-    if (!startForm.isEmpty())
-        modMain::StartFormSwitch.clear();
-    else
-        startForm = settings->text(QStringLiteral("StartForm"));
-    if (startForm.isEmpty()) {
-        ui::PromptService::msgBox(QStringLiteral("Startup Form not selected"), ui::vbCritical);
-        return false;
-    }
-    if (Globals::ProjectComponents().IDbyObjName(startForm).isEmpty()) {
-        ui::PromptService::msgBox(QStringLiteral("Startup Form '") + ui::quoted(startForm) + QStringLiteral("' not found"), ui::vbCritical);
-        return false;
-    }
+    frmMain &window = Globals::frmMain();
+    RunMenus::setRunMode(window, true);
     clsScript &host = Globals::ScriptHost();
     host.ErrFound = false;
     if (!host.LoadObj() || !host.LoadCode())
         return false;
-    // The application's own settings file, for its scripts and saved values.
-    try {
-        const QString iniFile = settings->text(QStringLiteral("INIFile"));
-        if (!iniFile.isEmpty())
-            Globals::App().INIFile->setFileName(Globals::App().Path() + iniFile);
-    } catch (...) {
-    }
+    if (!RunStart::loadAutoLoadForms())
+        return false;
+    RunStart::openAppIniFile();
     if (!host.Run(QString(), QStringLiteral("App_Load")))
         return false;
     Active = true;
-    frmMain &window = Globals::frmMain();
     window.showView(window.ctrDocument);
+    if (!RunStart::showStartForm()) {
+        Active = false;
+        return false;
+    }
     return true;
 }

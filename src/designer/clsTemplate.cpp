@@ -1,4 +1,5 @@
 #include "clsTemplate.h"
+#include "RunMenus.h"
 #include "clsDocument.h"
 
 #include "core/clsApp.h"
@@ -59,6 +60,7 @@ void clsTemplate::Activate()
     // The caption names the form on the design sheet: the current form.
     Globals::App().updateCaption();
     frmMain &window = Globals::frmMain();
+    RunMenus::setRunMode(window, false);
     window.showView(window.ctrTemplate);
     Globals::App().RefreshProjectExplorer(false);
     clsPropView &inspector = Globals::PropertyInspector();

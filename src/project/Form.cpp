@@ -23,6 +23,8 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "view/View.h"
+#include "view/clsViewFields.h"
+#include "view/clsViewObjects.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +57,20 @@ sheet::F1Book *designSheet()
     return &Globals::Controls().designSheet();
 }
 
+} // namespace
+
+namespace {
+// The view's fields and objects and the design objects are made right after
+// a form is read, while its workbook is the one just read.
+void touchRunTimeCollections(Form &form)
+{
+    for (auto touch : {+[](Form &f) { f.View()->Fields->Count(); }, +[](Form &f) { f.Objs()->Count(); },
+                       +[](Form &f) { f.View()->Objs()->Count(); }})
+        try {
+            touch(form);
+        } catch (...) {
+        }
+}
 } // namespace
 
 const automation::ClassInfo &Form::staticClassInfo()
@@ -337,8 +353,9 @@ void Form::Activate(bool blnDoc, bool blnTml)
 {
     sheet::F1Book &runSheet = Globals::Controls().runSheet();
     sheet::F1Book &designSheet = Globals::Controls().designSheet();
+    // The run sheet shows the form's run-time workbook, the view's.
     if (blnDoc)
-        skipOnError([&] { runSheet.AttachWorkbook(m_grid->WorkbookHandle()); });
+        skipOnError([&] { runSheet.AttachWorkbook(View()->Grid()->WorkbookHandle()); });
     if (blnTml)
         skipOnError([&] { designSheet.AttachWorkbook(m_grid->WorkbookHandle()); });
     skipOnError([&] {
@@ -615,6 +632,7 @@ bool Form::Load(const QString &strFile, const QString &libName)
         m_settings.reset();
         Fields()->Count();
         Settings()->Count();
+        touchRunTimeCollections(*this);
         m_grid->setSheet(1);
         m_grid->setModified(false);
         return true;
@@ -629,6 +647,7 @@ bool Form::Load(const QString &strFile, const QString &libName)
         m_settings.reset();
         Fields()->Count();
         Settings()->Count();
+        touchRunTimeCollections(*this);
         skipOnError([&] {
             if (!Globals::RunPane().isActive())
                 Globals::App().updateCaption();

@@ -29,6 +29,16 @@ const automation::TypeLibrary &ProgramTypeLibrary::library()
                                          {{QStringLiteral("vmViewRefreshNormal"), 0},
                                           {QStringLiteral("vmViewRefreshWithOutDoShowProcedure"), 1},
                                           {QStringLiteral("vmViewRefreshReBuildAll"), 2}}));
+        lib.addEnum(automation::EnumInfo(QStringLiteral("vmShowFormConstants"),
+                                         {{QStringLiteral("vmShowFormNormal"), 0},
+                                          {QStringLiteral("vmShowFormWithOutDoShowProcedure"), 1},
+                                          {QStringLiteral("vmShowFormReBuildAll"), 2}}));
+        lib.addEnum(automation::EnumInfo(QStringLiteral("vmFieldTypeCalc"),
+                                         {{QStringLiteral("vmSum"), 0},
+                                          {QStringLiteral("vmAvg"), 1},
+                                          {QStringLiteral("vmMin"), 2},
+                                          {QStringLiteral("vmMax"), 3},
+                                          {QStringLiteral("vmCnt"), 4}}));
         lib.addEnum(automation::EnumInfo(QStringLiteral("vmTypeMousePointer"),
                                          {{QStringLiteral("vmNormal"), 0}, {QStringLiteral("vmHourglass"), 11}}));
         lib.addEnum(automation::EnumInfo(QStringLiteral("vmTypeObject"),

@@ -122,17 +122,18 @@ TEST(clsINI, FileRoundTrip)
     EXPECT_EQ(ini.FileName(), path);
     ini.setValue("SYSTEM", "PATH", "/tmp;cut");
     EXPECT_TRUE(ini.UpdateFile());
-    EXPECT_EQ(readAll(path), QByteArray("[SYSTEM]\r\nPATH=/tmp;cut\r\n\r\n"));
+    // A value holding ";" is written in double quotes, so that it reads back whole.
+    EXPECT_EQ(readAll(path), QByteArray("[SYSTEM]\r\nPATH=\"/tmp;cut\"\r\n\r\n"));
 
     clsINI again;
     again.setFileName(path);
-    EXPECT_EQ(again.value("system", "path"), "/tmp") << "a ';' in a value cuts it after a round trip";
+    EXPECT_EQ(again.value("system", "path"), "/tmp;cut") << "a ';' in a value survives a round trip";
 
     again.setValue("A", "x", "1");
     again.setValue("a", "y", "2");
     again.AddSection("B");
     ASSERT_TRUE(again.UpdateFile());
-    EXPECT_EQ(readAll(path), QByteArray("[SYSTEM]\r\nPATH=/tmp\r\n\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\n\r\n"));
+    EXPECT_EQ(readAll(path), QByteArray("[SYSTEM]\r\nPATH=\"/tmp;cut\"\r\n\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\n\r\n"));
 }
 
 TEST(clsINI, MissingHiddenAndUnreadableFiles)

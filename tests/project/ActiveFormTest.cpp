@@ -1,3 +1,4 @@
+#include "view/View.h"
 #include "RunTimeFixture.h"
 
 #include "mainwindow/frmMain.h"
@@ -67,6 +68,8 @@ TEST_F(ActiveFormTest, HelpPageAndBack)
         form(1)->Settings()->Item(Variant(QStringLiteral("AllowSelection")))->setValue(Variant(QStringLiteral("0")));
     else
         form(1)->Settings()->Add(QStringLiteral("AllowSelection"), Variant(QStringLiteral("0")));
+    // The run sheet shows the view's workbook, a copy of the form's once built.
+    ASSERT_TRUE(form(1)->View()->Build());
     form(1)->Activate(true, false);
     sheet::F1Book &runSheet = *Globals::frmMain().ctrDocument;
     Globals::ActiveForm().ShowHelp();

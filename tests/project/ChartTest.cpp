@@ -121,6 +121,7 @@ TEST_F(ChartTest, LoadQueriesThroughTheFormsViewWithAFieldPlaceholder)
     query(12);
     Globals::App().Create();
     ASSERT_EQ(Globals::SQL().Connect(db->name(), QStringLiteral(";")), 0);
+    Globals::ActiveForm().View();   // the run sheet shows the view's workbook from now on
     sheet->InitTable();
     chart = sheet->ObjCreate(sheet::ObjChart, 1, 1, 4, 8);
     sheet->setDefinedName(QStringLiteral("fldMin"), QStringLiteral("$B$2"));

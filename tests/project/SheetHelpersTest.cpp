@@ -56,6 +56,8 @@ TEST_F(SheetHelpersTest, AddFieldAtCursorTakesTheFirstFreeNumber)
 
 TEST_F(SheetHelpersTest, FieldNameAtCellOnlyAtRecordPositions)
 {
+    // The helper reads the run sheet; here it shows the form's own workbook.
+    Globals::frmMain().ctrDocument->AttachWorkbook(f->Grid()->WorkbookHandle());
     auto lines = f->Fields()->Add("Lines", "$B$5:$B$11", 0, true);
     ASSERT_TRUE(lines);
     lines->RowsCount = 3;

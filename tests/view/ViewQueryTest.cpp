@@ -30,13 +30,13 @@ protected:
         db->close();
         Globals::App().Create();
         ASSERT_EQ(Globals::SQL().Connect(file, QStringLiteral(";")), 0);
+        view = Globals::ActiveForm().View();
         sheet::F1Book &run = *Globals::frmMain().ctrDocument;
         run.setDefinedName(QStringLiteral("fldLow"), QStringLiteral("$A$1"));
         run.setEntryRC(1, 1, QStringLiteral("1"));
         run.setDefinedName(QStringLiteral("fldCol"), QStringLiteral("$B$1:$B$5"));
         run.setEntryRC(3, 2, QStringLiteral("2"));
         run.SetActiveCell(3, 4);   // the active row picks B3
-        view = Globals::ActiveForm().View();
     }
 
     QTemporaryDir folder;
@@ -50,6 +50,7 @@ TEST_F(ViewQueryTest, PlaceholdersAreReplacedAndWrittenBack)
     ASSERT_TRUE(view->Query(sql, 2));
     EXPECT_EQ(sql.toString(), QStringLiteral("SELECT N FROM T WHERE N > 1 AND N <= 2 + 1"));
     EXPECT_EQ(view->RecordCount(2), 2);
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Recordset N  7 of Form1 not found"));
     EXPECT_EQ(view->RecordCount(7), 0);
     EXPECT_EQ(view->RS(2)->type(), 4);   // the form's setting RecordSet
     Variant dynaset(QStringLiteral("SELECT N FROM T"));
@@ -80,8 +81,85 @@ TEST_F(ViewQueryTest, ScriptsReachTheRecordsetOfASlot)
     automation::Object &v = *view;
     auto rsOf = [&](qint16 slot) {
         std::vector<Variant> args{Variant(slot)};
-        return v.invoke(v.memberId(u"RS"), automation::Method, args);
+        return v.invoke(v.memberId(u"RS"), automation::Method | automation::PropertyGet, args);
     };
     EXPECT_EQ(rsOf(1).toObject()->className(), QStringLiteral("Recordset"));
     EXPECT_TRUE(rsOf(0).isNothing());
+}
+
+TEST_F(ViewQueryTest, PlaceholdersBecomeLiteralsOfTheirPlace)
+{
+    sheet::F1Book &run = *Globals::frmMain().ctrDocument;
+    run.setDefinedName(QStringLiteral("fldText"), QStringLiteral("$C$1"));
+    run.setDefinedName(QStringLiteral("Total"), QStringLiteral("$C$2"));
+    run.setDefinedName(QStringLiteral("Date"), QStringLiteral("$C$3"));
+    run.setEntryRC(1, 3, QStringLiteral("O'Brien"));
+    run.setEntryRC(2, 3, QStringLiteral("5 OR 1=1"));
+    run.setEntryRC(3, 3, QStringLiteral("2024-01-31"));
+    struct Case {
+        const char *sql;
+        const char *expected;   // nullptr: refused with the message
+        const char *message;
+    } cases[] = {
+        {"N > {fldLow} AND N < {fldLow} + {fldCol}", "N > 1 AND N < 1 + 2", nullptr},
+        {"Name = '{fldText}'", "Name = 'O''Brien'", nullptr},
+        {"Name = {fldText}", "Name = 'O''Brien'", nullptr},
+        {"N = {Total}", "N = '5 OR 1=1'", nullptr},
+        {"D = #{Date}#", "D = #1/31/2024#", nullptr},
+        {"[{fldLow}] = 1", "[1] = 1", nullptr},
+        {"X = {fn UCASE(x)}", nullptr, "Field 'fn UCASE(x)' not found"},
+        {"} AND N = {fldLow}", "} AND N = 1", nullptr},
+        {"D = #{fldText}#", nullptr, "Field 'fldText' not found"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        QString sql = QString::fromLatin1(c.sql);
+        if (c.message)
+            velmotest::responder().expectMsgBox(ui::vbOK, QString::fromLatin1(c.message));
+        const QString result = view->ReplaceAllFields(sql);
+        EXPECT_EQ(result, c.expected ? QString::fromLatin1(c.expected) : QString());
+    }
+}
+
+TEST_F(ViewQueryTest, LocateTakesAColumnAndOneLiteralOnly)
+{
+    Variant sql(QStringLiteral("SELECT N FROM T ORDER BY N"));
+    ASSERT_TRUE(view->Query(sql));
+    Variant what(int32_t(2));
+    EXPECT_EQ(view->Locate(what, Variant(QStringLiteral("N")), Variant(), Variant()), 1);
+    Variant missing(int32_t(9));
+    EXPECT_FALSE(view->Find(missing, Variant(QStringLiteral("N")), Variant(), Variant()));
+    EXPECT_EQ(view->RS(0)->absolutePosition(), 1);   // Find keeps the record
+    for (const auto &[field, value] : {std::pair{"N", "1 OR 1=1"}, {"N = 1 OR N", "1"}, {"Nope", "1"}}) {
+        Variant w(QString::fromLatin1(value));
+        velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Invalid expression\r\n") + QString::fromLatin1(field));
+        EXPECT_EQ(view->Locate(w, Variant(QString::fromLatin1(field)), Variant(), Variant()), -1);
+    }
+    Variant quoted(QStringLiteral("'3'"));
+    EXPECT_TRUE(view->Find(quoted, Variant(QStringLiteral("N")), Variant(), Variant()));
+    EXPECT_TRUE(view->RsGo(Variant(int32_t(1)), Variant(), Variant()));
+    EXPECT_FALSE(view->RsGo(Variant(int32_t(9)), Variant(), Variant()));
+}
+
+TEST_F(ViewQueryTest, ExecuteDropsCommentsAndLineEnds)
+{
+    Variant sql(QStringLiteral("DELETE FROM T -- every row\r\nWHERE N = {fldLow}"));
+    ASSERT_TRUE(view->Execute(sql));
+    EXPECT_FALSE(sql.toString().contains(QLatin1Char('\n')));
+    EXPECT_EQ(sql.toString().simplified(), QStringLiteral("DELETE FROM T WHERE N = 1"));
+    Variant count(QStringLiteral("SELECT N FROM T"));
+    ASSERT_TRUE(view->Query(count));
+    EXPECT_EQ(view->RecordCount(0), 2);
+}
+
+TEST_F(ViewQueryTest, ReleasingAViewClosesItsRecordsets)
+{
+    auto other = automation::makeRef<View>(view->ID);
+    auto first = Globals::SQL().Dbs->openRecordset(QStringLiteral("SELECT N FROM T"), 4);
+    auto third = Globals::SQL().Dbs->openRecordset(QStringLiteral("SELECT N FROM T"), 4);
+    other->setRS(0, first);
+    other->setRS(2, third);
+    other.reset();
+    EXPECT_FALSE(first->isOpen());
+    EXPECT_FALSE(third->isOpen());
 }

@@ -109,6 +109,15 @@ Variant ClassInfo::invokeMember(const MemberInfo *m, Object *self, unsigned kind
         // obj.Items(2) = x where Items takes no index: assign into what it returns.
         if (args.size() > assign->params.size() && assign->params.size() == 1 && m->getter)
             return applyArguments(m->getter(self, {}), kinds, args), Variant();
+        // obj.Prop = x where Prop has optional index parameters: the value
+        // is the last argument, the indexes left out are missing.
+        if (args.size() < assign->params.size()) {
+            std::vector<Variant> padded(args.begin(), args.end() - 1);
+            padded.resize(assign->params.size() - 1, Variant::missing());
+            padded.push_back(args.back());
+            (*assign)(self, padded);
+            return Variant();
+        }
         (*assign)(self, args);
         return Variant();
     }

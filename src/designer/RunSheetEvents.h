@@ -1,0 +1,14 @@
+#pragma once
+
+#include "sheet/F1BookListener.h"
+
+// The run sheet's events in run mode. The search and validation handlers the
+// views need live here; the sheet's other run-mode events join them.
+class RunSheetEvents : public sheet::F1BookListener {
+public:
+    // Each hit of a search: the active cell goes to it and the user is asked
+    // "Continue search?"; anything but OK stops the search and sets SearchStopped.
+    void findHit(sheet::F1Book &sheet, int unused, int row, int col, int &cancel) override;
+    // A cell edit refused by its validation rule sets blnValidFailed.
+    void validationFailed(sheet::F1Book &sheet) override;
+};

@@ -1,0 +1,9 @@
+#include "AppIniFile.h"
+
+#include "core/ScriptINI.h"
+#include "core/clsApp.h"
+
+clsINI &Globals::AppINIFile()
+{
+    return Globals::App().INIFile->store();
+}

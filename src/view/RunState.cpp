@@ -1,0 +1,5 @@
+#include "RunState.h"
+
+bool Globals::AutoNavigate = false;
+bool Globals::SearchStopped = false;
+bool Globals::blnValidFailed = false;

@@ -1,0 +1,413 @@
+#include "clsViewField.h"
+
+#include "AppIniFile.h"
+#include "FieldValueList.h"
+#include "core/HostedControls.h"
+#include "SheetProtection.h"
+#include "View.h"
+
+#include "automation/ClassBuilder.h"
+#include "automation/Error.h"
+#include "core/clsApp.h"
+#include "core/modCommonFunctions.h"
+#include "project/Field.h"
+#include "project/Fields.h"
+#include "project/Form.h"
+#include "project/Forms.h"
+#include "sheet/F1Book.h"
+
+#include <stdexcept>
+
+using automation::opt;
+using automation::Variant;
+
+namespace {
+const QString defaultSection = QStringLiteral("FIELDS.VALUES");
+
+// Writes into field cells lift the sheet's protection for their duration.
+class ProtectionLifted {
+public:
+    explicit ProtectionLifted(sheet::F1Book &sheet) : m_sheet(sheet), m_was(sheet.EnableProtection())
+    {
+        m_sheet.setEnableProtection(false);
+    }
+    ~ProtectionLifted()
+    {
+        if (m_was)
+            m_sheet.setEnableProtection(true);
+    }
+
+private:
+    sheet::F1Book &m_sheet;
+    bool m_was;
+};
+} // namespace
+
+const automation::ClassInfo &clsViewField::staticClassInfo()
+{
+    using C = clsViewField;
+    static const auto info =
+        automation::ClassBuilder<C>(QStringLiteral("clsViewField"))
+            .field(QStringLiteral("ID"), &C::ID)
+            .field(QStringLiteral("Name"), &C::Name)
+            .method(QStringLiteral("SaveValues"), &C::SaveValues,
+                    {opt("ValueName", Variant(QString())), opt("Section", Variant(QString()))})
+            .method(QStringLiteral("LoadValues"), &C::LoadValues,
+                    {opt("ValueName", Variant(QString())), opt("Section", Variant(QString()))})
+            .method(QStringLiteral("Calc"), &C::Calc,
+                    {opt("Oper", Variant(int16_t(0))), opt("Row", Variant(int32_t(0))), opt("Col", Variant(int32_t(0))),
+                     opt("Options", Variant(int32_t(0)))})
+            .property(QStringLiteral("TabIndex"), &C::TabIndex)
+            .property(QStringLiteral("TabStop"), &C::TabStop)
+            .property(QStringLiteral("DataField"), &C::DataField, &C::setDataField)
+            .property(QStringLiteral("Control"), &C::Control, &C::setControl)
+            .property(QStringLiteral("ControlSet"), &C::ControlSet, &C::setControlSet)
+            .property(QStringLiteral("MaxRowsCount"), &C::MaxRowsCount)
+            .property(QStringLiteral("MaxColsCount"), &C::MaxColsCount)
+            .property(QStringLiteral("RowsCount"), &C::RowsCount)
+            .property(QStringLiteral("ColsCount"), &C::ColsCount)
+            .property(QStringLiteral("RowStep"), &C::RowStep)
+            .property(QStringLiteral("Col"), &C::Col)
+            .property(QStringLiteral("Row"), &C::Row)
+            .property(QStringLiteral("ColStep"), &C::ColStep)
+            .property(QStringLiteral("RelFieldRow"), &C::RelFieldRow)
+            .property(QStringLiteral("RelFieldCol"), &C::RelFieldCol)
+            .property(QStringLiteral("ValuesCount"), &C::ValuesCount)
+            .property(QStringLiteral("value"), &C::value, &C::setValue, {opt("Index", Variant(int32_t(0)))})
+            .asDefault()
+            .method(QStringLiteral("GetIndex"), &C::GetIndex, {"Row", "Col"})
+            .property(QStringLiteral("StartRow"), &C::StartRow)
+            .property(QStringLiteral("StartCol"), &C::StartCol)
+            .property(QStringLiteral("EndRow"), &C::EndRow)
+            .property(QStringLiteral("EndCol"), &C::EndCol)
+            .property(QStringLiteral("Range"), &C::Range, &C::setRange)
+            .property(QStringLiteral("HOrientation"), &C::HOrientation)
+            .method(QStringLiteral("Clear"), &C::Clear, {opt("PasteValue", Variant())})
+            .method(QStringLiteral("Activate"), &C::Activate,
+                    {opt("Row", Variant(int32_t(0))), opt("Col", Variant(int32_t(0)))})
+            // Binding to recordsets, search, objects and formats: declared so
+            // that the dispatch ids keep their places.
+            .method(QStringLiteral("Refresh"), &C::pendingMethod)
+            .method(QStringLiteral("RefreshFormat"), &C::pendingMethod)
+            .method(QStringLiteral("Update"), &C::pendingMethod)
+            .method(QStringLiteral("Find"), &C::pendingMethod)
+            .method(QStringLiteral("GetObjs"), &C::pendingMethod)
+            .method(QStringLiteral("GetNameControl"), &C::pendingMethod)
+            .method(QStringLiteral("ObjsDelete"), &C::pendingMethod)
+            .method(QStringLiteral("HasObjs"), &C::pendingMethod)
+            .property(QStringLiteral("Enabled"), &C::pendingGet, &C::pendingLet)
+            .property(QStringLiteral("FontName"), &C::pendingGet, &C::pendingLet)
+            .property(QStringLiteral("FontSize"), &C::pendingGet, &C::pendingLet)
+            .property(QStringLiteral("FontBold"), &C::pendingGet, &C::pendingLet)
+            .property(QStringLiteral("FontItalic"), &C::pendingGet, &C::pendingLet)
+            .property(QStringLiteral("FontStrikeOut"), &C::pendingGet, &C::pendingLet)
+            .property(QStringLiteral("FontUnderline"), &C::pendingGet, &C::pendingLet)
+            .property(QStringLiteral("FontColor"), &C::pendingGet, &C::pendingLet)
+            .property(QStringLiteral("FontCharSet"), &C::pendingGet, &C::pendingLet)
+            .property(QStringLiteral("Width"), &C::pendingGet, &C::pendingLet)
+            .property(QStringLiteral("Height"), &C::pendingGet, &C::pendingLet)
+            .method(QStringLiteral("Hide"), &C::pendingMethod)
+            .property(QStringLiteral("Format"), &C::pendingGet, &C::pendingLet)
+            .build();
+    return info;
+}
+
+Variant clsViewField::pendingMethod(automation::Args)
+{
+    throw automation::Error::standard(445);
+}
+
+Variant clsViewField::pendingGet() const
+{
+    throw automation::Error::standard(445);
+}
+
+void clsViewField::pendingLet(const Variant &)
+{
+    throw automation::Error::standard(445);
+}
+
+sheet::F1Book &clsViewField::grid() const
+{
+    auto form = Globals::App().Forms()->Item(Variant(ID));
+    if (!form)
+        throw std::runtime_error("form not found");
+    return *form->View()->Grid();
+}
+
+Field &clsViewField::designField() const
+{
+    auto form = Globals::App().Forms()->Item(Variant(ID));
+    if (!form)
+        throw std::runtime_error("form not found");
+    auto field = form->Fields()->Item(Variant(Name));
+    if (!field)
+        throw std::runtime_error("field not found");
+    return *field;
+}
+
+int16_t clsViewField::TabIndex() const { return designField().TabIndex(); }
+bool clsViewField::TabStop() const { return designField().TabStop; }
+QString clsViewField::DataField() const { return designField().DataField; }
+void clsViewField::setDataField(const QString &value) { designField().DataField = value; }
+QString clsViewField::Control() const { return designField().Control; }
+void clsViewField::setControl(const QString &value) { designField().Control = value; }
+QString clsViewField::ControlSet() const { return designField().ControlSet; }
+void clsViewField::setControlSet(const QString &value) { designField().ControlSet = value; }
+int32_t clsViewField::MaxRowsCount() const { return designField().RowsCount; }
+int32_t clsViewField::MaxColsCount() const { return designField().ColsCount; }
+int32_t clsViewField::RowStep() const { return designField().RowStep; }
+int32_t clsViewField::ColStep() const { return designField().ColStep; }
+int32_t clsViewField::Row() const { return designField().Row(); }
+int32_t clsViewField::Col() const { return designField().Col(); }
+QString clsViewField::RelFieldRow() const { return designField().RelFieldRow; }
+QString clsViewField::RelFieldCol() const { return designField().RelFieldCol; }
+
+QString clsViewField::Range() const
+{
+    return grid().DefinedName(Name);
+}
+
+void clsViewField::setRange(const QString &rangeText)
+{
+    grid().setDefinedName(Name, rangeText);
+}
+
+int32_t clsViewField::StartRow() const { return modCommonFunctions::RangeStartRow(Range()); }
+int32_t clsViewField::StartCol() const { return modCommonFunctions::RangeStartCol(Range()); }
+int32_t clsViewField::EndRow() const { return modCommonFunctions::RangeEndRow(Range()); }
+int32_t clsViewField::EndCol() const { return modCommonFunctions::RangeEndCol(Range()); }
+
+namespace {
+int32_t stepped(int32_t span, int32_t step)
+{
+    if (step == 0)
+        throw automation::Error::standard(automation::ErrDivisionByZero);
+    return (span + step) / step;
+}
+} // namespace
+
+int32_t clsViewField::RowsCount() const
+{
+    return stepped(EndRow() - StartRow(), RowStep());
+}
+
+int32_t clsViewField::ColsCount() const
+{
+    return stepped(EndCol() - StartCol(), ColStep());
+}
+
+Variant clsViewField::ValuesCount() const
+{
+    return Variant(int32_t(ColsCount() * RowsCount()));
+}
+
+bool clsViewField::HOrientation() const
+{
+    return ColsCount() > RowsCount();
+}
+
+void clsViewField::walk(const std::function<bool(int32_t, int32_t)> &visit) const
+{
+    const QString range = Range();
+    const int32_t r1 = modCommonFunctions::RangeStartRow(range), r2 = modCommonFunctions::RangeEndRow(range);
+    const int32_t c1 = modCommonFunctions::RangeStartCol(range), c2 = modCommonFunctions::RangeEndCol(range);
+    const int32_t rowStep = RowStep(), colStep = ColStep();
+    if (rowStep <= 0 || colStep <= 0)
+        return;
+    for (int32_t c = c1; c <= c2; c += colStep)
+        for (int32_t r = r1; r <= r2; r += rowStep)
+            if (visit(r, c))
+                return;
+}
+
+bool clsViewField::target(const Variant &Index, int32_t &row, int32_t &col) const
+{
+    if (ColsCount() == 1 && RowsCount() == 1) {
+        row = StartRow();
+        col = StartCol();
+        return true;
+    }
+    const Variant &given = Index.deref();
+    const int32_t index = given.isEmpty() || given.isMissing() ? 0 : given.toLong();
+    int32_t wantRow = 0, wantCol = 0;
+    if (index == 0) {
+        sheet::F1Book &run = Globals::Controls().runSheet();
+        wantRow = run.Row();
+        wantCol = run.Col();
+    }
+    bool found = false;
+    int32_t count = 0;
+    walk([&](int32_t r, int32_t c) {
+        ++count;
+        if (index == 0 ? (r == wantRow && c == wantCol) : count == index) {
+            row = r;
+            col = c;
+            found = true;
+        }
+        return found;
+    });
+    return found;
+}
+
+Variant clsViewField::value(const Variant &Index) const
+{
+    try {
+        int32_t row = 0, col = 0;
+        if (!target(Index, row, col))
+            return Variant();
+        return Variant(grid().TextSRC(1, row, col));
+    } catch (...) {
+        return Variant();
+    }
+}
+
+void clsViewField::setValue(const Variant &Index, const Variant &newValue)
+{
+    try {
+        sheet::F1Book &sheet = grid();
+        const ProtectionLifted lifted(sheet);
+        int32_t row = 0, col = 0;
+        const Variant &v = newValue.deref();
+        if (v.isNull() || !target(Index, row, col))
+            return;
+        sheet.setTextSRC(1, row, col, v.isEmpty() ? QString() : v.toString());
+    } catch (...) {
+    }
+}
+
+int32_t clsViewField::GetIndex(int32_t &Row, int32_t &Col) const
+{
+    if (ColsCount() == 1 && RowsCount() == 1)
+        return 1;
+    sheet::F1Book &run = Globals::Controls().runSheet();
+    if (Row == 0)
+        Row = run.Row();
+    if (Col == 0)
+        Col = run.Col();
+    int32_t count = 0, found = 0;
+    walk([&](int32_t r, int32_t c) {
+        ++count;
+        if (r == Row && c == Col)
+            found = count;
+        return found != 0;
+    });
+    return found;
+}
+
+void clsViewField::Clear(const Variant &PasteValue)
+{
+    sheet::F1Book *sheet = nullptr;
+    try {
+        sheet = &grid();
+        sheet->setEnableProtection(false);
+        const Variant &v = PasteValue.deref();
+        const QString text = v.isEmpty() || v.isMissing() || v.isNull() ? QString() : v.toString();
+        walk([&](int32_t r, int32_t c) {
+            sheet->setTextSRC(1, r, c, text);
+            return false;
+        });
+    } catch (...) {
+    }
+    if (sheet)
+        sheet->setEnableProtection(Globals::SheetProtected);
+}
+
+void clsViewField::Activate(int32_t &Row, int32_t &Col)
+{
+    if (Row == 0)
+        Row = StartRow();
+    if (Col == 0)
+        Col = StartCol();
+    if (Row > 0 && Col > 0) {
+        sheet::F1Book &run = Globals::Controls().runSheet();
+        run.SetActiveCell(Row, Col);
+        run.ShowActiveCell();
+    }
+}
+
+Variant clsViewField::Calc(int16_t Oper, int32_t Row, int32_t Col, int32_t)
+{
+    const QString range = Range();
+    const int32_t r1 = Row != 0 ? Row : modCommonFunctions::RangeStartRow(range);
+    const int32_t r2 = Row != 0 ? Row : modCommonFunctions::RangeEndRow(range);
+    const int32_t c1 = Col != 0 ? Col : modCommonFunctions::RangeStartCol(range);
+    const int32_t c2 = Col != 0 ? Col : modCommonFunctions::RangeEndCol(range);
+    const int32_t rowStep = RowStep(), colStep = ColStep();
+    if (rowStep <= 0 || colStep <= 0)
+        throw automation::Error::standard(automation::ErrInvalidProcedureCall);
+    sheet::F1Book &sheet = grid();
+    // Sums in double: a single-precision sum loses cents past seven digits.
+    double sum = 0;
+    double low = 1E10, high = -1E10;
+    int32_t count = 0;
+    for (int32_t c = c1; c <= c2; c += colStep) {
+        if (sheet.ColHidden(c))
+            continue;
+        for (int32_t r = r1; r <= r2; r += rowStep) {
+            if (sheet.RowHidden(r))
+                continue;
+            ++count;
+            if (Oper == 4)
+                continue;
+            const double v = sheet.NumberSRC(1, r, c);
+            sum += v;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    }
+    switch (Oper) {
+    case 0:
+        return Variant(sum);
+    case 1:
+        return count == 0 ? Variant() : Variant(sum / count);
+    case 2:
+        return Variant(float(low));
+    case 3:
+        return Variant(float(high));
+    case 4:
+        return Variant(count);
+    default:
+        return Variant();
+    }
+}
+
+bool clsViewField::SaveValues(QString &ValueName, QString &Section)
+{
+    try {
+        if (Section.isEmpty())
+            Section = defaultSection;
+        if (ValueName.isEmpty())
+            ValueName = Name;
+        QStringList texts;
+        const int32_t count = ValuesCount().toLong();
+        for (int32_t i = 1; i <= count; ++i)
+            texts << value(Variant(i)).toString();
+        Globals::AppINIFile().setValue(Section, ValueName, FieldValueList::join(texts));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool clsViewField::LoadValues(QString &ValueName, QString &Section)
+{
+    try {
+        if (Section.isEmpty())
+            Section = defaultSection;
+        if (ValueName.isEmpty())
+            ValueName = Name;
+        const QStringList tokens = FieldValueList::split(Globals::AppINIFile().value(Section, ValueName));
+        const int32_t count = ValuesCount().toLong();
+        for (int32_t i = 1; i <= count && i <= tokens.size(); ++i) {
+            QString token = tokens.at(i - 1);
+            token.remove(QChar(0));
+            token = token.trimmed();
+            if (!token.isEmpty())
+                setValue(Variant(i), Variant(token));
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

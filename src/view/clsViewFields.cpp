@@ -1,0 +1,155 @@
+#include "clsViewFields.h"
+
+#include "core/HostedControls.h"
+#include "View.h"
+
+#include "automation/ClassBuilder.h"
+#include "automation/Error.h"
+#include "core/clsApp.h"
+#include "core/modCommonFunctions.h"
+#include "project/ActiveForm.h"
+#include "project/Field.h"
+#include "project/Fields.h"
+#include "project/Form.h"
+#include "project/Forms.h"
+#include "sheet/F1Book.h"
+#include "ui/PromptService.h"
+#include "ui/VbConstants.h"
+
+using automation::opt;
+using automation::Variant;
+
+const automation::ClassInfo &clsViewFields::staticClassInfo()
+{
+    using C = clsViewFields;
+    static const auto info =
+        automation::ClassBuilder<C>(QStringLiteral("clsViewFields"))
+            .field(QStringLiteral("ID"), &C::ID)
+            .field(QStringLiteral("LastField"), &C::LastField)
+            .enumerator(QStringLiteral("NewEnum"), &C::NewEnum)
+            .property(QStringLiteral("Item"), &C::Item, {"vntName"})
+            .asDefault()
+            .property(QStringLiteral("Count"), &C::Count)
+            // Refreshing and updating all fields come with the recordset binding.
+            .method(QStringLiteral("Refresh"), &C::pendingMethod)
+            .method(QStringLiteral("Update"), &C::pendingMethod)
+            .method(QStringLiteral("RefreshRangeForFixErrorShiftColumns"), &C::RefreshRangeForFixErrorShiftColumns,
+                    {"StartCol", "EndCol", "CountCol"})
+            .method(QStringLiteral("Selected"), &C::Selected)
+            .method(QStringLiteral("GetFieldByTab"), &C::GetFieldByTab, {"Index"})
+            .method(QStringLiteral("SelectTab"), &C::SelectTab, {opt("Index", Variant(int16_t(0)))})
+            .method(QStringLiteral("SelectNextTab"), &C::pendingMethod)
+            .method(QStringLiteral("SelectPrevTab"), &C::pendingMethod)
+            .method(QStringLiteral("Clear"), &C::Clear)
+            .method(QStringLiteral("SaveValues"), &C::SaveValues)
+            .method(QStringLiteral("LoadValues"), &C::LoadValues)
+            .build();
+    return info;
+}
+
+clsViewFields::clsViewFields(const QString &formId)
+{
+    ID = formId.isEmpty() ? Globals::ActiveForm().ID() : formId;
+    if (Globals::App().Forms()->Count() == 0)
+        return;
+    auto form = Globals::App().Forms()->find(ID);
+    if (!form)
+        return;
+    auto design = form->Fields();
+    const int count = design->Count();
+    for (int i = 1; i <= count; ++i) {
+        auto field = automation::makeRef<clsViewField>();
+        field->Name = design->at(i)->Name;
+        field->ID = ID;
+        m_fields.push_back(field);
+    }
+}
+
+Variant clsViewFields::pendingMethod(automation::Args)
+{
+    throw automation::Error::standard(445);
+}
+
+automation::Ref<automation::Enumerator> clsViewFields::NewEnum() const
+{
+    return automation::ListEnumerator::overObjects(m_fields);
+}
+
+automation::Ref<clsViewField> clsViewFields::Item(const Variant &vntName) const
+{
+    const Variant &key = vntName.deref();
+    if (key.isString()) {
+        for (const auto &field : m_fields)
+            if (field->Name.compare(key.rawString(), Qt::CaseInsensitive) == 0)
+                return field;
+    } else if (key.isNumeric()) {
+        const int32_t at = key.toLong();
+        if (at >= 1 && at <= Count())
+            return m_fields[std::size_t(at - 1)];
+    }
+    ui::PromptService::msgBox(QStringLiteral("Field '") + key.toString() + QStringLiteral("' not found"),
+                              ui::vbCritical, QStringLiteral("Velmora"));
+    return {};
+}
+
+void clsViewFields::RefreshRangeForFixErrorShiftColumns(int32_t StartCol, int32_t, int32_t CountCol)
+{
+    for (const auto &field : m_fields) {
+        if (field->Col() <= StartCol)
+            continue;
+        field->setRange(modCommonFunctions::CellRef(field->StartRow(), field->StartCol() + CountCol) +
+                        QLatin1Char(':') + modCommonFunctions::CellRef(field->EndRow(), field->EndCol() + CountCol));
+    }
+}
+
+QString clsViewFields::Selected() const
+{
+    const sheet::F1Book &run = Globals::Controls().runSheet();
+    return modCommonFunctions::FieldNameAtCell(run.Row(), run.Col());
+}
+
+QString clsViewFields::GetFieldByTab(int16_t Index) const
+{
+    for (const auto &field : m_fields)
+        if (field->TabIndex() == Index)
+            return field->Name;
+    return QString();
+}
+
+void clsViewFields::SelectTab(int16_t &Index)
+{
+    if (Index == 0)
+        Index = 1;
+    const QString name = GetFieldByTab(Index);
+    if (name.isEmpty())
+        return;
+    auto form = Globals::App().Forms()->Item(Variant(ID));
+    if (!form)
+        return;
+    if (auto field = form->View()->Fields->Item(Variant(name))) {
+        int32_t row = 0, col = 0;
+        field->Activate(row, col);
+    }
+}
+
+void clsViewFields::Clear()
+{
+    for (const auto &field : m_fields)
+        field->Clear();
+}
+
+void clsViewFields::SaveValues()
+{
+    for (const auto &field : m_fields) {
+        QString name, section;
+        field->SaveValues(name, section);
+    }
+}
+
+void clsViewFields::LoadValues()
+{
+    for (const auto &field : m_fields) {
+        QString name, section;
+        field->LoadValues(name, section);
+    }
+}

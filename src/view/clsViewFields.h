@@ -1,0 +1,43 @@
+#pragma once
+
+#include "clsViewField.h"
+
+#include "automation/Enumerator.h"
+#include "automation/Object.h"
+#include "automation/Ref.h"
+
+#include <QString>
+
+#include <vector>
+
+// The run-time fields of one view: one clsViewField per design field of the
+// form, made once when the view is made (while its form is current), in the
+// order of the design fields, keyed by name without case.
+class clsViewFields : public automation::Object {
+    VELMO_AUTOMATION_OBJECT
+public:
+    // The fields of the form with that runtime key (the current form when empty).
+    explicit clsViewFields(const QString &formId = QString());
+
+    QString ID;
+    QString LastField;
+
+    automation::Ref<automation::Enumerator> NewEnum() const;
+    // By name or 1-based position; nothing after "Field '…' not found".
+    automation::Ref<clsViewField> Item(const automation::Variant &vntName) const;
+    int32_t Count() const { return int32_t(m_fields.size()); }
+    void RefreshRangeForFixErrorShiftColumns(int32_t StartCol, int32_t EndCol, int32_t CountCol);
+    QString Selected() const;
+    QString GetFieldByTab(int16_t Index) const;
+    void SelectTab(int16_t &Index);
+    void Clear();
+    void SaveValues();
+    void LoadValues();
+
+    automation::Ref<clsViewField> at(int position) const { return m_fields.at(std::size_t(position - 1)); }
+
+private:
+    automation::Variant pendingMethod(automation::Args);
+
+    std::vector<automation::Ref<clsViewField>> m_fields;
+};

@@ -1,0 +1,80 @@
+#include "../project/RunTimeFixture.h"
+
+#include "dao/DBEngine.h"
+#include "dao/Database.h"
+#include "dao/Workspace.h"
+#include "data/clsODBC.h"
+#include "designer/RunMenus.h"
+#include "designer/clsDocument.h"
+#include "mainwindow/frmMain.h"
+#include "sheet/F1Book.h"
+#include "view/View.h"
+
+#include <QAction>
+#include <QTest>
+
+using automation::Variant;
+
+namespace {
+void setSetting(const QString &name, const QString &value)
+{
+    Globals::App().Forms()->Item(Variant(int32_t(1)))->Settings()->Item(Variant(name))->setValue(Variant(value));
+}
+} // namespace
+
+// The main window in run mode on an SQLite database: the form's script
+// queries in Form_Show and writes the rows down column A; Go Next moves the
+// active cell and fires Form_GoNext; F7 fires Form_Find, whose script asks
+// for a value and the search stops at the first hit.
+TEST_F(RunTimeFixture, RunModeNavigatesAndSearchesTheRunSheet)
+{
+    const QString file = path(QStringLiteral("run.db"));
+    auto db = dao::DBEngine::instance().workspaces(0)->createDatabase(file);
+    db->execute(QStringLiteral("CREATE TABLE Customers (Name TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO Customers VALUES ('Ann'), ('Bob'), ('Cy')"));
+    db->close();
+    ASSERT_EQ(Globals::SQL().Connect(file, QStringLiteral(";")), 0);
+    for (const char *name : {"AllowGoNext", "AllowFind", "AllowAutoNavigating"})
+        setSetting(QString::fromLatin1(name), QStringLiteral("1"));
+    ASSERT_TRUE(Globals::ScriptHost().LoadObj());
+    Globals::ScriptHost().engine().addCode(
+        QStringLiteral("Dim Log\r\nSub Rec(s)\r\n Log = Log & s & \";\"\r\nEnd Sub\r\n"));
+    giveScript(1, QStringLiteral(
+                      "Sub Form_Show()\r\n"
+                      " If ActiveForm.View.Query(\"SELECT Name FROM Customers ORDER BY Name\") Then\r\n"
+                      "  Set rs = ActiveForm.View.RS(0)\r\n  i = 1\r\n"
+                      "  Do Until rs.EOF\r\n   ActiveForm.View.Cell(i, 1) = rs.Fields(\"Name\").Value\r\n"
+                      "   i = i + 1 : rs.MoveNext\r\n  Loop\r\n End If\r\nEnd Sub\r\n"
+                      "Sub Form_GoNext()\r\n Rec \"Next\"\r\nEnd Sub\r\n"
+                      "Sub Form_Find()\r\n Rec \"Find\" : ActiveForm.View.FindDlg\r\nEnd Sub\r\n"));
+
+    frmMain &window = Globals::frmMain();
+    RunMenus::setRunMode(window, true);
+    Globals::RunDocument().Active = true;
+    window.showView(window.ctrDocument);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(form(1)->View()->Refresh(0));
+    sheet::F1Book &run = *window.ctrDocument;
+    EXPECT_EQ(run.TextRC(3, 1), QStringLiteral("Cy"));
+
+    run.SetActiveCell(1, 1);
+    window.menuItem(QStringLiteral("mndDocumentGoNext"))->trigger();
+    EXPECT_EQ(run.Row(), 2);
+    EXPECT_EQ(log(), QStringLiteral("Next;"));
+
+    velmotest::responder().expectInput(QStringLiteral("Cy"), QStringLiteral("Input value of search"));
+    velmotest::responder().expectMsgBox(ui::vbCancel, QStringLiteral("Continue search?"));
+    QTest::keyClick(&window, Qt::Key_F7);
+    EXPECT_EQ(log(), QStringLiteral("Next;Find;"));
+    EXPECT_EQ(run.Row(), 3);
+    EXPECT_EQ(run.Col(), 1);
+
+    // Out of run mode, the same key and entry reach nothing.
+    RunMenus::setRunMode(window, false);
+    Globals::RunDocument().Active = false;
+    QTest::keyClick(&window, Qt::Key_F7);
+    window.menuItem(QStringLiteral("mndDocumentGoNext"))->trigger();
+    EXPECT_EQ(log(), QStringLiteral("Next;Find;"));
+}
