@@ -4,6 +4,7 @@
 
 #include "FormSetting.h"
 
+#include "core/modCommonFunctions.h"
 #include "core/CurrentFolder.h"
 #include "core/FailureText.h"
 #include "core/HostedControls.h"
@@ -23,14 +24,7 @@
 using automation::Variant;
 
 namespace {
-template <typename F>
-void skipOnError(F &&step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
+using modCommonFunctions::skipOnError;
 
 constexpr int LastHeadedColumn = 255;
 constexpr qint32 DocumentOpened = 33;

@@ -5,6 +5,7 @@
 #include "automation/ClassBuilder.h"
 #include "automation/Error.h"
 #include "automation/Ref.h"
+#include "core/modCommonFunctions.h"
 #include "core/AppWindow.h"
 #include "core/CodeEditor.h"
 #include "core/ExplorerTrees.h"
@@ -30,14 +31,7 @@ automation::Ref<clsModalForm> &instance()
     return runner;
 }
 
-template <typename F>
-void skipOnError(F &&step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
+using modCommonFunctions::skipOnError;
 
 constexpr sheet::ColorRef pickedRowColour = 200; // RGB(200, 0, 0)
 constexpr int16_t refreshNormal = 0;

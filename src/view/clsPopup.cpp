@@ -2,6 +2,7 @@
 
 #include "automation/ClassBuilder.h"
 #include "automation/Ref.h"
+#include "core/modCommonFunctions.h"
 #include "core/AppWindow.h"
 #include "core/CodeEditor.h"
 #include "core/HostedControls.h"
@@ -20,14 +21,7 @@ automation::Ref<clsPopup> &instance()
     return popup;
 }
 
-template <typename F>
-void skipOnError(F &&step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
+using modCommonFunctions::skipOnError;
 
 constexpr sheet::ColorRef rgb(int r, int g, int b)
 {
