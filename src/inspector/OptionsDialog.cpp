@@ -209,6 +209,27 @@ qint16 OptionsDialog::checkValue(const QCheckBox *box)
     return 0;
 }
 
+void OptionsDialog::showValue(QWidget *control, const Variant &value)
+{
+    if (auto *box = qobject_cast<QLineEdit *>(control))
+        box->setText(value.toString());
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+        memo->setPlainText(toShown(value.toString()));
+    else if (auto *check = qobject_cast<QCheckBox *>(control))
+        setCheckValue(check, value);
+}
+
+std::optional<Variant> OptionsDialog::valueOf(const QWidget *control)
+{
+    if (auto *box = qobject_cast<const QLineEdit *>(control))
+        return Variant(box->text());
+    if (auto *memo = qobject_cast<const QPlainTextEdit *>(control))
+        return Variant(toStored(memo->toPlainText()));
+    if (auto *check = qobject_cast<const QCheckBox *>(control))
+        return Variant(checkValue(check));
+    return std::nullopt;
+}
+
 bool OptionsDialog::showsAs(const Variant &stored, const QString &text)
 {
     try {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/modCommonFunctions.h"
+
 #include "automation/Variant.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -68,8 +71,31 @@ protected:
     // Saves the values shown; false when a check refused (nothing written).
     virtual bool save() = 0;
 
-    // The stored value shows this text already (then it is not rewritten, so
-    // its type stays as it was).
+    // Calls action(control, setting) for each control whose name the store
+    // holds; a control's failure skips that control only.
+    template <class Store, class Action>
+    void forEachSetting(Store &store, Action &&action) const
+    {
+        for (QWidget *control : inputs()) {
+            modCommonFunctions::skipOnError([&] {
+                const automation::Variant key(control->objectName());
+                if (store.Has(key))
+                    action(control, store.Item(key));
+            });
+        }
+    }
+    // The plain copies of text boxes, multi-line boxes and check boxes;
+    // lists are left to each dialog (nothing shown, no value).
+    static void showValue(QWidget *control, const automation::Variant &value);
+    static std::optional<automation::Variant> valueOf(const QWidget *control);
+    // A value whose text the setting shows already is not rewritten, so the
+    // stored type stays as it was.
+    template <class Setting>
+    static void assign(Setting &setting, const automation::Variant &value)
+    {
+        if (!showsAs(setting.value(), value.toString()))
+            setting.setValue(value);
+    }
     static bool showsAs(const automation::Variant &stored, const QString &text);
     // Plain-text controls use "\n"; stored texts keep CR LF line ends.
     static QString toStored(const QString &shown);

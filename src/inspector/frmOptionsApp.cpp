@@ -174,22 +174,12 @@ void frmOptionsApp::load()
     startForm->addItems(names);
     startForm->setCurrentIndex(-1);
 
-    for (QWidget *control : inputs()) {
-        skipOnError([&] {
-            const QString key = control->objectName();
-            if (!store->Has(Variant(key)))
-                return;
-            const Variant value = store->Item(Variant(key))->value();
-            if (auto *box = qobject_cast<QLineEdit *>(control))
-                box->setText(value.toString());
-            else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
-                memo->setPlainText(toShown(value.toString()));
-            else if (auto *list = qobject_cast<QComboBox *>(control))
-                list->setCurrentIndex(list->findText(value.toString(), Qt::MatchExactly | Qt::MatchCaseSensitive));
-            else if (auto *check = qobject_cast<QCheckBox *>(control))
-                setCheckValue(check, value);
-        });
-    }
+    forEachSetting(*store, [](QWidget *control, const Ref<AppSetting> &setting) {
+        if (auto *list = qobject_cast<QComboBox *>(control))
+            list->setCurrentIndex(list->findText(setting->value().toString(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        else
+            showValue(control, setting->value());
+    });
 
     skipOnError([&] {
         const QString levelKey = QStringLiteral("CompressLevel");
@@ -325,27 +315,12 @@ bool frmOptionsApp::save()
             passwordBox->setText(password);
     }
 
-    for (QWidget *control : inputs()) {
-        skipOnError([&] {
-            const QString key = control->objectName();
-            if (!store->Has(Variant(key)))
-                return;
-            Ref<AppSetting> setting = store->Item(Variant(key));
-            Variant value;
-            if (auto *box = qobject_cast<QLineEdit *>(control))
-                value = Variant(box->text());
-            else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
-                value = Variant(toStored(memo->toPlainText()));
-            else if (auto *list = qobject_cast<QComboBox *>(control))
-                value = Variant(list->currentIndex() < 0 ? QString() : list->currentText());
-            else if (auto *check = qobject_cast<QCheckBox *>(control))
-                value = Variant(checkValue(check));
-            else
-                return;
-            if (!showsAs(setting->value(), value.toString()))
-                setting->setValue(value);
-        });
-    }
+    forEachSetting(*store, [](QWidget *control, const Ref<AppSetting> &setting) {
+        if (auto *list = qobject_cast<QComboBox *>(control))
+            assign(*setting, Variant(list->currentIndex() < 0 ? QString() : list->currentText()));
+        else if (const auto value = valueOf(control))
+            assign(*setting, *value);
+    });
     store->Modified = true;
     skipOnError([] { Globals::App().RefreshProjectExplorer(false); });
     return true;

@@ -144,33 +144,25 @@ void frmOptionsForm::load()
     m_formId = forms->CurId;
     m_formName = store->text(QStringLiteral("Name"));
 
-    for (QWidget *control : inputs()) {
-        skipOnError([&] {
-            const QString key = control->objectName();
-            if (!store->Has(Variant(key)))
-                return;
-            const Variant value = store->Item(Variant(key))->value();
-            if (auto *box = qobject_cast<QLineEdit *>(control)) {
-                box->setText(value.toString());
-            } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
-                QString text = value.toString();
-                if (is(control, "ToolsList"))
-                    text.replace(QLatin1Char(','), QLatin1Char('\n'));
-                memo->setPlainText(toShown(text));
-            } else if (auto *list = qobject_cast<QComboBox *>(control)) {
-                const qint16 stored = value.toInteger();
-                int position = stored;
-                if (is(control, "RecordSet")) {
-                    const auto *kinds = std::begin(RecordSetValues);
-                    const auto *found = std::find(kinds, std::end(RecordSetValues), stored);
-                    position = found == std::end(RecordSetValues) ? -1 : int(found - kinds);
-                }
-                list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
-            } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
-                setCheckValue(check, value);
+    forEachSetting(*store, [](QWidget *control, const Ref<Setting> &setting) {
+        const Variant value = setting->value();
+        auto *list = qobject_cast<QComboBox *>(control);
+        if (is(control, "ToolsList")) {
+            QString text = value.toString();
+            showValue(control, Variant(text.replace(QLatin1Char(','), QLatin1Char('\n'))));
+        } else if (list) {
+            const qint16 stored = value.toInteger();
+            int position = stored;
+            if (is(control, "RecordSet")) {
+                const auto *kinds = std::begin(RecordSetValues);
+                const auto *found = std::find(kinds, std::end(RecordSetValues), stored);
+                position = found == std::end(RecordSetValues) ? -1 : int(found - kinds);
             }
-        });
-    }
+            list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+        } else {
+            showValue(control, value);
+        }
+    });
 
     // The component record decides whether the form is a control container.
     skipOnError([&] {
@@ -227,34 +219,19 @@ bool frmOptionsForm::save()
         return false;
     }
 
-    for (QWidget *control : inputs()) {
-        skipOnError([&] {
-            const QString key = control->objectName();
-            if (!store->Has(Variant(key)))
-                return;
-            Ref<Setting> setting = store->Item(Variant(key));
-            Variant value;
-            if (auto *box = qobject_cast<QLineEdit *>(control)) {
-                value = Variant(box->text());
-            } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
-                QString text = memo->toPlainText();
-                value = is(control, "ToolsList") ? Variant(text.replace(QLatin1Char('\n'), QLatin1Char(',')))
-                                                 : Variant(toStored(text));
-            } else if (auto *list = qobject_cast<QComboBox *>(control)) {
-                const int position = list->currentIndex();
-                // No selection keeps what is stored (a kind the list does not offer).
-                if (position < 0)
-                    return;
-                value = is(control, "RecordSet") ? Variant(RecordSetValues[position]) : Variant(qint16(position));
-            } else if (auto *check = qobject_cast<QCheckBox *>(control)) {
-                value = Variant(checkValue(check));
-            } else {
-                return;
-            }
-            if (!showsAs(setting->value(), value.toString()))
-                setting->setValue(value);
-        });
-    }
+    forEachSetting(*store, [](QWidget *control, const Ref<Setting> &setting) {
+        if (is(control, "ToolsList")) {
+            QString text = static_cast<QPlainTextEdit *>(control)->toPlainText();
+            assign(*setting, Variant(text.replace(QLatin1Char('\n'), QLatin1Char(','))));
+        } else if (auto *list = qobject_cast<QComboBox *>(control)) {
+            const int position = list->currentIndex();
+            // No selection keeps what is stored (a kind the list does not offer).
+            if (position >= 0)
+                assign(*setting, is(control, "RecordSet") ? Variant(RecordSetValues[position]) : Variant(qint16(position)));
+        } else if (const auto value = valueOf(control)) {
+            assign(*setting, *value);
+        }
+    });
 
     const auto *container = findChild<QCheckBox *>(QStringLiteral("ControlContainer"));
     record->AutoLoad = container->checkState() != Qt::Unchecked;

@@ -27,14 +27,7 @@ protected:
         first->Activate(false, true);
     }
 
-    // Shows the dialog as the active window, so that focus moves as typed.
-    frmOptionsForm &openActive()
-    {
-        frmOptionsForm &dialog = openForm();
-        dialog.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        return dialog;
-    }
+    static frmOptionsForm &openActive() { return activated(openForm()); }
 
     // Types a name and moves on to the caption box; the focus is where the check left it.
     static QWidget *leaveName(frmOptionsForm &dialog, const QString &name)

@@ -22,13 +22,7 @@ namespace {
 
 class ProjectPropertiesTest : public PropertyDialogsFixture {
 protected:
-    frmOptionsApp &openActive()
-    {
-        frmOptionsApp &dialog = openApp();
-        dialog.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        return dialog;
-    }
+    static frmOptionsApp &openActive() { return activated(openApp()); }
 
     // Types into the level box and tabs away; the focus is where the check left it.
     static QWidget *leaveLevel(frmOptionsApp &dialog, const QString &text)

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 // A new project with its first form current, and helpers to reach the
 // property dialogs' controls by name.
@@ -31,6 +32,15 @@ protected:
     {
         dialogs().showProjectProperties();
         return *dialogs().projectProperties();
+    }
+
+    // The dialog as the active window, so that the focus moves as typed.
+    template <class Dialog>
+    static Dialog &activated(Dialog &dialog)
+    {
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        return dialog;
     }
 
     template <class Control = QLineEdit>
