@@ -29,6 +29,7 @@
 #include "project/References.h"
 #include "project/clsZip.h"
 #include "sheet/F1Book.h"
+#include "view/clsModalForm.h"
 #include "sheet/GridObject.h"
 #include "ui/MessageText.h"
 #include "ui/PerUserSettings.h"
@@ -176,8 +177,7 @@ Variant clsApp::ActiveForm() const
 
 Variant clsApp::ModalForm() const
 {
-    // The modal-form object comes with the record views.
-    return Variant(static_cast<automation::Object *>(nullptr));
+    return Variant(static_cast<automation::Object *>(&Globals::ModalForm()));
 }
 
 QString clsApp::Name()

@@ -64,7 +64,7 @@ const std::vector<RunMenu> &runMenus()
           {"mndDocumentBar7", 0, "", nullptr, nullptr},
           {"mndDocumentMail", 1220, "", &mndDocumentMail_Click, "DocMail"},
           {"mndDocumentBar8", 0, "", nullptr, nullptr},
-          {"mndDocumentExportToExcel", 1156, "", nullptr, nullptr}}},
+          {"mndDocumentExportToExcel", 1156, "", &mndDocumentExportToExcel_Click, "DocExportToExcel"}}},
     };
     return menus;
 }

@@ -33,6 +33,12 @@ const automation::TypeLibrary &ProgramTypeLibrary::library()
                                          {{QStringLiteral("vmShowFormNormal"), 0},
                                           {QStringLiteral("vmShowFormWithOutDoShowProcedure"), 1},
                                           {QStringLiteral("vmShowFormReBuildAll"), 2}}));
+        lib.addEnum(automation::EnumInfo(QStringLiteral("vmgModalFormshowConstants"),
+                                         {{QStringLiteral("vmNonModal"), 0},
+                                          {QStringLiteral("vmModal"), 1},
+                                          {QStringLiteral("vmMenu"), 2},
+                                          {QStringLiteral("vmAutoPosition"), 4},
+                                          {QStringLiteral("vmScrollBarOff"), 8}}));
         lib.addEnum(automation::EnumInfo(QStringLiteral("vmFieldTypeCalc"),
                                          {{QStringLiteral("vmSum"), 0},
                                           {QStringLiteral("vmAvg"), 1},

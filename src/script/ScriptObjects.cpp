@@ -26,6 +26,8 @@
 #include "project/References.h"
 #include "project/clsChart.h"
 #include "view/clsModalForm.h"
+#include "view/clsPopup.h"
+#include "view/clsPopupMenu.h"
 
 #include "automation/QObjectAdapter.h"
 #include "com/bridge/ComponentTypes.h"
@@ -98,16 +100,6 @@ Variant projectObject()
          {QStringLiteral("HasLibraris"), [&project](Args) { return Variant(project.HasLibraris()); }}});
 }
 
-Variant modalFormObject()
-{
-    return service(QStringLiteral("clsModalForm"),
-                   {{QStringLiteral("Mode"), [](Args) { return Variant(int32_t(Globals::ModalForm().Mode)); }},
-                    {QStringLiteral("Hide"), [](Args a) {
-                         Globals::ModalForm().Hide(arg(a, 0).isEmpty() ? 0 : arg(a, 0).toLong());
-                         return Variant();
-                     }}});
-}
-
 Variant referencesObject()
 {
     return object(Globals::REFRef().get());
@@ -173,20 +165,6 @@ Variant progressBarObject()
                     {QStringLiteral("Hide"), [](Args) { ProgressBar().Hide(); return Variant(); }}});
 }
 
-Variant popupObject()
-{
-    // The popup sheet comes with the record views; its members answer and do
-    // nothing until then.
-    auto browseActive = std::make_shared<bool>(false);
-    auto nothing = [](Args) { return Variant(); };
-    return service(QStringLiteral("clsPopup"),
-                   {{QStringLiteral("Show"), nothing},
-                    {QStringLiteral("Clear"), nothing},
-                    {QStringLiteral("Hide"), nothing},
-                    {QStringLiteral("BrowseActive"), [browseActive](Args) { return Variant(*browseActive); },
-                     [browseActive](const Variant &v) { *browseActive = v.toBool(); }}});
-}
-
 std::optional<Variant> always(Variant v)
 {
     return v;
@@ -227,7 +205,7 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("Project"), [] { return always(projectObject()); }},
         {QStringLiteral("Forms"), [] { return always(object(Globals::App().Forms().get())); }},
         {QStringLiteral("ActiveForm"), [] { return always(object(&Globals::ActiveForm())); }},
-        {QStringLiteral("ModalForm"), [] { return always(modalFormObject()); }},
+        {QStringLiteral("ModalForm"), [] { return always(object(&Globals::ModalForm())); }},
         {QStringLiteral("REF"), [] { return always(referencesObject()); }},
         {QStringLiteral("DB"), onlyIf(connected, [] { return object(makeRef<ScriptDatabase>(Globals::SQL().Dbs).get()); })},
         {QStringLiteral("WS"), onlyIf(connected && connection.Wrk,
@@ -236,8 +214,8 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("Menu"), [] { return always(object(Globals::App().Branches().get())); }},
         {QStringLiteral("Grid"),
          [] { return always(object(automation::makeRef<sheet::GridObject>(Globals::RunPane().Grid()).get())); }},
-        {QStringLiteral("Popup"), [] { return always(popupObject()); }},
-        {QStringLiteral("PopupMenu"), [] { return always(service(QStringLiteral("clsPopupMenu"))); }},
+        {QStringLiteral("Popup"), [] { return always(object(&Globals::Popup())); }},
+        {QStringLiteral("PopupMenu"), [] { return always(object(&Globals::PopupMenu())); }},
         {QStringLiteral("Chart"), [] { return always(object(&Globals::Chart())); }},
         {QStringLiteral("Sys"), [] { return always(object(Globals::SysRef().get())); }},
         {QStringLiteral("IniFile"), [] { return always(iniFileObject()); }},

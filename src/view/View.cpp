@@ -70,9 +70,11 @@ const automation::ClassInfo &View::staticClassInfo()
             .method(QStringLiteral("Build"), &C::Build)
             .method(QStringLiteral("ClearData"), &C::ClearData)
             .property(QStringLiteral("RS"), &C::rsGet, &C::rsSet, {opt("Index", zero)})
-            // Exports come with the export of forms to Excel and HTML.
-            .method(QStringLiteral("ExportToExcel"), &C::pendingMethod)
-            .method(QStringLiteral("ExportToHTML"), &C::pendingMethod)
+            .method(QStringLiteral("ExportToExcel"), &C::ExportToExcel,
+                    {opt("File", Variant(QString())), opt("DataOnly", Variant(false)), opt("ShowExcel", Variant(true))})
+            .method(QStringLiteral("ExportToHTML"), &C::ExportToHTML,
+                    {opt("File", Variant(QString())), opt("DataOnly", Variant(false)),
+                     opt("ShowBrowser", Variant(false))})
             .property(QStringLiteral("RecCount"), &C::RecCount, {opt("Index", zero)})
             .method(QStringLiteral("CLS"), &C::CLS)
             .method(QStringLiteral("Query"), &C::Query,
@@ -128,11 +130,6 @@ View::~View()
                 slot->close();
         });
     m_recordsets.clear();
-}
-
-Variant View::pendingMethod(automation::Args)
-{
-    throw automation::Error::standard(445);
 }
 
 automation::Ref<clsReport> View::Report()

@@ -87,6 +87,13 @@ public:
     void SetUsedRange();
     void Status(const QString &strText = QString());
 
+    // The current form's run sheet written to a workbook (opened with the
+    // desktop's application when ShowExcel) or to a page (with or without
+    // formats, opened when ShowBrowser). Without a file the name comes from
+    // the form, in the current folder.
+    void ExportToExcel(const QString &File = QString(), bool DataOnly = false, bool ShowExcel = true);
+    void ExportToHTML(const QString &File = QString(), bool DataOnly = false, bool ShowBrowser = false);
+
 private:
     void ApplyDisplaySettings(Form &form);
     void applyPermissions(Form &form);
@@ -106,7 +113,6 @@ private:
     automation::Variant activeFieldObject() const;
     automation::Variant rsGet(int16_t Index) const;
     void rsSet(int16_t Index, const automation::Variant &recordset);
-    automation::Variant pendingMethod(automation::Args);
 
     std::unique_ptr<sheet::F1Book> m_grid;
     automation::Ref<clsReport> m_report;
