@@ -35,7 +35,7 @@
 #include "ui/VbConstants.h"
 #include "script/clsScript.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include <QTreeWidget>
 
 using automation::Ref;
@@ -300,7 +300,7 @@ void clsApp::resetProject()
     for (int i = forms->Count(); i >= 1; --i)
         forms->Delete(Variant(int32_t(i)));
     // The editor empties and forgets the script it showed.
-    Globals::CodePane().Clear();
+    Globals::CodePane().forgetScript();
     Globals::releaseActiveForm();
     m_forms.reset();
     Globals::releaseProjectComponents();
