@@ -7,6 +7,7 @@
 #include "codeedit/CodeEditControl.h"
 
 #include <QTest>
+#include <Qsci/qsciscintilla.h>
 #include <QTextCursor>
 
 #include <QFileInfo>
