@@ -15,6 +15,8 @@
 #include "project/Fields.h"
 #include "project/Form.h"
 #include "project/Forms.h"
+#include "project/Module.h"
+#include "project/Modules.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
 
@@ -222,6 +224,32 @@ int main(int argc, char *argv[])
             return 1;
         }
         layOutForm(*form, plans[i]);
+    }
+
+    // One form script and one module, so the code view and the debugger have something to walk.
+    if (auto customers = forms->Item(automation::Variant(QStringLiteral("Customers")))) {
+        // Its record stepping stays; the load calls into the module.
+        customers->Script = QStringLiteral(
+                                "'Customers form\r\n"
+                                "Function Form_Load()\r\n"
+                                "\tSys.Status Greeting(\"customers\")\r\n"
+                                "\tForm_Load = False\r\n"
+                                "End Function\r\n") +
+                            customers->Script;
+        customers->ScriptModified = true;
+    }
+    auto modules = velmo.Modules();
+    if (modules->Create()) {
+        if (auto common = modules->Item(automation::Variant(modules->CurId))) {
+            common->setName(QStringLiteral("Common"));
+            common->setFile(QStringLiteral("Common.vmm"));
+            common->Script = QStringLiteral(
+                "'Helpers shared by the demo's forms\r\n"
+                "Function Greeting(What)\r\n"
+                "\tGreeting = \"Velmora Demo: \" & What\r\n"
+                "End Function\r\n");
+            common->ScriptModified = true;
+        }
     }
 
     QString path = folder + QStringLiteral("/Demo.vmp");

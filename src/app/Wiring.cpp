@@ -26,8 +26,9 @@ void releaseWindows()
     Globals::releasePropertyInspector();
     Globals::releaseFormEditor();
     Globals::releaseRunDocument();
+    // The code pane holds the main window's editor control: it goes first.
+    Globals::releaseScriptEditor();
     Globals::releaseFrmMain();
-    Globals::ScriptEditor() = clsEditor();
 }
 } // namespace
 
@@ -43,6 +44,7 @@ void wiring::install()
     Installed<RunView>::install([]() -> RunView & { return Globals::RunDocument(); });
     Installed<RunWindow>::install(&mainRunWindow);
     Installed<CodeEditor>::install([]() -> CodeEditor & { return Globals::ScriptEditor(); });
+    CodeEditor::installExisting([]() -> CodeEditor * { return Globals::ScriptEditorIfCreated(); });
     Installed<PrintService>::install([]() -> PrintService & { return Globals::DocumentPrint(); });
     Installed<PropertyDialogs>::install([]() -> PropertyDialogs & { return OptionsDialogs::instance(); });
     Globals::installWindowRelease(&releaseWindows);

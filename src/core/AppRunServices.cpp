@@ -24,7 +24,7 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include <QTextBlock>
 #include <QTimer>
 
@@ -62,11 +62,8 @@ bool clsApp::Start()
     CodeEditor &editor = Globals::CodePane();
     QWidget &window = Globals::Window().widget();
     if (editor.Active()) {
-        LastName = editor.name();
-        LastMode = editor.mode();
-        const QTextCursor cursor = editor.text()->textCursor();
-        LastLine = cursor.blockNumber() + 1;
-        LastCol = cursor.positionInBlock() + 1;
+        // View > Code reopens this place after run mode.
+        editor.setLastPlace(editor.mode(), editor.name(), editor.GetLineNo(), editor.GetColNo());
     }
     if (!Globals::DesignPane().Active())
         Globals::DesignPane().Activate();

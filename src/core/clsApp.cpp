@@ -37,7 +37,7 @@
 #include "ui/VbConstants.h"
 #include "script/clsScript.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include <QTreeWidget>
 
 using automation::Ref;
@@ -301,7 +301,7 @@ void clsApp::resetProject()
     for (int i = forms->Count(); i >= 1; --i)
         forms->Delete(Variant(int32_t(i)));
     // The editor empties and forgets the script it showed.
-    Globals::CodePane().Clear();
+    Globals::CodePane().forgetScript();
     // The property dialogs show the old project's values: closed unsaved.
     if (PropertyDialogs *dialogs = Globals::PropertyDialogBoxes())
         dialogs->closeAll();

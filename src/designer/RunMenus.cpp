@@ -116,6 +116,7 @@ void RunMenus::install(frmMain &window)
 void RunMenus::setRunMode(frmMain &window, bool on)
 {
     install(window);
+    MenuHandlers::setDesignKeysEnabled(window, !on);
     for (const RunMenu &spec : runMenus()) {
         if (QMenu *menu = findMenu(window, QString::fromLatin1(spec.name)))
             menu->menuAction()->setVisible(on);

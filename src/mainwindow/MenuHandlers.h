@@ -2,6 +2,10 @@
 
 #include <functional>
 
+class QAction;
+class QShortcut;
+class QWidget;
+
 // The handlers of the main window's menu commands that other controls call
 // as well (the main toolbar's buttons), so that a button and its menu item
 // always do the same. Whoever builds a menu item installs its handler here
@@ -74,4 +78,13 @@ struct MenuHandlers {
     Handler UnCommentsSelection = standIn;
 
     static void standIn() {}
+
+    // Has the item run whatever handler the member holds when it is
+    // triggered, so the item and the toolbar button never part.
+    static void callOnTrigger(QAction *item, MenuHandlers &handlers, Handler MenuHandlers::*member);
+    // A window-wide key of a design-mode command. It rests while run mode is
+    // on, where the run menus give the same keys meanings of their own (two
+    // live shortcuts of one key would both stay silent).
+    static QShortcut *designKey(QWidget &window, int key, Handler command);
+    static void setDesignKeysEnabled(QWidget &window, bool enabled);
 };

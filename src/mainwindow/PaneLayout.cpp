@@ -2,6 +2,7 @@
 
 #include "frmMain.h"
 
+#include "codeedit/CodeEditControl.h"
 #include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
 #include "ui/PerUserSettings.h"
@@ -9,7 +10,6 @@
 #include "view/clsModalForm.h"
 
 #include <QLayout>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
 

@@ -4,6 +4,8 @@
 #include "DatabaseBrowser.h"
 #include "designer/clsTemplate.h"
 #include "core/KeyedTree.h"
+#include "CodePaneMenus.h"
+
 
 #include "data/clsODBC.h"
 #include "data/clsSQLEditor.h"
@@ -65,10 +67,7 @@ void run(QAction *item, std::function<void()> handler)
 void run(QAction *item, frmMain &window, MenuHandlers::Handler MenuHandlers::*handler, MenuHandlers::Handler command)
 {
     window.Handlers.*handler = std::move(command);
-    run(item, [&window, handler] {
-        if (const auto &h = window.Handlers.*handler)
-            h();
-    });
+    MenuHandlers::callOnTrigger(item, window.Handlers, handler);
 }
 
 void showError(const automation::Error &error)
@@ -189,10 +188,17 @@ void SqlPaneMenus::build(frmMain &window)
     // Object: back to the form on the design sheet from any other view.
     QAction *objectView =
         addItem(view, QStringLiteral("mnpViewForm"), QStringLiteral("&Object") + QString(21, QLatin1Char(' ')) + "F6");
-    run(objectView, window, &MenuHandlers::mnpViewForm, [] { Globals::FormEditor().Activate(); });
+    run(objectView, window, &MenuHandlers::mnpViewForm, [] {
+        CodePaneMenus::rememberPlace();
+        Globals::FormEditor().Activate();
+    });
     QAction *dataView =
         addItem(view, QStringLiteral("mnpViewSQL"), QStringLiteral("&Data View") + QString(15, QLatin1Char(' ')) + "F12");
-    run(dataView, window, &MenuHandlers::mnpViewSQL, [] { Globals::SQLEditor().Activate(); });
+    run(dataView, window, &MenuHandlers::mnpViewSQL, [] {
+        // The code view's place is remembered and its text written back first.
+        CodePaneMenus::leaveCodeView();
+        Globals::SQLEditor().Activate();
+    });
     QAction *browser = addItem(view, QStringLiteral("mnpViewDatabaseBrowser"),
                                QStringLiteral("Database &Browser") + QString(3, QLatin1Char(' ')) + "F11");
     browser->setCheckable(true);
@@ -207,10 +213,8 @@ void SqlPaneMenus::build(frmMain &window)
 
     buildDatabaseMenu(window);
 
-    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F12), &window), &QShortcut::activated, dataView,
-                     &QAction::trigger);
-    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F6), &window), &QShortcut::activated, objectView,
-                     &QAction::trigger);
+    MenuHandlers::designKey(window, Qt::Key_F12, [dataView] { dataView->trigger(); });
+    MenuHandlers::designKey(window, Qt::Key_F6, [objectView] { objectView->trigger(); });
     // F9 belongs to the data view only: other views may give it a meaning of their own.
     auto *executeKey = new QShortcut(QKeySequence(Qt::Key_F9), &window);
     executeKey->setObjectName(QStringLiteral("sqlExecuteKey"));

@@ -22,6 +22,7 @@
 #include "project/Project.h"
 #include "data/clsODBC.h"
 #include "SqlPaneMenus.h"
+#include "CodePaneMenus.h"
 #include "data/clsSQLEditor.h"
 #include "data/query/clsSQLBrowser.h"
 #include "project/ActiveForm.h"
@@ -32,6 +33,7 @@
 #include "script/clsAddIns.h"
 #include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
+#include "codeedit/CodeEditControl.h"
 #include "zip/ZipControl.h"
 #include "sheet/widget/SheetControl.h"
 
@@ -40,7 +42,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -157,14 +158,10 @@ frmMain::frmMain()
     widgetOf(ctrDocument)->installEventFilter(this);
     ctrZip = automation::makeRef<archive::ZipControl>();
     PackageEntry::attach(*ctrZip);
-    ctrEditor = new QPlainTextEdit(m_client);
+    ctrEditor = new codeedit::CodeEditControl(m_client);
     ctrEditor->setObjectName(QStringLiteral("ctrEditor"));
+    ctrEditor->setLanguage(QStringLiteral("Basic"));
     ctrEditor->setVisible(false);
-    // Typing marks the script on show modified, so closing asks to save it.
-    connect(ctrEditor->document(), &QTextDocument::modificationChanged, this, [](bool modified) {
-        if (modified)
-            Globals::ScriptEditor().markModified();
-    });
 
     auto grip = [this](const QString &name, Qt::CursorShape pointer) {
         auto *g = new QWidget(m_client);
@@ -196,6 +193,7 @@ frmMain::frmMain()
     modCommonFunctions::setStatusSink([panel = sbStatusPanel1](const QString &text) { panel->setText(text); });
     MainToolbar::build(*this);
     SqlPaneMenus::build(*this);
+    CodePaneMenus::build(*this);
     InspectorHooks::install(*this);
     // The toolbar's numbered tool tips and entries take the language's texts.
     modMain::LocaliseForm(this);

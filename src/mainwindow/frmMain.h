@@ -20,7 +20,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
@@ -28,6 +27,9 @@ class DatabaseBrowser;
 class PaneLayout;
 namespace dao {
 class Property;
+}
+namespace codeedit {
+class CodeEditControl;
 }
 namespace sheet {
 class F1Book;
@@ -66,7 +68,8 @@ public:
     sheet::F1Book *ctrPopup = nullptr;
     // The zip control packages are read and written with.
     automation::Ref<archive::ZipControl> ctrZip;
-    QPlainTextEdit *ctrEditor = nullptr;
+    // The code editor pane (language "Basic"); clsEditor drives it.
+    codeedit::CodeEditControl *ctrEditor = nullptr;
     QTreeWidget *tvProject = nullptr;
     QTreeWidget *tvDocs = nullptr;
     QTreeWidget *tvDatabase = nullptr;

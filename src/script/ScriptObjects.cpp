@@ -112,17 +112,7 @@ Variant iniFileObject()
 
 Variant scriptEditorObject()
 {
-    return service(QStringLiteral("clsEditor"),
-                   {{QStringLiteral("Active"), [](Args) { return Variant(Globals::CodePane().Active()); }},
-                    {QStringLiteral("Activate"),
-                     [](Args a) {
-                         Globals::CodePane().Activate(text(a, 0), qint16(arg(a, 1).isEmpty() ? 0 : arg(a, 1).toLong()),
-                                                          arg(a, 2).isEmpty() ? 0 : arg(a, 2).toLong(),
-                                                          arg(a, 3).isEmpty() ? 0 : arg(a, 3).toLong());
-                         return Variant();
-                     }},
-                    {QStringLiteral("SetCaretPosProc"),
-                     [](Args a) { return Variant(Globals::CodePane().SetCaretPosProc(text(a, 0))); }}});
+    return object(Globals::CodePane().automationObject());
 }
 
 // The design sheet as scripts see it.

@@ -4,6 +4,7 @@
 #include "clsScript.h"
 
 #include "core/CodeEditor.h"
+#include "codeedit/CodeEditControl.h"
 #include "core/AppSettings.h"
 #include "core/clsApp.h"
 #include "core/clsProgress.h"
@@ -69,7 +70,7 @@ void openFirstForm()
 void highlightCaretLine()
 {
     CodeEditor &editor = Globals::CodePane();
-    editor.setHighlightedLine(editor.CaretLine());
+    editor.control()->setHighlightedLine(editor.GetLineNo());
 }
 
 QString detailedMessage(const vbs::ScriptError &error, const QString &third, const QString &procedureLine, int line)
@@ -213,7 +214,7 @@ void clsScript::reportEngineError(const QString &strForm, const QString &Procedu
         }
     }
     attempt([&] {
-        Globals::CodePane().SetCaretPos(line - 1, error.column);
+        Globals::CodePane().control()->SetCaretPos(line - 1, error.column);
         highlightCaretLine();
     });
     attempt([&] { critical(detailedMessage(error, third, procedureLine, line)); });

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "codeedit/CodeEditControl.h"
 
 #include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
