@@ -11,4 +11,8 @@ public:
     void findHit(sheet::F1Book &sheet, int unused, int row, int col, int &cancel) override;
     // A cell edit refused by its validation rule sets blnValidFailed.
     void validationFailed(sheet::F1Book &sheet) override;
+    // After Enter the cursor walks the form's fields in tab order: Enter to
+    // the next, Shift+Enter to the previous; a tab-stop field keeps it on
+    // Enter and is left forward by Shift+Enter.
+    void keyUp(sheet::F1Book &sheet, int &keyCode, int shift) override;
 };

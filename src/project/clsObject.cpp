@@ -186,8 +186,9 @@ bool clsObject::SetSelection()
 
 QString clsObject::GetField() const
 {
+    // Decided where the objects stand at their designed places: the form's own workbook.
     const QString base = GetNameOriginal();
-    sheet::F1Book &book = grid();
+    sheet::F1Book &book = workbookOf(FormID);
     const int32_t chart = chartID(base);
     const int32_t id = chart ? chart : book.ObjNameToID(base);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
