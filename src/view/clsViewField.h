@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/Object.h"
+#include "automation/Ref.h"
 #include "automation/Variant.h"
 
 #include <QStringList>
@@ -19,6 +20,7 @@ class F1Book;
 }
 class Field;
 class Form;
+class View;
 namespace automation {
 class Error;
 }
@@ -147,6 +149,13 @@ private:
     template <typename Write>
     void writeFont(Write write);
 
+    // What a refresh or update holds for its whole run: a handler may unload the form.
+    struct Bound {
+        automation::Ref<Form> form;
+        automation::Ref<View> view;
+        std::shared_ptr<dao::Recordset> rs;
+    };
+    bool bind(Bound &bound, int16_t RS, const QString &FormRS) const;
     // The recordset of slot RS of this form's view, or of the form named FormRS.
     std::shared_ptr<dao::Recordset> recordsetFor(int16_t RS, const QString &FormRS) const;
     // "Form_Field…" and "App_Field…" after a refresh or update; false when refused.

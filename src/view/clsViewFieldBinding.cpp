@@ -66,6 +66,16 @@ std::shared_ptr<dao::Recordset> clsViewField::recordsetFor(int16_t RS, const QSt
     return form->View()->RS(RS);
 }
 
+bool clsViewField::bind(Bound &bound, int16_t RS, const QString &FormRS) const
+{
+    bound.form = Globals::App().Forms()->Item(Variant(ID));
+    if (!bound.form)
+        return false;
+    bound.view = bound.form->View();
+    bound.rs = recordsetFor(RS, FormRS);
+    return bound.rs != nullptr;
+}
+
 bool clsViewField::fireFieldEvents(const QString &kind) const
 {
     const QString control = Control();
@@ -113,17 +123,9 @@ void clsViewField::reportFailure(const QString &operation, const automation::Err
 
 bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, const QString &FormRS, int32_t Options)
 {
-    // Held for the whole run: a handler may unload the form.
-    automation::Ref<Form> form;
-    automation::Ref<View> view;
-    std::shared_ptr<dao::Recordset> rs;
+    Bound bound;
     try {
-        form = Globals::App().Forms()->Item(Variant(ID));
-        if (!form)
-            return false;
-        view = form->View();
-        rs = recordsetFor(RS, FormRS);
-        if (!rs)
+        if (!bind(bound, RS, FormRS))
             return false;
         if (!(Options & RefreshValues)) {
             RefreshFormat(RS, FormRS, Options & RefreshInsertMethod, Options & RefreshInsertEntry,
@@ -135,6 +137,8 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
     } catch (...) {
         return false;
     }
+    const automation::Ref<View> &view = bound.view;
+    const std::shared_ptr<dao::Recordset> &rs = bound.rs;
 
     sheet::F1Book &sheet = *view->Grid();
     ::Field &design = designField();
@@ -238,20 +242,15 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
 
 bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, const QString &FormRS, int32_t Options)
 {
-    automation::Ref<Form> form;
-    automation::Ref<View> view;
-    std::shared_ptr<dao::Recordset> rs;
+    Bound bound;
     try {
-        form = Globals::App().Forms()->Item(Variant(ID));
-        if (!form)
-            return false;
-        view = form->View();
-        rs = recordsetFor(RS, FormRS);
-        if (!rs || rs->recordCount() == 0)
+        if (!bind(bound, RS, FormRS) || bound.rs->recordCount() == 0)
             return false;
     } catch (...) {
         return false;
     }
+    const automation::Ref<View> &view = bound.view;
+    const std::shared_ptr<dao::Recordset> &rs = bound.rs;
 
     std::optional<automation::Error> failure;
     std::optional<UpdateTransaction> transaction;

@@ -5,6 +5,7 @@
 #include "clsViewFields.h"
 
 #include "automation/ClassBuilder.h"
+#include "project/IgnoringErrors.h"
 #include "automation/QtValues.h"
 #include "core/clsApp.h"
 #include "dao/Recordset.h"
@@ -52,27 +53,6 @@ const automation::ClassInfo &clsViewObject::staticClassInfo()
             .build();
     return info;
 }
-
-namespace {
-template <typename T, typename Body>
-T orDefault(T fallback, Body &&body)
-{
-    try {
-        return body();
-    } catch (...) {
-        return fallback;
-    }
-}
-
-template <typename Body>
-void ignoringErrors(Body &&body)
-{
-    try {
-        body();
-    } catch (...) {
-    }
-}
-} // namespace
 
 QString clsViewObject::Name() const
 {
