@@ -22,4 +22,8 @@ public:
     // Keeps where the clicked object stands, for the pick list and the
     // calendar to be shown beside it.
     void objClick(sheet::F1Book &sheet, const QString &objName, int objId) override;
+    // After Enter the cursor walks the form's fields in tab order: Enter to
+    // the next, Shift+Enter to the previous; a tab-stop field keeps it on
+    // Enter and is left forward by Shift+Enter.
+    void keyUp(sheet::F1Book &sheet, int &keyCode, int shift) override;
 };
