@@ -16,6 +16,8 @@ public:
     QString Name;
     // The script the Code command reopens; "" opens the current form's script.
     QString LastName;
+    // The debugger waits at a breakpoint (break mode).
+    bool ActiveBreakpoint = false;
 
     bool Active() const override;
     // Shows a script in the editor: mode 1 a script file by path, 2 a form's

@@ -22,6 +22,8 @@
 #include "project/Project.h"
 #include "data/clsODBC.h"
 #include "SqlPaneMenus.h"
+#include "ExplorerPanes.h"
+#include "designer/MenuDesigner.h"
 #include "data/clsSQLEditor.h"
 #include "data/query/clsSQLBrowser.h"
 #include "project/ActiveForm.h"
@@ -196,6 +198,7 @@ frmMain::frmMain()
     modCommonFunctions::setStatusSink([panel = sbStatusPanel1](const QString &text) { panel->setText(text); });
     MainToolbar::build(*this);
     SqlPaneMenus::build(*this);
+    ExplorerPanes::build(*this);
     InspectorHooks::install(*this);
     // The toolbar's numbered tool tips and entries take the language's texts.
     modMain::LocaliseForm(this);
@@ -358,6 +361,11 @@ sheet::F1Book *frmMain::addSheet(const QString &name)
     m_sheets.append({book, control});
     book->setVisible(false);
     return book;
+}
+
+void frmMain::SetMenuDocs()
+{
+    MenuDesign->SetMenuDocs();
 }
 
 void frmMain::enterDataView()
