@@ -37,9 +37,11 @@ void showDesignerMenu(frmMain &window, bool show)
     window.mnpMenuDesigner->menuAction()->setVisible(show);
 }
 
+// A tick whose tree a view switch has since hidden counts as no tick, so the
+// command never has to be chosen twice to show the tree.
 void viewProjectExplorer(frmMain &window)
 {
-    if (checked(window, "mnpViewProjectExplorer")) {
+    if (checked(window, "mnpViewProjectExplorer") && !window.tvProject->isHidden()) {
         window.tvProject->setVisible(false);
         check(window, "mnpViewProjectExplorer", false);
     } else {
@@ -54,7 +56,7 @@ void viewProjectExplorer(frmMain &window)
 
 void viewMenuDesigner(frmMain &window)
 {
-    if (checked(window, "mnpViewMenuDesigner")) {
+    if (checked(window, "mnpViewMenuDesigner") && !window.tvDocs->isHidden()) {
         window.tvDocs->setVisible(false);
         check(window, "mnpViewMenuDesigner", false);
         showDesignerMenu(window, false);

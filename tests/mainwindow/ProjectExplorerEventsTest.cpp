@@ -74,7 +74,8 @@ TEST_F(ProjectExplorerEventsTest, FieldAndObjectNodesMoveTheDesignSheet)
         EXPECT_EQ(design().Row(), c.row);
         EXPECT_EQ(design().Col(), c.col);
         if (c.selected) {
-            EXPECT_EQ(design().ObjSelection(1), c.selected);
+            EXPECT_EQ(design().ObjGetSelectionCount(), 1);
+            EXPECT_EQ(design().ObjGetSelection(0), c.selected);
         }
         EXPECT_TRUE(design().PaintEnabled());
     }
@@ -202,6 +203,8 @@ TEST_F(ProjectExplorerEventsTest, RightButtonOpensTheProjectOrFormProperties)
 
 TEST_F(ProjectExplorerEventsTest, ClicksAndDoubleClicksOnTheTreeWidget)
 {
+    window().Handlers.mnpViewProjectExplorer();
+    ASSERT_TRUE(tree()->isVisible());
     QTreeWidgetItem *field = node(QStringLiteral("Form1.fldName"));
     tree()->scrollToItem(field);
     design().SetActiveCell(20, 20);
