@@ -1,8 +1,9 @@
 // The left pane's trees on large inputs, each timed against the least work
 // that shows the same nodes:
 // - loading the database tree of an SQLite file of 5 000 tables and 1 000
-//   saved queries, against QSqlDatabase::tables() plus one plain
-//   QTreeWidgetItem per table and query;
+//   saved queries, against QSqlDatabase::tables() plus as many plain
+//   QTreeWidgetItems as the tree holds (a table with its three lists, a
+//   query with its properties);
 // - the first click on "Fields" of a 500-column table, against
 //   QSqlDatabase::record() plus 500 plain items;
 // - rebuilding the project explorer's design layout for 50 forms of 200
@@ -117,10 +118,19 @@ int main(int argc, char *argv[])
         load.push_back(millis([&] { window.LoadDatabase(); }));
         loadBase.push_back(millis([&] {
             QTreeWidget tree;
-            const QStringList tables = driver.tables(QSql::Tables);
-            const QStringList views = driver.tables(QSql::Views);
-            for (const QString &name : tables + views)
-                tree.addTopLevelItem(new QTreeWidgetItem(QStringList{name}));
+            // As many items as the tree holds: a table with its three lists, a
+            // query with its properties.
+            for (const QString &name : driver.tables(QSql::Tables)) {
+                auto *table = new QTreeWidgetItem(QStringList{name});
+                tree.addTopLevelItem(table);
+                for (const char *list : {"Fields", "Indexes", "Properties"})
+                    table->addChild(new QTreeWidgetItem(QStringList{QString::fromLatin1(list)}));
+            }
+            for (const QString &name : driver.tables(QSql::Views)) {
+                auto *query = new QTreeWidgetItem(QStringList{name});
+                tree.addTopLevelItem(query);
+                query->addChild(new QTreeWidgetItem(QStringList{QStringLiteral("Properties")}));
+            }
         }));
 
         QTreeWidgetItem *columns = KeyedTree::of(window.tvDatabase).node(QStringLiteral("wide>Fields"));
