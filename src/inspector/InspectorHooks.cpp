@@ -1,4 +1,5 @@
 #include "InspectorHooks.h"
+#include "OptionsDialogs.h"
 #include "clsPropView.h"
 
 #include "designer/clsTemplate.h"
@@ -73,4 +74,5 @@ void InspectorHooks::install(frmMain &window)
     new DesignSheetSelection(window.ctrTemplate);
     // The layout re-places the grid when the grip above it is released.
     new GridResizeRefresh(window.pProp);
+    OptionsDialogs::install(window);
 }
