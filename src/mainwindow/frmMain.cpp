@@ -23,6 +23,8 @@
 #include "data/clsODBC.h"
 #include "SqlPaneMenus.h"
 #include "CodePaneMenus.h"
+#include "ExplorerPanes.h"
+#include "designer/MenuDesigner.h"
 #include "data/clsSQLEditor.h"
 #include "data/query/clsSQLBrowser.h"
 #include "project/ActiveForm.h"
@@ -194,6 +196,7 @@ frmMain::frmMain()
     MainToolbar::build(*this);
     SqlPaneMenus::build(*this);
     CodePaneMenus::build(*this);
+    ExplorerPanes::build(*this);
     InspectorHooks::install(*this);
     // The toolbar's numbered tool tips and entries take the language's texts.
     modMain::LocaliseForm(this);
@@ -356,6 +359,11 @@ sheet::F1Book *frmMain::addSheet(const QString &name)
     m_sheets.append({book, control});
     book->setVisible(false);
     return book;
+}
+
+void frmMain::SetMenuDocs()
+{
+    MenuDesign->SetMenuDocs();
 }
 
 void frmMain::enterDataView()

@@ -24,6 +24,9 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class DatabaseBrowser;
+class MenuDesigner;
+class MenuTreePane;
+class ProjectExplorerEvents;
 class PaneLayout;
 namespace dao {
 class Property;
@@ -103,6 +106,14 @@ public:
     void LoadDatabase() override;
     // The database browser behind tvDatabase (its node handlers and state).
     DatabaseBrowser *DbBrowser = nullptr;
+    // The handlers of tvProject and tvDocs, and the menu-tree designer with
+    // its design menu "&MenuDesigner".
+    ProjectExplorerEvents *ProjectEvents = nullptr;
+    MenuTreePane *MenuEvents = nullptr;
+    MenuDesigner *MenuDesign = nullptr;
+    QMenu *mnpMenuDesigner = nullptr;
+    // Lists the project's forms under the design menu's Attach Form.
+    void SetMenuDocs();
     // A DAO property's value as the database browser shows it ("N/A" when unreadable).
     static QVariant GetPropertyValue(const dao::Property &prpObj);
     // The data view's tab switch: hides the previous tab's controls, shows the current tab's.
