@@ -9,6 +9,7 @@
 #include "mainwindow/RunWindowAdapter.h"
 #include "mainwindow/frmMain.h"
 #include "report/clsPrint.h"
+#include "report/clsReport.h"
 
 namespace {
 // The windows are created on first use, so each interface is asked of the
@@ -42,5 +43,6 @@ void wiring::install()
     Installed<RunWindow>::install(&mainRunWindow);
     Installed<CodeEditor>::install([]() -> CodeEditor & { return Globals::ScriptEditor(); });
     Installed<PrintService>::install([]() -> PrintService & { return Globals::DocumentPrint(); });
+    Installed<ReportFactory>::install(&Globals::ReportMaking);
     Globals::installWindowRelease(&releaseWindows);
 }
