@@ -118,6 +118,12 @@ frmPrintPreview *clsPrint::previewWindow() const
     return m_preview;
 }
 
+void clsPrint::previewClosed(frmPrintPreview *window)
+{
+    if (m_preview == window)
+        m_preview = nullptr;
+}
+
 sheet::F1Book &clsPrint::scratchSheet()
 {
     if (!m_scratch)

@@ -44,6 +44,8 @@ public:
     void SetupPage();
 
     frmPrintPreview *previewWindow() const;
+    // The preview window is going: a new preview makes a new one.
+    void previewClosed(frmPrintPreview *window);
     // The off-screen sheet a script is laid out on before it prints.
     sheet::F1Book &scratchSheet();
 

@@ -6,7 +6,6 @@
 
 #include "Groups.h"
 
-#include "automation/QtValues.h"
 #include "automation/VariantOps.h"
 #include "core/FailureText.h"
 #include "core/HostedControls.h"
@@ -20,6 +19,7 @@
 #include "view/View.h"
 
 #include "dao/Recordset.h"
+#include "dao/script/VariantConversion.h"
 #include "sheet/F1Book.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
@@ -241,7 +241,7 @@ private:
         m_current.assign(size_t(columns), Variant());
         for (int c = 0; c < columns; ++c) {
             try {
-                m_current[size_t(c)] = automation::qt::fromQVariant(m_rs.valueAt(c));
+                m_current[size_t(c)] = dao::script::toVariant(m_rs.valueAt(c));
             } catch (...) {
             }
         }

@@ -60,6 +60,7 @@ void frmPrintPreview::paintEvent(QPaintEvent *)
 void frmPrintPreview::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    Globals::DocumentPrint().previewClosed(this);
     if (auto provider = Installed<AppWindow>::installed())
         provider().widget().setVisible(true);
 }

@@ -212,11 +212,12 @@ TEST_F(PrintTest, MainWindowMenusPrintAndPreviewWhatIsShown)
     // Run mode: the run menu's preview item opens the program's preview.
     sheet::F1Book &run = runMode();
     run.setTextRC(1, 1, QStringLiteral("One"));
-    run.setTextRC(60, 1, QStringLiteral("Two"));
-    run.AddRowPageBreak(60);
+    run.setTextRC(5, 1, QStringLiteral("Two"));
+    run.AddRowPageBreak(5);
     QAction *preview = window.menuItem(QStringLiteral("mndFilePreview"));
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->text(), QStringLiteral("Print Pre&view..."));
+    EXPECT_TRUE(preview->isEnabled());
     preview->trigger();
     frmPrintPreview *shown = Globals::DocumentPrint().previewWindow();
     ASSERT_TRUE(shown);
