@@ -5,6 +5,7 @@
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
+#include "inspector/OptionsDialogs.h"
 #include "inspector/clsPropView.h"
 #include "mainwindow/RunWindowAdapter.h"
 #include "mainwindow/frmMain.h"
@@ -22,6 +23,7 @@ Interface &mainWindow()
 
 void releaseWindows()
 {
+    OptionsDialogs::instance().closeAll();
     Globals::releasePropertyInspector();
     Globals::releaseFormEditor();
     Globals::releaseRunDocument();
@@ -44,5 +46,6 @@ void wiring::install()
     Installed<CodeEditor>::install([]() -> CodeEditor & { return Globals::ScriptEditor(); });
     Installed<PrintService>::install([]() -> PrintService & { return Globals::DocumentPrint(); });
     Installed<ReportFactory>::install(&Globals::ReportMaking);
+    Installed<PropertyDialogs>::install([]() -> PropertyDialogs & { return OptionsDialogs::instance(); });
     Globals::installWindowRelease(&releaseWindows);
 }
