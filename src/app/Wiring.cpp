@@ -10,6 +10,7 @@
 #include "mainwindow/RunWindowAdapter.h"
 #include "mainwindow/frmMain.h"
 #include "report/clsPrint.h"
+#include "report/clsReport.h"
 
 namespace {
 // The windows are created on first use, so each interface is asked of the
@@ -46,6 +47,7 @@ void wiring::install()
     Installed<CodeEditor>::install([]() -> CodeEditor & { return Globals::ScriptEditor(); });
     CodeEditor::installExisting([]() -> CodeEditor * { return Globals::ScriptEditorIfCreated(); });
     Installed<PrintService>::install([]() -> PrintService & { return Globals::DocumentPrint(); });
+    Installed<ReportFactory>::install(&Globals::ReportMaking);
     Installed<PropertyDialogs>::install([]() -> PropertyDialogs & { return OptionsDialogs::instance(); });
     Globals::installWindowRelease(&releaseWindows);
 }

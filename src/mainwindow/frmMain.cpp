@@ -9,6 +9,7 @@
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
 #include "inspector/InspectorHooks.h"
+#include "report/PrintMenus.h"
 #include "mainwindow/DataViewTabs.h"
 #include "mainwindow/DatabaseBrowser.h"
 #include "mainwindow/KeyedToolBar.h"
@@ -193,6 +194,7 @@ frmMain::frmMain()
     sbStatusPanel1->setObjectName(QStringLiteral("sbStatusPanel1"));
     statusBar()->addWidget(sbStatusPanel1, 1);
     modCommonFunctions::setStatusSink([panel = sbStatusPanel1](const QString &text) { panel->setText(text); });
+    PrintMenus::install(*this);
     MainToolbar::build(*this);
     SqlPaneMenus::build(*this);
     CodePaneMenus::build(*this);

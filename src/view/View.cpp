@@ -5,7 +5,7 @@
 #include "core/HostedControls.h"
 #include "core/RunWindow.h"
 #include "SheetProtection.h"
-#include "clsReport.h"
+#include "core/ReportFactory.h"
 #include "clsViewField.h"
 #include "clsViewFields.h"
 #include "clsViewObjects.h"
@@ -132,10 +132,10 @@ View::~View()
     m_recordsets.clear();
 }
 
-automation::Ref<clsReport> View::Report()
+automation::Ref<automation::Object> View::Report()
 {
     if (!m_report)
-        m_report = automation::makeRef<clsReport>();
+        m_report = Globals::Reports().makeReport(ID);
     return m_report;
 }
 

@@ -16,7 +16,6 @@ class Recordset;
 namespace sheet {
 class F1Book;
 }
-class clsReport;
 class clsViewField;
 class clsViewFields;
 class clsViewObjects;
@@ -36,7 +35,9 @@ public:
     ~View() override;
 
     sheet::F1Book *Grid() const { return m_grid.get(); }
-    automation::Ref<clsReport> Report();
+    // The form's report, made on first use; scripts may replace it.
+    automation::Ref<automation::Object> Report();
+    void setReport(automation::Ref<automation::Object> report) { m_report = std::move(report); }
     automation::Ref<clsViewFields> Fields;
     automation::Ref<clsViewObjects> Objs();
     bool IsBuild = false;
@@ -115,7 +116,7 @@ private:
     void rsSet(int16_t Index, const automation::Variant &recordset);
 
     std::unique_ptr<sheet::F1Book> m_grid;
-    automation::Ref<clsReport> m_report;
+    automation::Ref<automation::Object> m_report;
     automation::Ref<clsViewObjects> m_objs;
     std::vector<std::shared_ptr<dao::Recordset>> m_recordsets;
     // Slot list as the design keeps it: RSMax is the highest index, -1 none.
