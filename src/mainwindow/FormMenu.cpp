@@ -94,6 +94,12 @@ void FormMenu::RemoveField(frmMain &window)
     if (!grid || grid->Sheet() != 1)
         return;
     sheet::F1Book &design = *window.ctrTemplate;
+    // The objects selected when the command starts, in selection order.
+    QStringList selected;
+    step([&] {
+        for (int n = 0, count = design.ObjGetSelectionCount(); n < count; ++n)
+            selected << modCommonFunctions::RemoveBrackets(design.ObjName(design.ObjGetSelection(n)));
+    });
     bool removed = false;
     step([&] {
         if (!onMarker(design))
@@ -105,17 +111,13 @@ void FormMenu::RemoveField(frmMain &window)
         design.setText(QString());
         removed = true;
     });
-    step([&] {
-        const int count = design.ObjGetSelectionCount();
-        QStringList names;
-        for (int n = 1; n <= count; ++n)
-            names << modCommonFunctions::RemoveBrackets(design.ObjName(design.ObjGetSelection(n)));
-        for (const QString &name : names)
+    for (const QString &name : selected)
+        step([&] {
             if (form.HasField(name) && form.HasObj(name)) {
                 form.Fields()->Delete(automation::Variant(name));
                 removed = true;
             }
-    });
+        });
     // Any change of the set of fields restarts the history, fields of
     // selected objects included.
     if (removed)

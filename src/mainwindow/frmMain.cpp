@@ -368,7 +368,7 @@ void frmMain::showProjectExplorer(const ExplorerModel &model)
     QTreeWidget *trees[] = {tvProject, tvDatabase, tvDocs};
     bool visible[3];
     for (int i = 0; i < 3; ++i) {
-        visible[i] = trees[i]->isVisible();
+        visible[i] = !trees[i]->isHidden();
         trees[i]->setVisible(false);
     }
     KeyedTree &tree = KeyedTree::of(tvProject);

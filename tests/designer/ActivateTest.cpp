@@ -66,8 +66,8 @@ TEST_F(ActivateTest, EveryStateEndsInTheWholeFormDesigner)
 
 TEST_F(ActivateTest, CodeViewIsWrittenBackBeforeItIsHidden)
 {
-    Globals::CodePane().Activate();
-    window().ctrEditor->setPlainText(QStringLiteral("Sub Form_Load()\r\nEnd Sub\r\n"));
+    Globals::CodePane().Activate(QString(), 2); // the current form's script
+    window().ctrEditor->insertPlainText(QStringLiteral("Sub Form_Load()\nEnd Sub\n")); // typed
     designer().Activate();
     EXPECT_TRUE(window().ctrEditor->isHidden());
     EXPECT_TRUE(Globals::ActiveForm().Script().contains(QStringLiteral("Sub Form_Load()")));
@@ -96,7 +96,8 @@ TEST_F(ActivateTest, ScriptReplacedGridTakesCreateAndTheSheetSteps)
     other.setSheet(3);
     designer().Activate();
     EXPECT_EQ(other.Sheet(), 1);
-    EXPECT_TRUE(designer().Active()); // still the design sheet's visibility
+    EXPECT_EQ(other.SheetOption(110), 1);
+    EXPECT_EQ(designer().Sheet(), design().Sheet()); // Sheet stays the design sheet's
 
     EXPECT_THROW(designer().setGrid(nullptr), automation::Error);
 }

@@ -6,6 +6,7 @@
 #include "project/Field.h"
 #include "project/Fields.h"
 #include "sheet/SheetObject.h"
+#include "ui/VbConstants.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -93,10 +94,10 @@ TEST_F(FormMenuTest, RemoveFieldTakesTheMarkerAndSelectedObjects)
     addField(QStringLiteral("Qty"), QStringLiteral("$B$2"));
     addField(QStringLiteral("Price"), QStringLiteral("$C$2"));
     addField(QStringLiteral("Total"), QStringLiteral("$D$2"));
+    design().SetActiveCell(2, 2);
     const int32_t button = design().ObjCreate(sheet::ObjButton, 10, 10, 50, 30);
     design().setObjName(button, QStringLiteral("[Price]"));
     design().ObjSetSelection(button);
-    design().SetActiveCell(2, 2);
     ActiveForm &form = Globals::ActiveForm();
     form.SnapSave(QStringLiteral("Typing"));
 
@@ -110,10 +111,10 @@ TEST_F(FormMenuTest, RemoveFieldTakesTheMarkerAndSelectedObjects)
 TEST_F(FormMenuTest, RemoveFieldOfSelectedObjectsAloneRestartsTheHistoryToo)
 {
     addField(QStringLiteral("Price"), QStringLiteral("$C$2"));
+    design().SetActiveCell(5, 5);
     const int32_t button = design().ObjCreate(sheet::ObjButton, 10, 10, 50, 30);
     design().setObjName(button, QStringLiteral("[Price]"));
     design().ObjSetSelection(button);
-    design().SetActiveCell(5, 5);
     Globals::ActiveForm().SnapSave(QStringLiteral("Typing"));
     FormMenu::RemoveField(window());
     EXPECT_TRUE(fieldNames().isEmpty());
@@ -125,6 +126,8 @@ TEST_F(FormMenuTest, RemoveFieldOnAVanishedFieldLeavesTheCellAndTheHistory)
     design().SetActiveCell(2, 2);
     design().setText(QStringLiteral("[Old]"));
     Globals::ActiveForm().SnapSave(QStringLiteral("Typing"));
+    // The inspector's page for the marker reports the missing field.
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Field 'Old' not found"));
     FormMenu::RemoveField(window());
     EXPECT_EQ(design().TextRC(2, 2), QStringLiteral("[Old]"));
     EXPECT_EQ(Globals::ActiveForm().GetSnapNameUndo(), QStringLiteral("Typing"));
