@@ -8,6 +8,7 @@
 #include "automation/Error.h"
 #include "core/CodeEditor.h"
 #include "core/clsApp.h"
+#include "core/modCommonFunctions.h"
 #include "data/clsSQLEditor.h"
 #include "inspector/clsPropView.h"
 #include "mainwindow/KeyedToolBar.h"
@@ -26,6 +27,8 @@
 
 #include <memory>
 
+using modCommonFunctions::skipOnError;
+
 namespace {
 std::unique_ptr<clsTemplate> &instance()
 {
@@ -40,15 +43,6 @@ std::unique_ptr<clsTemplate> &instance()
 enum Option { Option1 = 1, Gridlines = 14, SelectionFrame = 23, PrintGridlines = 35, Gestures = 67, Resize = 72,
               Option96 = 96, ViewMode = 108, Tabs = 109, ObjectDesign = 110, Option1447 = 1447 };
 
-// Each step of a view switch runs whether or not the one before it failed.
-template <typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 frmMain &window()
 {
@@ -103,18 +97,18 @@ int clsTemplate::Sheet() const
 
 void clsTemplate::ShowFormProperties()
 {
-    step([] { Globals::ActiveForm().ShowFormProperties(); });
+    skipOnError([] { Globals::ActiveForm().ShowFormProperties(); });
 }
 
 void clsTemplate::Create()
 {
     sheet::F1Book &grid = *Grid();
-    step([&] {
+    skipOnError([&] {
         grid.setPaintEnabled(false);
         grid.setVisible(false);
         grid.InitTable();
     });
-    step([&] {
+    skipOnError([&] {
         grid.setWorkbookTitle(QStringLiteral("Template"));
         grid.setSheetCount(6);
         grid.setSheetOption(Tabs, 0);
@@ -124,7 +118,7 @@ void clsTemplate::Create()
         grid.setPrintFooter(QString());
         grid.setPrintHeader(QString());
     });
-    step([&] {
+    skipOnError([&] {
         grid.setSheet(1);
         grid.setSheetName(1, QStringLiteral("Form"));
         grid.setSheetOption(Gridlines, 1);
@@ -133,14 +127,14 @@ void clsTemplate::Create()
         for (int option : {Option96, Option1447, ViewMode, Gestures})
             grid.setSheetOption(option, 0);
     });
-    step([&] {
+    skipOnError([&] {
         const char *names[] = {"Fields", "SQL", "Settings"};
         for (int sheet = 2; sheet <= 4; ++sheet) {
             grid.setSheet(sheet);
             grid.setSheetName(sheet, QString::fromLatin1(names[sheet - 2]));
         }
     });
-    step([&] {
+    skipOnError([&] {
         grid.setSheet(5);
         for (int option : {SelectionFrame, Resize, Gridlines})
             grid.setSheetOption(option, 0);
@@ -148,49 +142,49 @@ void clsTemplate::Create()
         grid.setShowRowHeading(false);
         grid.setSheetName(5, QStringLiteral("Help"));
     });
-    step([&] {
+    skipOnError([&] {
         grid.setSheet(6);
         grid.setSheetName(6, QStringLiteral("ChartStore"));
     });
-    step([&] {
+    skipOnError([&] {
         grid.setSheet(1);
         grid.setSheetOption(ObjectDesign, 1);
         grid.setPaintEnabled(true);
         grid.setVisible(true);
     });
-    step([] { window().SizeControls(0); });
+    skipOnError([] { window().SizeControls(0); });
 }
 
 void clsTemplate::Activate()
 {
     frmMain &w = window();
-    step([&] {
+    skipOnError([&] {
         const sheet::F1Book &design = *w.ctrTemplate;
         if (auto *name = w.findChild<QComboBox *>(QStringLiteral("cmbFontName")))
             name->setCurrentText(design.FontName());
         if (auto *size = w.findChild<QComboBox *>(QStringLiteral("cmbFontSize")))
             size->setCurrentText(QString::number(design.FontSize() / 20));
     });
-    step([&] {
+    skipOnError([&] {
         w.setEnabled(true);
         w.ctrTemplate->setSheetOption(Gestures, 1);
         w.tbToolBar->setEnabled(true);
     });
     // The other states are left: run mode, the popup sheet, the data view and
     // the code view (its text written back into its script first).
-    step([] { Globals::RunDocument().Active = false; });
-    step([&] { RunMenus::setRunMode(w, false); });
-    step([&] { w.ctrPopup->setVisible(false); });
-    step([] {
+    skipOnError([] { Globals::RunDocument().Active = false; });
+    skipOnError([&] { RunMenus::setRunMode(w, false); });
+    skipOnError([&] { w.ctrPopup->setVisible(false); });
+    skipOnError([] {
         if (Globals::SQLEditor().Active())
             Globals::SQLEditor().Hide();
     });
-    step([&] {
+    skipOnError([&] {
         if (!w.ctrEditor->isHidden())
             Globals::CodePane().Save();
         w.ctrEditor->setVisible(false);
     });
-    step([&] {
+    skipOnError([&] {
         auto forms = Globals::App().Forms();
         auto form = forms->find(forms->CurId);
         if (!form)
@@ -198,7 +192,7 @@ void clsTemplate::Activate()
         w.setCaption(QStringLiteral("Velmora - ") + Globals::App().Name() + QStringLiteral(" (") + Globals::App().File
                      + QStringLiteral(") - ") + form->Name() + QStringLiteral(" (") + form->File() + QStringLiteral(")"));
     });
-    step([&] {
+    skipOnError([&] {
         w.ctrDocument->setVisible(false);
         w.ctrProfile->setVisible(false);
         sheet::F1Book &grid = *Grid();
@@ -212,27 +206,27 @@ void clsTemplate::Activate()
         w.tvDocs->setVisible(false);
         grid.setSheetOption(ViewMode, 0);
     });
-    step([&] { DesignMenus::setMenus(w); });
-    step([&] { DesignMenus::setButtons(w); });
-    step([&] { DesignMenus::showFormatTools(w); });
+    skipOnError([&] { DesignMenus::setMenus(w); });
+    skipOnError([&] { DesignMenus::setButtons(w); });
+    skipOnError([&] { DesignMenus::showFormatTools(w); });
     // Shown also when a negative COUNT stands before the manager's add-ins.
-    step([&] {
+    skipOnError([&] {
         KeyedToolBar &bar = KeyedToolBar::of(w.tbToolBar);
         const QMenu *tools = bar.ButtonMenus(QStringLiteral("DocTools"));
         if (SetAddIns() > 0 || (tools && !tools->isEmpty()))
             bar.setVisible(QStringLiteral("DocTools"), true);
     });
-    step([this] { RemoveEmptyPrompt(); });
+    skipOnError([this] { RemoveEmptyPrompt(); });
     // The pruning may have put the run-mode File and Document menus back.
-    step([&] {
+    skipOnError([&] {
         for (const char *name : {"mndDocument", "mndFile", "mndHelp", "mndView"})
             if (QAction *menu = w.menuItem(QString::fromLatin1(name)))
                 menu->setVisible(false);
     });
-    step([] { Globals::PropertyInspector().Activate(); });
-    step([] { Globals::App().RefreshProjectExplorer(false); });
-    step([] { Globals::PropertyInspector().RefreshProperties(); });
-    step([&] {
+    skipOnError([] { Globals::PropertyInspector().Activate(); });
+    skipOnError([] { Globals::App().RefreshProjectExplorer(false); });
+    skipOnError([] { Globals::PropertyInspector().RefreshProperties(); });
+    skipOnError([&] {
         w.SizeControls(0);
         w.SizeControls2(0, false);
     });
@@ -240,7 +234,7 @@ void clsTemplate::Activate()
 
 void clsTemplate::RemoveEmptyPrompt()
 {
-    step([] { SeparatorPruning::prune(window()); });
+    skipOnError([] { SeparatorPruning::prune(window()); });
 }
 
 int clsTemplate::SetAddIns()

@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QMenu>
 
+using modCommonFunctions::skipOnError;
+
 namespace {
 QAction *addItem(QMenu *menu, const char *name, const QString &caption)
 {
@@ -29,14 +31,6 @@ bool onMarker(const sheet::F1Book &design)
     return design.Formula().isEmpty() && modCommonFunctions::HasBrackets(design.Text());
 }
 
-template <typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 } // namespace
 
 void FormMenu::build(frmMain &window)
@@ -67,9 +61,9 @@ void FormMenu::Click(frmMain &window)
     QAction *add = window.mnpFormAddFieldsFromDatabase;
     QAction *remove = window.menuItem(QStringLiteral("mnpFormRemoveField"));
     const sheet::F1Book &design = *window.ctrTemplate;
-    step([&] { add->setEnabled(Globals::SQL().Connected); });
-    step([&] { remove->setEnabled(onMarker(design)); });
-    step([&] {
+    skipOnError([&] { add->setEnabled(Globals::SQL().Connected); });
+    skipOnError([&] { remove->setEnabled(onMarker(design)); });
+    skipOnError([&] {
         if (design.Sheet() == 5) {
             add->setEnabled(false);
             remove->setEnabled(false);
@@ -96,12 +90,12 @@ void FormMenu::RemoveField(frmMain &window)
     sheet::F1Book &design = *window.ctrTemplate;
     // The objects selected when the command starts, in selection order.
     QStringList selected;
-    step([&] {
+    skipOnError([&] {
         for (int n = 0, count = design.ObjGetSelectionCount(); n < count; ++n)
             selected << modCommonFunctions::RemoveBrackets(design.ObjName(design.ObjGetSelection(n)));
     });
     bool removed = false;
-    step([&] {
+    skipOnError([&] {
         if (!onMarker(design))
             return;
         const QString name = modCommonFunctions::RemoveBrackets(design.Text());
@@ -112,7 +106,7 @@ void FormMenu::RemoveField(frmMain &window)
         removed = true;
     });
     for (const QString &name : selected)
-        step([&] {
+        skipOnError([&] {
             if (form.HasField(name) && form.HasObj(name)) {
                 form.Fields()->Delete(automation::Variant(name));
                 removed = true;
@@ -121,9 +115,9 @@ void FormMenu::RemoveField(frmMain &window)
     // Any change of the set of fields restarts the history, fields of
     // selected objects included.
     if (removed)
-        step([&] { form.SnapReset(); });
-    step([] { Globals::App().RefreshProjectExplorer(false); });
-    step([] { Globals::PropertyInspector().RefreshProperties(); });
+        skipOnError([&] { form.SnapReset(); });
+    skipOnError([] { Globals::App().RefreshProjectExplorer(false); });
+    skipOnError([] { Globals::PropertyInspector().RefreshProperties(); });
 }
 
 void FormMenu::Recalc()
