@@ -2,6 +2,7 @@
 #include "core/AppWindow.h"
 #include "core/CodeEditor.h"
 #include "core/DesignView.h"
+#include "core/PropertyDialogs.h"
 #include "core/RunView.h"
 #include "ServiceObject.h"
 #include "clsAddIns.h"
