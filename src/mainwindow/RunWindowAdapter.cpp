@@ -1,5 +1,7 @@
 #include "RunWindowAdapter.h"
 
+#include "designer/clsTemplate.h"
+
 #include "frmMain.h"
 #include "KeyedToolBar.h"
 
@@ -61,7 +63,7 @@ public:
         return true;
     }
     void sizeControls(float x) override { window().SizeControls(x); }
-    void removeEmptyPrompt() override {}
+    void removeEmptyPrompt() override { Globals::FormEditor().RemoveEmptyPrompt(); }
 
 private:
     static frmMain &window()

@@ -165,9 +165,8 @@ public:
     void mnpProjectAddRef_Click();
     void mnpProjectRemoveRef_Click();
     void mnpProjectCompile_Click();
-    // Form > Add Fields... is enabled with an open database, except on the Help sheet.
+    // Opening the Form menu enables its items (FormMenu).
     void mnpForm_Click();
-    void mnpFormAddFieldsFromDatabase_Click();
     void mnpDatabase_Click();
     // An add-in item of the Add-Ins menu starts its add-in.
     void mnpAddInsList_Click(QAction *item);

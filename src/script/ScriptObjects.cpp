@@ -121,17 +121,30 @@ Variant designSheetObject()
     return object(automation::makeRef<sheet::GridObject>(Globals::DesignPane().Grid()).get());
 }
 
+// The form designer, its members in their dispatch order.
 Variant formEditorObject()
 {
-    return service(QStringLiteral("clsTemplate"),
-                   {{QStringLiteral("Active"), [](Args) { return Variant(Globals::DesignPane().Active()); }},
-                    {QStringLiteral("Activate"), [](Args) { Globals::DesignPane().Activate(); return Variant(); }},
-                    {QStringLiteral("Grid"), [](Args) { return designSheetObject(); }},
-                    {QStringLiteral("ShowFormProperties"), [](Args) {
-                         if (PropertyDialogs *dialogs = Globals::PropertyDialogBoxes())
-                             dialogs->showFormProperties();
-                         return Variant();
-                     }}});
+    auto call = [](void (DesignView::*member)()) {
+        return [member](Args) {
+            (Globals::DesignPane().*member)();
+            return Variant();
+        };
+    };
+    return service(
+        QStringLiteral("clsTemplate"),
+        {{QStringLiteral("Grid"), [](Args) { return designSheetObject(); },
+          [](const Variant &grid) {
+              auto *control = dynamic_cast<sheet::GridObject *>(grid.deref().toObject().get());
+              Globals::DesignPane().setGrid(control ? control->control() : nullptr);
+          }},
+         {QStringLiteral("Hide"), call(&DesignView::Hide)},
+         {QStringLiteral("Active"), [](Args) { return Variant(Globals::DesignPane().Active()); }},
+         {QStringLiteral("Sheet"), [](Args) { return Variant(int16_t(Globals::DesignPane().Sheet())); }},
+         {QStringLiteral("ShowFormProperties"), call(&DesignView::ShowFormProperties)},
+         {QStringLiteral("Create"), call(&DesignView::Create)},
+         {QStringLiteral("Activate"), call(&DesignView::Activate)},
+         {QStringLiteral("RemoveEmptyPrompt"), call(&DesignView::RemoveEmptyPrompt)},
+         {QStringLiteral("SetAddIns"), [](Args) { return Variant(int16_t(Globals::DesignPane().SetAddIns())); }}});
 }
 
 Variant sqlEditorObject()

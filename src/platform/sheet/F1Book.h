@@ -411,9 +411,12 @@ public:
 
     // ---- numbered members ----------------------------------------------------
     // SheetOptionN of the current sheet, stored per sheet. 54 is DoEndEdit (a
-    // control switch); 35 is PrintGridLines, 60 PrintColHeading, 80
-    // PrintLandscape and 109 ShowTabs (0 hidden, 1 shown).
+    // control switch); 14 is ShowGridLines, 35 PrintGridLines, 60
+    // PrintColHeading, 72 AllowResize, 80 PrintLandscape and 109 ShowTabs
+    // (0 hidden, 1 shown); 23 the selection frame: on always shown
+    // (ShowSelections 1), off only while the sheet has the focus (2).
     int SheetOption(int number) const;
+    static constexpr int SelectionFrameOption = 23;
     // SheetOption26: off while the selection holds something a drag could
     // destroy (the designer's field markers); drag-move and drag-fill of the
     // selection are refused then.
