@@ -2,13 +2,13 @@
 
 #include "automation/ClassBuilder.h"
 #include "automation/Ref.h"
+#include "codeedit/CodeEditControl.h"
 #include "core/modCommonFunctions.h"
 #include "core/AppWindow.h"
 #include "core/CodeEditor.h"
 #include "core/HostedControls.h"
 #include "sheet/F1Book.h"
 
-#include <QPlainTextEdit>
 #include <QToolBar>
 #include <QWidget>
 
@@ -102,7 +102,7 @@ void clsPopup::Show()
     HostedControls &controls = Globals::Controls();
     skipOnError([&] { controls.runSheet().setEnabled(false); });
     skipOnError([] {
-        if (QPlainTextEdit *editor = Globals::CodePane().text())
+        if (codeedit::CodeEditControl *editor = Globals::CodePane().control())
             editor->hide();
     });
     skipOnError([] { Globals::Window().SizeControls(0); });

@@ -8,7 +8,10 @@
 #include "project/ActiveForm.h"
 #include "script/ScriptObjects.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <functional>
@@ -67,7 +70,7 @@ TEST_F(ActivateTest, EveryStateEndsInTheWholeFormDesigner)
 TEST_F(ActivateTest, CodeViewIsWrittenBackBeforeItIsHidden)
 {
     Globals::CodePane().Activate(QString(), 2); // the current form's script
-    window().ctrEditor->insertPlainText(QStringLiteral("Sub Form_Load()\nEnd Sub\n")); // typed
+    QTest::keyClicks(window().ctrEditor->editor(), QStringLiteral("Sub Form_Load()")); // typed
     designer().Activate();
     EXPECT_TRUE(window().ctrEditor->isHidden());
     EXPECT_TRUE(Globals::ActiveForm().Script().contains(QStringLiteral("Sub Form_Load()")));

@@ -4,7 +4,10 @@
 #include "project/Modules.h"
 #include "project/Module.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
+#include "editor/clsEditor.h"
+
+#include <Qsci/qsciscintilla.h>
 #include <QTest>
 #include <QTextBlock>
 
@@ -26,8 +29,8 @@ protected:
         events().NodeClick(&item);
     }
 
-    static QPlainTextEdit *editorText() { return Globals::frmMain().ctrEditor; }
-    static int caretLine() { return editorText()->textCursor().blockNumber(); }
+    static codeedit::CodeEditControl *editorText() { return Globals::frmMain().ctrEditor; }
+    static int caretLine() { return editorText()->GetSel(true).StartLineNo; }
 };
 
 TEST_F(ProjectExplorerEventsTest, FormNodesBringUpTheFormOnTheSameSheetWithTheCaption)
@@ -100,13 +103,13 @@ TEST_F(ProjectExplorerEventsTest, ScriptNodesMoveTheEditorCaret)
 
     click(QStringLiteral("Form1.?Error"), QStringLiteral("Error"), QStringLiteral("Expected end of statement in Line 12"));
     EXPECT_EQ(caretLine(), 11);
-    EXPECT_EQ(Globals::ScriptEditor().HighlightedLine, 11);
+    EXPECT_EQ(editorText()->HighlightedLine(), 11);
 
     // A procedure of the other form brings that form's script up first.
     form(2)->Script = QStringLiteral("\n\nSub Form_Load()\n");
     click(QStringLiteral("Form2.Sub Form_Load"), QStringLiteral("Procedure"), QStringLiteral("Form_Load"));
     EXPECT_EQ(currentForm(), QStringLiteral("Form2"));
-    EXPECT_EQ(editorText()->toPlainText(), form(2)->Script);
+    EXPECT_EQ(editorText()->Text(), form(2)->Script);
     EXPECT_EQ(caretLine(), 2);
     EXPECT_TRUE(window().Caption().endsWith(QStringLiteral(" - Form2 (") + form(2)->FileScript() + ")"));
 }
@@ -126,7 +129,7 @@ TEST_F(ProjectExplorerEventsTest, ModuleNodesOpenOnlyInTheCodeView)
     Globals::ScriptEditor().Activate(QStringLiteral("Form1"), 2);
     click(QStringLiteral("modTools.Sub Helper"), QStringLiteral("ProcedureLib"), QStringLiteral("Helper"));
     EXPECT_EQ(Globals::ScriptEditor().Mode, 3);
-    EXPECT_EQ(editorText()->toPlainText(), module->Script);
+    EXPECT_EQ(editorText()->Text(), module->Script);
     EXPECT_EQ(caretLine(), 1);
 }
 
@@ -228,11 +231,11 @@ TEST_F(ProjectExplorerEventsTest, FocusSavesATypedScriptOfTheCodeView)
     form1->Script = QStringLiteral("' old\n");
     Globals::ScriptEditor().Activate(QStringLiteral("Form1"), 2);
     editorText()->setFocus();
-    QTest::keyClicks(editorText(), QStringLiteral("x"));
-    ASSERT_TRUE(editorText()->document()->isModified());
+    QTest::keyClicks(editorText()->editor(), QStringLiteral("x"));
+    ASSERT_TRUE(editorText()->Modified());
     events().GotFocus();
     EXPECT_TRUE(form1->Script.contains(QLatin1Char('x')));
-    EXPECT_FALSE(editorText()->document()->isModified());
+    EXPECT_FALSE(editorText()->Modified());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "codeedit/CodeEditControl.h"
 #include "../project/RunTimeFixture.h"
 
 #include "core/AppSetting.h"
@@ -161,21 +162,22 @@ TEST_F(PrintTest, SheetObjectsCanBeLeftOutOfPrintAndPreview)
 
 TEST_F(PrintTest, ScriptLayoutTakesSelectedLinesAndExpandsTabs)
 {
-    QPlainTextEdit &editor = *Globals::frmMain().ctrEditor;
-    editor.setTabStopDistance(4 * QFontMetricsF(editor.font()).horizontalAdvance(QLatin1Char(' ')));
+    codeedit::CodeEditControl &editor = *Globals::frmMain().ctrEditor;
+    editor.setTabSize(4);
     QStringList lines;
     for (int i = 0; i < 12; ++i)
         lines << QStringLiteral("line %1").arg(i);
     lines[1] = QStringLiteral("\tx");
-    editor.setPlainText(lines.join(QLatin1Char('\n')));
+    editor.setText(lines.join(QLatin1Char('\n')));
     clsPrint &printing = Globals::DocumentPrint();
     sheet::F1Book &scratch = printing.scratchSheet();
     auto select = [&](int fromLine, int fromCol, int toLine, int toCol) {
-        QTextCursor cursor(editor.document()->findBlockByNumber(toLine));
-        cursor.setPosition(cursor.position() + toCol);
-        const int anchor = editor.document()->findBlockByNumber(fromLine).position() + fromCol;
-        cursor.setPosition(anchor, QTextCursor::KeepAnchor);   // selected backwards
-        editor.setTextCursor(cursor);
+        codeedit::CodeSenseRange range;
+        range.StartLineNo = toLine; // selected backwards
+        range.StartColNo = toCol;
+        range.EndLineNo = fromLine;
+        range.EndColNo = fromCol;
+        editor.SetSel(range);
     };
     struct Case {
         const char *name;
