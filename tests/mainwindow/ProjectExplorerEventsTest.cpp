@@ -206,7 +206,9 @@ TEST_F(ProjectExplorerEventsTest, RightButtonOpensTheProjectOrFormProperties)
 
 TEST_F(ProjectExplorerEventsTest, ClicksAndDoubleClicksOnTheTreeWidget)
 {
-    window().Handlers.mnpViewProjectExplorer();
+    // Entering the designer may have shown the tree already; the command toggles it.
+    if (!tree()->isVisible())
+        window().Handlers.mnpViewProjectExplorer();
     ASSERT_TRUE(tree()->isVisible());
     QTreeWidgetItem *field = node(QStringLiteral("Form1.fldName"));
     tree()->scrollToItem(field);
