@@ -61,13 +61,7 @@ bool clsApp::Start()
 {
     CodeEditor &editor = Globals::CodePane();
     QWidget &window = Globals::Window().widget();
-    if (editor.Active()) {
-        LastName = editor.name();
-        LastMode = editor.mode();
-        const QTextCursor cursor = editor.text()->textCursor();
-        LastLine = cursor.blockNumber() + 1;
-        LastCol = cursor.positionInBlock() + 1;
-    }
+    editor.rememberPlace();
     if (!Globals::DesignPane().Active())
         Globals::DesignPane().Activate();
     if (!Save(false))

@@ -24,6 +24,9 @@ public:
     virtual QString name() const = 0;
     // The script the Code command reopens; "" the current form's.
     virtual void setLastName(const QString &name) = 0;
+    // While the editor is shown: remembers its script and caret as the
+    // place the Code command returns to.
+    virtual void rememberPlace() = 0;
     // The line (from 0) the editor marks as an error report leaves it; -1 none.
     virtual void setHighlightedLine(qint32 line) = 0;
     virtual void SetCaretPos(qint32 line, qint32 column) = 0;

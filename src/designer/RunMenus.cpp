@@ -4,6 +4,7 @@
 #include "RunSheetEvents.h"
 
 #include "core/modMain.h"
+#include "mainwindow/MenuSetup.h"
 #include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 
@@ -123,4 +124,5 @@ void RunMenus::setRunMode(frmMain &window, bool on)
             if (QAction *item = window.menuItem(QString::fromLatin1(entry.name)))
                 item->setEnabled(on);
     }
+    MenuSetup::setMode(window, on);
 }

@@ -4,7 +4,11 @@
 
 #include "core/clsApp.h"
 #include "inspector/clsPropView.h"
+#include "mainwindow/ViewMenu.h"
 #include "mainwindow/frmMain.h"
+
+#include <QAction>
+#include <QToolBar>
 #include "sheet/F1Book.h"
 
 #include <memory>
@@ -62,6 +66,11 @@ void clsTemplate::Activate()
     frmMain &window = Globals::frmMain();
     RunMenus::setRunMode(window, false);
     window.showView(window.ctrTemplate);
+    // The format band comes back as its View item says (the data view hid it).
+    if (QAction *format = window.menuItem(QStringLiteral("mnpViewFormatToolbar")))
+        window.tbToolbarFormat->setVisible(format->isChecked());
+    window.HideCoolBar();
+    ViewMenu::setFor(window, ViewMenu::Current::DesignView);
     Globals::App().RefreshProjectExplorer(false);
     clsPropView &inspector = Globals::PropertyInspector();
     inspector.Activate();

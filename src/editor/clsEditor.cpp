@@ -3,6 +3,7 @@
 #include "core/CurrentFolder.h"
 #include "core/WholeFile.h"
 #include "core/clsApp.h"
+#include "mainwindow/ViewMenu.h"
 #include "mainwindow/frmMain.h"
 #include "project/Forms.h"
 #include "project/Modules.h"
@@ -126,6 +127,7 @@ void clsEditor::Activate(const QString &strName, qint16 intMode, qint32 Line, qi
         SetCaretPos(Line, Col);
     }
     window.showView(window.ctrEditor);
+    ViewMenu::setFor(window, ViewMenu::Current::CodeEditor);
 }
 
 void clsEditor::SetCaretPos(qint32 line, qint32 column)
@@ -173,4 +175,24 @@ QString clsEditor::GetDebugCode(const QString &NameScript, qint16 TypeScript) co
         }
     }
     return {};
+}
+
+qint32 clsEditor::GetLineNo() const
+{
+    return Globals::frmMain().ctrEditor->textCursor().blockNumber() + 1;
+}
+
+qint32 clsEditor::GetColNo() const
+{
+    return Globals::frmMain().ctrEditor->textCursor().positionInBlock() + 1;
+}
+
+void clsEditor::rememberPlace()
+{
+    if (!Active())
+        return;
+    LastName = Name;
+    LastMode = Mode;
+    LastLine = GetLineNo();
+    LastCol = GetColNo();
 }

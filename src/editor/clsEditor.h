@@ -16,6 +16,19 @@ public:
     QString Name;
     // The script the Code command reopens; "" opens the current form's script.
     QString LastName;
+    // The rest of that place: its mode, caret line and column (from 1).
+    qint16 LastMode = 0;
+    qint32 LastLine = 0;
+    qint32 LastCol = 0;
+    // A script stopped at a breakpoint waits while Suspend is True; F5 clears
+    // it and ActiveBreakpoint. AllowDebug: runs stop at breakpoints.
+    bool Suspend = false;
+    bool ActiveBreakpoint = false;
+    bool AllowDebug = false;
+    // The caret's line and column, from 1.
+    qint32 GetLineNo() const;
+    qint32 GetColNo() const;
+    void rememberPlace() override;
 
     bool Active() const override;
     // Shows a script in the editor: mode 1 a script file by path, 2 a form's

@@ -1,0 +1,235 @@
+#include "KeyPreview.h"
+
+#include "ViewMenu.h"
+#include "frmMain.h"
+
+#include "core/clsApp.h"
+#include "core/clsProgress.h"
+#include "core/frmProgress.h"
+#include "core/modMain.h"
+#include "data/clsSQLEditor.h"
+#include "designer/RunCommands.h"
+#include "designer/clsDocument.h"
+#include "designer/clsTemplate.h"
+#include "editor/clsEditor.h"
+#include "project/ActiveForm.h"
+#include "project/Project.h"
+#include "sheet/F1Book.h"
+#include "view/View.h"
+#include "view/clsModalForm.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+constexpr int Shift = 1;
+constexpr int Ctrl = 2;
+
+template <typename F> void ignoringErrors(F &&step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+} // namespace
+
+int KeyPreview::shiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+           | (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+KeyPreview::Decision KeyPreview::decide(const State &s, int key, int shift)
+{
+    if (key == Qt::Key_Enter)
+        key = Qt::Key_Return;
+    Decision d;
+    if (key == Qt::Key_F5 && s.designMode && (shift & Ctrl))
+        d.toggleDebug = true;
+    if (s.suspended) {
+        if (key == Qt::Key_F5)
+            d.action = Action::ContinueScript;
+        return d;
+    }
+    auto act = [&d](Action action, bool swallow) {
+        d.action = action;
+        d.swallow = swallow;
+        return d;
+    };
+    if (s.runMode) {
+        const bool modalOnFormSheet = s.modalMode != 0 && s.runSheet == 1;
+        const bool mayLeave = !s.packageMode && s.modalMode == 0;
+        if (key == Qt::Key_Delete && !s.editEnabled)
+            return act(Action::KeepFromSheet, true);
+        if (key == Qt::Key_F10)
+            return act(Action::DocumentModify, true);
+        if (key == Qt::Key_Escape && modalOnFormSheet)
+            return act(Action::ModalCancel, true);
+        if (key == Qt::Key_Return && shift == Ctrl && modalOnFormSheet)
+            return act(Action::ModalOk, true);
+        if (key == Qt::Key_F11 && shift == Ctrl && mayLeave)
+            return act(Action::BackToDesign, false);
+        if (key == Qt::Key_F11 && shift == Shift && mayLeave)
+            return act(Action::BackToCode, false);
+        return d;
+    }
+    switch (key) {
+    case Qt::Key_F1:
+        return act(Action::HelpContents, false);
+    case Qt::Key_F5:
+        return act(shift == Shift ? Action::StartActiveForm : Action::Start, false);
+    case Qt::Key_F6:
+        return act(Action::DesignView, false);
+    case Qt::Key_F7:
+        return act(Action::CodeView, false);
+    case Qt::Key_F12:
+        return shift == Shift ? d : act(Action::DataView, false);
+    case Qt::Key_F11:
+        return act(Action::DatabaseBrowser, false);
+    case Qt::Key_F9:
+        return s.sqlActive ? act(Action::SqlExecute, false) : d;
+    case Qt::Key_F4:
+        if (s.startEdit)
+            return d;
+        return act(shift == Shift ? Action::ExplorerViewChange : Action::ProjectExplorer, false);
+    default:
+        return d;
+    }
+}
+
+KeyPreview::State KeyPreview::currentState(frmMain &window)
+{
+    State s;
+    s.designMode = modMain::DesignMode;
+    s.packageMode = modMain::PackageMode;
+    s.suspended = Globals::ScriptEditor().Suspend;
+    s.runMode = Globals::RunDocument().Active;
+    ignoringErrors([&] { s.editEnabled = Globals::ActiveForm().EditEnabled(); });
+    s.modalMode = Globals::ModalForm().Mode;
+    s.runSheet = window.ctrDocument->Sheet();
+    s.startEdit = window.StartEdit || window.ctrTemplate->isEditing();
+    ignoringErrors([&] { s.sqlActive = Globals::SQLEditor().Active(); });
+    return s;
+}
+
+void KeyPreview::perform(frmMain &window, const Decision &d)
+{
+    clsEditor &editor = Globals::ScriptEditor();
+    if (d.toggleDebug)
+        editor.AllowDebug = !editor.AllowDebug;
+    const auto stopTimer = [] { Globals::App().setTimer(automation::Variant(int32_t(0))); };
+    const auto endEdit = [] {
+        if (auto view = Globals::ActiveForm().View())
+            view->EndEdit();
+    };
+    switch (d.action) {
+    case Action::None:
+    case Action::KeepFromSheet:
+        break;
+    case Action::ContinueScript:
+        editor.ActiveBreakpoint = false;
+        editor.Suspend = false;
+        break;
+    case Action::DocumentModify:
+        ignoringErrors(RunCommands::mndDocumentModify_Click);
+        break;
+    case Action::ModalCancel:
+    case Action::ModalOk:
+        ignoringErrors(endEdit);
+        ignoringErrors([&] { Globals::ModalForm().Hide(d.action == Action::ModalCancel ? -1 : 0); });
+        break;
+    case Action::BackToDesign:
+        ignoringErrors(stopTimer);
+        modMain::DesignMode = true;
+        ignoringErrors([&] { window.Handlers.mndViewProject(); });
+        break;
+    case Action::BackToCode:
+        modMain::DesignMode = true;
+        ignoringErrors(stopTimer);
+        Globals::ModalForm().Mode = 0;
+        ignoringErrors([] {
+            if (frmProgress *progress = Globals::ProgressBar().window())
+                progress->close();
+        });
+        ignoringErrors([] { Globals::Project().ReLoad(); });
+        ignoringErrors(ViewMenu::Code);
+        break;
+    case Action::HelpContents:
+        ignoringErrors([&] { window.Handlers.mnpHelpContents(); });
+        break;
+    case Action::StartActiveForm:
+        window.blnStartActiveForm = true;
+        [[fallthrough]];
+    case Action::Start:
+        ignoringErrors([] { Globals::App().Start(); });
+        break;
+    case Action::DesignView:
+        ignoringErrors([] { Globals::FormEditor().Activate(); });
+        break;
+    case Action::CodeView:
+        ignoringErrors([&] { editor.Activate(Globals::ActiveForm().Name(), 2, 0, 0); });
+        break;
+    case Action::DataView:
+        ignoringErrors([] { Globals::SQLEditor().Activate(); });
+        break;
+    case Action::DatabaseBrowser:
+        ignoringErrors([&] { ViewMenu::DatabaseBrowser(window); });
+        break;
+    case Action::SqlExecute:
+        ignoringErrors([&] { window.Handlers.mnpDatabaseQueryExecute(); });
+        break;
+    case Action::ExplorerViewChange:
+        window.ExplorerViewChange = !window.ExplorerViewChange;
+        ignoringErrors([&] { Globals::App().RefreshProjectExplorer(window.ExplorerViewChange); });
+        break;
+    case Action::ProjectExplorer:
+        ignoringErrors([&] { ViewMenu::ProjectExplorer(window); });
+        break;
+    }
+}
+
+KeyPreview::KeyPreview(frmMain &window)
+    : QObject(&window)
+    , m_window(window)
+{
+    qApp->installEventFilter(this);
+}
+
+bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+        return false;
+    // A key starts at the focused widget, else at the window; seen again on
+    // its way up to the parents, it is not decided again.
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *start = focus && focus->window() == &m_window ? focus : nullptr;
+    if (!start && !focus && QApplication::activeWindow() == &m_window)
+        start = &m_window;
+    if (!start || watched != start)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (type == QEvent::ShortcutOverride) {
+        m_pendingKey = key->key();
+        m_pendingModifiers = key->modifiers();
+        m_pendingSwallow = preview(key);
+        // Accepted, the override keeps every shortcut off the key; the press
+        // that follows is then held back below.
+        if (m_pendingSwallow)
+            key->accept();
+        return m_pendingSwallow;
+    }
+    if (m_pendingKey == key->key() && m_pendingModifiers == key->modifiers()) {
+        m_pendingKey = 0;
+        return m_pendingSwallow;
+    }
+    return preview(key);
+}
+
+bool KeyPreview::preview(QKeyEvent *key)
+{
+    const Decision decision = decide(currentState(m_window), key->key(), shiftState(key->modifiers()));
+    perform(m_window, decision);
+    return decision.swallow;
+}
