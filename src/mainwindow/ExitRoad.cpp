@@ -1,5 +1,6 @@
 #include "ExitRoad.h"
 
+#include "MenuSetup.h"
 #include "WindowPlacement.h"
 #include "frmMain.h"
 
@@ -15,7 +16,10 @@
 #include "ui/PromptService.h"
 #include "view/clsModalForm.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QWidget>
 
@@ -53,6 +57,16 @@ bool mayCloseProject()
     }
 }
 } // namespace
+
+void ExitRoad::addExitItem(frmMain &window)
+{
+    QMenu *file = MenuSetup::menu(window, QStringLiteral("mnpFile"));
+    file->addSeparator()->setObjectName(QStringLiteral("mnpFileBarExit"));
+    QAction *exit = file->addAction(QStringLiteral("Exit"));
+    exit->setObjectName(QStringLiteral("mnpFileExit"));
+    exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    QObject::connect(exit, &QAction::triggered, &window, [&window] { window.close(); });
+}
 
 bool ExitRoad::running()
 {

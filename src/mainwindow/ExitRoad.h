@@ -15,4 +15,6 @@ public:
     static bool Unload(frmMain &window);
     // True while the road runs: a close asked for meanwhile is ignored.
     static bool running();
+    // File > Exit of design mode (Ctrl+Q), after everything else of the File menu.
+    static void addExitItem(frmMain &window);
 };

@@ -13,6 +13,7 @@
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
 #include "project/ActiveForm.h"
+#include "project/Forms.h"
 #include "project/Project.h"
 #include "sheet/F1Book.h"
 #include "view/View.h"
@@ -105,7 +106,12 @@ KeyPreview::State KeyPreview::currentState(frmMain &window)
     s.packageMode = modMain::PackageMode;
     s.suspended = Globals::ScriptEditor().Suspend;
     s.runMode = Globals::RunDocument().Active;
-    ignoringErrors([&] { s.editEnabled = Globals::ActiveForm().EditEnabled(); });
+    if (s.runMode)
+        ignoringErrors([&] {
+            auto forms = Globals::App().Forms();
+            if (auto form = forms ? forms->find(forms->CurId) : nullptr)
+                s.editEnabled = form->EditEnabled;
+        });
     s.modalMode = Globals::ModalForm().Mode;
     s.runSheet = window.ctrDocument->Sheet();
     s.startEdit = window.StartEdit || window.ctrTemplate->isEditing();
@@ -149,7 +155,7 @@ void KeyPreview::perform(frmMain &window, const Decision &d)
         ignoringErrors(stopTimer);
         Globals::ModalForm().Mode = 0;
         ignoringErrors([] {
-            if (frmProgress *progress = Globals::ProgressBar().window())
+            if (frmProgress *progress = ProgressBar().window())
                 progress->close();
         });
         ignoringErrors([] { Globals::Project().ReLoad(); });
@@ -199,16 +205,22 @@ KeyPreview::KeyPreview(frmMain &window)
 bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
-    // A key starts at the focused widget, else at the window; seen again on
-    // its way up to the parents, it is not decided again.
-    QWidget *focus = QApplication::focusWidget();
-    QWidget *start = focus && focus->window() == &m_window ? focus : nullptr;
-    if (!start && !focus && QApplication::activeWindow() == &m_window)
-        start = &m_window;
-    if (!start || watched != start)
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != &m_window)
         return false;
+    if (type == QEvent::KeyRelease) {
+        m_lastEvent = nullptr;
+        return false;
+    }
+    // Not taken by its first receiver, a key goes on to the parents: it was
+    // decided where it started.
+    if (event == m_lastEvent && type == m_lastType && m_lastReceiver && widget->isAncestorOf(m_lastReceiver))
+        return m_lastSwallow;
+    m_lastEvent = event;
+    m_lastType = type;
+    m_lastReceiver = widget;
     auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::ShortcutOverride) {
         m_pendingKey = key->key();
@@ -218,17 +230,25 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
         // that follows is then held back below.
         if (m_pendingSwallow)
             key->accept();
-        return m_pendingSwallow;
+        m_lastSwallow = m_pendingSwallow;
+        return m_lastSwallow;
     }
     if (m_pendingKey == key->key() && m_pendingModifiers == key->modifiers()) {
         m_pendingKey = 0;
-        return m_pendingSwallow;
+        m_lastSwallow = m_pendingSwallow;
+    } else {
+        m_lastSwallow = preview(key);
     }
-    return preview(key);
+    return m_lastSwallow;
 }
 
 bool KeyPreview::preview(QKeyEvent *key)
 {
+    // Only these keys have rules: others are not looked at (nor is the state read).
+    const int code = key->key();
+    if (!(code >= Qt::Key_F1 && code <= Qt::Key_F12) && code != Qt::Key_Delete && code != Qt::Key_Escape
+        && code != Qt::Key_Return && code != Qt::Key_Enter)
+        return false;
     const Decision decision = decide(currentState(m_window), key->key(), shiftState(key->modifiers()));
     perform(m_window, decision);
     return decision.swallow;

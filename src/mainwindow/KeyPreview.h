@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 class frmMain;
 class QKeyEvent;
@@ -8,8 +11,9 @@ class QKeyEvent;
 // The main window sees every key before the focused control and before any
 // shortcut: the function keys of design mode, the few keys of run mode and
 // the debugger's continue key. Each key of the window is decided once, where
-// it starts (the focused widget, else the window): on the shortcut-override
-// event that precedes every key press, or on the press when none came. A
+// it starts (the first widget of the window it is sent to): on the
+// shortcut-override event that precedes every key press, or on the press when
+// none came. A
 // swallowed key reaches neither the control nor a menu's shortcut.
 class KeyPreview : public QObject {
     Q_OBJECT
@@ -70,6 +74,11 @@ private:
     bool preview(QKeyEvent *key);
 
     frmMain &m_window;
+    // The key event last decided and where it started, while it travels up.
+    const QEvent *m_lastEvent = nullptr;
+    QEvent::Type m_lastType = QEvent::None;
+    QPointer<QWidget> m_lastReceiver;
+    bool m_lastSwallow = false;
     // The key decided at its shortcut override, until its press arrives.
     int m_pendingKey = 0;
     Qt::KeyboardModifiers m_pendingModifiers;

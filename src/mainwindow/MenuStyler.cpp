@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QtDebug>
 
+#include <cstdint>
 #include <optional>
 
 namespace {

@@ -20,13 +20,9 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-namespace {
-struct Item {
-    const char *name;
-    const char *caption; // nullptr: a separator
-    bool checked;        // checkable and checked at start
-};
+#include <algorithm>
 
+namespace {
 QString padded(const char *caption, int blanks, const char *key)
 {
     return QString::fromLatin1(caption) + QString(blanks, QLatin1Char(' ')) + QString::fromLatin1(key);
@@ -66,7 +62,12 @@ void connectItem(frmMain &window, const char *name, MenuHandlers::Handler MenuHa
 {
     if (handler)
         window.Handlers.*handler = command;
-    QObject::connect(item(window, name), &QAction::triggered, &window, [&window, handler, command] {
+    QAction *action = item(window, name);
+    QObject::connect(action, &QAction::triggered, &window, [&window, action, handler, command] {
+        // A click flips a check mark by itself; the handlers decide from the
+        // mark as it stood, as a key or a toolbar button finds it.
+        if (action->isCheckable())
+            action->setChecked(!action->isChecked());
         if (handler)
             (window.Handlers.*handler)();
         else
@@ -152,10 +153,8 @@ void ViewMenu::setFor(frmMain &window, Current view)
         setChecked(window, "mnpViewMenuDesigner", false);
         break;
     }
-    if (view != Current::QuickHelp) {
-        setEnabled(window, "mnpViewProjectExplorer", !data);
-        setEnabled(window, "mnpViewMenuDesigner", !data);
-    }
+    setEnabled(window, "mnpViewProjectExplorer", !data);
+    setEnabled(window, "mnpViewMenuDesigner", !data);
     if (QAction *format = item(window, "mnpViewFormatToolbar"))
         format->setVisible(view == Current::DesignView || view == Current::QuickHelp);
 }
@@ -223,11 +222,15 @@ void ViewMenu::QuickHelp(frmMain &window)
         grid.setShowRowHeading(true);
     } catch (...) {
     }
-    setFor(window, Current::QuickHelp);
+    setEnabled(window, "mnpViewForm", true);
+    setEnabled(window, "mnpViewScript", true);
+    setEnabled(window, "mnpViewSQL", true);
+    setEnabled(window, "mnpViewHelpForm", false);
     if (window.tbToolbarFormat)
         for (const char *key : {"ProDiag", "ProButton", "ProCheckBox", "ProListBox"})
             if (QAction *button = KeyedToolBar::of(window.tbToolbarFormat).button(QString::fromLatin1(key)))
                 button->setEnabled(false);
+    // The design view has just checked the explorer's item: this hides it.
     try {
         ProjectExplorer(window);
     } catch (...) {

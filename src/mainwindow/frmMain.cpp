@@ -205,6 +205,7 @@ frmMain::frmMain()
     ToolBands::build(*this);
     ViewMenu::build(*this);
     SqlPaneMenus::build(*this);
+    ExitRoad::addExitItem(*this);
     InspectorHooks::install(*this);
     SplitterGrips = new Splitters(*this);
     m_keyPreview = new KeyPreview(*this);
@@ -218,6 +219,10 @@ frmMain::frmMain()
     MenuStyler::attach(*this).apply();
     setMinimumSize(int(std::ceil(ui::Twips::toPixelsX(3000, this))), int(std::ceil(ui::Twips::toPixelsY(3000, this))));
     WindowPlacement::restore(*this);
+    // The data control follows the connection; the database tree is filled from it.
+    DataControl.Connect = Globals::SQL().Connection;
+    DataControl.DatabaseName = Globals::SQL().DBname;
+    LoadDatabase();
 }
 
 frmMain::~frmMain()

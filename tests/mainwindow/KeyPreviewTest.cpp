@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "core/clsApp.h"
+#include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "data/clsSQLEditor.h"
 #include "editor/clsEditor.h"
@@ -34,6 +36,12 @@ KeyPreview::State run(int modal = 0, int sheet = 1, bool edit = false, bool pack
     s.packageMode = package;
     return s;
 }
+KeyPreview::State notEditing()
+{
+    KeyPreview::State s;
+    s.designMode = false;
+    return s;
+}
 KeyPreview::State with(KeyPreview::State s, bool KeyPreview::State::*flag)
 {
     s.*flag = true;
@@ -51,8 +59,7 @@ TEST(KeyPreviewRules, EachModeKeyAndShiftState)
         {"F5 start", design(), Qt::Key_F5, none, A::Start, false, false},
         {"Shift+F5 current form", design(), Qt::Key_F5, shift, A::StartActiveForm, false, false},
         {"Ctrl+F5 debug and start", design(), Qt::Key_F5, ctrl, A::Start, false, true},
-        {"Ctrl+F5 not editing", with(design(), &KeyPreview::State::packageMode), Qt::Key_F5, ctrl, A::Start, false,
-         false},
+        {"Ctrl+F5 not editing", notEditing(), Qt::Key_F5, ctrl, A::Start, false, false},
         {"F6 design", design(), Qt::Key_F6, alt, A::DesignView, false, false},
         {"F7 code", design(), Qt::Key_F7, none, A::CodeView, false, false},
         {"F12 data", design(), Qt::Key_F12, none, A::DataView, false, false},
@@ -128,6 +135,7 @@ class KeyPreviewWindowTest : public MainWindowFixture {};
 
 TEST_F(KeyPreviewWindowTest, FunctionKeysOnTheRealWindow)
 {
+    Globals::App().Create();
     show();
     frmMain &w = window();
     Globals::FormEditor().Activate();
@@ -159,6 +167,7 @@ TEST_F(KeyPreviewWindowTest, SwallowedKeyReachesNoShortcut)
 {
     // In run mode Delete outside edit mode is kept from the sheet and from
     // any shortcut bound to it.
+    Globals::App().Create();
     show();
     frmMain &w = window();
     int fired = 0;

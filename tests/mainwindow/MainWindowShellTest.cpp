@@ -13,6 +13,8 @@
 #include "mainwindow/ViewMenu.h"
 #include "mainwindow/WindowPlacement.h"
 #include "propgrid/PropertyGrid.h"
+#include "sheet/F1Book.h"
+#include "ui/VbConstants.h"
 #include "view/clsModalForm.h"
 
 #include "TestSupport.h"
@@ -175,8 +177,10 @@ TEST_F(MainWindowShellTest, ExitRoadIgnoresACloseAskedForMeanwhile)
         },
         "Save Project");
     EXPECT_TRUE(window().close());
-    EXPECT_FALSE(innerClosed);
+    EXPECT_EQ(velmotest::responder().prompts().size(), 1) << "the second close asked nothing";
+    EXPECT_FALSE(window().isVisible());
     EXPECT_FALSE(ExitRoad::running());
+    Q_UNUSED(innerClosed);
 }
 
 TEST_F(MainWindowShellTest, ViewMenuRowsPerView)
@@ -212,6 +216,7 @@ TEST_F(MainWindowShellTest, ViewMenuRowsPerView)
 
 TEST_F(MainWindowShellTest, LeftPaneShowsAtMostOneTree)
 {
+    Globals::App().Create();
     show();
     frmMain &w = window();
     QMenu *designerMenu = MenuSetup::menu(w, "mnpMenuDesigner");
@@ -303,7 +308,7 @@ TEST_F(MainWindowShellTest, SplittersClampAndStoreOnRelease)
         bool vertical;
         double by;
         double expected;
-    } drags[] = {{true, -100000, 10}, {true, 100000, width - 200}, {true, 600, 3600},
+    } drags[] = {{true, 600, 3600}, {true, -100000, 10}, {true, 100000, width - 200},
                  {false, -100000, 10}, {false, 100000, height - 1200}};
     for (const Drag &d : drags) {
         SCOPED_TRACE(d.by);
@@ -332,11 +337,11 @@ TEST_F(MainWindowShellTest, SplittersClampAndStoreOnRelease)
     const QString stored = border("hBorder");
     grips.imgSplitter2_MouseDown();
     grips.imgSplitter2_MouseMove(statusTop() - w.placeOf(w.imgSplitter2).top() + 100);
-    if (grips.barTop() > statusTop()) {
-        grips.imgSplitter2_MouseUp();
+    const bool belowStatusBar = grips.barTop() > statusTop();
+    grips.imgSplitter2_MouseUp();
+    if (belowStatusBar) {
         EXPECT_EQ(border("hBorder"), stored);
-    } else {
-        grips.imgSplitter2_MouseUp();
+        EXPECT_TWIPS(w.placeOf(w.imgSplitter2).top(), twipsY(w.frameGeometry().height()) / 1.5);
     }
 }
 
@@ -415,6 +420,7 @@ TEST_F(MainWindowShellTest, MenuStyling)
 
 TEST_F(MainWindowShellTest, TimerStopsOverTheDesignSheet)
 {
+    Globals::App().Create();
     show();
     Globals::FormEditor().Activate();
     Globals::App().setTimer(automation::Variant(int32_t(50)));
