@@ -412,10 +412,11 @@ void frmMain::enterDataView()
 void frmMain::showProjectExplorer(const ExplorerModel &model)
 {
     // Built with every tree hidden, so the pane is not redrawn node by node.
+    // Each tree's own state is kept: before the window is shown none is visible.
     QTreeWidget *trees[] = {tvProject, tvDatabase, tvDocs};
     bool visible[3];
     for (int i = 0; i < 3; ++i) {
-        visible[i] = trees[i]->isVisible();
+        visible[i] = !trees[i]->isHidden();
         trees[i]->setVisible(false);
     }
     KeyedTree &tree = KeyedTree::of(tvProject);

@@ -259,6 +259,14 @@ TEST_F(MainWindowShellTest, LeftPaneShowsAtMostOneTree)
     EXPECT_FALSE(item("mnpViewHelpForm")->isEnabled());
 }
 
+TEST_F(MainWindowShellTest, ExplorerRebuiltBeforeShowingKeepsItsTree)
+{
+    Globals::App().Create();
+    Globals::App().RefreshProjectExplorer(false);
+    EXPECT_FALSE(window().tvProject->isHidden()) << "still hidden window: the tree keeps its own state";
+    EXPECT_TRUE(window().tvDatabase->isHidden());
+}
+
 TEST_F(MainWindowShellTest, BandsAndStatusBar)
 {
     show();
