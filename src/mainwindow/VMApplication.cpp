@@ -71,7 +71,7 @@ Variant VMApplication::ctrZip() const { return Variant(w().ctrZip.get()); }
 const automation::ClassInfo &VMApplication::staticClassInfo()
 {
     using C = VMApplication;
-    static const auto info = automation::ClassBuilder<C>(QStringLiteral("frmMain"))
+    static const auto info = automation::ClassBuilder<C>(QStringLiteral("VMApplication"))
                                  .property(QStringLiteral("Caption"), &C::Caption, &C::setCaption)
                                  .property(QStringLiteral("Enabled"), &C::Enabled, &C::setEnabled)
                                  .method(QStringLiteral("SizeControls"), &C::SizeControls, {"x"})

@@ -8,6 +8,7 @@
 #include "sheet/F1Book.h"
 #include "mainwindow/KeyPreview.h"
 #include "mainwindow/SqlPaneMenus.h"
+#include "mainwindow/ViewMenu.h"
 #include "mainwindow/frmMain.h"
 #include "core/modMain.h"
 
@@ -94,12 +95,16 @@ TEST_F(SqlPaneWindowTest, ActivateSetsTheWindowAndAnotherViewTakesItBack)
     EXPECT_EQ(editor.WorkField()->currentIndex(), 1);
     EXPECT_EQ(editor.tbQuery()->parentWidget(), editor.Query()->parentWidget()) << "toolbar on the query page";
     EXPECT_FALSE(window().tvDatabase->isHidden());
-    const auto f9 = [] {
-        return KeyPreview::decide(KeyPreview::currentState(window()), Qt::Key_F9, 0).action;
+    // F9 is a rule of the key preview, which asks whether the data view is current.
+    const auto f9 = [&editor] {
+        KeyPreview::State state = KeyPreview::currentState(window());
+        state.sqlActive = editor.Active();
+        return KeyPreview::decide(state, Qt::Key_F9, 0).action;
     };
     EXPECT_EQ(f9(), KeyPreview::Action::SqlExecute) << "F9 runs the query here";
 
     window().showView(window().ctrTemplate);
+    ViewMenu::setFor(window(), ViewMenu::Current::DesignView); // the design view's own row
     EXPECT_EQ(f9(), KeyPreview::Action::None);
     EXPECT_FALSE(editor.Active());
     EXPECT_FALSE(item("mnpFileOpenQuery")->isVisible());

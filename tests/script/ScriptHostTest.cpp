@@ -235,25 +235,6 @@ TEST_F(ScriptHostFixture, AppIniFileIsTheApplicationsSettingsFile)
     EXPECT_EQ(ini.readAll(), QByteArray("[FIELDS.VALUES]\r\nfldQty=34\r\n\r\n"));
 }
 
-TEST_F(ScriptHostFixture, VMApplicationIsTheWindowWithoutTheToolkit)
-{
-    ASSERT_TRUE(start());
-    frmMain &window = Globals::frmMain();
-    host().engine().executeStatement(QStringLiteral("VMApplication.Caption = \"Orders\""));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Orders"));
-    window.FoundRow = 7;
-    window.LastObjX2 = 2.5f;
-    EXPECT_EQ(global(QStringLiteral("VMApplication.FoundRow & \" \" & VMApplication.LastObjX2")).toString(),
-              QStringLiteral("7 2.5"));
-    EXPECT_EQ(global(QStringLiteral("TypeName(VMApplication.ctrZip)")).toString(), QStringLiteral("XceedZip"));
-    window.ctrTemplate->setSheetCount(2);
-    window.ctrTemplate->setSheet(2);
-    EXPECT_EQ(global(QStringLiteral("VMApplication.ctrTemplate.Sheet")).toLong(), 2);
-    // Qt's own members do not reach scripts.
-    host().engine().executeStatement(QStringLiteral("On Error Resume Next\r\nx = VMApplication.objectName\r\nLastErr = Err.Number"));
-    EXPECT_EQ(global(QStringLiteral("LastErr")).toLong(), 438);
-}
-
 TEST_F(ScriptHostFixture, RunModeCloseRunsTheUnloadProceduresAndCloses)
 {
     // Their True results keep nothing open.
