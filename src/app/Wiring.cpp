@@ -5,6 +5,7 @@
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
+#include "inspector/OptionsDialogs.h"
 #include "inspector/clsPropView.h"
 #include "mainwindow/RunWindowAdapter.h"
 #include "mainwindow/frmMain.h"
@@ -21,6 +22,7 @@ Interface &mainWindow()
 
 void releaseWindows()
 {
+    OptionsDialogs::instance().closeAll();
     Globals::releasePropertyInspector();
     Globals::releaseFormEditor();
     Globals::releaseRunDocument();
@@ -42,5 +44,6 @@ void wiring::install()
     Installed<RunWindow>::install(&mainRunWindow);
     Installed<CodeEditor>::install([]() -> CodeEditor & { return Globals::ScriptEditor(); });
     Installed<PrintService>::install([]() -> PrintService & { return Globals::DocumentPrint(); });
+    Installed<PropertyDialogs>::install([]() -> PropertyDialogs & { return OptionsDialogs::instance(); });
     Globals::installWindowRelease(&releaseWindows);
 }

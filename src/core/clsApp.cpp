@@ -9,6 +9,7 @@
 
 #include "AppMenus.h"
 #include "AppWindow.h"
+#include "PropertyDialogs.h"
 #include "CodeEditor.h"
 #include "DesignView.h"
 #include "ExplorerTrees.h"
@@ -301,6 +302,9 @@ void clsApp::resetProject()
         forms->Delete(Variant(int32_t(i)));
     // The editor empties and forgets the script it showed.
     Globals::CodePane().Clear();
+    // The property dialogs show the old project's values: closed unsaved.
+    if (PropertyDialogs *dialogs = Globals::PropertyDialogBoxes())
+        dialogs->closeAll();
     Globals::releaseActiveForm();
     m_forms.reset();
     Globals::releaseProjectComponents();

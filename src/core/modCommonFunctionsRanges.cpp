@@ -326,10 +326,15 @@ QString NewObjectName(int kind)
 
 bool FormNameTaken(const QString &name)
 {
+    return FormNameTaken(name, Globals::App().Forms()->CurId);
+}
+
+bool FormNameTaken(const QString &name, const QString &exceptId)
+{
     auto forms = Globals::App().Forms();
     for (int i = 1; i <= forms->Count(); ++i) {
         auto form = forms->Item(Variant(int32_t(i)));
-        if (form->ID != forms->CurId && form->Name().compare(name, Qt::CaseInsensitive) == 0)
+        if (form->ID != exceptId && form->Name().compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

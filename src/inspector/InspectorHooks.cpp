@@ -1,4 +1,5 @@
 #include "InspectorHooks.h"
+#include "OptionsDialogs.h"
 #include "clsPropView.h"
 
 #include "core/clsApp.h"
@@ -138,4 +139,5 @@ void InspectorHooks::install(frmMain &window)
     QObject::connect(window.tvProject, &QTreeWidget::itemClicked, &window, [](QTreeWidgetItem *node) { nodeClick(node); });
     // The layout re-places the grid when the grip above it is released.
     new GridResizeRefresh(window.pProp);
+    OptionsDialogs::install(window);
 }

@@ -1,6 +1,7 @@
 #include "RunWindowAdapter.h"
 
 #include "frmMain.h"
+#include "KeyedToolBar.h"
 
 #include "core/RunWindow.h"
 #include "designer/RunMenus.h"
@@ -69,17 +70,10 @@ private:
         RunMenus::install(w);
         return w;
     }
-    QMenu *toolsMenu(bool create)
+    // The entry list of the main toolbar's own "DocTools" drop-down button.
+    QMenu *toolsMenu(bool)
     {
-        QAction *button = window().toolButton(QStringLiteral("DocTools"));
-        if (!button)
-            return nullptr;
-        QMenu *list = button->menu();
-        if (!list && create) {
-            list = new QMenu(window().tbToolBar);
-            button->setMenu(list);
-        }
-        return list;
+        return KeyedToolBar::of(window().tbToolBar).ButtonMenus(QStringLiteral("DocTools"));
     }
 };
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/AppWindow.h"
 #include "core/DesignView.h"
 #include "core/HostedControls.h"
+#include "core/PropertyDialogs.h"
 #include "core/RunView.h"
 #include "Components.h"
 #include "Field.h"
@@ -504,7 +505,9 @@ void Form::RenewKey()
 
 void Form::ShowFormProperties()
 {
-    // The form properties dialog comes with the property dialogs.
+    // The dialog edits the current form, whichever form is asked.
+    if (PropertyDialogs *dialogs = Globals::PropertyDialogBoxes())
+        dialogs->showFormProperties();
 }
 
 bool Form::UnLoad()

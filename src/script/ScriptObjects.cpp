@@ -2,6 +2,7 @@
 #include "core/AppWindow.h"
 #include "core/CodeEditor.h"
 #include "core/DesignView.h"
+#include "core/PropertyDialogs.h"
 #include "core/RunView.h"
 #include "ServiceObject.h"
 #include "clsAddIns.h"
@@ -142,7 +143,12 @@ Variant formEditorObject()
     return service(QStringLiteral("clsTemplate"),
                    {{QStringLiteral("Active"), [](Args) { return Variant(Globals::DesignPane().Active()); }},
                     {QStringLiteral("Activate"), [](Args) { Globals::DesignPane().Activate(); return Variant(); }},
-                    {QStringLiteral("Grid"), [](Args) { return designSheetObject(); }}});
+                    {QStringLiteral("Grid"), [](Args) { return designSheetObject(); }},
+                    {QStringLiteral("ShowFormProperties"), [](Args) {
+                         if (PropertyDialogs *dialogs = Globals::PropertyDialogBoxes())
+                             dialogs->showFormProperties();
+                         return Variant();
+                     }}});
 }
 
 Variant sqlEditorObject()
