@@ -10,6 +10,7 @@
 #include "mainwindow/RunWindowAdapter.h"
 #include "mainwindow/frmMain.h"
 #include "report/clsPrint.h"
+#include "report/clsReport.h"
 
 namespace {
 // The windows are created on first use, so each interface is asked of the
@@ -26,8 +27,9 @@ void releaseWindows()
     Globals::releasePropertyInspector();
     Globals::releaseFormEditor();
     Globals::releaseRunDocument();
+    // The code pane holds the main window's editor control: it goes first.
+    Globals::releaseScriptEditor();
     Globals::releaseFrmMain();
-    Globals::ScriptEditor() = clsEditor();
 }
 } // namespace
 
@@ -43,7 +45,9 @@ void wiring::install()
     Installed<RunView>::install([]() -> RunView & { return Globals::RunDocument(); });
     Installed<RunWindow>::install(&mainRunWindow);
     Installed<CodeEditor>::install([]() -> CodeEditor & { return Globals::ScriptEditor(); });
+    CodeEditor::installExisting([]() -> CodeEditor * { return Globals::ScriptEditorIfCreated(); });
     Installed<PrintService>::install([]() -> PrintService & { return Globals::DocumentPrint(); });
+    Installed<ReportFactory>::install(&Globals::ReportMaking);
     Installed<PropertyDialogs>::install([]() -> PropertyDialogs & { return OptionsDialogs::instance(); });
     Globals::installWindowRelease(&releaseWindows);
 }

@@ -24,7 +24,7 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include <QTextBlock>
 #include <QTimer>
 
@@ -61,7 +61,10 @@ bool clsApp::Start()
 {
     CodeEditor &editor = Globals::CodePane();
     QWidget &window = Globals::Window().widget();
-    editor.rememberPlace();
+    if (editor.Active()) {
+        // View > Code reopens this place after run mode.
+        editor.setLastPlace(editor.mode(), editor.name(), editor.GetLineNo(), editor.GetColNo());
+    }
     if (!Globals::DesignPane().Active())
         Globals::DesignPane().Activate();
     if (!Save(false))

@@ -2,6 +2,7 @@
 // sheets, templates and the object file; reading the project back out of a
 // package.
 #include "AppSettings.h"
+#include "CodeEditor.h"
 #include "CurrentFolder.h"
 #include "WholeFile.h"
 #include "clsApp.h"
@@ -72,6 +73,7 @@ QString clsApp::objectFileFor(const QString &projectFile)
 
 bool clsApp::Save(bool WithObjFile)
 {
+    saveEditorText();
     if (File.isEmpty()) {
         QString name;
         qint16 type = 12;
@@ -81,8 +83,6 @@ bool clsApp::Save(bool WithObjFile)
     }
     StatusText status;
     try {
-        // What was typed in the code editor goes into its script first.
-        Globals::CodePane().Save();
         if (!Modules()->Save(QString()))
             return false;
         if (!Forms()->Save(WithObjFile, QString()))
@@ -101,8 +101,16 @@ bool clsApp::Save(bool WithObjFile)
     }
 }
 
+void clsApp::saveEditorText()
+{
+    // The code editor's text goes back into its script before anything is written.
+    if (CodeEditor *editor = CodeEditor::existing())
+        editor->Save();
+}
+
 bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
 {
+    saveEditorText();
     const bool asked = strFile.isEmpty();
     if (asked) {
         try {
@@ -125,7 +133,6 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
     try {
         CurrentFolder::set(modCommonFunctions::FolderOf(strFile));
         RenewFormKeys();
-        Globals::CodePane().Save();
         const bool toTemplate = isTemplate(strFile);
         QString folder;
         if (toTemplate) {

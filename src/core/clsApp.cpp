@@ -29,6 +29,7 @@
 #include "project/References.h"
 #include "project/clsZip.h"
 #include "sheet/F1Book.h"
+#include "view/clsModalForm.h"
 #include "sheet/GridObject.h"
 #include "ui/MessageText.h"
 #include "ui/PerUserSettings.h"
@@ -36,7 +37,7 @@
 #include "ui/VbConstants.h"
 #include "script/clsScript.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include <QTreeWidget>
 
 using automation::Ref;
@@ -176,8 +177,7 @@ Variant clsApp::ActiveForm() const
 
 Variant clsApp::ModalForm() const
 {
-    // The modal-form object comes with the record views.
-    return Variant(static_cast<automation::Object *>(nullptr));
+    return Variant(static_cast<automation::Object *>(&Globals::ModalForm()));
 }
 
 QString clsApp::Name()
@@ -301,7 +301,7 @@ void clsApp::resetProject()
     for (int i = forms->Count(); i >= 1; --i)
         forms->Delete(Variant(int32_t(i)));
     // The editor empties and forgets the script it showed.
-    Globals::CodePane().Clear();
+    Globals::CodePane().forgetScript();
     // The property dialogs show the old project's values: closed unsaved.
     if (PropertyDialogs *dialogs = Globals::PropertyDialogBoxes())
         dialogs->closeAll();

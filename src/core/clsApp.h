@@ -122,17 +122,14 @@ public:
     bool Run(const QString &strFunction, automation::Args Par = {});
     // The main window's caption: program, project and current form.
     void updateCaption();
-    // Code-editor state remembered by Start for the way back to design.
-    QString LastName;
-    qint16 LastMode = 0;
-    qint32 LastLine = 0;
-    qint32 LastCol = 0;
 
 private:
     // Load from the reset on; throws when the project cannot be read.
     bool loadProject(QString &strFile, const QString &path, bool AllForms);
     // After a failed load: a new untitled project in place of what was read.
     void dropHalfLoaded();
+    // The code editor's text goes back into its script (before any prompt).
+    void saveEditorText();
     automation::Variant gridObject() const;
     void setGridObject(const automation::Variant &grid);
     bool loadScript(automation::Variant &strFile, automation::Variant &AllForms);

@@ -21,7 +21,8 @@
 #include "automation/VariantArray.h"
 #include "vbscript/ScriptControl.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
+#include <QTreeWidget>
 
 using automation::Variant;
 
@@ -96,7 +97,7 @@ void clsApp::RefreshProjectExplorer(bool ViewChange)
 
     if (model.view == ExplorerModel::View::OneFile) {
         model.editorFileName = fileNameOf(editor.name());
-        model.editorProcedures = ProcedureList::of(Globals::CodePane().text()->toPlainText());
+        model.editorProcedures = ProcedureList::of(Globals::CodePane().control()->Text());
     } else {
         ignoringErrors([&] { model.projectText = Settings()->Item(Variant(QStringLiteral("Name")))->value().toString(); });
         model.projectText += QStringLiteral(" (") + fileNameOf(File) + QStringLiteral(")");

@@ -93,8 +93,9 @@ int CellRefRow(const QString &ref)
 
 QString RangeStartCell(const QString &range)
 {
-    const qsizetype colon = range.indexOf(QLatin1Char(':'));
-    return colon < 0 ? range : range.left(colon);
+    const QString head = range.section(QLatin1Char(';'), 0, 0);
+    const qsizetype colon = head.indexOf(QLatin1Char(':'));
+    return colon < 0 ? head : head.left(colon);
 }
 
 QString RangeEndCell(const QString &range)

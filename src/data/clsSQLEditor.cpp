@@ -11,7 +11,7 @@
 #include "DataGrid.h"
 #include "DataNavigator.h"
 #include "LazyQueryModel.h"
-#include "SqlEditorSettings.h"
+#include "EditorSettings.h"
 #include "SqlText.h"
 #include "TransferWizard.h"
 #include "clsODBC.h"
@@ -48,7 +48,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTime>
@@ -430,11 +429,14 @@ void clsSQLEditor::InsertQueryToForm()
     const QString sql = Query()->Text();
     if (sql.isEmpty())
         return;
-    QPlainTextEdit *code = ::Globals::CodePane().text();
+    // Into the script the code view holds, at the caret.
+    CodeEditor &editor = ::Globals::CodePane();
+    editor.Show();
+    codeedit::CodeEditControl *code = editor.control();
     if (!code)
         return;
-    ::Globals::Panes().showView(code);
-    code->textCursor().insertText(QueryToFormText(sql));
+    const codeedit::CodeSenseRange at = code->GetSel(true);
+    code->ReplaceText(QueryToFormText(sql), codeedit::CodeSensePosition{at.StartLineNo, at.StartColNo});
 }
 
 QVariant clsSQLEditor::GetPropertyValue(const dao::Property &prpObj)
@@ -728,12 +730,12 @@ QString clsSQLEditor::GetFieldTypeName(int type, int size)
 
 void clsSQLEditor::SaveProperties()
 {
-    SqlEditorSettings::Save(*Query(), Globals(), modMain::IniFile());
+    EditorSettings::sql().Save(*Query(), Globals(), modMain::IniFile());
 }
 
 void clsSQLEditor::InitProperties()
 {
-    SqlEditorSettings::Apply(*Query(), Globals(), modMain::IniFile());
+    EditorSettings::sql().Apply(*Query(), Globals(), modMain::IniFile());
 }
 
 QString clsSQLEditor::GetLex(bool LineAll)

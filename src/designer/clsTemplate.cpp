@@ -3,6 +3,7 @@
 #include "clsDocument.h"
 
 #include "core/clsApp.h"
+#include "editor/clsEditor.h"
 #include "inspector/clsPropView.h"
 #include "mainwindow/ViewMenu.h"
 #include "mainwindow/frmMain.h"
@@ -61,6 +62,9 @@ void clsTemplate::Create()
 void clsTemplate::Activate()
 {
     Globals::RunDocument().Active = false;
+    // The code view's text goes back into its script before the sheet takes the window.
+    if (clsEditor *editor = Globals::ScriptEditorIfCreated())
+        editor->Hide();
     // The caption names the form on the design sheet: the current form.
     Globals::App().updateCaption();
     frmMain &window = Globals::frmMain();

@@ -1,198 +1,717 @@
 #include "clsEditor.h"
 
 #include "core/CurrentFolder.h"
+#include "core/FileError.h"
+#include "core/ProgramFolder.h"
 #include "core/WholeFile.h"
 #include "core/clsApp.h"
-#include "mainwindow/ViewMenu.h"
+#include "core/modCommonFunctions.h"
+#include "core/modMain.h"
+#include "data/EditorSettings.h"
+#include "data/clsSQLEditor.h"
+#include "designer/clsDocument.h"
+#include "mainwindow/KeyedToolBar.h"
 #include "mainwindow/frmMain.h"
+#include "project/ActiveForm.h"
+#include "project/Form.h"
 #include "project/Forms.h"
+#include "project/Module.h"
 #include "project/Modules.h"
+#include "project/ProcedureList.h"
 
+#include "automation/Error.h"
+#include "codeedit/CodeEditControl.h"
+#include "codeedit/CodeSenseGlobals.h"
+#include "codeedit/CodeSenseObject.h"
+#include "codeedit/EditorCommand.h"
+#include "ui/PromptService.h"
+#include "ui/Twips.h"
+
+#include <QAction>
 #include <QFile>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QScopedValueRollback>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 
-#include <QPlainTextEdit>
+using automation::Variant;
+using ui::PromptService;
 
-clsEditor &Globals::ScriptEditor()
+namespace {
+
+const QString AppTitle = QStringLiteral("Velmora");
+const QString ScriptFilter = QStringLiteral(
+    "Script Form Files (*.vms)|*.vms|Script Template Files (*.vst)|*.vst|Script Libraries Files (*.vmm)|*.vmm|"
+    "AddIns Files (*.vma)|*.vma");
+const QString Untitled = QStringLiteral("Untitled.vms");
+
+automation::Ref<clsEditor> &instance()
 {
-    static clsEditor editor;
+    static automation::Ref<clsEditor> editor;
     return editor;
 }
 
-QPlainTextEdit *clsEditor::text()
+template <typename F>
+void ignoringErrors(F &&step)
 {
-    return Globals::frmMain().ctrEditor;
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+QString errorText(const std::exception &error)
+{
+    if (const auto *file = dynamic_cast<const FileError *>(&error))
+        return file->description();
+    if (const auto *automationError = dynamic_cast<const automation::Error *>(&error))
+        return automationError->description();
+    return QString::fromStdString(error.what());
+}
+
+// The stored script a document of mode 2 or 3 names, with its remembered caret.
+struct StoredScript {
+    QString *text = nullptr;
+    bool *modified = nullptr;
+    qint32 *line = nullptr;
+    qint32 *col = nullptr;
+    automation::Ref<automation::Object> owner;
+};
+
+StoredScript storedScript(const automation::Ref<Form> &form)
+{
+    if (!form)
+        return {};
+    return {&form->Script, &form->ScriptModified, &form->ScriptEditLastLine, &form->ScriptEditLastCol, form};
+}
+
+StoredScript storedScript(const automation::Ref<Module> &module)
+{
+    if (!module)
+        return {};
+    return {&module->Script, &module->ScriptModified, &module->ScriptEditLastLine, &module->ScriptEditLastCol,
+            module};
+}
+
+// Shows or hides, enables or disables the design-mode items that exist.
+void eachItem(frmMain &window, std::initializer_list<const char *> names, const std::function<void(QAction *)> &apply)
+{
+    for (const char *name : names)
+        if (QAction *item = window.menuItem(QString::fromLatin1(name)))
+            apply(item);
+}
+
+void eachButton(frmMain &window, std::initializer_list<const char *> keys, bool visible)
+{
+    for (const char *key : keys)
+        if (QAction *button = window.toolButton(QString::fromLatin1(key)))
+            button->setVisible(visible);
+}
+
+} // namespace
+
+clsEditor &Globals::ScriptEditor()
+{
+    return *ScriptEditorRef();
+}
+
+automation::Ref<clsEditor> Globals::ScriptEditorRef()
+{
+    if (!instance())
+        instance() = automation::makeRef<clsEditor>();
+    return instance();
+}
+
+clsEditor *Globals::ScriptEditorIfCreated()
+{
+    return instance().get();
+}
+
+void Globals::releaseScriptEditor()
+{
+    instance() = {};
+}
+
+clsEditor::clsEditor()
+{
+    Script = ::Globals::frmMain().ctrEditor;
+    if (modMain::PackageMode)
+        return;
+    // The breakpoint and watch lists and the completion catalogue are the
+    // debugger's and the completion's steps.
+    ignoringErrors([this] { LoadTemplateMenu(); });
+    ignoringErrors([this] {
+        Globals = automation::makeRef<codeedit::CodeSenseGlobals>();
+        EditorSettings::code().Apply(*Script, *Globals, modMain::IniFile());
+    });
+    ignoringErrors([this] { Script->setModified(false); });
+}
+
+clsEditor::~clsEditor() = default;
+
+void clsEditor::SaveProp()
+{
+    // The mode is not looked at: in a package the control's design-time
+    // values and the library's hot-key table are stored.
+    codeedit::CodeSenseGlobals globals;
+    EditorSettings::code().Save(*Script, Globals ? *Globals : globals, modMain::IniFile());
+}
+
+void clsEditor::setLastPlace(qint16 mode, const QString &name, qint32 line, qint32 col)
+{
+    LastMode = mode;
+    LastName = name;
+    LastLine = line;
+    LastCol = col;
 }
 
 bool clsEditor::Active() const
 {
-    return Globals::frmMain().currentView() == Globals::frmMain().ctrEditor;
+    // Shown in the window's view area, also while the window itself is hidden.
+    return Script && !Script->isHidden() && ::Globals::frmMain().currentView() == Script.data();
+}
+
+bool clsEditor::Hide()
+{
+    if (!Active())
+        return false;
+    Save();
+    Script->setVisible(false);
+    return true;
+}
+
+void clsEditor::Create()
+{
+    if (Mode == 1) {
+        if (!SaveModified())
+            return;
+        Clear();
+        Name = Untitled;
+        setCaptionOf(QStringLiteral(" - "));
+    } else if (Mode == 2 || Mode == 3) {
+        Clear();
+    }
 }
 
 void clsEditor::Clear()
 {
-    QPlainTextEdit *editor = Globals::frmMain().ctrEditor;
-    editor->clear();
-    editor->document()->setModified(false);
-    m_form = {};
-    m_module = {};
+    ignoringErrors([this] {
+        Script->ExecuteCmd(codeedit::CmdSelectAll, 0);
+        Script->EditorCall57();
+        Script->SetSel(std::nullopt, true);
+    });
 }
 
-void clsEditor::markModified()
+void clsEditor::forgetScript()
 {
-    if (auto form = m_form.lock())
-        form->ScriptModified = true;
-    else if (auto module = m_module.lock())
-        module->ScriptModified = true;
+    Mode = 0;
+    Name.clear();
+    if (!Script)
+        return;
+    {
+        // Not an edit: the next project must not find text to write back.
+        const QScopedValueRollback mute(m_loading, true);
+        Script->setText(QString());
+    }
+    Script->setModified(false);
+    Script->EditorCall70();
 }
 
 bool clsEditor::Save()
 {
-    QPlainTextEdit *editor = Globals::frmMain().ctrEditor;
-    // Only typed text is written back: the editor may still hold a script
-    // that has since changed elsewhere, or nothing after a project reset.
-    if (!editor->document()->isModified())
-        return true;
-    const QString text = editor->toPlainText();
-    // Where the selection ends (0-based), for the script to reopen there.
-    QTextCursor end = editor->textCursor();
-    end.setPosition(end.selectionEnd());
-    const qint32 endLine = end.blockNumber();
-    const qint32 endCol = end.positionInBlock();
-    if (Mode == 1) {
-        if (Name.isEmpty())
-            return false;
-        try {
-            WholeFile::write(CurrentFolder::resolve(Name), text.toUtf8());
-        } catch (...) {
+    try {
+        if (Mode == 1) {
+            const QString upper = Name.toUpper();
+            if (upper != QLatin1String("UNTITLED.VMS") && upper != QLatin1String("UNTITLED.VMM")) {
+                WholeFile::write(CurrentFolder::resolve(Name), Script->Text().toUtf8());
+            } else if (!SaveAs()) {
+                // A cancelled Save As keeps the text marked unsaved.
+                return false;
+            }
+        } else if ((Mode == 2 || Mode == 3) && !writeBack()) {
             return false;
         }
-    } else if (auto form = m_form.lock()) {
-        form->Script = text;
-        form->ScriptModified = true;
-        form->ScriptEditLastLine = endLine;
-        form->ScriptEditLastCol = endCol;
-    } else if (auto module = m_module.lock()) {
-        module->Script = text;
-        module->ScriptModified = true;
-        module->ScriptEditLastLine = endLine;
-        module->ScriptEditLastCol = endCol;
-    } else {
+        Script->setModified(false);
+        return true;
+    } catch (const std::exception &error) {
+        PromptService::msgBox(errorText(error), ui::vbCritical, AppTitle);
         return false;
     }
-    editor->document()->setModified(false);
+}
+
+bool clsEditor::writeBack()
+{
+    StoredScript stored;
+    if (Mode == 2) {
+        auto forms = ::Globals::App().Forms();
+        if (!forms->HasName(Name)) {
+            forms->Item(Variant(Name)); // says the form is not found
+            return false;
+        }
+        stored = storedScript(forms->Item(Variant(Name)));
+    } else {
+        auto modules = ::Globals::App().Modules();
+        if (!modules->HasName(Name)) {
+            modules->Item(Variant(Name));
+            return false;
+        }
+        stored = storedScript(modules->Item(Variant(Name)));
+    }
+    if (!stored.text)
+        return false;
+    const QString text = Script->Text();
+    // Only a changed text marks the script: an untouched project closes without a question.
+    if (*stored.text != text) {
+        *stored.text = text;
+        *stored.modified = true;
+    }
+    const codeedit::CodeSenseRange range = Script->GetSel(true);
+    *stored.line = range.EndLineNo;
+    *stored.col = range.EndColNo;
     return true;
+}
+
+bool clsEditor::SaveAs(const QString &strFile)
+{
+    try {
+        QString file = strFile;
+        if (file.isEmpty()) {
+            const std::optional<QString> chosen = PromptService::getSaveFileName(QStringLiteral("Save"), Name, ScriptFilter);
+            if (!chosen || chosen->isEmpty())
+                return false;
+            file = *chosen;
+            if (modCommonFunctions::FileExists(CurrentFolder::resolve(file))
+                && PromptService::msgBox(QStringLiteral("'") + file + QStringLiteral("' already exists.Overwrite?"),
+                                         ui::vbInformation | ui::vbYesNo, AppTitle)
+                       != ui::vbYes)
+                return false;
+        }
+        WholeFile::write(CurrentFolder::resolve(file), Script->Text().toUtf8());
+        if (Mode == 1) {
+            Name = file;
+            setCaptionOf(QStringLiteral(" - "));
+            Script->setModified(false);
+        }
+        return true;
+    } catch (const std::exception &error) {
+        PromptService::msgBox(errorText(error), ui::vbCritical, AppTitle);
+        return false;
+    }
+}
+
+bool clsEditor::Load(const QString &strFile)
+{
+    QString file = strFile;
+    bool result = false;
+    try {
+        if (Mode == 1) {
+            if (file.isEmpty()) {
+                const std::optional<QString> chosen = PromptService::getOpenFileName(QStringLiteral("Open"), QString(), ScriptFilter);
+                if (!chosen || chosen->isEmpty())
+                    return false;
+                file = *chosen;
+            }
+            const QString path = CurrentFolder::resolve(file);
+            if (!modCommonFunctions::FileExists(path)) {
+                // Nothing is read and the document stays; saying so beats a silent True.
+                PromptService::msgBox(QStringLiteral("File '") + file + QStringLiteral("' not found"), ui::vbCritical,
+                                      AppTitle);
+                return false;
+            }
+            QFile in(path);
+            if (!in.open(QIODevice::ReadOnly))
+                throw FileError(FileError::PathFileAccessError, in.errorString());
+            const QString text = QString::fromUtf8(in.readAll());
+            {
+                const QScopedValueRollback mute(m_loading, true);
+                Script->setText(text);
+            }
+            Name = file;
+            ::Globals::frmMain().setCaption(AppTitle + QStringLiteral(" (") + Name + QStringLiteral(")"));
+            ::Globals::App().RefreshProjectExplorer(false);
+            Script->setModified(false);
+            result = true;
+        } else if (Mode == 2 || Mode == 3) {
+            StoredScript stored;
+            if (Mode == 2) {
+                stored = storedScript(::Globals::App().Forms()->Item(Variant(Name)));
+            } else {
+                auto modules = ::Globals::App().Modules();
+                modules->CurId = modules->GetIDbyName(Name);
+                stored = storedScript(modules->Item(Variant(Name)));
+            }
+            if (!stored.text)
+                throw automation::Error(91);
+            {
+                // The program's own text is no edit of the script.
+                const QScopedValueRollback mute(m_loading, true);
+                Script->setText(*stored.text);
+            }
+            Script->setModified(false);
+            Script->ExecuteCmd(codeedit::CmdCancelAnchor, 0);
+            Script->SetCaretPos(*stored.line, *stored.col);
+            result = true;
+        }
+    } catch (const std::exception &) {
+        PromptService::msgBox(QStringLiteral("File '") + Name + QStringLiteral("' not found"), ui::vbCritical, AppTitle);
+        return false;
+    }
+    ignoringErrors([this] { SetDeviders(); });
+    ignoringErrors([this] { ShowBreakpoints(); });
+    ignoringErrors([this] { Script->SetFocus(); });
+    return result;
+}
+
+bool clsEditor::SaveModified()
+{
+    if (!Script || !Script->Modified())
+        return true;
+    const int answer = PromptService::msgBox(modMain::GetLocalString(1153) + QStringLiteral(" ") + Name,
+                                             ui::vbQuestion | ui::vbYesNoCancel, AppTitle);
+    if (answer == ui::vbCancel)
+        return false;
+    if (answer == ui::vbNo)
+        return true;
+    if (Name == Untitled)
+        return SaveAs();
+    // A failed save keeps the text: the caller must not replace it.
+    return Save();
+}
+
+void clsEditor::Show()
+{
+    frmMain &window = ::Globals::frmMain();
+    window.setEnabled(true);
+    window.showTree(window.tvProject);
+    window.tvDocs->setVisible(false);
+    ::Globals::RunDocument().Active = false;
+
+    const auto show = [](QAction *a) { a->setVisible(true); };
+    const auto hide = [](QAction *a) { a->setVisible(false); };
+    eachItem(window,
+             {"mnpProject", "mnpFile", "mnpView", "mnpHelp", "mnpEdit", "mnpAddIns", "mnpFileSaveScript",
+              "mnpFileOpenScript", "mnpFileSaveScriptAs", "mnpFilePrint", "mnpFilePrintPreview"},
+             show);
+    eachItem(window,
+             {"mnpForm", "mnpFormat", "mnpDatabase", "mnpFileOpenQuery", "mnpFileSaveQuery", "mnpFileSaveQueryAs",
+              "mnpFileSaveQueryToDB", "mnpFileSaveQueryToDBAs", "mnpFileSaveQueryToDBDel", "mnpFilePageSetup",
+              "mnpFilePrintSetup", "mnpEditClearContents", "mnpEditClearFormats", "mnpEditCopyCellFormat",
+              "mnpEditGoto", "mnpEditPasteSpecial", "mnpEditSort", "mnpEditBar2", "mnpEditInsert", "mnpEditDelete",
+              "mnpEditBar21"},
+             hide);
+    eachItem(window, {"mnpViewForm", "mnpViewHelpForm", "mnpViewSQL"}, [](QAction *a) { a->setEnabled(true); });
+    eachItem(window, {"mnpViewScript"}, [](QAction *a) { a->setEnabled(false); });
+    eachItem(window, {"mnpViewProjectExplorer"}, [](QAction *a) { a->setChecked(true); });
+    eachItem(window, {"mnpViewDatabaseBrowser", "mnpViewMenuDesigner"}, [](QAction *a) { a->setChecked(false); });
+    eachItem(window, {"mnpViewProjectExplorer", "mnpViewMenuDesigner"}, [](QAction *a) { a->setEnabled(true); });
+    eachItem(window, {"mnpViewFormatToolbar", "mnpMenuDesigner", "mnpFileSaveForm", "mnpFileSaveFormAs"}, hide);
+
+    ignoringErrors([] { ::Globals::SQLEditor().Hide(); });
+
+    // The sheets leave with showView; the toolbars stand for the bands.
+    window.showView(window.ctrEditor);
+    if (auto *format = window.findChild<QToolBar *>(QStringLiteral("tbToolbarFormat")))
+        format->setVisible(false);
+    window.tbToolBar->setEnabled(true);
+    window.tbToolBar->setVisible(true);
+
+    eachButton(window, {"New", "Save", "Open"}, true);
+    for (QAction *button : window.tbToolBar->actions()) {
+        const QString key = button->objectName().toUpper();
+        if (key.startsWith(QLatin1String("DOC")) || key.startsWith(QLatin1String("PH"))
+            || key.startsWith(QLatin1String("PRINT")))
+            button->setVisible(false);
+        else if (key.startsWith(QLatin1String("EDIT")))
+            button->setVisible(true);
+    }
+    eachButton(window,
+               {"Cut", "Copy", "Paste", "Undo", "Redo", "Document", "Template", "SQL", "Project", "Database", "Menu",
+                "AppProperty", "FormProperty"},
+               true);
+    eachButton(window, {"Tree", "Home", "Editor", "DBOpen", "DBBuild", "DBQuery"}, false);
+
+    Script->setVisible(true);
+    Script->setReadOnly(false);
+
+    window.SizeControls(0);
+    const double scaleHeight = ui::Twips::fromPixelsY(window.centralWidget()->height(), &window);
+    window.SizeControls2(float(scaleHeight - 600), true);
+
+    eachItem(window, {"mndDocument", "mndFile", "mndHelp", "mndView"}, hide);
+
+    if (Mode == 1) {
+        setCaptionOf(QStringLiteral(" - "));
+    } else if (Mode == 2 || Mode == 3) {
+        ignoringErrors([this, &window] {
+            clsApp &app = ::Globals::App();
+            QString what;
+            QString file;
+            if (Mode == 2) {
+                what = ::Globals::ActiveForm().Name();
+                auto forms = app.Forms();
+                if (auto form = forms->find(forms->CurId))
+                    file = form->FileScript();
+            } else {
+                what = QStringLiteral("Module");
+                if (auto module = app.Modules()->Item(Variant(Name)))
+                    file = module->File();
+            }
+            window.setCaption(AppTitle + QStringLiteral(" - ") + app.Name() + QStringLiteral(" (") + app.File
+                              + QStringLiteral(")") + QStringLiteral(" - ") + what + QStringLiteral(" (") + file
+                              + QStringLiteral(")"));
+        });
+    }
+}
+
+void clsEditor::setCaptionOf(const QString &separator)
+{
+    ::Globals::frmMain().setCaption(AppTitle + separator + QStringLiteral(" (") + Name + QStringLiteral(")"));
 }
 
 void clsEditor::Activate(const QString &strName, qint16 intMode, qint32 Line, qint32 Col)
 {
-    // Saving a modified script first comes with the code editor's own work;
-    // a script file, a form's or a module's script is shown.
-    Name = strName;
-    if (intMode != 0)
-        Mode = intMode;
-    frmMain &window = Globals::frmMain();
-    if (intMode >= 1 && intMode <= 3) {
-        // What was typed into the script on show goes back into it before
-        // another text takes its place.
-        if (!m_form.expired() || !m_module.expired())
-            Save();
-        m_form = {};
-        m_module = {};
-        QString text;
-        if (intMode == 1) {
-            QFile file(CurrentFolder::resolve(strName));
-            if (file.open(QIODevice::ReadOnly))
-                text = QString::fromUtf8(file.readAll());
-        } else if (intMode == 2) {
-            auto forms = Globals::App().Forms();
-            const QString id = strName.isEmpty() ? forms->CurId : forms->GetIDbyName(strName);
-            if (auto form = forms->find(id)) {
-                text = form->Script;
-                m_form = form;
-            }
-        } else if (auto modules = Globals::App().Modules()) {
-            for (int i = 1; i <= modules->Count(); ++i) {
-                auto module = modules->Item(automation::Variant(int32_t(i)));
-                if (module && module->Name().compare(strName, Qt::CaseInsensitive) == 0) {
-                    text = module->Script;
-                    m_module = module;
-                }
-            }
+    if (!SaveModified())
+        return;
+    Mode = intMode;
+    QString name = strName;
+    clsApp &app = ::Globals::App();
+    ignoringErrors([&] {
+        if (name.isEmpty() && Mode == 2) {
+            auto forms = app.Forms();
+            name = !forms->CurId.isEmpty() ? ::Globals::ActiveForm().Name()
+                                           : forms->Item(Variant(int32_t(1)))->Name();
         }
-        window.ctrEditor->setPlainText(text);
-        window.ctrEditor->document()->setModified(false);
-        HighlightedLine = -1;
-        SetCaretPos(Line, Col);
-    }
-    window.showView(window.ctrEditor);
-    ViewMenu::setFor(window, ViewMenu::Current::CodeEditor);
+    });
+    Name = name;
+    // Library scripts are not edited here: the project's first form's script opens instead.
+    const auto openFirstForm = [&] {
+        auto first = app.Forms()->Item(Variant(int32_t(1)));
+        Name = first->Name();
+        first->Activate(true, true);
+    };
+    ignoringErrors([&] {
+        if (Mode == 2 && app.Forms()->HasName(Name) && !app.Forms()->Item(Variant(Name))->Lib.isEmpty()) {
+            openFirstForm();
+        } else if (Mode == 3 && app.Modules()->HasName(Name) && !app.Modules()->Item(Variant(Name))->Lib.isEmpty()) {
+            Mode = 2;
+            openFirstForm();
+        }
+    });
+    Load(Name);
+    Show();
+    ignoringErrors([&] { app.RefreshProjectExplorer(false); });
+    // The property inspector's module page comes with the inspector.
+    Script->setModified(false);
+    Script->setReadOnly(false);
+    Script->EditorCall70();
+    if (Line > 0)
+        Script->SetCaretPos(Line, Col);
 }
 
-void clsEditor::SetCaretPos(qint32 line, qint32 column)
+qint32 clsEditor::GetLineNo() const
 {
-    QPlainTextEdit *editor = Globals::frmMain().ctrEditor;
-    QTextBlock block = editor->document()->findBlockByNumber(qMax(0, line));
-    if (!block.isValid())
-        block = editor->document()->lastBlock();
-    QTextCursor cursor(block);
-    cursor.setPosition(block.position() + qBound(0, column, block.length() - 1));
-    editor->setTextCursor(cursor);
+    return Script ? Script->GetSel(true).StartLineNo : 0;
 }
 
-qint32 clsEditor::CaretLine() const
+qint32 clsEditor::GetColNo() const
 {
-    return Globals::frmMain().ctrEditor->textCursor().blockNumber();
+    return Script ? Script->GetSel(true).StartColNo : 0;
+}
+
+std::pair<int, int> clsEditor::selectedLines() const
+{
+    const codeedit::CodeSenseRange range = Script->GetSel(true);
+    // A selection ending on a later line leaves out the line its end stands
+    // on, unless that is the text's last line.
+    const int last = Script->LineCount() == range.EndLineNo + 1 ? range.EndLineNo : range.EndLineNo - 1;
+    return {range.StartLineNo, last};
+}
+
+void clsEditor::rewriteLines(const std::function<void(QStringView, QString &)> &rewrite)
+{
+    ignoringErrors([&] {
+        const auto [first, last] = selectedLines();
+        if (last < first)
+            return;
+        // One replacement of the whole block, line ends kept as they are:
+        // one undo step and one Change however many lines.
+        codeedit::CodeSenseRange block;
+        block.StartLineNo = first;
+        block.EndLineNo = last;
+        block.EndColNo = int(Script->GetLine(last).size());
+        const QString text = Script->GetTextRange(block);
+        QString result;
+        result.reserve(text.size() + (last - first + 1) * 2);
+        qsizetype at = 0;
+        while (at <= text.size()) {
+            qsizetype end = at;
+            while (end < text.size() && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
+                ++end;
+            rewrite(QStringView(text).mid(at, end - at), result);
+            if (end >= text.size())
+                break;
+            qsizetype next = end + 1;
+            if (text.at(end) == QLatin1Char('\r') && next < text.size() && text.at(next) == QLatin1Char('\n'))
+                ++next;
+            result += QStringView(text).mid(end, next - end);
+            at = next;
+        }
+        Script->EditorCall51(result, block);
+        Script->EditorCall56(last, false);
+    });
+}
+
+void clsEditor::CommentsSelection()
+{
+    rewriteLines([](QStringView line, QString &out) {
+        out += QLatin1Char('\'');
+        out += line;
+    });
+}
+
+void clsEditor::UnCommentsSelection()
+{
+    rewriteLines([](QStringView line, QString &out) {
+        qsizetype start = 0;
+        while (start < line.size() && line.at(start) == QLatin1Char(' '))
+            ++start;
+        if (start >= line.size() || line.at(start) != QLatin1Char('\'')) {
+            out += line;
+            return;
+        }
+        // The blanks before the mark stay, the mark goes.
+        out += line.left(start);
+        out += line.mid(start + 1);
+    });
 }
 
 bool clsEditor::SetCaretPosProc(const QString &Procedure)
 {
-    QPlainTextEdit *editor = Globals::frmMain().ctrEditor;
-    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
-        if (block.text().contains(Procedure, Qt::CaseInsensitive)) {
-            SetCaretPos(block.blockNumber(), 0);
+    const int count = Script->LineCount();
+    for (int i = 0; i < count; ++i) {
+        if (Script->GetLine(i).contains(Procedure, Qt::CaseInsensitive)) {
+            Script->ExecuteCmd(codeedit::CmdCancelAnchor, 0);
+            Script->SetCaretPos(i, 0);
             return true;
         }
     }
     return false;
 }
 
+bool clsEditor::SetDeviders()
+{
+    return false;
+}
+
+void clsEditor::ShowBreakpoints() {}
+
+Variant clsEditor::GetListProcedures()
+{
+    const QString text = Script->Text();
+    if (text.trimmed().isEmpty())
+        return {};
+    // A throw-away engine: listing never resets the code the running project holds.
+    return Variant(ProcedureList::of(text));
+}
+
 QString clsEditor::GetDebugCode(const QString &NameScript, qint16 TypeScript) const
 {
     // Breakpoint hooks come with the debugger; until then the stored text.
     if (TypeScript == 1) {
-        auto forms = Globals::App().Forms();
+        auto forms = ::Globals::App().Forms();
         if (auto form = forms->find(forms->GetIDbyName(NameScript)))
             return form->Script;
         return {};
     }
-    if (auto modules = Globals::App().Modules()) {
-        for (int i = 1; i <= modules->Count(); ++i) {
-            auto module = modules->Item(automation::Variant(int32_t(i)));
-            if (module && module->Name().compare(NameScript, Qt::CaseInsensitive) == 0)
-                return module->Script;
-        }
-    }
+    auto modules = ::Globals::App().Modules();
+    if (modules && modules->HasName(NameScript))
+        if (auto module = modules->Item(Variant(NameScript)))
+            return module->Script;
     return {};
 }
 
-qint32 clsEditor::GetLineNo() const
+void clsEditor::LoadTemplateMenu()
 {
-    return Globals::frmMain().ctrEditor->textCursor().blockNumber() + 1;
+    TemplateIni.setFileName(ProgramFolder::filePath(QStringLiteral("velmo.tme")));
+    KeyedToolBar &bar = KeyedToolBar::of(::Globals::frmMain().tbToolBar);
+    const QString button = QStringLiteral("EditTemplate");
+    bar.clearButtonMenus(button);
+    for (int i = 1; i <= TemplateIni.SectionsCount(); ++i)
+        bar.addButtonMenu(button, i, QStringLiteral("tml:") + QString::number(i), TemplateIni.SectionName(i));
 }
 
-qint32 clsEditor::GetColNo() const
+void clsEditor::TemplateCopy(QString &Name)
 {
-    return Globals::frmMain().ctrEditor->textCursor().positionInBlock() + 1;
-}
-
-void clsEditor::rememberPlace()
-{
-    if (!Active())
+    const codeedit::CodeSenseRange selection = Script->GetSel(false);
+    codeedit::CodeSensePosition position;
+    position.LineNo = selection.StartLineNo;
+    position.ColNo = selection.StartColNo;
+    if (!TemplateIni.SectionExists(Name) || !TemplateIni.ValueExists(Name, QStringLiteral("TEMPLATE")))
         return;
-    LastName = Name;
-    LastMode = Mode;
-    LastLine = GetLineNo();
-    LastCol = GetColNo();
+    QString text = TemplateIni.value(Name, QStringLiteral("TEMPLATE"));
+    const QString blanks(position.ColNo, QLatin1Char(' '));
+    text.replace(QStringLiteral("~~"), QStringLiteral("\r\n") + blanks + QLatin1Char('\t'));
+    text.replace(QStringLiteral("~"), QStringLiteral("\r\n") + blanks);
+    Script->ReplaceText(text, position);
+    SetDeviders();
+    Save();
+    ::Globals::App().RefreshProjectExplorer(false);
+    ::Globals::frmMain().tvProject->viewport()->update();
+}
+
+Variant clsEditor::scriptObject() const
+{
+    return Script ? Variant(Script->scriptObject().get()) : Variant();
+}
+
+Variant clsEditor::globalsObject() const
+{
+    return Globals ? Variant(Globals.get()) : Variant();
+}
+
+const automation::ClassInfo &clsEditor::staticClassInfo()
+{
+    using C = clsEditor;
+    using automation::opt;
+    static const auto info =
+        automation::ClassBuilder<C>(QStringLiteral("clsEditor"))
+            .property(QStringLiteral("Script"), &C::scriptObject)
+            .property(QStringLiteral("Globals"), &C::globalsObject)
+            .field(QStringLiteral("ObjInfos"), &C::ObjInfos)
+            .field(QStringLiteral("ActiveBreakpoint"), &C::ActiveBreakpoint)
+            .field(QStringLiteral("Suspend"), &C::Suspend)
+            .field(QStringLiteral("AllowDebug"), &C::AllowDebug)
+            .field(QStringLiteral("DebugVar"), &C::DebugVar)
+            .field(QStringLiteral("Mode"), &C::Mode)
+            .field(QStringLiteral("Name"), &C::Name)
+            .field(QStringLiteral("EditorKeyPress"), &C::EditorKeyPress)
+            .field(QStringLiteral("LastMode"), &C::LastMode)
+            .field(QStringLiteral("LastName"), &C::LastName)
+            .field(QStringLiteral("LastLine"), &C::LastLine)
+            .field(QStringLiteral("LastCol"), &C::LastCol)
+            .method(QStringLiteral("SaveProp"), &C::SaveProp)
+            .property(QStringLiteral("Active"), &C::Active)
+            .method(QStringLiteral("Hide"), &C::Hide)
+            .method(QStringLiteral("Create"), &C::Create)
+            .method(QStringLiteral("Clear"), &C::Clear)
+            .method(QStringLiteral("Save"), &C::Save)
+            .method(QStringLiteral("SaveAs"), &C::SaveAs, {opt("strFile", QString())})
+            .method(QStringLiteral("Load"), &C::Load, {opt("strFile", QString())})
+            .method(QStringLiteral("SaveModified"), &C::SaveModified)
+            .method(QStringLiteral("Show"), &C::Show)
+            .method(QStringLiteral("Activate"), &C::Activate,
+                    {opt("strName", QString()), opt("intMode", qint16(2)), opt("Line", qint32(0)), opt("Col", qint32(0))})
+            .method(QStringLiteral("GetLineNo"), &C::GetLineNo)
+            .method(QStringLiteral("GetColNo"), &C::GetColNo)
+            .method(QStringLiteral("CommentsSelection"), &C::CommentsSelection)
+            .method(QStringLiteral("UnCommentsSelection"), &C::UnCommentsSelection)
+            .method(QStringLiteral("SetCaretPosProc"), &C::SetCaretPosProc, {"Procedure"})
+            .method(QStringLiteral("SetDeviders"), &C::SetDeviders)
+            .method(QStringLiteral("GetListProcedures"), &C::GetListProcedures)
+            .method(QStringLiteral("TemplateCopy"), &C::TemplateCopy, {"Name"})
+            .build();
+    return info;
 }

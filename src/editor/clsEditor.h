@@ -1,73 +1,114 @@
 #pragma once
 
+#include "automation/Automation.h"
 #include "core/CodeEditor.h"
+#include "core/clsINI.h"
 
-#include "automation/WeakRef.h"
+#include "codeedit/CodeEditControl.h"
 
+#include <QPointer>
+
+#include <functional>
+#include <utility>
 #include <QString>
 
-class Form;
-class Module;
+namespace codeedit {
+class CodeSenseGlobals;
+} // namespace codeedit
 
-// The code editor pane.
-class clsEditor : public CodeEditor {
+// The code editor pane: which document the main window's code editor holds
+// (a script file, a form's or a module's script), loading it into the
+// control and writing it back, the switch into the code view, and a few text
+// services. One instance, the service object "ScriptEditor", also given to
+// scripts under that name.
+class clsEditor : public automation::Object, public CodeEditor {
+    VELMO_AUTOMATION_OBJECT
 public:
-    qint16 Mode = 0;   // 1 a script file, 2 a form's script, 3 a module's script
+    // Binds the main window's code editor and, outside a package, applies
+    // section "EDITOR" of the settings file and fills the template menu.
+    clsEditor();
+    ~clsEditor() override;
+
+    // --- public variables, in interface order ---
+    QPointer<codeedit::CodeEditControl> Script;
+    automation::Ref<codeedit::CodeSenseGlobals> Globals;
+    automation::Variant ObjInfos;
+    bool ActiveBreakpoint = false;
+    bool Suspend = false;
+    bool AllowDebug = false;
+    QString DebugVar;
+    qint16 Mode = 0; // 0 none, 1 a script file, 2 a form's script, 3 a module's script
     QString Name;
-    // The script the Code command reopens; "" opens the current form's script.
-    QString LastName;
-    // The rest of that place: its mode, caret line and column (from 1).
+    QString EditorKeyPress;
+    // Where the code view was left; View > Code reopens it.
     qint16 LastMode = 0;
+    QString LastName;
     qint32 LastLine = 0;
     qint32 LastCol = 0;
-    // A script stopped at a breakpoint waits while Suspend is True; F5 clears
-    // it and ActiveBreakpoint. AllowDebug: runs stop at breakpoints.
-    bool Suspend = false;
-    bool ActiveBreakpoint = false;
-    bool AllowDebug = false;
-    // The caret's line and column, from 1.
-    qint32 GetLineNo() const;
-    qint32 GetColNo() const;
-    void rememberPlace() override;
 
+    // Writes the control's look and keys to section "EDITOR" and rewrites
+    // the settings file (throws FileError when it cannot be written).
+    void SaveProp();
     bool Active() const override;
-    // Shows a script in the editor: mode 1 a script file by path, 2 a form's
-    // script by name (no name: the current form's), 3 a module's by name.
-    void Activate(const QString &strName = QString(), qint16 intMode = 0, qint32 Line = 0, qint32 Col = 0) override;
-    // Empties the editor; it then shows no script.
+    bool Hide();
+    void Create();
     void Clear() override;
     bool Save() override;
-    // The user changed the text: the script shown counts as modified, so
-    // closing the project asks to save it.
-    void markModified();
-
-    // Line (from 0) the editor marks, as an error report leaves it; -1 none.
-    qint32 HighlightedLine = -1;
-    // Caret at that line (from 0) and column; clamped to the text.
-    void SetCaretPos(qint32 line, qint32 column) override;
-    // The caret's line, from 0.
-    qint32 CaretLine() const override;
-    // Caret at column 0 of the first line holding the procedure's name
-    // (letter case ignored); False when no line holds it.
+    bool SaveAs(const QString &strFile = QString());
+    bool Load(const QString &strFile = QString());
+    bool SaveModified();
+    void Show() override;
+    void forgetScript() override;
+    void Activate(const QString &strName = QString(), qint16 intMode = 2, qint32 Line = 0, qint32 Col = 0) override;
+    qint32 GetLineNo() const override;
+    qint32 GetColNo() const override;
+    void CommentsSelection();
+    void UnCommentsSelection();
     bool SetCaretPosProc(const QString &Procedure) override;
+    // The procedure dividers; drawn by the completion work, nothing yet.
+    bool SetDeviders();
+    automation::Variant GetListProcedures();
     // The script of a form (TypeScript 1, by form name) or module (2, by
     // module name) as it runs under the debugger; no line breaks are added,
     // so line numbers stay those of the stored script.
     QString GetDebugCode(const QString &NameScript, qint16 TypeScript) const override;
+    // Inserts the template of section Name of "velmo.tme" at the selection's start.
+    void TemplateCopy(QString &Name);
 
+    // CodeEditor, for the model.
     qint16 mode() const override { return Mode; }
     QString name() const override { return Name; }
     void setLastName(const QString &name) override { LastName = name; }
-    void setHighlightedLine(qint32 line) override { HighlightedLine = line; }
-    QPlainTextEdit *text() override;
+    void setLastPlace(qint16 mode, const QString &name, qint32 line, qint32 col) override;
+    codeedit::CodeEditControl *control() override { return Script.data(); }
+    automation::Object *automationObject() override { return this; }
+
+    // True while Load puts a document into the control: its Change is no edit.
+    bool loading() const { return m_loading; }
+    // The template file as read when the menu was filled.
+    const clsINI &templates() const { return TemplateIni; }
 
 private:
-    // The script on show; the objects themselves, so a rename or a change
-    // of the current form never sends the text to another script.
-    automation::WeakRef<Form> m_form;
-    automation::WeakRef<Module> m_module;
+    automation::Variant scriptObject() const;
+    automation::Variant globalsObject() const;
+    void LoadTemplateMenu();
+    // The lines the comment commands work on: [first, last]; last < first for none.
+    std::pair<int, int> selectedLines() const;
+    // Replaces the selected lines as one block, each line through rewrite.
+    void rewriteLines(const std::function<void(QStringView, QString &)> &rewrite);
+    bool writeBack();
+    void setCaptionOf(const QString &separator);
+    void ShowBreakpoints();
+
+    clsINI TemplateIni;
+    bool m_loading = false;
 };
 
 namespace Globals {
+// The code editor object, created on first use.
 clsEditor &ScriptEditor();
+automation::Ref<clsEditor> ScriptEditorRef();
+// The code editor object when it has been created; nullptr before.
+clsEditor *ScriptEditorIfCreated();
+void releaseScriptEditor();
 } // namespace Globals

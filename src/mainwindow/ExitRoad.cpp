@@ -78,7 +78,7 @@ bool ExitRoad::Unload(frmMain &window)
     onTheRoad = true;
     const auto leave = qScopeGuard([] { onTheRoad = false; });
 
-    if (Globals::ModalForm().Mode != 0)
+    if (Globals::ModalForm().Mode() != 0)
         return true;
     if (Globals::RunDocument().Active) {
         // Their results are not looked at: a True result keeps nothing open.

@@ -112,7 +112,7 @@ KeyPreview::State KeyPreview::currentState(frmMain &window)
             if (auto form = forms ? forms->find(forms->CurId) : nullptr)
                 s.editEnabled = form->EditEnabled;
         });
-    s.modalMode = Globals::ModalForm().Mode;
+    s.modalMode = Globals::ModalForm().Mode();
     s.runSheet = window.ctrDocument->Sheet();
     s.startEdit = window.StartEdit || window.ctrTemplate->isEditing();
     ignoringErrors([&] { s.sqlActive = Globals::SQLEditor().Active(); });
@@ -153,13 +153,13 @@ void KeyPreview::perform(frmMain &window, const Decision &d)
     case Action::BackToCode:
         modMain::DesignMode = true;
         ignoringErrors(stopTimer);
-        Globals::ModalForm().Mode = 0;
+        ignoringErrors([] { Globals::ModalForm().setMode(0); });
         ignoringErrors([] {
             if (frmProgress *progress = ProgressBar().window())
                 progress->close();
         });
         ignoringErrors([] { Globals::Project().ReLoad(); });
-        ignoringErrors(ViewMenu::Code);
+        ignoringErrors([&] { window.Handlers.mnpViewScript(); });
         break;
     case Action::HelpContents:
         ignoringErrors([&] { window.Handlers.mnpHelpContents(); });
@@ -170,17 +170,20 @@ void KeyPreview::perform(frmMain &window, const Decision &d)
     case Action::Start:
         ignoringErrors([] { Globals::App().Start(); });
         break;
+    // The keys run what their View items run.
     case Action::DesignView:
-        ignoringErrors([] { Globals::FormEditor().Activate(); });
+        ignoringErrors([&] { window.Handlers.mnpViewForm(); });
         break;
     case Action::CodeView:
-        ignoringErrors([&] { editor.Activate(Globals::ActiveForm().Name(), 2, 0, 0); });
+        // The code view's own key reopens nothing: its place stays as it is.
+        if (!editor.Active())
+            ignoringErrors([&] { window.Handlers.mnpViewScript(); });
         break;
     case Action::DataView:
-        ignoringErrors([] { Globals::SQLEditor().Activate(); });
+        ignoringErrors([&] { window.Handlers.mnpViewSQL(); });
         break;
     case Action::DatabaseBrowser:
-        ignoringErrors([&] { ViewMenu::DatabaseBrowser(window); });
+        ignoringErrors([&] { window.Handlers.mnpViewDatabaseBrowser(); });
         break;
     case Action::SqlExecute:
         ignoringErrors([&] { window.Handlers.mnpDatabaseQueryExecute(); });
@@ -190,7 +193,7 @@ void KeyPreview::perform(frmMain &window, const Decision &d)
         ignoringErrors([&] { Globals::App().RefreshProjectExplorer(window.ExplorerViewChange); });
         break;
     case Action::ProjectExplorer:
-        ignoringErrors([&] { ViewMenu::ProjectExplorer(window); });
+        ignoringErrors([&] { window.Handlers.mnpViewProjectExplorer(); });
         break;
     }
 }

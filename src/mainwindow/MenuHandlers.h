@@ -2,6 +2,10 @@
 
 #include <functional>
 
+class QAction;
+class QShortcut;
+class QWidget;
+
 // The handlers of the main window's menu commands that other controls call
 // as well (the main toolbar's buttons), so that a button and its menu item
 // always do the same. Whoever builds a menu item installs its handler here
@@ -74,4 +78,8 @@ struct MenuHandlers {
     Handler UnCommentsSelection = standIn;
 
     static void standIn() {}
+
+    // Has the item run whatever handler the member holds when it is
+    // triggered, so the item and the toolbar button never part.
+    static void callOnTrigger(QAction *item, MenuHandlers &handlers, Handler MenuHandlers::*member);
 };

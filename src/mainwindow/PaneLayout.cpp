@@ -2,6 +2,7 @@
 
 #include "frmMain.h"
 
+#include "codeedit/CodeEditControl.h"
 #include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
 #include "ui/PerUserSettings.h"
@@ -9,7 +10,6 @@
 #include "view/clsModalForm.h"
 
 #include <QLayout>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -186,7 +186,7 @@ void PaneLayout::placeRunSheet(double left, double width, double top, double hei
     QWidget *run = m_window.widgetOf(m_window.ctrDocument);
     sheet::F1Book &book = *m_window.ctrDocument;
     const clsModalForm &modal = Globals::ModalForm();
-    const qint32 mode = modal.Mode;
+    const qint32 mode = modal.Mode();
     if (mode == 0) {
         setLeft(run, left);
         setWidth(run, width);

@@ -7,6 +7,8 @@
 #include "DatabaseBrowser.h"
 #include "designer/clsTemplate.h"
 #include "core/KeyedTree.h"
+#include "CodePaneMenus.h"
+
 
 #include "data/clsODBC.h"
 #include "data/clsSQLEditor.h"
@@ -59,10 +61,7 @@ void run(QAction *item, std::function<void()> handler)
 void run(QAction *item, frmMain &window, MenuHandlers::Handler MenuHandlers::*handler, MenuHandlers::Handler command)
 {
     window.Handlers.*handler = std::move(command);
-    run(item, [&window, handler] {
-        if (const auto &h = window.Handlers.*handler)
-            h();
-    });
+    MenuHandlers::callOnTrigger(item, window.Handlers, handler);
 }
 
 void showError(const automation::Error &error)

@@ -1,5 +1,6 @@
 #include "ViewMenu.h"
 
+#include "CodePaneMenus.h"
 #include "KeyedToolBar.h"
 #include "MenuSetup.h"
 #include "ToolBands.h"
@@ -9,9 +10,6 @@
 #include "data/clsSQLEditor.h"
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
-#include "project/ActiveForm.h"
-#include "project/Forms.h"
-#include "project/Modules.h"
 #include "sheet/F1Book.h"
 
 #include <QAction>
@@ -20,7 +18,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-#include <algorithm>
 
 namespace {
 QString padded(const char *caption, int blanks, const char *key)
@@ -51,16 +48,10 @@ void showMenuDesignerMenu(frmMain &window, bool on)
         menu->menuAction()->setVisible(on);
 }
 
-// Saves where the code editor stands, when it is the current view.
-void saveEditorPosition()
-{
-    Globals::ScriptEditor().rememberPlace();
-}
-
 void connectItem(frmMain &window, const char *name, MenuHandlers::Handler MenuHandlers::*handler,
                  MenuHandlers::Handler command)
 {
-    if (handler)
+    if (handler && command)
         window.Handlers.*handler = command;
     QAction *action = item(window, name);
     QObject::connect(action, &QAction::triggered, &window, [&window, action, handler, command] {
@@ -116,12 +107,13 @@ void ViewMenu::build(frmMain &window)
     connectItem(window, "mnpViewPreview", &H::mnpViewPreview, &ViewMenu::Start);
     connectItem(window, "mnpViewProject", nullptr, &ViewMenu::Project);
     connectItem(window, "mnpViewForm", &H::mnpViewForm, &ViewMenu::Object);
-    connectItem(window, "mnpViewScript", &H::mnpViewScript, &ViewMenu::Code);
+    connectItem(window, "mnpViewScript", &H::mnpViewScript, &CodePaneMenus::viewCode);
     connectItem(window, "mnpViewSQL", &H::mnpViewSQL, &ViewMenu::DataView);
     connectItem(window, "mnpViewHelpForm", nullptr, [&window] { QuickHelp(window); });
-    connectItem(window, "mnpViewProjectExplorer", &H::mnpViewProjectExplorer, [&window] { ProjectExplorer(window); });
+    // The trees' own handlers (the explorer panes) serve these two.
+    connectItem(window, "mnpViewProjectExplorer", &H::mnpViewProjectExplorer, {});
     connectItem(window, "mnpViewDatabaseBrowser", &H::mnpViewDatabaseBrowser, [&window] { DatabaseBrowser(window); });
-    connectItem(window, "mnpViewMenuDesigner", &H::mnpViewMenuDesigner, [&window] { MenuDesigner(window); });
+    connectItem(window, "mnpViewMenuDesigner", &H::mnpViewMenuDesigner, {});
     connectItem(window, "mnpViewStandardToolbar", nullptr, [&window] { StandardToolbar(window); });
     connectItem(window, "mnpViewFormatToolbar", nullptr, [&window] { FormatToolbar(window); });
     connectItem(window, "mnpViewStatusBar", nullptr, [&window] { StatusBar(window); });
@@ -177,35 +169,15 @@ void ViewMenu::Project()
 
 void ViewMenu::Object()
 {
-    saveEditorPosition();
+    CodePaneMenus::rememberPlace();
     Globals::FormEditor().Activate();
 }
 
 void ViewMenu::DataView()
 {
-    saveEditorPosition();
+    // The code view's place is remembered and its text written back first.
+    CodePaneMenus::leaveCodeView();
     Globals::SQLEditor().Activate();
-}
-
-void ViewMenu::Code()
-{
-    clsEditor &editor = Globals::ScriptEditor();
-    const QString name = editor.LastName;
-    const qint16 mode = editor.LastMode;
-    const qint32 line = editor.LastLine;
-    if (!name.isEmpty() && line > 0 && mode != 0) {
-        const bool found = mode == 2 ? Globals::App().Forms()->HasName(name)
-                                     : (Globals::App().Modules() && Globals::App().Modules()->HasName(name));
-        // The caret goes back to the line and column kept (counted from 1).
-        if (found && mode == 2)
-            editor.Activate(name, 2, line - 1, std::max(0, editor.LastCol - 1));
-        else if (found)
-            editor.Activate(name, mode, line - 1, std::max(0, editor.LastCol - 1));
-        else
-            editor.Activate(Globals::ActiveForm().Name(), 2, 0, 0);
-        return;
-    }
-    editor.Activate(Globals::ActiveForm().Name(), 2, 0, 0);
 }
 
 void ViewMenu::QuickHelp(frmMain &window)
@@ -239,18 +211,8 @@ void ViewMenu::QuickHelp(frmMain &window)
 
 void ViewMenu::ProjectExplorer(frmMain &window)
 {
-    QAction *explorer = item(window, "mnpViewProjectExplorer");
-    if (explorer->isChecked()) {
-        window.tvProject->setVisible(false);
-        explorer->setChecked(false);
-    } else {
-        window.showTree(window.tvProject);
-        explorer->setChecked(true);
-        setChecked(window, "mnpViewMenuDesigner", false);
-        setChecked(window, "mnpViewDatabaseBrowser", false);
-        showMenuDesignerMenu(window, false);
-    }
-    layOutAgain(window);
+    if (window.Handlers.mnpViewProjectExplorer)
+        window.Handlers.mnpViewProjectExplorer();
 }
 
 void ViewMenu::DatabaseBrowser(frmMain &window)
@@ -271,23 +233,8 @@ void ViewMenu::DatabaseBrowser(frmMain &window)
 
 void ViewMenu::MenuDesigner(frmMain &window)
 {
-    QAction *designer = item(window, "mnpViewMenuDesigner");
-    if (designer->isChecked()) {
-        window.tvDocs->setVisible(false);
-        designer->setChecked(false);
-        showMenuDesignerMenu(window, false);
-    } else {
-        if (!Globals::FormEditor().Active())
-            Globals::FormEditor().Activate();
-        window.showTree(window.tvDocs);
-        if (window.SetMenuDocs)
-            window.SetMenuDocs();
-        setChecked(window, "mnpViewProjectExplorer", false);
-        designer->setChecked(true);
-        setChecked(window, "mnpViewDatabaseBrowser", false);
-        showMenuDesignerMenu(window, true);
-    }
-    layOutAgain(window);
+    if (window.Handlers.mnpViewMenuDesigner)
+        window.Handlers.mnpViewMenuDesigner();
 }
 
 namespace {

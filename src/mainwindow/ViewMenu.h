@@ -21,8 +21,8 @@ public:
     static void Project();
     static void Object();
     static void DataView();
-    static void Code();
     static void QuickHelp(frmMain &window);
+    // The two trees the explorer panes handle; these run their handlers.
     static void ProjectExplorer(frmMain &window);
     static void DatabaseBrowser(frmMain &window);
     static void MenuDesigner(frmMain &window);

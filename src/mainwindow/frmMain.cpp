@@ -9,6 +9,7 @@
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
 #include "inspector/InspectorHooks.h"
+#include "report/PrintMenus.h"
 #include "mainwindow/DataViewTabs.h"
 #include "mainwindow/DatabaseBrowser.h"
 #include "mainwindow/KeyedToolBar.h"
@@ -32,6 +33,9 @@
 #include "project/Project.h"
 #include "data/clsODBC.h"
 #include "SqlPaneMenus.h"
+#include "CodePaneMenus.h"
+#include "ExplorerPanes.h"
+#include "designer/MenuDesigner.h"
 #include "data/clsSQLEditor.h"
 #include "data/query/clsSQLBrowser.h"
 #include "project/ActiveForm.h"
@@ -42,6 +46,7 @@
 #include "script/clsAddIns.h"
 #include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
+#include "codeedit/CodeEditControl.h"
 #include "zip/ZipControl.h"
 #include "sheet/widget/SheetControl.h"
 
@@ -164,14 +169,10 @@ frmMain::frmMain()
     widgetOf(ctrDocument)->installEventFilter(this);
     ctrZip = automation::makeRef<archive::ZipControl>();
     PackageEntry::attach(*ctrZip);
-    ctrEditor = new QPlainTextEdit(m_client);
+    ctrEditor = new codeedit::CodeEditControl(m_client);
     ctrEditor->setObjectName(QStringLiteral("ctrEditor"));
+    ctrEditor->setLanguage(QStringLiteral("Basic"));
     ctrEditor->setVisible(false);
-    // Typing marks the script on show modified, so closing asks to save it.
-    connect(ctrEditor->document(), &QTextDocument::modificationChanged, this, [](bool modified) {
-        if (modified)
-            Globals::ScriptEditor().markModified();
-    });
 
     auto grip = [this](const QString &name, Qt::CursorShape pointer) {
         auto *g = new QWidget(m_client);
@@ -201,11 +202,14 @@ frmMain::frmMain()
     sbStatusPanel1->setObjectName(QStringLiteral("sbStatusPanel1"));
     statusBar()->addWidget(sbStatusPanel1, 1);
     modCommonFunctions::setStatusSink([panel = sbStatusPanel1](const QString &text) { panel->setText(text); });
+    PrintMenus::install(*this);
     MainToolbar::build(*this);
     ToolBands::build(*this);
     ViewMenu::build(*this);
     SqlPaneMenus::build(*this);
     ExitRoad::addExitItem(*this);
+    CodePaneMenus::build(*this);
+    ExplorerPanes::build(*this);
     InspectorHooks::install(*this);
     SplitterGrips = new Splitters(*this);
     m_keyPreview = new KeyPreview(*this);
@@ -402,6 +406,11 @@ sheet::F1Book *frmMain::addSheet(const QString &name)
     m_sheets.append({book, control});
     book->setVisible(false);
     return book;
+}
+
+void frmMain::SetMenuDocs()
+{
+    MenuDesign->SetMenuDocs();
 }
 
 void frmMain::enterDataView()

@@ -20,17 +20,22 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
 class DatabaseBrowser;
 class KeyPreview;
+class MenuDesigner;
+class MenuTreePane;
+class ProjectExplorerEvents;
 class PaneLayout;
 class QComboBox;
 class Splitters;
 namespace dao {
 class Property;
+}
+namespace codeedit {
+class CodeEditControl;
 }
 namespace sheet {
 class F1Book;
@@ -72,7 +77,8 @@ public:
     sheet::F1Book *ctrPopup = nullptr;
     // The zip control packages are read and written with.
     automation::Ref<archive::ZipControl> ctrZip;
-    QPlainTextEdit *ctrEditor = nullptr;
+    // The code editor pane (language "Basic"); clsEditor drives it.
+    codeedit::CodeEditControl *ctrEditor = nullptr;
     QTreeWidget *tvProject = nullptr;
     QTreeWidget *tvDocs = nullptr;
     QTreeWidget *tvDatabase = nullptr;
@@ -106,6 +112,14 @@ public:
     void LoadDatabase() override;
     // The database browser behind tvDatabase (its node handlers and state).
     DatabaseBrowser *DbBrowser = nullptr;
+    // The handlers of tvProject and tvDocs, and the menu-tree designer with
+    // its design menu "&MenuDesigner".
+    ProjectExplorerEvents *ProjectEvents = nullptr;
+    MenuTreePane *MenuEvents = nullptr;
+    MenuDesigner *MenuDesign = nullptr;
+    QMenu *mnpMenuDesigner = nullptr;
+    // Lists the project's forms under the design menu's Attach Form.
+    void SetMenuDocs();
     // A DAO property's value as the database browser shows it ("N/A" when unreadable).
     static QVariant GetPropertyValue(const dao::Property &prpObj);
     // The data view's tab switch: hides the previous tab's controls, shows the current tab's.
@@ -126,9 +140,6 @@ public:
     void HideCoolBar();
     // The mouse handlers of the splitter grips.
     Splitters *SplitterGrips = nullptr;
-    // Rebuilds the menu designer's "&Attach Form" entries; empty until the
-    // menu designer provides it.
-    std::function<void()> SetMenuDocs;
     // The handlers menu items and toolbar buttons share.
     MenuHandlers Handlers;
     // A click on a main toolbar button's face.

@@ -13,7 +13,7 @@
 #include "core/modCommonFunctions.h"
 #include "data/clsSQLEditor.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include "sheet/F1Book.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
@@ -299,7 +299,7 @@ bool Components::LoadForms(bool AllForms)
     HostedControls &controls = Globals::Controls();
     for (sheet::F1Book *sheetView : {&controls.designSheet(), &controls.popupSheet(), &controls.runSheet()})
         sheetView->setVisible(false);
-    if (QPlainTextEdit *code = Globals::CodePane().text())
+    if (codeedit::CodeEditControl *code = Globals::CodePane().control())
         code->setVisible(false);
 
     CurrentFolder::set(modCommonFunctions::FolderOf(Globals::App().File));

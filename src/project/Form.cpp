@@ -91,7 +91,7 @@ const automation::ClassInfo &Form::staticClassInfo()
             .field(QStringLiteral("CurRow"), &Form::CurRow)
             .field(QStringLiteral("CurCol"), &Form::CurCol)
             .field(QStringLiteral("ScriptModified"), &Form::ScriptModified)
-            .field(QStringLiteral("Report"), &Form::Report)
+            .property(QStringLiteral("Report"), &Form::Report, &Form::setReport)
             .property(QStringLiteral("FileScript"), &Form::FileScript)
             .property(QStringLiteral("File"), &Form::File, &Form::setFile)
             .property(QStringLiteral("Name"), &Form::Name, &Form::setName)
@@ -228,6 +228,16 @@ automation::Ref<::View> Form::View()
     if (!m_view)
         m_view = automation::makeRef<::View>(ID);
     return m_view;
+}
+
+automation::Ref<automation::Object> Form::Report()
+{
+    return View()->Report();
+}
+
+void Form::setReport(automation::Ref<automation::Object> report)
+{
+    View()->setReport(std::move(report));
 }
 
 void Form::setSettings(Ref<::Settings> store)

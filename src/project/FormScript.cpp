@@ -18,7 +18,7 @@
 #include "automation/VariantArray.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 
 namespace {
 QString scriptPath(const QString &file)
@@ -65,8 +65,8 @@ bool Form::SaveScript(const QString &sFile)
         Script = QStringLiteral(" ");
     WholeFile::write(path, Script.toUtf8());
     ScriptModified = false;
-    if (QPlainTextEdit *editor = Globals::CodePane().text())
-        editor->document()->setModified(false);
+    if (codeedit::CodeEditControl *editor = Globals::CodePane().control())
+        editor->setModified(false);
     return true;
 }
 

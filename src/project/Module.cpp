@@ -15,7 +15,7 @@
 #include "ui/VbConstants.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 
 using automation::Variant;
 
@@ -129,8 +129,8 @@ bool Module::SaveScript(const QString &sFile)
         Script = QStringLiteral(" ");
     WholeFile::write(path, Script.toUtf8());
     ScriptModified = false;
-    if (QPlainTextEdit *editor = Globals::CodePane().text())
-        editor->document()->setModified(false);
+    if (codeedit::CodeEditControl *editor = Globals::CodePane().control())
+        editor->setModified(false);
     return true;
 }
 

@@ -26,6 +26,8 @@
 #include "project/References.h"
 #include "project/clsChart.h"
 #include "view/clsModalForm.h"
+#include "view/clsPopup.h"
+#include "view/clsPopupMenu.h"
 
 #include "com/bridge/ComponentTypes.h"
 #include "sheet/GridObject.h"
@@ -97,16 +99,6 @@ Variant projectObject()
          {QStringLiteral("HasLibraris"), [&project](Args) { return Variant(project.HasLibraris()); }}});
 }
 
-Variant modalFormObject()
-{
-    return service(QStringLiteral("clsModalForm"),
-                   {{QStringLiteral("Mode"), [](Args) { return Variant(int32_t(Globals::ModalForm().Mode)); }},
-                    {QStringLiteral("Hide"), [](Args a) {
-                         Globals::ModalForm().Hide(arg(a, 0).isEmpty() ? 0 : arg(a, 0).toLong());
-                         return Variant();
-                     }}});
-}
-
 Variant referencesObject()
 {
     return object(Globals::REFRef().get());
@@ -119,17 +111,7 @@ Variant iniFileObject()
 
 Variant scriptEditorObject()
 {
-    return service(QStringLiteral("clsEditor"),
-                   {{QStringLiteral("Active"), [](Args) { return Variant(Globals::CodePane().Active()); }},
-                    {QStringLiteral("Activate"),
-                     [](Args a) {
-                         Globals::CodePane().Activate(text(a, 0), qint16(arg(a, 1).isEmpty() ? 0 : arg(a, 1).toLong()),
-                                                          arg(a, 2).isEmpty() ? 0 : arg(a, 2).toLong(),
-                                                          arg(a, 3).isEmpty() ? 0 : arg(a, 3).toLong());
-                         return Variant();
-                     }},
-                    {QStringLiteral("SetCaretPosProc"),
-                     [](Args a) { return Variant(Globals::CodePane().SetCaretPosProc(text(a, 0))); }}});
+    return object(Globals::CodePane().automationObject());
 }
 
 // The design sheet as scripts see it.
@@ -172,20 +154,6 @@ Variant progressBarObject()
                     {QStringLiteral("Hide"), [](Args) { ProgressBar().Hide(); return Variant(); }}});
 }
 
-Variant popupObject()
-{
-    // The popup sheet comes with the record views; its members answer and do
-    // nothing until then.
-    auto browseActive = std::make_shared<bool>(false);
-    auto nothing = [](Args) { return Variant(); };
-    return service(QStringLiteral("clsPopup"),
-                   {{QStringLiteral("Show"), nothing},
-                    {QStringLiteral("Clear"), nothing},
-                    {QStringLiteral("Hide"), nothing},
-                    {QStringLiteral("BrowseActive"), [browseActive](Args) { return Variant(*browseActive); },
-                     [browseActive](const Variant &v) { *browseActive = v.toBool(); }}});
-}
-
 std::optional<Variant> always(Variant v)
 {
     return v;
@@ -226,7 +194,7 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("Project"), [] { return always(projectObject()); }},
         {QStringLiteral("Forms"), [] { return always(object(Globals::App().Forms().get())); }},
         {QStringLiteral("ActiveForm"), [] { return always(object(&Globals::ActiveForm())); }},
-        {QStringLiteral("ModalForm"), [] { return always(modalFormObject()); }},
+        {QStringLiteral("ModalForm"), [] { return always(object(&Globals::ModalForm())); }},
         {QStringLiteral("REF"), [] { return always(referencesObject()); }},
         {QStringLiteral("DB"), onlyIf(connected, [] { return object(makeRef<ScriptDatabase>(Globals::SQL().Dbs).get()); })},
         {QStringLiteral("WS"), onlyIf(connected && connection.Wrk,
@@ -235,8 +203,8 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("Menu"), [] { return always(object(Globals::App().Branches().get())); }},
         {QStringLiteral("Grid"),
          [] { return always(object(automation::makeRef<sheet::GridObject>(Globals::RunPane().Grid()).get())); }},
-        {QStringLiteral("Popup"), [] { return always(popupObject()); }},
-        {QStringLiteral("PopupMenu"), [] { return always(service(QStringLiteral("clsPopupMenu"))); }},
+        {QStringLiteral("Popup"), [] { return always(object(&Globals::Popup())); }},
+        {QStringLiteral("PopupMenu"), [] { return always(object(&Globals::PopupMenu())); }},
         {QStringLiteral("Chart"), [] { return always(object(&Globals::Chart())); }},
         {QStringLiteral("Sys"), [] { return always(object(Globals::SysRef().get())); }},
         {QStringLiteral("IniFile"), [] { return always(iniFileObject()); }},

@@ -2,6 +2,7 @@
 #include "core/AppMenus.h"
 #include "core/AppWindow.h"
 #include "core/CodeEditor.h"
+#include "codeedit/CodeEditControl.h"
 #include "ScriptObjects.h"
 #include "clsScript.h"
 #include "frmAddIns.h"
@@ -368,8 +369,8 @@ void clsAddIns::ShowError(const QString &Addin, const QString &Procedure, const 
     }
     CodeEditor &editor = Globals::CodePane();
     editor.Activate(file, 1, 0, 0);
-    editor.SetCaretPos(line - 1, column);
-    editor.setHighlightedLine(editor.CaretLine());
+    editor.control()->SetCaretPos(line - 1, column);
+    editor.control()->setHighlightedLine(editor.GetLineNo());
     critical(error.source + QStringLiteral("\r\n") + error.description + QStringLiteral("\r\n") +
              modCommonFunctions::FlattenText(error.text) + QStringLiteral("\r\n") + QStringLiteral("Procedure: ") +
              Procedure + QStringLiteral("\r\n") + QStringLiteral("Line: ") + QString::number(line) +

@@ -5,6 +5,7 @@
 
 #include "core/AppWindow.h"
 #include "core/CodeEditor.h"
+#include "codeedit/CodeEditControl.h"
 #include "core/AppSettings.h"
 #include "core/clsApp.h"
 #include "core/clsProgress.h"
@@ -17,6 +18,8 @@
 #include "project/Modules.h"
 #include "project/Project.h"
 #include "view/clsModalForm.h"
+#include "view/clsPopupMenu.h"
+#include "view/frmPopUpList.h"
 
 #include "automation/Error.h"
 #include "ui/PromptService.h"
@@ -70,7 +73,7 @@ void openFirstForm()
 void highlightCaretLine()
 {
     CodeEditor &editor = Globals::CodePane();
-    editor.setHighlightedLine(editor.CaretLine());
+    editor.control()->setHighlightedLine(editor.GetLineNo());
 }
 
 QString detailedMessage(const vbs::ScriptError &error, const QString &third, const QString &procedureLine, int line)
@@ -99,8 +102,12 @@ void clsScript::ShowError(const QString &strForm, const QString &Procedure)
             window->close();
     });
     failed |= !attempt([] {
+        if (frmPopUpList *pickList = Globals::PopupMenu().loadedWindow())
+            pickList->hide();
+    });
+    failed |= !attempt([] {
         clsModalForm &modal = Globals::ModalForm();
-        if (modal.Mode != 0)
+        if (modal.Mode() != 0)
             modal.Hide(ModalFormEnded);
     });
     const vbs::ScriptError error = m_engine->error();
@@ -217,7 +224,7 @@ void clsScript::reportEngineError(const QString &strForm, const QString &Procedu
         }
     }
     attempt([&] {
-        Globals::CodePane().SetCaretPos(line - 1, error.column);
+        Globals::CodePane().control()->SetCaretPos(line - 1, error.column);
         highlightCaretLine();
     });
     attempt([&] { critical(detailedMessage(error, third, procedureLine, line)); });

@@ -8,7 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include <QStatusBar>
 #include "project/Branches.h"
 #include "project/Fields.h"

@@ -1,4 +1,5 @@
 #include "InspectorFixture.h"
+#include "codeedit/CodeEditControl.h"
 
 #include "core/clsApp.h"
 #include "project/Branches.h"

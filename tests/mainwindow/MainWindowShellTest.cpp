@@ -4,8 +4,10 @@
 #include "core/clsApp.h"
 #include "core/clsINI.h"
 #include "core/modMain.h"
+#include "designer/MenuDesigner.h"
 #include "designer/clsTemplate.h"
 #include "mainwindow/ExitRoad.h"
+#include "project/Forms.h"
 #include "mainwindow/MenuSetup.h"
 #include "mainwindow/MenuStyler.h"
 #include "mainwindow/Splitters.h"
@@ -42,7 +44,7 @@ protected:
     {
         EXPECT_EQ(velmotest::responder().pendingCount(), 0) << "every prompt expected was asked";
         modMain::PackageMode = false;
-        Globals::ModalForm().Mode = 0;
+        Globals::ModalForm().setMode(0);
         MainWindowFixture::TearDown();
     }
     QAction *item(const char *name) { return window().menuItem(QString::fromLatin1(name)); }
@@ -138,7 +140,7 @@ TEST_F(MainWindowShellTest, ExitRoad)
         Globals::App().Create();
         ASSERT_TRUE(Globals::App().Modified());
         modMain::PackageMode = c.package;
-        Globals::ModalForm().Mode = c.modal;
+        Globals::ModalForm().setMode(c.modal);
         auto *modeless = new QWidget;
         modeless->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QWidget> other = modeless;
@@ -156,7 +158,7 @@ TEST_F(MainWindowShellTest, ExitRoad)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(other.isNull(), c.closes) << "a modeless window is closed with it";
         delete other;
-        Globals::ModalForm().Mode = 0;
+        Globals::ModalForm().setMode(0);
         modMain::PackageMode = false;
     }
 }
@@ -220,8 +222,9 @@ TEST_F(MainWindowShellTest, LeftPaneShowsAtMostOneTree)
     show();
     frmMain &w = window();
     QMenu *designerMenu = MenuSetup::menu(w, "mnpMenuDesigner");
-    int attachBuilt = 0;
-    w.SetMenuDocs = [&attachBuilt] { ++attachBuilt; };
+    // The designer's Attach Form list is rebuilt when its tree is shown.
+    const auto attachEntries = [&w] { return w.MenuDesign->mnpMenuForms.size(); };
+    w.MenuDesign->mnpMenuForms.append(new QAction(QStringLiteral("stale"), w.MenuDesign->mnpMenuAttachForm));
 
     item("mnpViewDatabaseBrowser")->setChecked(false);
     item("mnpViewDatabaseBrowser")->trigger();
@@ -237,7 +240,7 @@ TEST_F(MainWindowShellTest, LeftPaneShowsAtMostOneTree)
     EXPECT_FALSE(w.tvDocs->isHidden());
     EXPECT_TRUE(w.tvDatabase->isHidden());
     EXPECT_TRUE(designerMenu->menuAction()->isVisible());
-    EXPECT_EQ(attachBuilt, 1);
+    EXPECT_EQ(attachEntries(), qsizetype(1 + Globals::App().Forms()->Count()));
     EXPECT_TRUE(item("mnpViewMenuDesigner")->isChecked());
     EXPECT_FALSE(item("mnpViewDatabaseBrowser")->isChecked());
 

@@ -4,7 +4,10 @@
 #include "editor/clsEditor.h"
 #include "mainwindow/frmMain.h"
 
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
+
+#include <QTest>
+#include <Qsci/qsciscintilla.h>
 #include <QTextCursor>
 
 #include <QFileInfo>
@@ -56,14 +59,17 @@ TEST_F(ProjectSaveTest, TypedScriptIsSavedAndAskedFor)
 {
     ASSERT_TRUE(saveAs(QStringLiteral("Demo.vmp")));
     ASSERT_FALSE(Globals::App().Modified());
-    QPlainTextEdit *pane = Globals::frmMain().ctrEditor;
-    auto type = [pane](const QString &text) {
+    codeedit::CodeEditControl *pane = Globals::frmMain().ctrEditor;
+    auto type = [pane](const QStringList &lines) {
         Globals::ScriptEditor().Activate(QString(), 2, 0, 0);
-        pane->moveCursor(QTextCursor::End);
-        pane->insertPlainText(text);
+        pane->SetCaretPos(pane->LineCount() - 1, int(pane->GetLine(pane->LineCount() - 1).size()));
+        for (const QString &line : lines) {
+            QTest::keyClick(pane->editor(), Qt::Key_Return);
+            QTest::keyClicks(pane->editor(), line);
+        }
     };
 
-    type(QStringLiteral("Sub Typed\nEnd Sub\n"));
+    type({QStringLiteral("Sub Typed"), QStringLiteral("End Sub")});
     EXPECT_TRUE(form(1)->ScriptModified);
     EXPECT_TRUE(Globals::App().Modified());
     ASSERT_TRUE(Globals::App().Save(false));
@@ -73,7 +79,7 @@ TEST_F(ProjectSaveTest, TypedScriptIsSavedAndAskedFor)
     ASSERT_TRUE(Globals::App().Load(file, true));
     EXPECT_TRUE(form(1)->Script.contains(QStringLiteral("Sub Typed"))) << form(1)->Script.toStdString();
 
-    type(QStringLiteral("' more\n"));
+    type({QStringLiteral("' more")});
     modMain::DesignMode = true;
     velmotest::responder().expectMsgBox(ui::vbCancel, QStringLiteral("Save Project ") + file + QStringLiteral("?"));
     EXPECT_FALSE(Globals::frmMain().close());

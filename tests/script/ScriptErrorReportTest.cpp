@@ -19,8 +19,8 @@ TEST_F(ScriptHostFixture, RunTimeErrorInAFormOpensItsScriptAtTheLine)
     clsEditor &editor = Globals::ScriptEditor();
     EXPECT_EQ(editor.Name, QStringLiteral("Orders"));
     EXPECT_EQ(editor.Mode, 2);
-    EXPECT_EQ(editor.CaretLine(), 2);
-    EXPECT_EQ(editor.HighlightedLine, 2);
+    EXPECT_EQ(editor.GetLineNo(), 2);
+    EXPECT_EQ(editor.Script->HighlightedLine(), 2);
     const QStringList lines = lastPrompt().split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[2], QStringLiteral(" x = x / 0"));
@@ -34,7 +34,7 @@ TEST_F(ScriptHostFixture, CompileErrorInAFormStopsTheLoading)
     velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("\r\nProcedure: \r\nLine: 2 Column: "));
     EXPECT_FALSE(host().LoadCode());
     EXPECT_EQ(Globals::ScriptEditor().Name, QStringLiteral("Orders"));
-    EXPECT_EQ(Globals::ScriptEditor().CaretLine(), 1);
+    EXPECT_EQ(Globals::ScriptEditor().GetLineNo(), 1);
     // The Global module after the failing form was not added.
     EXPECT_FALSE(host().HasProcedure(QStringLiteral("S")));
 }
@@ -80,7 +80,7 @@ TEST_F(ScriptHostFixture, GlobalErrorsAreTracedBackToTheirModule)
         }
         EXPECT_EQ(Globals::ScriptEditor().Name, QLatin1String(c.module));
         EXPECT_EQ(Globals::ScriptEditor().Mode, 3);
-        EXPECT_EQ(Globals::ScriptEditor().CaretLine() + 1, line.mid(6, 1).toInt());
+        EXPECT_EQ(Globals::ScriptEditor().GetLineNo() + 1, line.mid(6, 1).toInt());
         EXPECT_EQ(velmotest::responder().pendingCount(), 0);
     }
 }
@@ -107,10 +107,10 @@ TEST_F(ScriptHostFixture, ModalFormEndingErrorIsNotShown)
 {
     addModule(QStringLiteral("Main"), QStringLiteral("Sub Quit\r\n Err.Raise -1000001\r\nEnd Sub"));
     ASSERT_TRUE(start());
-    Globals::ModalForm().Mode = 1;
+    Globals::ModalForm().setMode(1);
     EXPECT_FALSE(host().Run(QString(), QStringLiteral("Quit")));
     EXPECT_TRUE(velmotest::responder().prompts().isEmpty());
-    EXPECT_EQ(Globals::ModalForm().Mode, 0);
+    EXPECT_EQ(Globals::ModalForm().Mode(), 0);
     EXPECT_EQ(Globals::ModalForm().RetCode, -1000001);
 }
 

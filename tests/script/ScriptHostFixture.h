@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 #include "designer/clsDocument.h"
 #include "editor/clsEditor.h"
+#include "codeedit/CodeEditControl.h"
 #include "project/Components.h"
 #include "project/Modules.h"
 #include "script/clsScript.h"

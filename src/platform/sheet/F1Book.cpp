@@ -1376,6 +1376,17 @@ QString F1Book::RowText(int row) const
     return current().rowTexts.value(row);
 }
 
+const QMap<int, QString> &F1Book::RowTexts(int sheetNo) const
+{
+    return sheetAt(sheetNo).rowTexts;
+}
+
+int F1Book::LastHeadedRow(int sheetNo) const
+{
+    const sheet::Sheet &s = sheetAt(sheetNo);
+    return qMax(s.cells.lastRow(), s.rowTexts.isEmpty() ? 0 : s.rowTexts.lastKey());
+}
+
 void F1Book::setRowText(int row, const QString &text)
 {
     checkCell(row, 1);

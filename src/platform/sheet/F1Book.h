@@ -296,6 +296,10 @@ public:
     void SetColHidden(int c1, int c2, bool hidden);
     QString RowText(int row) const;
     void setRowText(int row, const QString &text);
+    // The row headings of sheet n (row to text), and its last row that holds
+    // content or a heading (headings may stand on empty rows).
+    const QMap<int, QString> &RowTexts(int sheetNo) const;
+    int LastHeadedRow(int sheetNo) const;
     QString ColText(int col) const;
     void setColText(int col, const QString &text);
     int TwipsToRow(int y) const;

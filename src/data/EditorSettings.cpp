@@ -1,4 +1,4 @@
-#include "SqlEditorSettings.h"
+#include "EditorSettings.h"
 
 #include "core/clsINI.h"
 
@@ -8,8 +8,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-const QString Section = QStringLiteral("SQLEDITOR");
 
 struct Item {
     const char *key;
@@ -89,7 +87,17 @@ double leadingNumber(const QString &text)
     return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
 }
 
-QString hotKeysText(const QByteArray &bytes)
+QString sizeText(double size)
+{
+    QString text = QString::number(size, 'f', 4);
+    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+QString EditorSettings::hotKeysText(const QByteArray &bytes)
 {
     QString text;
     // The table's every byte is kept: the block's last byte is written too.
@@ -98,7 +106,7 @@ QString hotKeysText(const QByteArray &bytes)
     return text;
 }
 
-QByteArray hotKeysBytes(const QString &text)
+QByteArray EditorSettings::hotKeysBytes(const QString &text)
 {
     const qsizetype count = text.count(QLatin1Char('.'));
     const QStringList tokens = text.split(QLatin1Char('.'));
@@ -112,19 +120,10 @@ QByteArray hotKeysBytes(const QString &text)
     return bytes;
 }
 
-QString sizeText(double size)
+void EditorSettings::Save(const codeedit::CodeEditControl &editor, const codeedit::CodeSenseGlobals &globals,
+                          clsINI &ini) const
 {
-    QString text = QString::number(size, 'f', 4);
-    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
-        text.chop(1);
-    return text;
-}
-
-} // namespace
-
-void SqlEditorSettings::Save(const codeedit::CodeEditControl &editor, const codeedit::CodeSenseGlobals &globals,
-                             clsINI &ini)
-{
+    const QString &Section = m_section;
     if (!ini.SectionExists(Section))
         ini.AddSection(Section);
     auto put = [&](const char *key, const QString &value) { ini.setValue(Section, QLatin1String(key), value); };
@@ -146,12 +145,16 @@ void SqlEditorSettings::Save(const codeedit::CodeEditControl &editor, const code
     ini.UpdateFile();
 }
 
-void SqlEditorSettings::Apply(codeedit::CodeEditControl &editor, codeedit::CodeSenseGlobals &globals,
-                              const clsINI &ini)
+void EditorSettings::Apply(codeedit::CodeEditControl &editor, codeedit::CodeSenseGlobals &globals,
+                           const clsINI &ini) const
 {
+    const QString &Section = m_section;
     auto has = [&](const char *key) { return ini.ValueExists(Section, QLatin1String(key)); };
     auto get = [&](const char *key) { return ini.value(Section, QLatin1String(key)); };
-    editor.setLanguage(QStringLiteral("SQL"));
+    // The library's list is shared: neither pane uses these languages.
+    for (const char *language : {"C/C++", "Java", "HTML", "XML", "Pascal"})
+        globals.UnregisterLanguage(QLatin1String(language));
+    editor.setLanguage(m_language);
     if (has("HOT_KEYS"))
         globals.SetHotKeys(hotKeysBytes(get("HOT_KEYS")));
     QFont font = editor.Font();

@@ -1,0 +1,317 @@
+#include "CodePaneMenus.h"
+
+#include "core/KeyedTree.h"
+#include "frmMain.h"
+
+#include "core/FileError.h"
+#include "core/clsApp.h"
+#include "designer/clsDocument.h"
+#include "editor/clsEditor.h"
+#include "project/Form.h"
+#include "project/Forms.h"
+#include "project/Module.h"
+#include "project/Modules.h"
+
+#include "automation/Error.h"
+#include "codeedit/CodeEditControl.h"
+#include "codeedit/EditorCommand.h"
+#include "ui/PromptService.h"
+
+#include <QAction>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using automation::Variant;
+
+namespace {
+
+QAction *ensureItem(frmMain &window, const QString &menuName, const QString &name, const QString &caption,
+                    QAction *before = nullptr)
+{
+    if (QAction *item = window.menuItem(name))
+        return item;
+    auto *menu = window.findChild<QMenu *>(menuName);
+    if (!menu)
+        return nullptr;
+    auto *item = new QAction(caption, menu);
+    item->setObjectName(name);
+    menu->insertAction(before, item);
+    return item;
+}
+
+void run(QAction *item, void (*handler)())
+{
+    if (item)
+        QObject::connect(item, &QAction::triggered, item, handler);
+}
+
+clsEditor *activeEditor()
+{
+    clsEditor *editor = Globals::ScriptEditorIfCreated();
+    return editor && editor->Active() ? editor : nullptr;
+}
+
+bool hasForm(const QString &name)
+{
+    return Globals::App().Forms()->HasName(name);
+}
+
+// The explorer's "open a script" step: the text in the editor goes back to
+// the script it came from, then the other document is shown without a question.
+void switchTo(qint16 mode, const QString &name)
+{
+    clsEditor &editor = Globals::ScriptEditor();
+    editor.Save();
+    editor.Mode = mode;
+    editor.Name = name;
+    editor.Load();
+}
+
+void goToErrorLine(const QTreeWidgetItem *node)
+{
+    clsEditor &editor = Globals::ScriptEditor();
+    const int line = node->text(0).section(QLatin1Char(' '), -1).toInt();
+    editor.Script->SetCaretPos(line - 1, 0);
+    editor.Script->setHighlightedLine(editor.Script->GetSel(false).EndLineNo);
+    editor.Script->SetFocus();
+}
+
+void goToProcedure(const QString &key)
+{
+    clsEditor &editor = Globals::ScriptEditor();
+    editor.SetCaretPosProc(key.section(QLatin1Char('.'), 1));
+    editor.Script->SetFocus();
+}
+
+// The code view's share of a click on a project explorer node.
+void explorerNodeClick(QTreeWidgetItem *node)
+{
+    clsEditor &editor = Globals::ScriptEditor();
+    if (!node || editor.ActiveBreakpoint || !editor.Active())
+        return;
+    const QString tag = KeyedTree::tag(node);
+    const QString key = KeyedTree::key(node);
+    const QString owner = key.section(QLatin1Char('.'), 0, 0);
+    try {
+        if (tag == QLatin1String("Form") && hasForm(key)) {
+            auto form = Globals::App().Forms()->Item(Variant(key));
+            form->Activate(false, true);
+            switchTo(2, form->Name());
+        } else if (tag == QLatin1String("Module") && Globals::App().Modules()->HasName(key)) {
+            switchTo(3, key);
+        } else if ((tag == QLatin1String("Procedure") || tag == QLatin1String("Error")) && hasForm(owner)) {
+            auto forms = Globals::App().Forms();
+            auto form = forms->Item(Variant(owner));
+            if (forms->CurId != forms->GetIDbyName(owner) || editor.Mode != 2) {
+                editor.Save();
+                form->Activate(false, true);
+                switchTo(2, form->Name());
+            }
+            tag == QLatin1String("Error") ? goToErrorLine(node) : goToProcedure(key);
+        } else if (tag == QLatin1String("ProcedureLib") || tag == QLatin1String("ErrorLib")) {
+            if (Globals::App().Modules()->HasName(owner))
+                switchTo(3, owner);
+            tag == QLatin1String("ErrorLib") ? goToErrorLine(node) : goToProcedure(key);
+        } else if (tag == QLatin1String("ProcedureScript")) {
+            goToProcedure(key);
+        } else if (tag == QLatin1String("ErrorScript")) {
+            goToErrorLine(node);
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+void CodePaneMenus::build(frmMain &window)
+{
+    QAction *recent = window.mnpFileRecentFile1;
+    QAction *open = ensureItem(window, QStringLiteral("mnpFile"), QStringLiteral("mnpFileOpenScript"),
+                               QStringLiteral("Open Script..."), recent);
+    QAction *save = ensureItem(window, QStringLiteral("mnpFile"), QStringLiteral("mnpFileSaveScript"),
+                               QStringLiteral("Save Script"), recent);
+    QAction *saveAs = ensureItem(window, QStringLiteral("mnpFile"), QStringLiteral("mnpFileSaveScriptAs"),
+                                 QStringLiteral("Save Script As..."), recent);
+    for (QAction *item : {open, save, saveAs})
+        if (item)
+            item->setVisible(false);
+    run(open, &openScript);
+    run(save, &saveScript);
+    run(saveAs, &saveScriptAs);
+
+    // View > Code and F7 belong to the View menu and the key rules; both run this.
+    window.Handlers.mnpViewScript = &viewCode;
+
+    // Edit: the code view's share of each command first, else what the
+    // other views installed.
+    QAction *clearAll = window.menuItem(QStringLiteral("mnpEditClearAll"));
+    const struct {
+        const char *name;
+        const char *caption;
+        MenuHandlers::Handler MenuHandlers::*handler;
+    } edits[] = {
+        {"mnpEditUndo", "Undo", &MenuHandlers::mnpEditUndo},   {"mnpEditRedo", "Redo", &MenuHandlers::mnpEditRedo},
+        {"mnpEditCut", "&Cut", &MenuHandlers::mnpEditCut},     {"mnpEditCopy", "Co&py", &MenuHandlers::mnpEditCopy},
+        {"mnpEditPaste", "&Paste", &MenuHandlers::mnpEditPaste},
+    };
+    for (const auto &edit : edits) {
+        const QString name = QLatin1String(edit.name);
+        QAction *item = window.menuItem(name);
+        const bool made = !item;
+        if (made)
+            item = ensureItem(window, QStringLiteral("mnpEdit"), name, QLatin1String(edit.caption), clearAll);
+        MenuHandlers::Handler &handler = window.Handlers.*edit.handler;
+        handler = [name, previous = std::move(handler)] {
+            if (!editCommand(name) && previous)
+                previous();
+        };
+        if (made)
+            MenuHandlers::callOnTrigger(item, window.Handlers, edit.handler);
+    }
+    if (clearAll)
+        QObject::connect(clearAll, &QAction::triggered, clearAll, [] { editCommand(QStringLiteral("mnpEditClearAll")); });
+
+    // The toolbar's editor buttons act on the code view only.
+    window.Handlers.CommentsSelection = [] {
+        if (clsEditor *editor = activeEditor())
+            editor->CommentsSelection();
+    };
+    window.Handlers.UnCommentsSelection = [] {
+        if (clsEditor *editor = activeEditor())
+            editor->UnCommentsSelection();
+    };
+    window.Handlers.editorCommand = [](int command) {
+        if (clsEditor *editor = activeEditor())
+            editor->Script->ExecuteCmd(command, 0);
+    };
+    window.tbToolBar_ButtonMenuClick = [previous = std::move(window.tbToolBar_ButtonMenuClick)](QAction *button,
+                                                                                              QAction *entry) {
+        if (button && entry && button->objectName() == QLatin1String("EditTemplate"))
+            buttonMenuClick(entry->objectName(), entry->text());
+        else if (previous)
+            previous(button, entry);
+    };
+
+    QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::Change, &window, &ctrEditor_Change);
+    QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::PropsChange, &window, &ctrEditor_PropsChange);
+    QObject::connect(window.tvProject, &QTreeWidget::itemClicked, &window,
+                     [](QTreeWidgetItem *node) { explorerNodeClick(node); });
+}
+
+void CodePaneMenus::openScript()
+{
+    clsEditor &editor = Globals::ScriptEditor();
+    editor.Mode = 1;
+    editor.Load();
+}
+
+void CodePaneMenus::saveScript()
+{
+    Globals::ScriptEditor().Save();
+}
+
+void CodePaneMenus::saveScriptAs()
+{
+    Globals::ScriptEditor().SaveAs();
+}
+
+void CodePaneMenus::viewCode()
+{
+    clsEditor &editor = Globals::ScriptEditor();
+    clsApp &app = Globals::App();
+    bool known = false;
+    try {
+        known = !editor.LastName.isEmpty()
+                && ((editor.LastMode == 2 && app.Forms()->HasName(editor.LastName))
+                    || (editor.LastMode == 3 && app.Modules()->HasName(editor.LastName)));
+    } catch (const std::exception &) {
+    }
+    if (known)
+        editor.Activate(editor.LastName, editor.LastMode, editor.LastLine, editor.LastCol);
+    else
+        editor.Activate(QString(), 2, 0, 0);
+}
+
+void CodePaneMenus::rememberPlace()
+{
+    clsEditor *editor = activeEditor();
+    if (!editor)
+        return;
+    editor->setLastPlace(editor->Mode, editor->Name, editor->GetLineNo(), editor->GetColNo());
+}
+
+void CodePaneMenus::leaveCodeView()
+{
+    rememberPlace();
+    if (clsEditor *editor = Globals::ScriptEditorIfCreated())
+        editor->Hide();
+}
+
+bool CodePaneMenus::editCommand(const QString &item)
+{
+    clsEditor *active = activeEditor();
+    if (!active)
+        return false;
+    clsEditor &editor = *active;
+    static const QHash<QString, int> commands = {
+        {QStringLiteral("mnpEditUndo"), codeedit::CmdUndo}, {QStringLiteral("mnpEditRedo"), codeedit::CmdRedo},
+        {QStringLiteral("mnpEditCut"), codeedit::CmdCut},   {QStringLiteral("mnpEditCopy"), codeedit::CmdCopy},
+        {QStringLiteral("mnpEditPaste"), codeedit::CmdPaste},
+    };
+    if (item == QLatin1String("mnpEditClearAll")) {
+        editor.Clear();
+        return true;
+    }
+    if (!commands.contains(item))
+        return false;
+    editor.Script->ExecuteCmd(commands.value(item), 0);
+    return true;
+}
+
+void CodePaneMenus::buttonMenuClick(const QString &key, const QString &text)
+{
+    if (Globals::RunDocument().Active || key.section(QLatin1Char(':'), 0, 0) != QLatin1String("tml"))
+        return;
+    QString name = text;
+    Globals::ScriptEditor().TemplateCopy(name);
+}
+
+void CodePaneMenus::ctrEditor_Change()
+{
+    // Before the editor object exists nothing is loaded, so nothing is edited.
+    clsEditor *editor = Globals::ScriptEditorIfCreated();
+    if (!editor || editor->loading())
+        return;
+    try {
+        if (editor->Mode == 2) {
+            auto forms = Globals::App().Forms();
+            if (auto form = forms->find(forms->CurId))
+                form->ScriptModified = true;
+        } else if (editor->Mode == 3) {
+            auto modules = Globals::App().Modules();
+            if (modules->Has(Variant(modules->CurId)))
+                if (auto module = modules->Item(Variant(modules->CurId)))
+                    module->ScriptModified = true;
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+void CodePaneMenus::ctrEditor_PropsChange()
+{
+    // A settings file that cannot be written is said once a session; the
+    // options stay in force on the control.
+    static bool reported = false;
+    try {
+        Globals::ScriptEditor().SaveProp();
+    } catch (const FileError &error) {
+        if (!reported) {
+            reported = true;
+            ui::PromptService::msgBox(error.description(), ui::vbCritical, QStringLiteral("Velmora"));
+        }
+    }
+}

@@ -1,0 +1,110 @@
+#include "EditorFixture.h"
+
+#include "designer/clsTemplate.h"
+#include "mainwindow/CodePaneMenus.h"
+#include "core/KeyedTree.h"
+
+#include "codeedit/EditorOptionsDialog.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+
+class CodePaneWindowTest : public EditorFixture {
+protected:
+    static QTreeWidgetItem *node(const QString &key)
+    {
+        for (QTreeWidgetItemIterator it(Globals::frmMain().tvProject); *it; ++it)
+            if (KeyedTree::key(*it) == key)
+                return *it;
+        return nullptr;
+    }
+
+    static void click(const QString &key)
+    {
+        QTreeWidget *tree = Globals::frmMain().tvProject;
+        QTreeWidgetItem *item = node(key);
+        ASSERT_TRUE(item) << key.toStdString();
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+};
+
+TEST_F(CodePaneWindowTest, EditCommentSaveAndReloadAScriptFromTheExplorer)
+{
+    frmMain &window = Globals::frmMain();
+    window.show();
+    ASSERT_TRUE(window.menuItem(QStringLiteral("mnpViewScript")));
+    window.menuItem(QStringLiteral("mnpViewScript"))->trigger();
+    ASSERT_TRUE(editor().Active());
+    EXPECT_TRUE(window.menuItem(QStringLiteral("mnpFileSaveScript"))->isVisible());
+
+    const QString second = form(2)->Name();
+    click(second);
+    ASSERT_EQ(editor().Name, second);
+    ASSERT_EQ(control().Text(), form(2)->Script);
+
+    control().SetCaretPos(0, 0);
+    control().editor()->setFocus();
+    QTest::keyClicks(control().editor(), QStringLiteral("x = 1"));
+    QTest::keyClick(control().editor(), Qt::Key_Return);
+    EXPECT_TRUE(form(2)->ScriptModified);
+
+    control().SetSel(codeedit::CodeSenseRange{0, 0, 2, 0}, true);
+    window.toolButton(QStringLiteral("EditCom"))->trigger();
+    window.menuItem(QStringLiteral("mnpFileSaveScript"))->trigger();
+    EXPECT_FALSE(control().Modified());
+
+    click(form(1)->Name());
+    EXPECT_EQ(editor().Name, form(1)->Name());
+    click(second);
+    EXPECT_TRUE(control().Text().startsWith(QStringLiteral("'x = 1\r\n''two\r\nSub Other()")))
+        << control().Text().toStdString();
+    EXPECT_EQ(form(2)->Script, control().Text());
+}
+
+TEST_F(CodePaneWindowTest, AFontChosenInTheOptionsDialogLandsInTheSettingsFile)
+{
+    editor().Activate();
+    velmotest::responder().expectDialog(
+        [](QDialog *dialog) {
+            static_cast<codeedit::EditorOptionsDialog *>(dialog)->setChosenFont(QFont(QStringLiteral("Courier New"), 14));
+            return int(QDialog::Accepted);
+        },
+        QStringLiteral("EditorOptionsDialog"));
+    control().ShowOptionsDialog();
+    EXPECT_EQ(modMain::IniFile().value(QStringLiteral("EDITOR"), QStringLiteral("FONT_SIZE")), QStringLiteral("14"));
+    EXPECT_TRUE(readFile(QStringLiteral("Velmo.ini")).contains("FONT_NAME=Courier New"));
+}
+
+TEST_F(CodePaneWindowTest, ViewCodeReopensThePlaceLeftByViewObject)
+{
+    frmMain &window = Globals::frmMain();
+    editor().Activate(form(2)->Name(), 2, 2, 1);
+    control().ReplaceText(QStringLiteral("x"), codeedit::CodeSensePosition{0, 0});
+    window.menuItem(QStringLiteral("mnpViewForm"))->trigger();
+    EXPECT_FALSE(editor().Active());
+    EXPECT_TRUE(form(2)->Script.startsWith(QStringLiteral("x'two"))) << "the text went back into the script";
+    EXPECT_EQ(editor().LastName, form(2)->Name());
+
+    form(1)->Activate(false, true);
+    QAction *code = window.menuItem(QStringLiteral("mnpViewScript"));
+    emit window.findChild<QMenu *>(QStringLiteral("mnpView"))->aboutToShow();
+    ASSERT_TRUE(code->isEnabled()) << "another view took the window";
+    code->trigger();
+    EXPECT_EQ(editor().Name, form(2)->Name());
+    EXPECT_FALSE(code->isEnabled());
+    EXPECT_EQ(editor().GetLineNo(), 2);
+    EXPECT_EQ(editor().GetColNo(), 1);
+    editor().LastName = QStringLiteral("Gone");
+    CodePaneMenus::viewCode();
+    EXPECT_EQ(editor().Name, form(1)->Name()) << "the current form's script when the place is gone";
+}
+
+} // namespace
