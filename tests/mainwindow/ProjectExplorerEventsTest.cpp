@@ -5,6 +5,8 @@
 #include "project/Module.h"
 
 #include "codeedit/CodeEditControl.h"
+
+#include <Qsci/qsciscintilla.h>
 #include <QTest>
 #include <QTextBlock>
 
@@ -203,7 +205,10 @@ TEST_F(ProjectExplorerEventsTest, RightButtonOpensTheProjectOrFormProperties)
 
 TEST_F(ProjectExplorerEventsTest, ClicksAndDoubleClicksOnTheTreeWidget)
 {
-    window().Handlers.mnpViewProjectExplorer();
+    // The window starts with the explorer shown; the View command shows it
+    // when a view switch has hidden it.
+    if (!tree()->isVisible())
+        window().Handlers.mnpViewProjectExplorer();
     ASSERT_TRUE(tree()->isVisible());
     QTreeWidgetItem *field = node(QStringLiteral("Form1.fldName"));
     tree()->scrollToItem(field);
@@ -228,7 +233,7 @@ TEST_F(ProjectExplorerEventsTest, FocusSavesATypedScriptOfTheCodeView)
     form1->Script = QStringLiteral("' old\n");
     Globals::ScriptEditor().Activate(QStringLiteral("Form1"), 2);
     editorText()->setFocus();
-    QTest::keyClicks(editorText(), QStringLiteral("x"));
+    QTest::keyClicks(editorText()->editor(), QStringLiteral("x"));
     ASSERT_TRUE(editorText()->Modified());
     events().GotFocus();
     EXPECT_TRUE(form1->Script.contains(QLatin1Char('x')));
