@@ -7,8 +7,13 @@
 #include "editor/clsEditor.h"
 #include "mainwindow/KeyPreview.h"
 
+#include "codeedit/CodeEditControl.h"
+
 #include <QAction>
+#include <QShortcut>
 #include <QTest>
+
+#include <Qsci/qsciscintilla.h>
 
 namespace {
 
@@ -161,6 +166,39 @@ TEST_F(KeyPreviewWindowTest, FunctionKeysOnTheRealWindow)
     QTest::keyClick(w.widgetOf(w.ctrTemplate), Qt::Key_F4);
     EXPECT_FALSE(w.tvProject->isHidden());
     EXPECT_TRUE(explorer->isChecked());
+}
+
+TEST_F(KeyPreviewWindowTest, CodeKeyReopensThePlaceTheObjectKeyLeft)
+{
+    Globals::App().Create();
+    show();
+    frmMain &w = window();
+    Globals::FormEditor().Activate();
+    QWidget *sheet = w.widgetOf(w.ctrTemplate);
+    sheet->setFocus();
+    QApplication::processEvents();
+
+    // One item and one key each: a second shortcut on a key would silence both.
+    for (const char *name : {"mnpViewForm", "mnpViewScript", "mnpViewSQL", "mnpViewProjectExplorer",
+                             "mnpViewDatabaseBrowser", "mnpViewMenuDesigner"})
+        EXPECT_EQ(w.findChildren<QAction *>(QString::fromLatin1(name)).size(), 1) << name;
+    for (QShortcut *shortcut : w.findChildren<QShortcut *>())
+        for (int key : {Qt::Key_F4, Qt::Key_F6, Qt::Key_F7, Qt::Key_F11, Qt::Key_F12})
+            EXPECT_NE(shortcut->key(), QKeySequence(key)) << shortcut->objectName().toStdString();
+
+    clsEditor &editor = Globals::ScriptEditor();
+    QTest::keyClick(sheet, Qt::Key_F7);
+    ASSERT_TRUE(editor.Active());
+    editor.Script->setText(QStringLiteral("Sub A()\nEnd Sub\n' third line\n"));
+    editor.Script->SetCaretPos(2, 4);
+    QTest::keyClick(editor.Script->editor(), Qt::Key_F6);
+    EXPECT_TRUE(Globals::FormEditor().Active());
+    EXPECT_EQ(editor.LastLine, 2);
+
+    QTest::keyClick(w.widgetOf(w.ctrTemplate), Qt::Key_F7);
+    ASSERT_TRUE(editor.Active());
+    EXPECT_EQ(editor.GetLineNo(), 2);
+    EXPECT_EQ(editor.GetColNo(), 4);
 }
 
 TEST_F(KeyPreviewWindowTest, SwallowedKeyReachesNoShortcut)
