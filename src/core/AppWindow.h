@@ -2,6 +2,8 @@
 
 #include "Installed.h"
 
+#include "automation/Variant.h"
+
 #include <QWidget>
 
 class QTimer;
@@ -27,6 +29,8 @@ public:
     virtual float SizeControls2(float y, bool noSave) = 0;
     // Width in pixels of the grip between the left pane and the views.
     virtual int imgSplitterWidth() const = 0;
+    // The window as scripts see it ("VMApplication").
+    virtual automation::Variant scriptObject() = 0;
 };
 
 namespace Globals {

@@ -459,21 +459,30 @@ QString clsSQLEditor::FormatReVBS(QString &str)
     return str;
 }
 
-void clsSQLEditor::CloseDB()
+bool clsSQLEditor::SettleOpenTransaction()
 {
-    if (RunTransaction) {
-        // Disconnecting would end the open transaction unseen: the user decides how.
-        const int answer = PromptService::msgBox(QStringLiteral("A transaction is still open. Commit it?"),
-                                                 ui::vbQuestion + ui::vbYesNo, QStringLiteral("Velmora"));
-        try {
-            if (answer == ui::vbYes)
-                wrkDefault->commitTrans(0);
-            else
-                wrkDefault->rollback();
-        } catch (const std::exception &) {
-        }
-        RunTransaction = false;
+    if (!RunTransaction)
+        return true;
+    // Disconnecting would end the open transaction unseen: the user decides how.
+    const int answer = PromptService::msgBox(QStringLiteral("A transaction is still open. Commit it?"),
+                                             ui::vbQuestion + ui::vbYesNoCancel, QStringLiteral("Velmora"));
+    if (answer == ui::vbCancel)
+        return false;
+    try {
+        if (answer == ui::vbYes)
+            wrkDefault->commitTrans(0);
+        else
+            wrkDefault->rollback();
+    } catch (const std::exception &) {
     }
+    RunTransaction = false;
+    return true;
+}
+
+bool clsSQLEditor::CloseDB()
+{
+    if (!SettleOpenTransaction())
+        return false;
     ::Globals::SQL().Disconnect();
     ::Globals::SQLBrowser().QueryBuilderClear();
     if (QTreeWidget *tree = ::Globals::Trees().databaseTree())
@@ -487,6 +496,7 @@ void clsSQLEditor::CloseDB()
     Query()->setText(QString());
     ::Globals::DatabaseTree().setDatabaseTreeLoaded(false);
     ::Globals::SQL().Connected = false;
+    return true;
 }
 
 void clsSQLEditor::OpenDB(bool ShowLogon)

@@ -78,7 +78,13 @@ public:
     static QString QueryToFormText(const QString &sql);
     static QString FormatVBS(const QString &str, qint32 Col);
     static QString FormatReVBS(QString &str);
-    void CloseDB();
+    // Closes the connection; an open transaction is settled first, and a
+    // Cancel there keeps everything open (False).
+    bool CloseDB();
+    // With a transaction open asks "A transaction is still open. Commit it?":
+    // Yes commits, No rolls back; False on Cancel, nothing done. True at once
+    // without an open transaction.
+    bool SettleOpenTransaction();
     void OpenDB(bool ShowLogon = true);
     void ShowBuilder();
     // The quick wizards: check and run the query, build the named form

@@ -46,9 +46,14 @@ void addBar(QMenu *menu, const char *name)
 
 MenuDesigner::MenuDesigner(frmMain &window) : QObject(&window), m_window(window), m_tree(window.tvDocs)
 {
-    mnpMenuDesigner = new QMenu(QStringLiteral("&MenuDesigner"), &window);
-    mnpMenuDesigner->setObjectName(QStringLiteral("mnpMenuDesigner"));
-    mnpMenuDesigner->menuAction()->setObjectName(QStringLiteral("mnpMenuDesigner"));
+    // The window's menu bar holds the menu already when it made its menus in
+    // their order; it is filled here, never made twice.
+    mnpMenuDesigner = window.menuBar()->findChild<QMenu *>(QStringLiteral("mnpMenuDesigner"), Qt::FindDirectChildrenOnly);
+    if (!mnpMenuDesigner) {
+        mnpMenuDesigner = new QMenu(QStringLiteral("&MenuDesigner"), &window);
+        mnpMenuDesigner->setObjectName(QStringLiteral("mnpMenuDesigner"));
+        mnpMenuDesigner->menuAction()->setObjectName(QStringLiteral("mnpMenuDesigner"));
+    }
     QMenu *menu = mnpMenuDesigner;
     mnpMenuInsertLabel = addItem(menu, "mnpMenuInsertLabel", QStringLiteral("&Insert"));
     mnpMenuAppendLabel = addItem(menu, "mnpMenuAppendLabel", QStringLiteral("&Append"));

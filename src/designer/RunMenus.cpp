@@ -3,7 +3,9 @@
 #include "RunCommands.h"
 #include "RunSheetEvents.h"
 
+#include "core/clsApp.h"
 #include "core/modMain.h"
+#include "mainwindow/MenuSetup.h"
 #include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 
@@ -13,6 +15,13 @@
 #include <QMenuBar>
 
 namespace {
+// The run's way out is the main window's one exit road.
+void mndFileExit_Click()
+{
+    Globals::App().setTimer(automation::Variant(int32_t(0)));
+    Globals::frmMain().close();
+}
+
 struct Entry {
     const char *name;
     int caption;        // text number; 0 for a separator
@@ -38,7 +47,9 @@ const std::vector<RunMenu> &runMenus()
           {"mndFilePrint", 1005, "F3", [] { Globals::frmMain().Handlers.mndFilePrint(); }, nullptr},
           {"mndFilePreview", 1006, "Ctrl+F3", [] { Globals::frmMain().Handlers.mndFilePreview(); }, nullptr},
           {"mndFilePrintSetup", 1007, "Shift+F3", nullptr, nullptr},
-          {"mndFilePageSetup", 1022, "Ctrl+Shift+F3", nullptr, nullptr}}},
+          {"mndFilePageSetup", 1022, "Ctrl+Shift+F3", nullptr, nullptr},
+          {"mndFileBar2", 0, "", nullptr, nullptr},
+          {"mndFileExit", 1008, "", &mndFileExit_Click, nullptr}}},
         {"mndView", 1009, {{"mndViewProject", 1011, "", nullptr, nullptr}}},
         {"mndDocument",
          1017,
@@ -116,7 +127,6 @@ void RunMenus::install(frmMain &window)
 void RunMenus::setRunMode(frmMain &window, bool on)
 {
     install(window);
-    MenuHandlers::setDesignKeysEnabled(window, !on);
     for (const RunMenu &spec : runMenus()) {
         if (QMenu *menu = findMenu(window, QString::fromLatin1(spec.name)))
             menu->menuAction()->setVisible(on);
@@ -124,4 +134,5 @@ void RunMenus::setRunMode(frmMain &window, bool on)
             if (QAction *item = window.menuItem(QString::fromLatin1(entry.name)))
                 item->setEnabled(on);
     }
+    MenuSetup::setMode(window, on);
 }

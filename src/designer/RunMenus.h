@@ -11,6 +11,7 @@ namespace RunMenus {
 // buttons that exist to the commands.
 void install(frmMain &window);
 // Run mode on or off: the run menus shown and their entries enabled, or
-// hidden and disabled.
+// hidden and disabled; the design menus the other way round (the one switch
+// of the menu bar between the modes).
 void setRunMode(frmMain &window, bool on);
 } // namespace RunMenus

@@ -13,6 +13,7 @@
 #include "editor/clsEditor.h"
 #include "inspector/clsPropView.h"
 #include "mainwindow/KeyedToolBar.h"
+#include "mainwindow/ViewMenu.h"
 #include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Form.h"
@@ -210,6 +211,13 @@ void clsTemplate::Activate()
     skipOnError([&] { DesignMenus::setMenus(w); });
     skipOnError([&] { DesignMenus::setButtons(w); });
     skipOnError([&] { DesignMenus::showFormatTools(w); });
+    // The format band comes back as its View item says (the data view hid it).
+    skipOnError([&] {
+        if (QAction *format = w.menuItem(QStringLiteral("mnpViewFormatToolbar")))
+            w.tbToolbarFormat->setVisible(format->isChecked());
+        w.HideCoolBar();
+    });
+    skipOnError([&] { ViewMenu::setFor(w, ViewMenu::Current::DesignView); });
     // Shown also when a negative COUNT stands before the manager's add-ins.
     skipOnError([&] {
         KeyedToolBar &bar = KeyedToolBar::of(w.tbToolBar);

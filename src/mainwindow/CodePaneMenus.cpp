@@ -21,7 +21,6 @@
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -144,21 +143,8 @@ void CodePaneMenus::build(frmMain &window)
     run(save, &saveScript);
     run(saveAs, &saveScriptAs);
 
-    QAction *code = ensureItem(window, QStringLiteral("mnpView"), QStringLiteral("mnpViewScript"),
-                               QStringLiteral("&Code") + QString(23, QLatin1Char(' ')) + QStringLiteral("F7"),
-                               window.menuItem(QStringLiteral("mnpViewSQL")));
+    // View > Code and F7 belong to the View menu and the key rules; both run this.
     window.Handlers.mnpViewScript = &viewCode;
-    MenuHandlers::callOnTrigger(code, window.Handlers, &MenuHandlers::mnpViewScript);
-    if (code) {
-        // The code view disables its own item; any other view may take it again.
-        if (auto *view = window.findChild<QMenu *>(QStringLiteral("mnpView")))
-            QObject::connect(view, &QMenu::aboutToShow, code,
-                             [code] { code->setEnabled(!Globals::ScriptEditor().Active()); });
-        MenuHandlers::designKey(window, Qt::Key_F7, [] {
-            if (!Globals::ScriptEditor().Active())
-                viewCode();
-        })->setObjectName(QStringLiteral("viewCodeKey"));
-    }
 
     // Edit: the code view's share of each command first, else what the
     // other views installed.

@@ -198,6 +198,8 @@ void DatabaseBrowser::LoadDatabase()
         return;
     KeyedTree &keyed = KeyedTree::of(m_tree);
     keyed.clear();
+    // The nodes are gone; a new one may even reuse a gone one's address.
+    m_currentDbNode = nullptr;
     m_editDbNode = nullptr;
     if (!Globals::SQL().Connected)
         return;

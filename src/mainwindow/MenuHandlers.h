@@ -82,9 +82,4 @@ struct MenuHandlers {
     // Has the item run whatever handler the member holds when it is
     // triggered, so the item and the toolbar button never part.
     static void callOnTrigger(QAction *item, MenuHandlers &handlers, Handler MenuHandlers::*member);
-    // A window-wide key of a design-mode command. It rests while run mode is
-    // on, where the run menus give the same keys meanings of their own (two
-    // live shortcuts of one key would both stay silent).
-    static QShortcut *designKey(QWidget &window, int key, Handler command);
-    static void setDesignKeysEnabled(QWidget &window, bool enabled);
 };

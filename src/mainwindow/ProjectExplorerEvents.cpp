@@ -128,7 +128,10 @@ void openModule(const QString &name)
 
 void focusEditor()
 {
-    skipOnError([] { Globals::ScriptEditor().Script->setFocus(); });
+    skipOnError([] {
+        if (clsEditor &editor = Globals::ScriptEditor(); editor.Script)
+            editor.Script->setFocus();
+    });
 }
 
 void goToProcedure(const QString &key)
@@ -143,6 +146,8 @@ void goToErrorLine(const QString &text)
     clsEditor &editor = Globals::ScriptEditor();
     skipOnError([&] {
         const int line = int(automation::conversion::val(text.section(QLatin1Char(' '), -1)));
+        if (!editor.Script)
+            return;
         editor.Script->SetCaretPos(line - 1, 0);
         editor.Script->setHighlightedLine(editor.GetLineNo());
     });
@@ -368,7 +373,7 @@ void ProjectExplorerEvents::GotFocus()
         return;
     skipOnError([] {
         clsEditor &editor = Globals::ScriptEditor();
-        if (editor.Active() && editor.Script->Modified())
+        if (editor.Active() && editor.Script && editor.Script->Modified())
             editor.Save();
     });
 }

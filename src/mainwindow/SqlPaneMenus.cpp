@@ -1,5 +1,8 @@
 #include "SqlPaneMenus.h"
 
+#include "MenuSetup.h"
+#include "ViewMenu.h"
+
 #include "frmMain.h"
 #include "DatabaseBrowser.h"
 #include "designer/clsTemplate.h"
@@ -20,7 +23,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -49,14 +51,6 @@ QAction *addBar(QMenu *menu, const QString &name, QAction *before = nullptr)
     return bar;
 }
 
-QMenu *addMenu(frmMain &window, const QString &name, const QString &caption, QAction *before)
-{
-    auto *menu = new QMenu(caption, window.menuBar());
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    window.menuBar()->insertMenu(before, menu);
-    return menu;
-}
 
 void run(QAction *item, std::function<void()> handler)
 {
@@ -174,55 +168,16 @@ void buildDatabaseMenu(frmMain &window)
 
 void SqlPaneMenus::build(frmMain &window)
 {
-    QAction *addIns = window.mnpAddIns->menuAction();
-    QAction *project = window.mnpProject ? window.mnpProject->menuAction() : addIns;
     buildFileItems(window);
 
-    QMenu *edit = addMenu(window, QStringLiteral("mnpEdit"), QStringLiteral("&Edit"), project);
+    QMenu *edit = MenuSetup::menu(window, QStringLiteral("mnpEdit"));
     run(addItem(edit, QStringLiteral("mnpEditClearAll"), QStringLiteral("Clear &All")), [] {
         if (Globals::SQLEditor().Active())
             Globals::SQLEditor().Clear();
     });
 
-    QMenu *view = addMenu(window, QStringLiteral("mnpView"), QStringLiteral("&View"), project);
-    // Object: back to the form on the design sheet from any other view.
-    QAction *objectView =
-        addItem(view, QStringLiteral("mnpViewForm"), QStringLiteral("&Object") + QString(21, QLatin1Char(' ')) + "F6");
-    run(objectView, window, &MenuHandlers::mnpViewForm, [] {
-        CodePaneMenus::rememberPlace();
-        Globals::FormEditor().Activate();
-    });
-    QAction *dataView =
-        addItem(view, QStringLiteral("mnpViewSQL"), QStringLiteral("&Data View") + QString(15, QLatin1Char(' ')) + "F12");
-    run(dataView, window, &MenuHandlers::mnpViewSQL, [] {
-        // The code view's place is remembered and its text written back first.
-        CodePaneMenus::leaveCodeView();
-        Globals::SQLEditor().Activate();
-    });
-    QAction *browser = addItem(view, QStringLiteral("mnpViewDatabaseBrowser"),
-                               QStringLiteral("Database &Browser") + QString(3, QLatin1Char(' ')) + "F11");
-    browser->setCheckable(true);
-    browser->setChecked(true);
-    run(browser, window, &MenuHandlers::mnpViewDatabaseBrowser, [&window, browser] {
-        const bool show = window.tvDatabase->isHidden();
-        window.showTree(show ? window.tvDatabase : window.tvProject);
-        browser->setChecked(show);
-        window.SizeControls(0);
-        window.SizeControls2(0, false);
-    });
-
     buildDatabaseMenu(window);
 
-    MenuHandlers::designKey(window, Qt::Key_F12, [dataView] { dataView->trigger(); });
-    MenuHandlers::designKey(window, Qt::Key_F6, [objectView] { objectView->trigger(); });
-    // F9 belongs to the data view only: other views may give it a meaning of their own.
-    auto *executeKey = new QShortcut(QKeySequence(Qt::Key_F9), &window);
-    executeKey->setObjectName(QStringLiteral("sqlExecuteKey"));
-    executeKey->setEnabled(false);
-    QObject::connect(executeKey, &QShortcut::activated, &window, [] {
-        if (Globals::SQLEditor().Active())
-            Globals::SQLEditor().Execute();
-    });
 }
 
 void SqlPaneMenus::updateDatabaseMenu(frmMain &window)
@@ -246,21 +201,13 @@ void SqlPaneMenus::enterDataView(frmMain &window)
     };
     const auto show = [](QAction *a) { a->setVisible(true); };
     const auto hide = [](QAction *a) { a->setVisible(false); };
-    const auto enable = [](QAction *a) { a->setEnabled(true); };
 
     each({"mnpProject", "mnpForm", "mnpFormat"}, hide);
     each({"mnpDatabase", "mnpFile", "mnpView"}, show);
     each({"mnpMenuDesigner"}, hide);
     each({"mnpHelp"}, show);
 
-    each({"mnpViewForm", "mnpViewHelpForm", "mnpViewScript"}, enable);
-    each({"mnpViewSQL"}, [](QAction *a) { a->setEnabled(false); });
-    each({"mnpViewDatabaseBrowser"}, [](QAction *a) { a->setChecked(true); });
-    each({"mnpViewProjectExplorer", "mnpViewMenuDesigner"}, [](QAction *a) {
-        a->setEnabled(false);
-        a->setChecked(false);
-    });
-    each({"mnpViewFormatToolbar"}, hide);
+    ViewMenu::setFor(window, ViewMenu::Current::DataView);
 
     each({"mnpEditClearContents", "mnpEditClearFormats", "mnpEditCopyCellFormat", "mnpEditGoto", "mnpEditPasteSpecial",
           "mnpEditSort", "mnpEditBar2", "mnpEditInsert", "mnpEditDelete", "mnpEditBar21"},
@@ -296,8 +243,6 @@ void SqlPaneMenus::enterDataView(frmMain &window)
     Globals::FormEditor().RemoveEmptyPrompt();
     // The pruning may have put the run-mode File and Document menus back.
     each({"mndDocument", "mndFile", "mndHelp", "mndView"}, hide);
-    if (auto *executeKey = window.findChild<QShortcut *>(QStringLiteral("sqlExecuteKey")))
-        executeKey->setEnabled(true);
 }
 
 void SqlPaneMenus::leaveDataView(frmMain &window)
@@ -306,10 +251,6 @@ void SqlPaneMenus::leaveDataView(frmMain &window)
     for (const QString &name : queryFileItems + QStringList{QStringLiteral("mnpFileBarQuery")})
         if (QAction *item = window.menuItem(name))
             item->setVisible(false);
-    if (QAction *dataView = window.menuItem(QStringLiteral("mnpViewSQL")))
-        dataView->setEnabled(true);
     if (QAction *sql = window.toolButton(QStringLiteral("SQL")))
         sql->setVisible(true);
-    if (auto *executeKey = window.findChild<QShortcut *>(QStringLiteral("sqlExecuteKey")))
-        executeKey->setEnabled(false);
 }

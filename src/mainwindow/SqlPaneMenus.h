@@ -2,10 +2,10 @@
 
 class frmMain;
 
-// The main window's menu items, toolbar buttons and keys that drive the SQL
-// pane (the Database menu, the File menu's query items, View > Data View,
-// Edit > Clear All, F9 and F12), and the states the pane gives the window's
-// menus and toolbar when it becomes the current view or stops being it.
+// The main window's menu items and toolbar buttons that drive the SQL pane
+// (the Database menu, the File menu's query items, Edit > Clear All), and
+// the states the pane gives the window's menus and toolbar when it becomes
+// the current view or stops being it.
 // Items are found by name: those another view owns are set when they exist.
 class SqlPaneMenus {
 public:

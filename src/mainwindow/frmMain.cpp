@@ -16,6 +16,16 @@
 #include "mainwindow/DatabaseBrowser.h"
 #include "mainwindow/KeyedToolBar.h"
 #include "mainwindow/MainToolbar.h"
+#include "mainwindow/ExitRoad.h"
+#include "mainwindow/KeyPreview.h"
+#include "mainwindow/MenuSetup.h"
+#include "mainwindow/MenuStyler.h"
+#include "mainwindow/Splitters.h"
+#include "mainwindow/ToolBands.h"
+#include "mainwindow/VMApplication.h"
+#include "mainwindow/ViewMenu.h"
+#include "mainwindow/WindowPlacement.h"
+#include "ui/Twips.h"
 #include "mainwindow/PaneLayout.h"
 #include "mainwindow/ProjectExplorer.h"
 #include "core/ImageList.h"
@@ -47,6 +57,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -55,6 +67,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -85,9 +98,8 @@ frmMain::frmMain()
     setWindowTitle(appName);
     resize(1000, 700);
 
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("mnpFile"));
-    file->menuAction()->setObjectName(QStringLiteral("mnpFile"));
+    MenuSetup::build(*this);
+    QMenu *file = MenuSetup::menu(*this, QStringLiteral("mnpFile"));
     mnpFileRecentFile1 = file->addAction(QString());
     mnpFileRecentFile2 = file->addAction(QString());
     mnpFileRecentFile3 = file->addAction(QString());
@@ -95,9 +107,7 @@ frmMain::frmMain()
         item->setVisible(false);
         connect(item, &QAction::triggered, this, [item] { OpenRecentFile(item); });
     }
-    mnpProject = menuBar()->addMenu(QStringLiteral("&Project"));
-    mnpProject->setObjectName(QStringLiteral("mnpProject"));
-    mnpProject->menuAction()->setObjectName(QStringLiteral("mnpProject"));
+    mnpProject = MenuSetup::menu(*this, QStringLiteral("mnpProject"));
     mnpProjectAddRef = mnpProject->addAction(QStringLiteral("Add Reference..."));
     mnpProjectRemoveRef = mnpProject->addAction(QStringLiteral("Remove Reference"));
     mnpProjectReferences = mnpProject->addAction(QStringLiteral("Function &Library References..."));
@@ -109,23 +119,19 @@ frmMain::frmMain()
     connect(mnpProjectRemoveRef, &QAction::triggered, this, &frmMain::mnpProjectRemoveRef_Click);
     connect(mnpProjectCompile, &QAction::triggered, this, &frmMain::mnpProjectCompile_Click);
     connect(mnpProjectReferences, &QAction::triggered, this, [] { frmReferences::showDialog(); });
-    mnpForm = menuBar()->addMenu(QStringLiteral("F&orm"));
+    mnpForm = MenuSetup::menu(*this, QStringLiteral("mnpForm"));
     FormMenu::build(*this);
-    mnpDatabase = menuBar()->addMenu(QStringLiteral("&Database"));
+    mnpDatabase = MenuSetup::menu(*this, QStringLiteral("mnpDatabase"));
     mnpDatabaseSQLBulder = mnpDatabase->addAction(QStringLiteral("&Query Builder..."));
     connect(mnpDatabase, &QMenu::aboutToShow, this, &frmMain::mnpDatabase_Click);
     Handlers.mnpDatabaseSQLBulder = [] { Globals::SQLEditor().ShowBuilder(); };
     connect(mnpDatabaseSQLBulder, &QAction::triggered, this, [this] { Handlers.mnpDatabaseSQLBulder(); });
-    mnpAddIns = menuBar()->addMenu(QStringLiteral("&Add-Ins"));
-    mnpAddIns->setObjectName(QStringLiteral("mnpAddIns"));
-    mnpAddIns->menuAction()->setObjectName(QStringLiteral("mnpAddIns"));
+    mnpAddIns = MenuSetup::menu(*this, QStringLiteral("mnpAddIns"));
     mnpAddInsManager = mnpAddIns->addAction(QStringLiteral("&Add-Ins Manager..."));
     connect(mnpAddInsManager, &QAction::triggered, this, [] { Globals::Addins().Show(); });
     mnpAddInsList.append(mnpAddIns->addSeparator());
     connect(mnpAddIns, &QMenu::triggered, this, &frmMain::mnpAddInsList_Click);
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnpHelp"));
-    help->menuAction()->setObjectName(QStringLiteral("mnpHelp"));
+    QMenu *help = MenuSetup::menu(*this, QStringLiteral("mnpHelp"));
     mnpHelpAbout = help->addAction(QStringLiteral("&About Velmora..."));
     connect(mnpHelpAbout, &QAction::triggered, this, &frmMain::HelpAbout);
     tbToolBar = addToolBar(QStringLiteral("Standard"));
@@ -199,12 +205,29 @@ frmMain::frmMain()
     PrintMenus::install(*this);
     MainToolbar::build(*this);
     AddInTools::install(*this);
+    ToolBands::build(*this);
+    ViewMenu::build(*this);
     SqlPaneMenus::build(*this);
+    ExitRoad::addExitItem(*this);
     CodePaneMenus::build(*this);
     ExplorerPanes::build(*this);
     InspectorHooks::install(*this);
-    // The toolbar's numbered tool tips and entries take the language's texts.
+    SplitterGrips = new Splitters(*this);
+    m_keyPreview = new KeyPreview(*this);
+    // The band host changing its height moves the container: the panes go
+    // back to their stored borders below it.
+    m_client->installEventFilter(this);
+
+    // The numbered captions, tool tips and entries take the language's texts
+    // before the menus are styled, so run-mode items keep their icons.
     modMain::LocaliseForm(this);
+    MenuStyler::attach(*this).apply();
+    setMinimumSize(int(std::ceil(ui::Twips::toPixelsX(3000, this))), int(std::ceil(ui::Twips::toPixelsY(3000, this))));
+    WindowPlacement::restore(*this);
+    // The data control follows the connection; the database tree is filled from it.
+    DataControl.Connect = Globals::SQL().Connection;
+    DataControl.DatabaseName = Globals::SQL().DBname;
+    LoadDatabase();
 }
 
 frmMain::~frmMain()
@@ -306,6 +329,11 @@ void frmMain::HelpAbout()
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_client && event->type() == QEvent::Move && m_layout) {
+        SizeControls(0);
+        SizeControls2(0, false);
+        return false;
+    }
     // The first key-up on the run sheet after a chart range was set is
     // absorbed and ends the range change.
     if (event->type() == QEvent::KeyRelease && watched == widgetOf(ctrDocument) && Globals::Chart().RangeChange) {
@@ -317,11 +345,21 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    if (modMain::DesignMode && !modMain::PackageMode && !Globals::App().UnLoad()) {
+    if (ExitRoad::running() || ExitRoad::Unload(*this)) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+automation::Variant frmMain::scriptObject()
+{
+    return automation::Variant(automation::makeRef<VMApplication>().get());
+}
+
+void frmMain::HideCoolBar()
+{
+    ToolBands::HideCoolBar(*this);
 }
 
 void frmMain::SysTimer_Timer()
@@ -330,8 +368,13 @@ void frmMain::SysTimer_Timer()
         Globals::App().setTimer(automation::Variant(int32_t(0)));
         return;
     }
-    QString procedure = QStringLiteral("App_Timer");
-    Globals::App().Run(procedure);
+    // A tick inside a running "App_Timer" (its script yields) or while a
+    // script waits at a breakpoint would run the procedure within itself.
+    if (m_inTimer || Globals::ScriptEditor().Suspend)
+        return;
+    m_inTimer = true;
+    const auto done = qScopeGuard([this] { m_inTimer = false; });
+    Globals::App().Run(QStringLiteral("App_Timer"));
 }
 
 void frmMain::LoadDatabase()
@@ -373,6 +416,7 @@ void frmMain::enterDataView()
 void frmMain::showProjectExplorer(const ExplorerModel &model)
 {
     // Built with every tree hidden, so the pane is not redrawn node by node.
+    // Each tree's own state is kept: before the window is shown none is visible.
     QTreeWidget *trees[] = {tvProject, tvDatabase, tvDocs};
     bool visible[3];
     for (int i = 0; i < 3; ++i) {
@@ -496,7 +540,16 @@ void frmMain::relayout()
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    relayout();
+    // Redrawn once, after every pane has its place.
+    setUpdatesEnabled(false);
+    const int sheetRedraw = ctrDocument->SheetOption(62);
+    ctrDocument->setSheetOption(62, 0);
+    try {
+        relayout();
+    } catch (...) {
+    }
+    ctrDocument->setSheetOption(62, sheetRedraw);
+    setUpdatesEnabled(true);
 }
 
 void frmMain::showEvent(QShowEvent *event)

@@ -24,10 +24,13 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class DatabaseBrowser;
+class KeyPreview;
 class MenuDesigner;
 class MenuTreePane;
 class ProjectExplorerEvents;
 class PaneLayout;
+class QComboBox;
+class Splitters;
 namespace dao {
 class Property;
 }
@@ -42,6 +45,9 @@ class ZipControl;
 }
 namespace propgrid {
 class PropertyGrid;
+}
+namespace ui {
+class ColorPicker;
 }
 
 // The one main window: the four sheet controls (project workbook, design
@@ -122,6 +128,18 @@ public:
     QAction *mnpHelpAbout = nullptr;
     // The main toolbar: its buttons by key through KeyedToolBar::of(tbToolBar).
     QToolBar *tbToolBar = nullptr;
+    // The format toolbar, the second tool band, on a row of its own.
+    QToolBar *tbToolbarFormat = nullptr;
+    QComboBox *cmbFontName = nullptr;
+    QComboBox *cmbFontSize = nullptr;
+    ui::ColorPicker *VColorPickerFore = nullptr;
+    ui::ColorPicker *VColorPickerBack = nullptr;
+    // Whether a tool band is shown (HideCoolBar keeps it).
+    bool CoolBarVisible = true;
+    // Shows or hides the band host after a band was switched.
+    void HideCoolBar();
+    // The mouse handlers of the splitter grips.
+    Splitters *SplitterGrips = nullptr;
     // The handlers menu items and toolbar buttons share.
     MenuHandlers Handlers;
     // A click on a main toolbar button's face.
@@ -150,6 +168,15 @@ public:
     float LastObjY2 = 0;
     // The current form's name when run mode was started from design.
     QString strProjectActiveForm;
+    // Start with the current form instead of the start form (Shift+F5).
+    bool blnStartActiveForm = false;
+    // The last find hit on the design sheet.
+    qint32 FoundRow = 0;
+    qint32 FoundCol = 0;
+    // A cell edit is in progress on the design sheet.
+    bool StartEdit = false;
+    // The project explorer's other arrangement, flipped by Shift+F4.
+    bool ExplorerViewChange = false;
 
     // Width in pixels of the vertical grip between the left pane and the views.
     int imgSplitterWidth() const override;
@@ -222,6 +249,7 @@ public:
     QWidget &widget() override { return *this; }
     QToolBar *toolBar() override { return tbToolBar; }
     QTimer *appTimer() override { return SysTimer; }
+    automation::Variant scriptObject() override;
     // AppMenus
     QList<QAction *> recentFileItems() override { return {mnpFileRecentFile1, mnpFileRecentFile2, mnpFileRecentFile3}; }
     QMenu *addInsMenu() override { return mnpAddIns; }
@@ -241,8 +269,7 @@ protected:
     // The panes follow the window's size, as the resize handler lays them out.
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    // Closing in design mode outside a package first asks whether to save
-    // the project; a cancel or a failed save keeps the window open.
+    // Every way out ends here: the exit road decides whether the window may close.
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -256,6 +283,9 @@ private:
     std::unique_ptr<PaneLayout> m_layout;
     QList<QPair<sheet::F1Book *, QWidget *>> m_sheets;
     QPointer<QWidget> m_sqlPane;
+    KeyPreview *m_keyPreview = nullptr;
+    // "App_Timer" is running: a tick meanwhile is let pass.
+    bool m_inTimer = false;
 };
 
 namespace Globals {

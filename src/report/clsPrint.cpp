@@ -2,7 +2,6 @@
 
 #include "frmPrintPreview.h"
 
-#include "codeedit/CodeEditControl.h"
 #include "core/AppSetting.h"
 #include "core/AppSettings.h"
 #include "core/AppWindow.h"
@@ -18,14 +17,13 @@
 #include "project/ActiveForm.h"
 #include "view/SheetProtection.h"
 
+#include "codeedit/CodeEditControl.h"
 #include "sheet/F1Book.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
 
 #include <optional>
 
@@ -248,7 +246,6 @@ void clsPrint::ScriptToPrint()
     sheet::CellFormat format = sheet.GetCellFormat();
     format.wordWrap = true;
 
-    // The selected lines, or the whole script when the selection is within one line.
     const codeedit::CodeSenseRange selection = editor->GetSel(true);
     int first = selection.StartLineNo;
     int last = selection.EndLineNo;
@@ -256,8 +253,7 @@ void clsPrint::ScriptToPrint()
         first = 0;
         last = editor->LineCount() - 1;
     }
-    const int tabSize = qMax(0, editor->TabSize());
-    const QString tab(tabSize, QLatin1Char(' '));
+    const QString tab(qMax(0, editor->TabSize()), QLatin1Char(' '));
 
     sheet.setColWidth(1, sheet.PrintLandscape() ? 32600 : 25000);
     int row = 1;

@@ -29,7 +29,6 @@
 #include "view/clsPopup.h"
 #include "view/clsPopupMenu.h"
 
-#include "automation/QObjectAdapter.h"
 #include "com/bridge/ComponentTypes.h"
 #include "sheet/GridObject.h"
 
@@ -225,7 +224,7 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("ScriptEditor"), [] { return always(scriptEditorObject()); }},
         {QStringLiteral("FormEditor"), [] { return always(formEditorObject()); }},
         {QStringLiteral("SQLEditor"), [] { return always(sqlEditorObject()); }},
-        {QStringLiteral("VMApplication"), [] { return always(automation::QObjectAdapter::wrap(&Globals::Window().widget())); }},
+        {QStringLiteral("VMApplication"), [] { return always(Globals::Window().scriptObject()); }},
         {QStringLiteral("SQLBrowser"), [] { return always(object(Globals::SQLBrowserRef().get())); }},
         {QStringLiteral("Reg"), [] { return always(Reg()); }},
         {QStringLiteral("Calendar"), [] { return always(object(&Globals::Calendar())); }},

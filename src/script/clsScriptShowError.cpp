@@ -3,6 +3,7 @@
 // the code editor at the failing line).
 #include "clsScript.h"
 
+#include "core/AppWindow.h"
 #include "core/CodeEditor.h"
 #include "codeedit/CodeEditControl.h"
 #include "core/AppSettings.h"
@@ -24,6 +25,8 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "vbscript/ScriptControl.h"
+
+#include <QToolBar>
 
 namespace {
 // Code with which a modal run-time form is ended by a script error; an
@@ -85,8 +88,15 @@ void clsScript::ShowError(const QString &strForm, const QString &Procedure)
 {
     ErrFound = true;
     bool failed = false;
-    // The application timer comes with the main window's timer; nothing
-    // ticks until then.
+    // The application timer stops, and the main toolbar a run may have
+    // disabled takes clicks again.
+    attempt([] {
+        if (!Installed<AppWindow>::installed())
+            return;
+        Globals::App().setTimer(automation::Variant(int32_t(0)));
+        if (QToolBar *toolBar = Globals::Window().toolBar())
+            toolBar->setEnabled(true);
+    });
     failed |= !attempt([] {
         if (frmProgress *window = ProgressBar().window())
             window->close();

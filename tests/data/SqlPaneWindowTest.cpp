@@ -6,15 +6,17 @@
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "sheet/F1Book.h"
+#include "mainwindow/KeyPreview.h"
 #include "mainwindow/SqlPaneMenus.h"
+#include "mainwindow/ViewMenu.h"
 #include "mainwindow/frmMain.h"
+#include "core/modMain.h"
 
 #include "codeedit/CodeEditControl.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -46,14 +48,7 @@ protected:
     {
         QMenu *file = window().findChild<QMenu *>("mnpFile");
         file->addAction("Print")->setObjectName("mnpFilePrint");
-        QMenu *view = window().findChild<QMenu *>("mnpView");
-        QAction *object = view->addAction("Object");
-        object->setObjectName("mnpViewForm");
-        object->setEnabled(false);
-        QAction *explorer = view->addAction("Project Explorer");
-        explorer->setObjectName("mnpViewProjectExplorer");
-        explorer->setCheckable(true);
-        explorer->setChecked(true);
+        item("mnpViewForm")->setEnabled(false);
         window().findChild<QMenu *>("mnpEdit")->addAction("Sort")->setObjectName("mnpEditSort");
         for (const char *key : {"New", "DocFind", "PrintPreview", "Editor", "Project"}) {
             QAction *b = window().tbToolBar->addAction(key);
@@ -100,10 +95,17 @@ TEST_F(SqlPaneWindowTest, ActivateSetsTheWindowAndAnotherViewTakesItBack)
     EXPECT_EQ(editor.WorkField()->currentIndex(), 1);
     EXPECT_EQ(editor.tbQuery()->parentWidget(), editor.Query()->parentWidget()) << "toolbar on the query page";
     EXPECT_FALSE(window().tvDatabase->isHidden());
-    EXPECT_TRUE(window().findChild<QShortcut *>("sqlExecuteKey")->isEnabled()) << "F9 runs the query here";
+    // F9 is a rule of the key preview, which asks whether the data view is current.
+    const auto f9 = [&editor] {
+        KeyPreview::State state = KeyPreview::currentState(window());
+        state.sqlActive = editor.Active();
+        return KeyPreview::decide(state, Qt::Key_F9, 0).action;
+    };
+    EXPECT_EQ(f9(), KeyPreview::Action::SqlExecute) << "F9 runs the query here";
 
     window().showView(window().ctrTemplate);
-    EXPECT_FALSE(window().findChild<QShortcut *>("sqlExecuteKey")->isEnabled());
+    ViewMenu::setFor(window(), ViewMenu::Current::DesignView); // the design view's own row
+    EXPECT_EQ(f9(), KeyPreview::Action::None);
     EXPECT_FALSE(editor.Active());
     EXPECT_FALSE(item("mnpFileOpenQuery")->isVisible());
     EXPECT_TRUE(item("mnpViewSQL")->isEnabled());
@@ -158,4 +160,50 @@ TEST_F(SqlPaneWindowTest, DatabaseMenuFollowsTheConnectionAndRunsTransactions)
     ASSERT_TRUE(Globals::SQLEditor().DataControl()->Recordset());
     EXPECT_EQ(Globals::SQLEditor().DataControl()->Recordset()->recordCount(), 2) << "rolled back";
     Globals::SQL().Disconnect();
+}
+
+TEST_F(SqlPaneWindowTest, OpenTransactionAtExitIsSettledOrKeepsTheWindow)
+{
+    const QString path = makeDatabase();
+    modMain::PackageMode = true; // no project to save: the transaction is the only question
+    struct Case {
+        int answer;
+        bool closes;
+        int rowsLeft;
+    } cases[] = {{ui::vbCancel, false, 2}, {ui::vbYes, true, 0}, {ui::vbNo, true, 2}};
+    const auto rowsIn = [&path] {
+        int rows = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(path);
+            db.open();
+            QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM Customers"), db);
+            if (q.next())
+                rows = q.value(0).toInt();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        return rows;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        execOn(path, {QStringLiteral("DELETE FROM Customers"),
+                      QStringLiteral("INSERT INTO Customers VALUES (1, 'Ann'), (2, 'Bob')")});
+        Globals::SQLEditor().wrkDefault = dao::DBEngine::instance().workspaces(0);
+        ASSERT_EQ(Globals::SQL().Connect(path, QString()), 0);
+        window().show();
+        choose("mnpDatabaseTransStart");
+        ASSERT_TRUE(Globals::SQL().Execute("DELETE FROM Customers"));
+        prompts().expectMsgBox(c.answer, "A transaction is still open. Commit it?");
+        EXPECT_EQ(window().close(), c.closes);
+        EXPECT_EQ(Globals::SQLEditor().RunTransaction, !c.closes);
+        EXPECT_EQ(Globals::SQL().Connected, !c.closes) << "a refused close disconnects nothing";
+        if (!c.closes) {
+            choose("mnpDatabaseTransRollback");
+            Globals::SQL().Disconnect();
+        }
+        EXPECT_EQ(rowsIn(), c.rowsLeft);
+        Globals::releaseFrmMain();
+    }
+    modMain::PackageMode = false;
 }

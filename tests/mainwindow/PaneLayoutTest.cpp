@@ -68,7 +68,9 @@ TEST_F(PaneLayoutTest, PanesFillTheRoomTheBarsLeave)
         bool tools, status;
     } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
     for (const Case &c : cases) {
+        // Both bands go: the band host then takes no room.
         w.tbToolBar->setVisible(c.tools);
+        w.tbToolbarFormat->setVisible(c.tools);
         w.statusBar()->setVisible(c.status);
         w.SizeControls(3000);
         QApplication::processEvents();

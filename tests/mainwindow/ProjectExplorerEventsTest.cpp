@@ -5,7 +5,6 @@
 #include "project/Module.h"
 
 #include "codeedit/CodeEditControl.h"
-#include "editor/clsEditor.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QTest>
@@ -30,7 +29,7 @@ protected:
     }
 
     static codeedit::CodeEditControl *editorText() { return Globals::frmMain().ctrEditor; }
-    static int caretLine() { return editorText()->GetSel(true).StartLineNo; }
+    static int caretLine() { return editorText()->GetSel(true).EndLineNo; }
 };
 
 TEST_F(ProjectExplorerEventsTest, FormNodesBringUpTheFormOnTheSameSheetWithTheCaption)
@@ -103,7 +102,7 @@ TEST_F(ProjectExplorerEventsTest, ScriptNodesMoveTheEditorCaret)
 
     click(QStringLiteral("Form1.?Error"), QStringLiteral("Error"), QStringLiteral("Expected end of statement in Line 12"));
     EXPECT_EQ(caretLine(), 11);
-    EXPECT_EQ(editorText()->HighlightedLine(), 11);
+    EXPECT_EQ(Globals::ScriptEditor().Script->HighlightedLine(), 11);
 
     // A procedure of the other form brings that form's script up first.
     form(2)->Script = QStringLiteral("\n\nSub Form_Load()\n");
@@ -206,7 +205,8 @@ TEST_F(ProjectExplorerEventsTest, RightButtonOpensTheProjectOrFormProperties)
 
 TEST_F(ProjectExplorerEventsTest, ClicksAndDoubleClicksOnTheTreeWidget)
 {
-    // Entering the designer may have shown the tree already; the command toggles it.
+    // The window starts with the explorer shown; the View command shows it
+    // when a view switch has hidden it.
     if (!tree()->isVisible())
         window().Handlers.mnpViewProjectExplorer();
     ASSERT_TRUE(tree()->isVisible());

@@ -1,4 +1,3 @@
-#include "codeedit/CodeEditControl.h"
 #include "../project/RunTimeFixture.h"
 
 #include "core/AppSetting.h"
@@ -15,7 +14,7 @@
 
 #include <QAction>
 #include <QFile>
-#include <QPlainTextEdit>
+#include "codeedit/CodeEditControl.h"
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -172,12 +171,8 @@ TEST_F(PrintTest, ScriptLayoutTakesSelectedLinesAndExpandsTabs)
     clsPrint &printing = Globals::DocumentPrint();
     sheet::F1Book &scratch = printing.scratchSheet();
     auto select = [&](int fromLine, int fromCol, int toLine, int toCol) {
-        codeedit::CodeSenseRange range;
-        range.StartLineNo = toLine; // selected backwards
-        range.StartColNo = toCol;
-        range.EndLineNo = fromLine;
-        range.EndColNo = fromCol;
-        editor.SetSel(range);
+        // Selected backwards: from the later place to the earlier one.
+        editor.SetSel(codeedit::CodeSenseRange{toLine, toCol, fromLine, fromCol});
     };
     struct Case {
         const char *name;

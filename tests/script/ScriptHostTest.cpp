@@ -234,3 +234,21 @@ TEST_F(ScriptHostFixture, AppIniFileIsTheApplicationsSettingsFile)
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), QByteArray("[FIELDS.VALUES]\r\nfldQty=34\r\n\r\n"));
 }
+
+TEST_F(ScriptHostFixture, RunModeCloseRunsTheUnloadProceduresAndCloses)
+{
+    // Their True results keep nothing open.
+    scriptedForm(QStringLiteral("Orders"),
+                 QStringLiteral("Function Form_Hide\r\n Rec \"Hide\"\r\n Form_Hide = True\r\nEnd Function\r\n"
+                                "Function Form_UnLoad\r\n Rec \"UnLoad\"\r\n Form_UnLoad = True\r\nEnd Function\r\n"));
+    addModule(QStringLiteral("Main"),
+              recorder + QStringLiteral("Function App_UnLoad\r\n Rec \"App\"\r\n App_UnLoad = True\r\nEnd Function"));
+    auto settings = Globals::App().Settings();
+    settings->Item(Variant(QStringLiteral("StartForm")))->setValue(Variant(QStringLiteral("Orders")));
+    ASSERT_TRUE(Globals::RunDocument().Activate());
+    frmMain &window = Globals::frmMain();
+    window.show();
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(global(QStringLiteral("Log")).toString().endsWith(QStringLiteral("Hide;UnLoad;App;")))
+        << global(QStringLiteral("Log")).toString().toStdString();
+}

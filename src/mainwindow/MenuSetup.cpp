@@ -1,0 +1,99 @@
+#include "MenuSetup.h"
+
+#include "frmMain.h"
+
+#include "core/modMain.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <functional>
+
+namespace {
+struct TopMenu {
+    const char *name;
+    const char *caption; // design menus
+    int text;            // run menus: the caption's text number
+    bool startsHidden;
+};
+
+// The bar's order; recorded in docs/architecture.md.
+const TopMenu topMenus[] = {
+    {"mnpFile", "&File", 0, false},
+    {"mnpEdit", "&Edit", 0, false},
+    {"mnpView", "&View", 0, false},
+    {"mnpProject", "&Project", 0, false},
+    {"mnpForm", "F&orm", 0, false},
+    {"mnpFormat", "Fo&rmat", 0, false},
+    {"mnpMenuDesigner", "&MenuDesigner", 0, true},
+    {"mnpDatabase", "&Database", 0, false},
+    {"mnpAddIns", "&Add-Ins", 0, false},
+    {"mnpHelp", "&Help", 0, false},
+    {"mndFile", nullptr, 1000, true},
+    {"mndView", nullptr, 1009, true},
+    {"mndDocument", nullptr, 1017, true},
+    {"mndHelp", nullptr, 1028, true},
+};
+
+const char parkedShortcut[] = "parkedShortcut";
+
+// Every item under a menu, sub-menus included.
+void eachItem(QMenu *menu, const std::function<void(QAction *)> &apply)
+{
+    for (QAction *item : menu->actions()) {
+        apply(item);
+        if (QMenu *sub = item->menu())
+            eachItem(sub, apply);
+    }
+}
+} // namespace
+
+void MenuSetup::build(frmMain &window)
+{
+    QMenuBar *bar = window.menuBar();
+    for (const TopMenu &top : topMenus) {
+        const QString name = QString::fromLatin1(top.name);
+        if (menu(window, name))
+            continue;
+        const QString caption = top.caption ? QString::fromLatin1(top.caption) : modMain::GetLocalString(top.text);
+        auto *created = new QMenu(caption, bar);
+        created->setObjectName(name);
+        created->menuAction()->setObjectName(name);
+        bar->addMenu(created);
+        created->menuAction()->setVisible(!top.startsHidden);
+    }
+}
+
+QMenu *MenuSetup::menu(const frmMain &window, const QString &name)
+{
+    for (QMenu *found : window.menuBar()->findChildren<QMenu *>(name, Qt::FindDirectChildrenOnly))
+        return found;
+    return nullptr;
+}
+
+void MenuSetup::setMode(frmMain &window, bool runMode)
+{
+    for (const TopMenu &top : topMenus) {
+        QMenu *found = menu(window, QString::fromLatin1(top.name));
+        if (!found)
+            continue;
+        const bool ofRunMode = top.name[2] == 'd';
+        const bool current = ofRunMode == runMode;
+        // Coming back, a menu that starts hidden waits for whoever shows it.
+        if (!current)
+            found->menuAction()->setVisible(false);
+        else if (!top.startsHidden || ofRunMode)
+            found->menuAction()->setVisible(true);
+        eachItem(found, [current](QAction *item) {
+            if (!current && !item->shortcut().isEmpty()) {
+                item->setProperty(parkedShortcut, item->shortcut());
+                item->setShortcut(QKeySequence());
+            } else if (current && item->property(parkedShortcut).isValid()) {
+                item->setShortcut(item->property(parkedShortcut).value<QKeySequence>());
+                item->setProperty(parkedShortcut, QVariant());
+            }
+        });
+    }
+}
