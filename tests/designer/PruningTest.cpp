@@ -99,6 +99,10 @@ TEST_F(PruningTest, RunFileMenuWithoutHomeKeepsPrintingWithoutASeparator)
     for (const char *item : {"mndFilePrint", "mndFilePreview", "mndFilePrintSetup", "mndFilePageSetup"})
         w.menuItem(QString::fromLatin1(item))->setVisible(false);
     designer().RemoveEmptyPrompt();
+    // Exit still stands in it.
+    EXPECT_TRUE(shown("mndFile"));
+    w.menuItem(QStringLiteral("mndFileExit"))->setVisible(false);
+    designer().RemoveEmptyPrompt();
     EXPECT_FALSE(shown("mndFile"));
 }
 
