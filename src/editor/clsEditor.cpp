@@ -601,10 +601,6 @@ bool clsEditor::SetCaretPosProc(const QString &Procedure)
     return false;
 }
 
-bool clsEditor::SetDeviders()
-{
-    return false;
-}
 
 void clsEditor::ShowBreakpoints() {}
 
@@ -710,6 +706,12 @@ const automation::ClassInfo &clsEditor::staticClassInfo()
             .method(QStringLiteral("UnCommentsSelection"), &C::UnCommentsSelection)
             .method(QStringLiteral("SetCaretPosProc"), &C::SetCaretPosProc, {"Procedure"})
             .method(QStringLiteral("SetDeviders"), &C::SetDeviders)
+            .method(QStringLiteral("GetLex"), &C::GetLex,
+                    {opt("LineAll", false), opt("pLine", qint32(-1)), opt("pCol", qint32(-1))})
+            .method(QStringLiteral("GetObjNonBr"), &C::GetObjNonBr, {"strObj"})
+            .method(QStringLiteral("GetWord"), &C::GetWord, {"strLex"})
+            .method(QStringLiteral("GetObj"), &C::GetObj, {"lword"})
+            .method(QStringLiteral("VarTypeInfo"), &C::VarTypeInfo, {"mVarTypeInfo"})
             .method(QStringLiteral("GetListProcedures"), &C::GetListProcedures)
             .method(QStringLiteral("TemplateCopy"), &C::TemplateCopy, {"Name"})
             .build();

@@ -65,8 +65,27 @@ public:
     void CommentsSelection();
     void UnCommentsSelection();
     bool SetCaretPosProc(const QString &Procedure) override;
-    // The procedure dividers; drawn by the completion work, nothing yet.
+    // Divider lines after each procedure's end and above the first heading;
+    // only adds dividers. Always False.
     bool SetDeviders();
+
+    // --- the word at the caret and the type it denotes ---
+    // The catalogue the last successful GetObj chose.
+    enum class Catalogue { None, Program, Dao, Grid, VBScript, Registry };
+    // The object expression ending at (pLine, pCol), upper case; pLine -1 is the caret.
+    QString GetLex(bool LineAll = false, qint32 pLine = -1, qint32 pCol = -1);
+    // Drops a call's bracket group and the plural ending before it, and a trailing ".".
+    QString GetObjNonBr(QString &strObj) const { return withoutCallGroup(strObj); }
+    // The part after the last separator.
+    QString GetWord(QString &strLex) const { return lastWord(strLex); }
+    // The type name the expression denotes ("" for none); sets the catalogue.
+    QString GetObj(QString &lword);
+    QString VarTypeInfo(qint16 &mVarTypeInfo) const { return varTypeName(mVarTypeInfo); }
+    static QString withoutCallGroup(QString &strObj);
+    static QString lastWord(const QString &strLex);
+    // The display name of a variant type code.
+    static QString varTypeName(qint16 code);
+    Catalogue objInfosCatalogue() const { return m_catalogue; }
     automation::Variant GetListProcedures();
     // The script of a form (TypeScript 1, by form name) or module (2, by
     // module name) as it runs under the debugger; no line breaks are added,
@@ -100,8 +119,13 @@ private:
     void setCaptionOf(const QString &separator);
     void ShowBreakpoints();
 
+    // The expression of the last Set assignment to w's variable in the current procedure.
+    QString ResolveSetVariable(QString &w);
+    QString withStatementWord(const QString &w);
+
     clsINI TemplateIni;
     bool m_loading = false;
+    Catalogue m_catalogue = Catalogue::None;
 };
 
 namespace Globals {

@@ -212,6 +212,11 @@ void CodePaneMenus::build(frmMain &window)
 
     QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::Change, &window, &ctrEditor_Change);
     QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::PropsChange, &window, &ctrEditor_PropsChange);
+    // The control asks when its line count changed; only a loaded editor draws dividers.
+    QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::DividerRefresh, &window, [](int, int) {
+        if (clsEditor *editor = Globals::ScriptEditorIfCreated())
+            editor->SetDeviders();
+    });
     QObject::connect(window.tvProject, &QTreeWidget::itemClicked, &window,
                      [](QTreeWidgetItem *node) { explorerNodeClick(node); });
 }
