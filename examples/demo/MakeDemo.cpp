@@ -6,6 +6,7 @@
 #include "core/AppSettings.h"
 #include "core/CurrentFolder.h"
 #include "core/GlobalServices.h"
+#include "core/modCommonFunctions.h"
 #include "core/clsApp.h"
 #include "project/Component.h"
 #include "project/Components.h"
@@ -70,7 +71,7 @@ QString formScript(const FormPlan &plan, const QString &query)
                     .arg(QString::fromLatin1(plan.name), QString::fromLatin1(column.name));
     show += QStringLiteral("End Sub\r\n");
     return show +
-           QStringLiteral("Sub Form_Show()\r\n If ActiveForm.View.Query(\"%1\") Then ShowRecord\r\nEnd Sub\r\n"
+           QStringLiteral("Sub Form_Show()\r\n If ActiveForm.View.Query(\"%1\", 0, 2) Then ShowRecord\r\nEnd Sub\r\n"
                           "Sub Form_Refresh()\r\n Form_Show\r\nEnd Sub\r\n"
                           "Sub Form_GoTop()\r\n ActiveForm.View.RS(0).MoveFirst : ShowRecord\r\nEnd Sub\r\n"
                           "Sub Form_GoBottom()\r\n ActiveForm.View.RS(0).MoveLast : ShowRecord\r\nEnd Sub\r\n"
@@ -78,7 +79,8 @@ QString formScript(const FormPlan &plan, const QString &query)
                           " If rs.EOF Then rs.MoveLast\r\n ShowRecord\r\nEnd Sub\r\n"
                           "Sub Form_GoPrevious()\r\n Set rs = ActiveForm.View.RS(0)\r\n rs.MovePrevious\r\n"
                           " If rs.BOF Then rs.MoveFirst\r\n ShowRecord\r\nEnd Sub\r\n"
-                          "Sub Form_Find()\r\n ActiveForm.View.FindDlg\r\nEnd Sub\r\n")
+                          "Sub Form_Find()\r\n ActiveForm.View.FindDlg\r\nEnd Sub\r\n"
+                          "Sub Form_Update()\r\n ActiveForm.View.Fields.Update\r\nEnd Sub\r\n")
                .arg(query);
 }
 
@@ -160,7 +162,8 @@ void layOutForm(Form &form, const FormPlan &plan)
             field->DefaultValue = automation::Variant(QStringLiteral("0"));
         query = QStringLiteral("SELECT * FROM Products WHERE UnitPrice >= {fldMinPrice} ORDER BY ProductName");
     }
-    for (const char *setting : {"AllowGoTop", "AllowGoPrevious", "AllowGoNext", "AllowGoBottom", "AllowFind", "AllowRefresh"})
+    for (const char *setting : {"AllowGoTop", "AllowGoPrevious", "AllowGoNext", "AllowGoBottom", "AllowFind",
+                                "AllowRefresh", "AllowModify", "AllowUpdate"})
         if (auto entry = form.Settings()->Item(automation::Variant(QString::fromLatin1(setting))))
             entry->setValue(automation::Variant(QStringLiteral("1")));
     // Navigation steps records, not sheet rows.
@@ -171,6 +174,85 @@ void layOutForm(Form &form, const FormPlan &plan)
     form.ScriptModified = true;
     grid->SetColWidthTwips(1, 1, 2200, false);
     grid->SetColWidthTwips(2, 2, 3600, false);
+    form.Fields()->Update();
+}
+
+// The Orders form: a list of up to 20 orders (number, date, quantity) with a
+// "..." button on every record, and beside it the quantities by product and
+// month as a cross-tab placed by its two key fields.
+void layOutOrders(Form &form)
+{
+    form.setName(QStringLiteral("Orders"));
+    form.setCaption(QStringLiteral("Orders"));
+    form.setFile(QStringLiteral("Orders.vmf"));
+    Components &registry = Globals::ProjectComponents();
+    if (Component *record = registry.Item(QVariant(registry.IDbyObjID(form.Key())))) {
+        record->ObjName = QStringLiteral("Orders");
+        registry.Modified = true;
+    }
+    sheet::F1Book *grid = form.Grid();
+    grid->setSheet(1);
+    grid->setTextSRC(1, 1, 1, QStringLiteral("Orders"));
+    const struct {
+        const char *name, *caption, *column;
+        int col;
+    } list[] = {{"fldOrderID", "Order", "OrderID", 1}, {"fldOrderDate", "Date", "OrderDate", 2},
+                {"fldQuantity", "Quantity", "Quantity", 3}};
+    for (const auto &item : list) {
+        grid->setTextSRC(1, 2, item.col, QString::fromLatin1(item.caption));
+        const QString cell = modCommonFunctions::CellRef(3, item.col);
+        auto field = form.Fields()->Add(QString::fromLatin1(item.name),
+                                        cell + QLatin1Char(':') + modCommonFunctions::CellRef(22, item.col), 0, true);
+        if (!field)
+            continue;
+        field->DataField = QString::fromLatin1(item.column);
+        field->RowsCount = 20;
+    }
+    const int32_t button = grid->ObjCreate(7, 0.7, 2.05, 0.98, 2.95);
+    grid->setObjName(button, QStringLiteral("btnOrder"));
+    grid->setObjText(button, QStringLiteral("..."));
+
+    grid->setTextSRC(1, 2, 6, QStringLiteral("Product"));
+    if (auto products = form.Fields()->Add(QStringLiteral("fldProduct"), QStringLiteral("$F$3:$F$8"), 0, true)) {
+        products->DataField = QStringLiteral("ProductName");
+        products->RowsCount = 6;
+    }
+    if (auto months = form.Fields()->Add(QStringLiteral("fldMonth"), QStringLiteral("$G$2:$J$2"), 0, true)) {
+        months->DataField = QStringLiteral("Mon");
+        months->ColsCount = 4;
+    }
+    if (auto quantities = form.Fields()->Add(QStringLiteral("fldByMonth"), QStringLiteral("$G$3:$J$8"), 0, true)) {
+        quantities->DataField = QStringLiteral("Qty");
+        quantities->RowsCount = 6;
+        quantities->ColsCount = 4;
+        quantities->RelFieldRow = QStringLiteral("fldProduct");
+        quantities->RelFieldCol = QStringLiteral("fldMonth");
+    }
+    for (const char *setting : {"AllowRefresh", "AllowModify", "AllowUpdate"})
+        if (auto entry = form.Settings()->Item(automation::Variant(QString::fromLatin1(setting))))
+            entry->setValue(automation::Variant(QStringLiteral("1")));
+    form.Settings()->Update();
+    form.Script = QStringLiteral(
+        "Sub Form_Show()\r\n"
+        " Set v = ActiveForm.View\r\n"
+        " v.Query \"SELECT OrderID, OrderDate, Quantity FROM Orders ORDER BY OrderID\", 0, 2\r\n"
+        " v.Query \"SELECT ProductName FROM Products ORDER BY ProductName\", 1\r\n"
+        " v.Query \"SELECT DISTINCT CAST(strftime('%m', OrderDate) AS INTEGER) AS Mon FROM Orders ORDER BY Mon\", 2\r\n"
+        " v.Query \"SELECT p.ProductName, CAST(strftime('%m', o.OrderDate) AS INTEGER) AS Mon, SUM(o.Quantity) AS Qty \" & _\r\n"
+        "  \"FROM Orders o JOIN Products p ON p.ProductID = o.ProductID GROUP BY p.ProductName, Mon\", 3\r\n"
+        " v.Fields(\"fldOrderID\").Refresh \"\", 0, 0\r\n"
+        " v.Fields(\"fldOrderDate\").Refresh \"\", 0, 0\r\n"
+        " v.Fields(\"fldQuantity\").Refresh \"\", 0, 0\r\n"
+        " v.Fields(\"fldProduct\").Refresh \"\", 0, 1\r\n"
+        " v.Fields(\"fldMonth\").Refresh \"\", 0, 2\r\n"
+        " v.Fields(\"fldByMonth\").Refresh \"\", 0, 3\r\n"
+        "End Sub\r\n"
+        "Sub Form_Refresh()\r\n Form_Show\r\nEnd Sub\r\n"
+        "Sub Form_Update()\r\n"
+        " If Not ActiveForm.View.Fields(\"fldQuantity\").Update(\"\", 0, 0, \"\", vmUpdateShowError) Then Exit Sub\r\n"
+        " Form_Show\r\n"
+        "End Sub\r\n");
+    form.ScriptModified = true;
     form.Fields()->Update();
 }
 
@@ -215,7 +297,7 @@ int main(int argc, char *argv[])
     auto forms = velmo.Forms();
     // Every form first, then their names: a new form's default name must not
     // meet a renamed one.
-    while (forms->Count() < plans.size())
+    while (forms->Count() < plans.size() + 1)
         forms->Create();
     for (int i = 0; i < plans.size(); ++i) {
         auto form = forms->Item(automation::Variant(qint32(i + 1)));
@@ -225,6 +307,8 @@ int main(int argc, char *argv[])
         }
         layOutForm(*form, plans[i]);
     }
+    if (auto orders = forms->Item(automation::Variant(qint32(plans.size() + 1))))
+        layOutOrders(*orders);
 
     // One form script and one module, so the code view and the debugger have something to walk.
     if (auto customers = forms->Item(automation::Variant(QStringLiteral("Customers")))) {

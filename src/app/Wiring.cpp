@@ -5,10 +5,12 @@
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
+#include "inspector/OptionsDialogs.h"
 #include "inspector/clsPropView.h"
 #include "mainwindow/RunWindowAdapter.h"
 #include "mainwindow/frmMain.h"
 #include "report/clsPrint.h"
+#include "report/clsReport.h"
 
 namespace {
 // The windows are created on first use, so each interface is asked of the
@@ -21,6 +23,7 @@ Interface &mainWindow()
 
 void releaseWindows()
 {
+    OptionsDialogs::instance().closeAll();
     Globals::releasePropertyInspector();
     Globals::releaseFormEditor();
     Globals::releaseRunDocument();
@@ -44,5 +47,7 @@ void wiring::install()
     Installed<CodeEditor>::install([]() -> CodeEditor & { return Globals::ScriptEditor(); });
     CodeEditor::installExisting([]() -> CodeEditor * { return Globals::ScriptEditorIfCreated(); });
     Installed<PrintService>::install([]() -> PrintService & { return Globals::DocumentPrint(); });
+    Installed<ReportFactory>::install(&Globals::ReportMaking);
+    Installed<PropertyDialogs>::install([]() -> PropertyDialogs & { return OptionsDialogs::instance(); });
     Globals::installWindowRelease(&releaseWindows);
 }

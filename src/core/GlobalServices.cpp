@@ -17,6 +17,8 @@
 #include "view/RunState.h"
 #include "view/SheetProtection.h"
 #include "view/clsModalForm.h"
+#include "view/clsPopup.h"
+#include "view/clsPopupMenu.h"
 
 namespace {
 void (*windowRelease)() = nullptr;
@@ -36,6 +38,8 @@ void Globals::releaseAll()
     releaseScriptHost();
     releaseAddins();
     releaseModalForm();
+    releasePopupMenu();
+    releasePopup();
     SheetProtected = false;
     AutoNavigate = false;
     SearchStopped = false;

@@ -12,6 +12,9 @@ QIcon ImageList::icon(int position) const
 {
     if (position < 1 || position > m_count)
         return {};
+    // Drawn once per position: trees ask for one per node, thousands at a time.
+    if (const auto drawn = m_drawn.constFind(position); drawn != m_drawn.cend())
+        return *drawn;
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -24,7 +27,9 @@ QIcon ImageList::icon(int position) const
     painter.end();
     const QIcon tile(pixmap);
     const QString name = m_themeNames.value(position);
-    return name.isEmpty() ? tile : QIcon::fromTheme(name, tile);
+    const QIcon icon = name.isEmpty() ? tile : QIcon::fromTheme(name, tile);
+    m_drawn.insert(position, icon);
+    return icon;
 }
 
 int ImageList::indexOf(const QString &key) const

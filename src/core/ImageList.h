@@ -35,4 +35,5 @@ private:
     QColor m_tint;
     QString m_keyPrefix;
     QHash<int, QString> m_themeNames;
+    mutable QHash<int, QIcon> m_drawn;
 };

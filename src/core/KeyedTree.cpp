@@ -44,6 +44,8 @@ QTreeWidgetItem *KeyedTree::add(const QString &relativeKey, const QString &key, 
         throw treeError(KeyNotUnique);
     auto *item = new QTreeWidgetItem;
     item->setText(0, text);
+    // Each tree's before-edit handler decides whether a label may be edited.
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
     if (!parent)
         m_tree->addTopLevelItem(item);
     else if (parent->data(0, SortedRole).toBool())
@@ -72,6 +74,20 @@ QTreeWidgetItem *KeyedTree::nodeAt(int index) const
         if (++place == index)
             return *it;
     return nullptr;
+}
+
+void KeyedTree::rekey(QTreeWidgetItem *item, const QString &key)
+{
+    const QString old = KeyedTree::key(item);
+    if (key == old)
+        return;
+    if (!key.isEmpty() && m_nodes.contains(key))
+        throw treeError(KeyNotUnique);
+    if (m_nodes.value(old) == item)
+        m_nodes.remove(old);
+    item->setData(0, KeyRole, key);
+    if (!key.isEmpty())
+        m_nodes.insert(key, item);
 }
 
 QString KeyedTree::key(const QTreeWidgetItem *item)

@@ -38,6 +38,8 @@ public:
     // The node at a 1-based place in pre-order (1 = the first root), or null.
     QTreeWidgetItem *nodeAt(int index) const;
 
+    // Gives a node another key; raises when the key is taken.
+    void rekey(QTreeWidgetItem *item, const QString &key);
     static QString key(const QTreeWidgetItem *item);
     static QString tag(const QTreeWidgetItem *item);
     static void setTag(QTreeWidgetItem *item, const QString &tag);

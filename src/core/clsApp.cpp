@@ -9,6 +9,7 @@
 
 #include "AppMenus.h"
 #include "AppWindow.h"
+#include "PropertyDialogs.h"
 #include "CodeEditor.h"
 #include "DesignView.h"
 #include "ExplorerTrees.h"
@@ -28,6 +29,7 @@
 #include "project/References.h"
 #include "project/clsZip.h"
 #include "sheet/F1Book.h"
+#include "view/clsModalForm.h"
 #include "sheet/GridObject.h"
 #include "ui/MessageText.h"
 #include "ui/PerUserSettings.h"
@@ -175,8 +177,7 @@ Variant clsApp::ActiveForm() const
 
 Variant clsApp::ModalForm() const
 {
-    // The modal-form object comes with the record views.
-    return Variant(static_cast<automation::Object *>(nullptr));
+    return Variant(static_cast<automation::Object *>(&Globals::ModalForm()));
 }
 
 QString clsApp::Name()
@@ -301,6 +302,9 @@ void clsApp::resetProject()
         forms->Delete(Variant(int32_t(i)));
     // The editor empties and forgets the script it showed.
     Globals::CodePane().forgetScript();
+    // The property dialogs show the old project's values: closed unsaved.
+    if (PropertyDialogs *dialogs = Globals::PropertyDialogBoxes())
+        dialogs->closeAll();
     Globals::releaseActiveForm();
     m_forms.reset();
     Globals::releaseProjectComponents();

@@ -4,7 +4,7 @@
 
 #include "AppWindow.h"
 #include "HostedControls.h"
-#include "RunView.h"
+#include "RunSheetPlacement.h"
 
 #include "automation/ClassBuilder.h"
 #include "automation/QObjectAdapter.h"
@@ -24,22 +24,6 @@ automation::Ref<clsCalendar> &instance()
 {
     static automation::Ref<clsCalendar> calendar;
     return calendar;
-}
-
-// Gap for the main window's caption and menu bars, in twips.
-constexpr double CaptionAndMenuTwips = 320;
-
-struct MainWindowTwips {
-    double left, top, toolBarHeight, splitterWidth;
-    const sheet::F1Book &runSheet;
-};
-
-MainWindowTwips mainWindowTwips()
-{
-    AppWindow &window = Globals::Window();
-    return {ui::Twips::fromPixelsX(window.widget().x()), ui::Twips::fromPixelsY(window.widget().y()),
-            window.toolBar() ? ui::Twips::fromPixelsY(window.toolBar()->height()) : 0.0,
-            ui::Twips::fromPixelsX(window.imgSplitterWidth()), Globals::Controls().runSheet()};
 }
 } // namespace
 
@@ -149,29 +133,12 @@ Variant clsCalendar::GetDate()
 
 void clsCalendar::placeNearObject()
 {
-    const QRectF clicked = Globals::RunPane().lastClickedObject();
-    if (!(clicked.left() > 0 && clicked.bottom() > 0))
-        return;
-    int x = 0, y = 0, cx = 0, cy = 0, shown = 0;
-    const MainWindowTwips m = mainWindowTwips();
-    m.runSheet.ObjPosToScreen(clicked.left(), clicked.top(), clicked.right(), clicked.bottom(), x, y, cx, cy, shown);
-    frmCal &frm = window();
-    const double width = ui::Twips::fromPixelsX(frm.width());
-    const double left = m.runSheet.Left() + m.left + x + cx - width + m.splitterWidth;
-    const double top = m.toolBarHeight + m.runSheet.Top() + m.top + y + cy + CaptionAndMenuTwips;
-    frm.move(qRound(ui::Twips::toPixelsX(left)), qRound(ui::Twips::toPixelsY(top)));
+    RunSheetPlacement::besideClickedObject(window());
 }
 
 void clsCalendar::placeCentred()
 {
-    const MainWindowTwips m = mainWindowTwips();
-    frmCal &frm = window();
-    const double width = ui::Twips::fromPixelsX(frm.width());
-    const double height = ui::Twips::fromPixelsY(frm.height());
-    const double left = m.runSheet.Left() + m.left + m.runSheet.Width() / 2.0 - width / 2.0 + m.splitterWidth;
-    const double top = m.toolBarHeight + m.runSheet.Top() + m.top + CaptionAndMenuTwips + m.runSheet.Height() / 2.0
-        - height / 2.0;
-    frm.move(qRound(ui::Twips::toPixelsX(left)), qRound(ui::Twips::toPixelsY(top)));
+    RunSheetPlacement::centred(window());
 }
 
 void clsCalendar::showModal()

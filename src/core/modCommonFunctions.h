@@ -104,6 +104,8 @@ QString NewObjectName(int kind);
 // Another loaded form than the current one has this name (without case) /
 // this persistent key (exactly).
 bool FormNameTaken(const QString &name);
+// The same, comparing every form but the one with this runtime key.
+bool FormNameTaken(const QString &name, const QString &exceptId);
 bool FormKeyTaken(const QString &key);
 
 } // namespace modCommonFunctions

@@ -93,8 +93,9 @@ int CellRefRow(const QString &ref)
 
 QString RangeStartCell(const QString &range)
 {
-    const qsizetype colon = range.indexOf(QLatin1Char(':'));
-    return colon < 0 ? range : range.left(colon);
+    const QString head = range.section(QLatin1Char(';'), 0, 0);
+    const qsizetype colon = head.indexOf(QLatin1Char(':'));
+    return colon < 0 ? head : head.left(colon);
 }
 
 QString RangeEndCell(const QString &range)
@@ -326,10 +327,15 @@ QString NewObjectName(int kind)
 
 bool FormNameTaken(const QString &name)
 {
+    return FormNameTaken(name, Globals::App().Forms()->CurId);
+}
+
+bool FormNameTaken(const QString &name, const QString &exceptId)
+{
     auto forms = Globals::App().Forms();
     for (int i = 1; i <= forms->Count(); ++i) {
         auto form = forms->Item(Variant(int32_t(i)));
-        if (form->ID != forms->CurId && form->Name().compare(name, Qt::CaseInsensitive) == 0)
+        if (form->ID != exceptId && form->Name().compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

@@ -100,3 +100,13 @@ void RunCommands::mndDocumentUpdate_Click() { editCommand("mndDocumentUpdate", "
 void RunCommands::mndDocumentInsertRow_Click() { editCommand("mndDocumentInsertRow", "Form_InsertRow"); }
 void RunCommands::mndDocumentDeleteRow_Click() { editCommand("mndDocumentDeleteRow", "Form_DeleteRow"); }
 void RunCommands::mndDocumentPopup_Click() { editCommand("mndDocumentPopup", "Form_Popup"); }
+
+void RunCommands::mndDocumentExportToExcel_Click()
+{
+    if (!reachable("mndDocumentExportToExcel"))
+        return;
+    skipOnError([] {
+        if (auto form = currentForm())
+            form->View()->ExportToExcel(QString(), false, true);
+    });
+}

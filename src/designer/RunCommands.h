@@ -24,4 +24,6 @@ void mndDocumentUpdate_Click();
 void mndDocumentInsertRow_Click();
 void mndDocumentDeleteRow_Click();
 void mndDocumentPopup_Click();
+// Writes the run sheet to the form's default workbook and opens it.
+void mndDocumentExportToExcel_Click();
 } // namespace RunCommands

@@ -35,8 +35,8 @@ const std::vector<RunMenu> &runMenus()
          1000,
          {{"mndHome", 1001, "", nullptr, nullptr},
           {"mndFileBar1", 0, "", nullptr, nullptr},
-          {"mndFilePrint", 1005, "F3", nullptr, nullptr},
-          {"mndFilePreview", 1006, "Ctrl+F3", nullptr, nullptr},
+          {"mndFilePrint", 1005, "F3", [] { Globals::frmMain().Handlers.mndFilePrint(); }, nullptr},
+          {"mndFilePreview", 1006, "Ctrl+F3", [] { Globals::frmMain().Handlers.mndFilePreview(); }, nullptr},
           {"mndFilePrintSetup", 1007, "Shift+F3", nullptr, nullptr},
           {"mndFilePageSetup", 1022, "Ctrl+Shift+F3", nullptr, nullptr}}},
         {"mndView", 1009, {{"mndViewProject", 1011, "", nullptr, nullptr}}},
@@ -64,7 +64,7 @@ const std::vector<RunMenu> &runMenus()
           {"mndDocumentBar7", 0, "", nullptr, nullptr},
           {"mndDocumentMail", 1220, "", &mndDocumentMail_Click, "DocMail"},
           {"mndDocumentBar8", 0, "", nullptr, nullptr},
-          {"mndDocumentExportToExcel", 1156, "", nullptr, nullptr}}},
+          {"mndDocumentExportToExcel", 1156, "", &mndDocumentExportToExcel_Click, "DocExportToExcel"}}},
     };
     return menus;
 }

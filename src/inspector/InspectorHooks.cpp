@@ -1,24 +1,14 @@
 #include "InspectorHooks.h"
+#include "OptionsDialogs.h"
 #include "clsPropView.h"
 
-#include "core/clsApp.h"
 #include "designer/clsTemplate.h"
-#include "editor/clsEditor.h"
-#include "core/KeyedTree.h"
 #include "mainwindow/frmMain.h"
-#include "project/ActiveForm.h"
-#include "project/Field.h"
-#include "project/Fields.h"
-#include "project/Forms.h"
-#include "project/Modules.h"
 #include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
 #include "sheet/F1BookListener.h"
 
 #include <QEvent>
-#include <QTreeWidget>
-
-using automation::Variant;
 
 namespace {
 
@@ -69,59 +59,6 @@ public:
     }
 };
 
-// The node's name under its form ("Form1.fldName" gives "fldName").
-QString nameUnderForm(const QTreeWidgetItem *node)
-{
-    const QString formKey = KeyedTree::key(node->parent());
-    return KeyedTree::key(node).mid(formKey.size() + 1);
-}
-
-bool isCurrentForm(const QTreeWidgetItem *formNode)
-{
-    auto forms = Globals::App().Forms();
-    return KeyedTree::key(formNode).compare(forms->GetName(forms->CurId), Qt::CaseInsensitive) == 0;
-}
-
-void nodeClick(QTreeWidgetItem *node)
-{
-    if (!node)
-        return;
-    try {
-        const QString tag = KeyedTree::tag(node);
-        const QTreeWidgetItem *parent = node->parent();
-        if (parent && KeyedTree::tag(parent) == QStringLiteral("Modules")) {
-            auto modules = Globals::App().Modules();
-            const QString name = KeyedTree::key(node);
-            modules->CurId = modules->GetIDbyName(name);
-            if (!Globals::ScriptEditor().Active() || Globals::ScriptEditor().Name != name)
-                Globals::ScriptEditor().Activate(name, 3);
-            Globals::PropertyInspector().RefreshModuleProperties();
-            return;
-        }
-        if (parent && Globals::FormEditor().Active() && isCurrentForm(parent)) {
-            sheet::F1Book &design = *Globals::frmMain().ctrTemplate;
-            const bool wasEnabled = design.DoSelChange();
-            design.setDoSelChange(false);
-            try {
-                if (tag == QStringLiteral("Field"))
-                    Globals::ActiveForm().Fields()->Item(Variant(nameUnderForm(node)))->Activate();
-                else if (tag == QStringLiteral("Obj")) {
-                    const QString name = nameUnderForm(node);
-                    const int32_t id = name.startsWith(QStringLiteral("Chart."))
-                                           ? name.mid(6).toInt()
-                                           : design.ObjNameToID(name);
-                    if (id > 0)
-                        design.ObjSetSelection(id);
-                }
-            } catch (...) {
-            }
-            design.setDoSelChange(wasEnabled);
-        }
-    } catch (...) {
-    }
-    InspectorHooks::refreshProperties();
-}
-
 } // namespace
 
 void InspectorHooks::refreshProperties()
@@ -135,7 +72,7 @@ void InspectorHooks::refreshProperties()
 void InspectorHooks::install(frmMain &window)
 {
     new DesignSheetSelection(window.ctrTemplate);
-    QObject::connect(window.tvProject, &QTreeWidget::itemClicked, &window, [](QTreeWidgetItem *node) { nodeClick(node); });
     // The layout re-places the grid when the grip above it is released.
     new GridResizeRefresh(window.pProp);
+    OptionsDialogs::install(window);
 }

@@ -1,9 +1,12 @@
 #include "DatabaseBrowser.h"
+#include "LabelEditDelegate.h"
+#include "TreeNodeDrag.h"
 
 #include "core/ImageList.h"
 #include "core/KeyedTree.h"
 
 #include "codeedit/CodeEditControl.h"
+#include "core/modErrorHandling.h"
 #include "core/modCommonFunctions.h"
 #include "dao/Database.h"
 #include "dao/Field.h"
@@ -19,15 +22,12 @@
 #include "dao/TableDefs.h"
 #include "data/clsODBC.h"
 #include "data/clsSQLEditor.h"
+#include "data/query/QueryNames.h"
 #include "ui/MousePointer.h"
 #include "ui/PromptService.h"
 
 #include <QApplication>
-#include <QDrag>
-#include <QLineEdit>
-#include <QMimeData>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -75,16 +75,17 @@ QString queryName(const QTreeWidgetItem *node)
     return whole.isValid() ? whole.toString() : node->text(0);
 }
 
-// A catalogue collection's objects as the database lists them now; none
-// when the database cannot list them.
+// A catalogue collection's objects as the database lists them now;
+// none when the database cannot list them, which counts one failure.
 template<class Getter>
-auto currentItems(Getter collection) -> std::decay_t<decltype(collection()->items())>
+auto currentItems(Getter collection, int &failures) -> std::decay_t<decltype(collection()->items())>
 {
     try {
         auto list = collection();
         list->refresh();
         return list->items();
     } catch (const std::exception &) {
+        ++failures;
         return {};
     }
 }
@@ -94,45 +95,34 @@ bool isDuplicateKey(const automation::Error &error)
     return error.number() == KeyedTree::KeyNotUnique;
 }
 
-// Label edits go through the browser: it may refuse one before it begins,
-// and decides whether the typed text becomes the label.
-class LabelEditDelegate : public QStyledItemDelegate {
-public:
-    LabelEditDelegate(DatabaseBrowser &browser, QObject *parent) : QStyledItemDelegate(parent), m_browser(browser) {}
+// The engine's text of a failure.
+QString failureText(const std::exception &failure)
+{
+    if (const auto *error = dynamic_cast<const automation::Error *>(&failure))
+        return error->description();
+    return QString::fromUtf8(failure.what());
+}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        if (m_browser.BeforeLabelEdit())
-            return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        auto *line = qobject_cast<QLineEdit *>(editor);
-        if (!line)
-            return;
-        const QString typed = line->text();
-        // The tree ends an edit whenever focus leaves it; an unchanged label renames nothing.
-        if (typed == index.data(Qt::EditRole).toString())
-            return;
-        if (!m_browser.AfterLabelEdit(typed))
-            model->setData(index, typed, Qt::EditRole);
-    }
-
-private:
-    DatabaseBrowser &m_browser;
-};
+qint32 failureNumber(const std::exception &failure)
+{
+    if (const auto *error = dynamic_cast<const automation::Error *>(&failure))
+        return error->number();
+    return 0;
+}
 
 } // namespace
 
 DatabaseBrowser::DatabaseBrowser(QTreeWidget *tree, bool &loaded, QObject *parent)
-    : QObject(parent), m_tree(tree), m_loaded(loaded), m_dragStarter(&DatabaseBrowser::startDrag)
+    : QObject(parent), m_tree(tree), m_loaded(loaded), m_dragStarter(&TreeNodeDrag::start)
 {
     KeyedTree::of(m_tree).setImageList(&ImageList::sqlEditorIcons());
     m_tree->setExpandsOnDoubleClick(false);
     m_tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    m_tree->setItemDelegate(new LabelEditDelegate(*this, m_tree));
+    m_tree->setItemDelegate(new LabelEditDelegate([this] { return BeforeLabelEdit(); },
+                                                  [this](const QModelIndex &, const QString &typed) {
+                                                      return AfterLabelEdit(typed);
+                                                  },
+                                                  LabelEditDelegate::Mode::Immediate, m_tree));
     m_tree->viewport()->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { NodeClick(node); });
 }
@@ -219,13 +209,21 @@ void DatabaseBrowser::LoadDatabase()
     ui::MousePointer::set(ui::MousePointer::vmHourglass);
     modCommonFunctions::SetStatusText(QStringLiteral("Load Database Structure..."));
 
-    for (const auto &table : currentItems([this] { return m_browserDb->tableDefs(); })) {
-        if (isSystemTable(table->attributes()))
-            continue;
-        const QString name = table->name();
-        const QString key = QStringLiteral("T") + name;
-        const bool attached = isAttachedTable(table->attributes());
+    m_unreadable = 0;
+    for (const auto &table : currentItems([this] { return m_browserDb->tableDefs(); }, m_unreadable)) {
+        // A table whose attributes cannot be read is most likely an attachment
+        // whose source is gone: it is listed as attached.
+        qint64 attributes = attachedTable;
         try {
+            attributes = table->attributes();
+        } catch (const std::exception &) {
+        }
+        if (isSystemTable(attributes))
+            continue;
+        try {
+            const QString name = table->name();
+            const QString key = QStringLiteral("T") + name;
+            const bool attached = isAttachedTable(attributes);
             QTreeWidgetItem *node = addNode(nullptr, key, name, attached ? QStringLiteral("Attached") : tagTable, tagTable);
             keyed.setSorted(node);
             addNode(node, name + QStringLiteral(">Fields"), tagFields, tagField, tagFields);
@@ -235,22 +233,24 @@ void DatabaseBrowser::LoadDatabase()
                 addNode(node, name + QStringLiteral(">AttachType"), attachmentText(table->connect()),
                         QStringLiteral("Attached"), QString());
         } catch (const std::exception &) {
+            ++m_unreadable;
         }
     }
 
-    for (const auto &query : currentItems([this] { return m_browserDb->queryDefs(); })) {
-        const QString shortName = modCommonFunctions::GetToken(-1, query->name(), QStringLiteral("."));
-        modCommonFunctions::SetStatusText(QStringLiteral("Load ") + shortName + QStringLiteral("..."));
-        // A short name that is already a key (a table's "T" + name, another
-        // query's short name) is told apart by the query's whole name.
-        QString key = shortName;
-        if (keyed.find(key))
-            key = QStringLiteral("Q>") + query->name();
+    for (const auto &query : currentItems([this] { return m_browserDb->queryDefs(); }, m_unreadable)) {
         try {
+            const QString shortName = modCommonFunctions::GetToken(-1, query->name(), QStringLiteral("."));
+            modCommonFunctions::SetStatusText(QStringLiteral("Load ") + shortName + QStringLiteral("..."));
+            // A short name that is already a key (a table's "T" + name, another
+            // query's short name) is told apart by the query's whole name.
+            QString key = shortName;
+            if (keyed.find(key))
+                key = QStringLiteral("Q>") + query->name();
             QTreeWidgetItem *node = addNode(nullptr, key, shortName, tagQuery, tagQuery);
             node->setData(0, QueryNameRole, query->name());
             addNode(node, key + QStringLiteral(">Properties"), tagProperties, tagProperty, tagProperties);
         } catch (const std::exception &) {
+            ++m_unreadable;
         }
     }
 
@@ -263,7 +263,25 @@ void DatabaseBrowser::LoadDatabase()
     if (wasShown)
         m_tree->setHidden(false);
     m_tree->viewport()->update();
-    modCommonFunctions::SetStatusText(QString());
+    showUnreadable();
+}
+
+QString DatabaseBrowser::unreadableText(int count)
+{
+    return count == 0 ? QString()
+                      : QString::number(count) + QStringLiteral(" object(s) of the database could not be read");
+}
+
+void DatabaseBrowser::showUnreadable()
+{
+    modCommonFunctions::SetStatusText(unreadableText(m_unreadable));
+}
+
+QString DatabaseBrowser::ColumnOf(const QString &columnKey)
+{
+    static const QString marker = QStringLiteral(">Fields>");
+    const int at = int(columnKey.indexOf(marker));
+    return at < 0 ? QString() : columnKey.mid(at + marker.size());
 }
 
 void DatabaseBrowser::NodeClick(QTreeWidgetItem *node)
@@ -293,7 +311,14 @@ void DatabaseBrowser::NodeClick(QTreeWidgetItem *node)
         } else if (tag == tagProperties) {
             fillObjectProperties(node);
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &failure) {
+        // The node says why it stays empty; the log keeps the engine's text.
+        const QString text = failureText(failure);
+        node->setToolTip(0, text);
+        qint32 number = failureNumber(failure);
+        modErrorHandling::LogError(number, text, QStringLiteral("Database browser: ") + KeyedTree::key(node));
+        ++m_unreadable;
+        showUnreadable();
     }
 }
 
@@ -415,14 +440,16 @@ void DatabaseBrowser::DblClick()
         if (tag == tagTable)
             editor.CurTable = node->text(0);
         try {
-            if (tag == tagQuery && Globals::SQL().Dbs)
+            // The pane's own text is asked for before the query's replaces it.
+            if (tag == tagQuery && Globals::SQL().Dbs && editor.SaveModified())
                 editor.Query()->setText(Globals::SQL().Dbs->queryDefs()->item(queryName(node))->sql());
         } catch (const std::exception &) {
         }
         editor.WorkField()->setCurrentIndex(0);
     } else if (tag == tagField) {
         if (editor.Active() && editor.WorkField()->currentIndex() == 1)
-            editor.InsertText(editor.CurTable + QLatin1Char('.') + columnName(node));
+            editor.InsertText(QueryNames::AddBrackets2(editor.CurTable) + QLatin1Char('.')
+                              + QueryNames::AddBrackets2(ColumnOf(KeyedTree::key(node))));
     }
 }
 
@@ -436,18 +463,6 @@ bool DatabaseBrowser::MouseMove(Qt::MouseButtons buttons)
     if (m_dragStarter)
         m_dragStarter(m_tree, selected);
     return true;
-}
-
-void DatabaseBrowser::startDrag(QTreeWidget *tree, QTreeWidgetItem *node)
-{
-    // The drop targets know the drag by its source, the tree, and read the
-    // column from the tree's selected node.
-    auto *drag = new QDrag(tree);
-    auto *mime = new QMimeData;
-    mime->setData(QString::fromLatin1(codeedit::CodeEditControl::kTreeNodeMimeType), tree->objectName().toUtf8());
-    drag->setMimeData(mime);
-    drag->setPixmap(node->icon(0).pixmap(16, 16));
-    drag->exec(Qt::CopyAction);
 }
 
 bool DatabaseBrowser::BeforeLabelEdit()
@@ -478,8 +493,12 @@ void DatabaseBrowser::renameInDatabase(QTreeWidgetItem *node, const QString &new
     }
     else if (tag == tagIndex)
         m_browserDb->tableDefs()->item(grandparentText(node))->indexes()->item(node->text(0))->setName(newName);
-    else
+    else {
         m_browserDb->tableDefs()->item(grandparentText(node))->fields()->item(columnName(node))->setName(newName);
+        // The key names the real column for the drop targets and the double click.
+        const QString key = KeyedTree::key(node);
+        KeyedTree::of(m_tree).rekey(node, key.left(key.size() - ColumnOf(key).size()) + newName);
+    }
 }
 
 bool DatabaseBrowser::AfterLabelEdit(const QString &newString)

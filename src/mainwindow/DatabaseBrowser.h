@@ -65,6 +65,12 @@ public:
     // "Property", "Query") in the tree's image list, 0 for none.
     static int imageIndex(const QString &key);
 
+    // The real column name a column node stands for, from its key
+    // ("TOrders>Fields>OrderID" gives "OrderID"); the label is proper-cased.
+    static QString ColumnOf(const QString &columnKey);
+    // The status text after a load or fill that could not show everything.
+    static QString unreadableText(int count);
+
     // How a column drag leaves the tree; tests replace it (QDrag::exec blocks).
     using DragStarter = std::function<void(QTreeWidget *tree, QTreeWidgetItem *node)>;
     void setDragStarter(DragStarter starter) { m_dragStarter = std::move(starter); }
@@ -80,7 +86,7 @@ private:
     void fillIndexProperties(QTreeWidgetItem *node);
     void fillObjectProperties(QTreeWidgetItem *node);
     void renameInDatabase(QTreeWidgetItem *node, const QString &newName);
-    static void startDrag(QTreeWidget *tree, QTreeWidgetItem *node);
+    void showUnreadable();
 
     QTreeWidget *m_tree;
     bool &m_loaded;
@@ -89,4 +95,6 @@ private:
     QTreeWidgetItem *m_editDbNode = nullptr;
     DragStarter m_dragStarter;
     QPoint m_pressAt;
+    // Objects of the database the tree could not show since the last load.
+    int m_unreadable = 0;
 };

@@ -245,7 +245,7 @@ void MainToolbar::ButtonClick(frmMain &window, const QString &key)
 {
     const MenuHandlers &h = window.Handlers;
     const bool runMode = Globals::RunDocument().Active;
-    const bool noModalForm = Globals::ModalForm().Mode == 0;
+    const bool noModalForm = Globals::ModalForm().Mode() == 0;
     try {
         for (const Command &command : commands)
             if (key == QLatin1String(command.key)) {

@@ -186,7 +186,7 @@ void PaneLayout::placeRunSheet(double left, double width, double top, double hei
     QWidget *run = m_window.widgetOf(m_window.ctrDocument);
     sheet::F1Book &book = *m_window.ctrDocument;
     const clsModalForm &modal = Globals::ModalForm();
-    const qint32 mode = modal.Mode;
+    const qint32 mode = modal.Mode();
     if (mode == 0) {
         setLeft(run, left);
         setWidth(run, width);

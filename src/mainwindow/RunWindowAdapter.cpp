@@ -1,6 +1,9 @@
 #include "RunWindowAdapter.h"
 
+#include "designer/clsTemplate.h"
+
 #include "frmMain.h"
+#include "KeyedToolBar.h"
 
 #include "core/RunWindow.h"
 #include "designer/RunMenus.h"
@@ -60,7 +63,7 @@ public:
         return true;
     }
     void sizeControls(float x) override { window().SizeControls(x); }
-    void removeEmptyPrompt() override {}
+    void removeEmptyPrompt() override { Globals::FormEditor().RemoveEmptyPrompt(); }
 
 private:
     static frmMain &window()
@@ -69,17 +72,10 @@ private:
         RunMenus::install(w);
         return w;
     }
-    QMenu *toolsMenu(bool create)
+    // The entry list of the main toolbar's own "DocTools" drop-down button.
+    QMenu *toolsMenu(bool)
     {
-        QAction *button = window().toolButton(QStringLiteral("DocTools"));
-        if (!button)
-            return nullptr;
-        QMenu *list = button->menu();
-        if (!list && create) {
-            list = new QMenu(window().tbToolBar);
-            button->setMenu(list);
-        }
-        return list;
+        return KeyedToolBar::of(window().tbToolBar).ButtonMenus(QStringLiteral("DocTools"));
     }
 };
 } // namespace

@@ -293,6 +293,8 @@ void SqlPaneMenus::enterDataView(frmMain &window)
     button({"SQL"}, false);
     button({"Editor", "AppProperty", "FormProperty", "DBOpen"}, true);
 
+    Globals::FormEditor().RemoveEmptyPrompt();
+    // The pruning may have put the run-mode File and Document menus back.
     each({"mndDocument", "mndFile", "mndHelp", "mndView"}, hide);
     if (auto *executeKey = window.findChild<QShortcut *>(QStringLiteral("sqlExecuteKey")))
         executeKey->setEnabled(true);

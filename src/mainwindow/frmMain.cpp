@@ -6,10 +6,13 @@
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
 #include "designer/clsDocument.h"
+#include "designer/AddInTools.h"
 #include "designer/clsTemplate.h"
 #include "editor/clsEditor.h"
 #include "inspector/InspectorHooks.h"
+#include "report/PrintMenus.h"
 #include "mainwindow/DataViewTabs.h"
+#include "mainwindow/FormMenu.h"
 #include "mainwindow/DatabaseBrowser.h"
 #include "mainwindow/KeyedToolBar.h"
 #include "mainwindow/MainToolbar.h"
@@ -23,6 +26,8 @@
 #include "data/clsODBC.h"
 #include "SqlPaneMenus.h"
 #include "CodePaneMenus.h"
+#include "ExplorerPanes.h"
+#include "designer/MenuDesigner.h"
 #include "data/clsSQLEditor.h"
 #include "data/query/clsSQLBrowser.h"
 #include "project/ActiveForm.h"
@@ -91,6 +96,8 @@ frmMain::frmMain()
         connect(item, &QAction::triggered, this, [item] { OpenRecentFile(item); });
     }
     mnpProject = menuBar()->addMenu(QStringLiteral("&Project"));
+    mnpProject->setObjectName(QStringLiteral("mnpProject"));
+    mnpProject->menuAction()->setObjectName(QStringLiteral("mnpProject"));
     mnpProjectAddRef = mnpProject->addAction(QStringLiteral("Add Reference..."));
     mnpProjectRemoveRef = mnpProject->addAction(QStringLiteral("Remove Reference"));
     mnpProjectReferences = mnpProject->addAction(QStringLiteral("Function &Library References..."));
@@ -103,9 +110,7 @@ frmMain::frmMain()
     connect(mnpProjectCompile, &QAction::triggered, this, &frmMain::mnpProjectCompile_Click);
     connect(mnpProjectReferences, &QAction::triggered, this, [] { frmReferences::showDialog(); });
     mnpForm = menuBar()->addMenu(QStringLiteral("F&orm"));
-    mnpFormAddFieldsFromDatabase = mnpForm->addAction(QStringLiteral("&Add Fields..."));
-    connect(mnpForm, &QMenu::aboutToShow, this, &frmMain::mnpForm_Click);
-    connect(mnpFormAddFieldsFromDatabase, &QAction::triggered, this, &frmMain::mnpFormAddFieldsFromDatabase_Click);
+    FormMenu::build(*this);
     mnpDatabase = menuBar()->addMenu(QStringLiteral("&Database"));
     mnpDatabaseSQLBulder = mnpDatabase->addAction(QStringLiteral("&Query Builder..."));
     connect(mnpDatabase, &QMenu::aboutToShow, this, &frmMain::mnpDatabase_Click);
@@ -191,9 +196,12 @@ frmMain::frmMain()
     sbStatusPanel1->setObjectName(QStringLiteral("sbStatusPanel1"));
     statusBar()->addWidget(sbStatusPanel1, 1);
     modCommonFunctions::setStatusSink([panel = sbStatusPanel1](const QString &text) { panel->setText(text); });
+    PrintMenus::install(*this);
     MainToolbar::build(*this);
+    AddInTools::install(*this);
     SqlPaneMenus::build(*this);
     CodePaneMenus::build(*this);
+    ExplorerPanes::build(*this);
     InspectorHooks::install(*this);
     // The toolbar's numbered tool tips and entries take the language's texts.
     modMain::LocaliseForm(this);
@@ -267,13 +275,7 @@ void frmMain::mnpProjectCompile_Click()
 
 void frmMain::mnpForm_Click()
 {
-    mnpFormAddFieldsFromDatabase->setEnabled(Globals::SQL().Connected && ctrTemplate->Sheet() != 5);
-}
-
-void frmMain::mnpFormAddFieldsFromDatabase_Click()
-{
-    Globals::SQLBrowser().AddFields();
-    Globals::ActiveForm().SnapReset();
+    FormMenu::Click(*this);
 }
 
 void frmMain::mnpDatabase_Click()
@@ -358,6 +360,11 @@ sheet::F1Book *frmMain::addSheet(const QString &name)
     return book;
 }
 
+void frmMain::SetMenuDocs()
+{
+    MenuDesign->SetMenuDocs();
+}
+
 void frmMain::enterDataView()
 {
     SqlPaneMenus::enterDataView(*this);
@@ -369,7 +376,7 @@ void frmMain::showProjectExplorer(const ExplorerModel &model)
     QTreeWidget *trees[] = {tvProject, tvDatabase, tvDocs};
     bool visible[3];
     for (int i = 0; i < 3; ++i) {
-        visible[i] = trees[i]->isVisible();
+        visible[i] = !trees[i]->isHidden();
         trees[i]->setVisible(false);
     }
     KeyedTree &tree = KeyedTree::of(tvProject);

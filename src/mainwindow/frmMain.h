@@ -24,6 +24,9 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class DatabaseBrowser;
+class MenuDesigner;
+class MenuTreePane;
+class ProjectExplorerEvents;
 class PaneLayout;
 namespace dao {
 class Property;
@@ -103,6 +106,14 @@ public:
     void LoadDatabase() override;
     // The database browser behind tvDatabase (its node handlers and state).
     DatabaseBrowser *DbBrowser = nullptr;
+    // The handlers of tvProject and tvDocs, and the menu-tree designer with
+    // its design menu "&MenuDesigner".
+    ProjectExplorerEvents *ProjectEvents = nullptr;
+    MenuTreePane *MenuEvents = nullptr;
+    MenuDesigner *MenuDesign = nullptr;
+    QMenu *mnpMenuDesigner = nullptr;
+    // Lists the project's forms under the design menu's Attach Form.
+    void SetMenuDocs();
     // A DAO property's value as the database browser shows it ("N/A" when unreadable).
     static QVariant GetPropertyValue(const dao::Property &prpObj);
     // The data view's tab switch: hides the previous tab's controls, shows the current tab's.
@@ -154,9 +165,8 @@ public:
     void mnpProjectAddRef_Click();
     void mnpProjectRemoveRef_Click();
     void mnpProjectCompile_Click();
-    // Form > Add Fields... is enabled with an open database, except on the Help sheet.
+    // Opening the Form menu enables its items (FormMenu).
     void mnpForm_Click();
-    void mnpFormAddFieldsFromDatabase_Click();
     void mnpDatabase_Click();
     // An add-in item of the Add-Ins menu starts its add-in.
     void mnpAddInsList_Click(QAction *item);

@@ -2,6 +2,7 @@
 #include "core/AppWindow.h"
 #include "core/DesignView.h"
 #include "core/HostedControls.h"
+#include "core/PropertyDialogs.h"
 #include "core/RunView.h"
 #include "Components.h"
 #include "Field.h"
@@ -90,7 +91,7 @@ const automation::ClassInfo &Form::staticClassInfo()
             .field(QStringLiteral("CurRow"), &Form::CurRow)
             .field(QStringLiteral("CurCol"), &Form::CurCol)
             .field(QStringLiteral("ScriptModified"), &Form::ScriptModified)
-            .field(QStringLiteral("Report"), &Form::Report)
+            .property(QStringLiteral("Report"), &Form::Report, &Form::setReport)
             .property(QStringLiteral("FileScript"), &Form::FileScript)
             .property(QStringLiteral("File"), &Form::File, &Form::setFile)
             .property(QStringLiteral("Name"), &Form::Name, &Form::setName)
@@ -227,6 +228,16 @@ automation::Ref<::View> Form::View()
     if (!m_view)
         m_view = automation::makeRef<::View>(ID);
     return m_view;
+}
+
+automation::Ref<automation::Object> Form::Report()
+{
+    return View()->Report();
+}
+
+void Form::setReport(automation::Ref<automation::Object> report)
+{
+    View()->setReport(std::move(report));
 }
 
 void Form::setSettings(Ref<::Settings> store)
@@ -504,7 +515,9 @@ void Form::RenewKey()
 
 void Form::ShowFormProperties()
 {
-    // The form properties dialog comes with the property dialogs.
+    // The dialog edits the current form, whichever form is asked.
+    if (PropertyDialogs *dialogs = Globals::PropertyDialogBoxes())
+        dialogs->showFormProperties();
 }
 
 bool Form::UnLoad()

@@ -54,8 +54,9 @@ public:
     int32_t ScriptEditLastCol = 0;
     int32_t CurRow = 1;
     int32_t CurCol = 1;
-    // The report object scripts build on the form's sheet (held only).
-    automation::Variant Report;
+    // The form's report: its view's, made on first use.
+    automation::Ref<automation::Object> Report();
+    void setReport(automation::Ref<automation::Object> report);
 
     sheet::F1Book *Grid() const { return m_grid.get(); }
     // Built on first use from the sheet of the form that is current then.

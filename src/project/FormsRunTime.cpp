@@ -11,6 +11,7 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "view/View.h"
+#include "view/clsModalForm.h"
 
 using automation::Variant;
 
@@ -19,13 +20,6 @@ namespace {
 bool isFormName(const Variant &v)
 {
     return v.deref().isString() && !v.deref().rawString().startsWith(QLatin1Char('_'));
-}
-
-// Mode of the modal run-time form being shown; the modal-form object comes
-// with the record views, until then none is ever shown.
-int modalFormMode()
-{
-    return 0;
 }
 } // namespace
 
@@ -74,7 +68,7 @@ bool Forms::Show(const Variant &vntIndexName, int16_t Options)
 {
     if (!isFormName(vntIndexName))
         return false;
-    if (modalFormMode() != 0) {
+    if (Globals::ModalForm().Mode() != 0) {
         ui::PromptService::msgBox(QStringLiteral("Method 'Show' disabled with modal form"), ui::vbCritical);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "Project.h"
+#include "view/clsPopupMenu.h"
 #include "core/AppWindow.h"
 #include "core/DesignView.h"
 #include "core/HostedControls.h"
@@ -89,6 +90,10 @@ bool Project::Load(bool AllForms)
 
 bool Project::UnLoad()
 {
+    try {
+        Globals::PopupMenu().UnLoad();
+    } catch (...) {
+    }
     try {
         Globals::App().setForms({});
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "Forms.h"
 
 #include "automation/ClassBuilder.h"
+#include "project/IgnoringErrors.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "sheet/F1Book.h"
@@ -42,24 +43,6 @@ namespace {
 
 constexpr int ChartKind = 5;
 
-template <typename T, typename Body>
-T orDefault(T fallback, Body &&body)
-{
-    try {
-        return body();
-    } catch (...) {
-        return fallback;
-    }
-}
-
-template <typename Body>
-void ignoringErrors(Body &&body)
-{
-    try {
-        body();
-    } catch (...) {
-    }
-}
 
 // A chart's reported name "Chart" + ID gives its ID back; any other name is 0.
 int32_t chartID(const QString &name)
@@ -186,8 +169,9 @@ bool clsObject::SetSelection()
 
 QString clsObject::GetField() const
 {
+    // Decided where the objects stand at their designed places: the form's own workbook.
     const QString base = GetNameOriginal();
-    sheet::F1Book &book = grid();
+    sheet::F1Book &book = workbookOf(FormID);
     const int32_t chart = chartID(base);
     const int32_t id = chart ? chart : book.ObjNameToID(base);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

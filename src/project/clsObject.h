@@ -19,7 +19,7 @@ public:
     int32_t ID = 0;
 
     // A chart is reported as "Chart" + its ID.
-    QString Name() const;
+    virtual QString Name() const;
     void setName(const QString &name);
     QString text() const;
     void setText(const QString &text);
@@ -52,6 +52,8 @@ public:
     // The design workbook of the loaded form with that runtime key.
     static sheet::F1Book &workbookOf(const QString &formID);
 
-private:
-    sheet::F1Book &grid() const;
+protected:
+    // The workbook the object stands on: the form's own here; a running
+    // form's handles address its view's workbook instead.
+    virtual sheet::F1Book &grid() const;
 };

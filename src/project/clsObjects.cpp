@@ -39,7 +39,9 @@ int sheetKind(int32_t objType)
     }
 }
 
-void notFound(const Variant &argument)
+} // namespace
+
+void clsObjects::notFound(const Variant &argument)
 {
     QString text;
     try {
@@ -48,8 +50,6 @@ void notFound(const Variant &argument)
     }
     ui::PromptService::msgBox(QStringLiteral("Object ") + ui::quoted(text) + QStringLiteral(" not found"), ui::vbCritical);
 }
-
-} // namespace
 
 sheet::F1Book &clsObjects::grid() const
 {

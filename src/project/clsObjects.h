@@ -28,7 +28,11 @@ public:
                 const automation::Variant &x2, const automation::Variant &y2);
     bool Delete(const automation::Variant &vntObj, bool OnID = false);
 
-private:
-    sheet::F1Book &grid() const;
+protected:
+    // The workbook the collection addresses (a running form's view has its own).
+    virtual sheet::F1Book &grid() const;
+    // By ID (unchecked), by name or by 1-based position; 0 when none.
     int32_t findID(const automation::Variant &vntObj, bool OnID) const;
+    // "Object '…' not found".
+    static void notFound(const automation::Variant &argument);
 };

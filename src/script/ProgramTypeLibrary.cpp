@@ -33,6 +33,12 @@ const automation::TypeLibrary &ProgramTypeLibrary::library()
                                          {{QStringLiteral("vmShowFormNormal"), 0},
                                           {QStringLiteral("vmShowFormWithOutDoShowProcedure"), 1},
                                           {QStringLiteral("vmShowFormReBuildAll"), 2}}));
+        lib.addEnum(automation::EnumInfo(QStringLiteral("vmgModalFormshowConstants"),
+                                         {{QStringLiteral("vmNonModal"), 0},
+                                          {QStringLiteral("vmModal"), 1},
+                                          {QStringLiteral("vmMenu"), 2},
+                                          {QStringLiteral("vmAutoPosition"), 4},
+                                          {QStringLiteral("vmScrollBarOff"), 8}}));
         lib.addEnum(automation::EnumInfo(QStringLiteral("vmFieldTypeCalc"),
                                          {{QStringLiteral("vmSum"), 0},
                                           {QStringLiteral("vmAvg"), 1},
@@ -45,6 +51,26 @@ const automation::TypeLibrary &ProgramTypeLibrary::library()
                                          {{QStringLiteral("vmButton"), 1},
                                           {QStringLiteral("vmCheckBox"), 2},
                                           {QStringLiteral("vmListBox"), 3}}));
+        lib.addEnum(automation::EnumInfo(QStringLiteral("vmRefreshTypeConstants"),
+                                         {{QStringLiteral("vmRefreshDefault"), 0},
+                                          {QStringLiteral("vmRefreshValues"), 2},
+                                          {QStringLiteral("vmRefreshFormats"), 4},
+                                          {QStringLiteral("vmRefreshInsertMethod"), 8},
+                                          {QStringLiteral("vmRefreshShowError"), 16},
+                                          {QStringLiteral("vmRefreshDeleteEntry"), 32},
+                                          {QStringLiteral("vmRefreshInsertEntry"), 64},
+                                          {QStringLiteral("vmRefreshExcludeNotDataField"), 128},
+                                          {QStringLiteral("vmRefreshNotResizeWidth"), 256},
+                                          {QStringLiteral("vmRefreshNotResizeHeight"), 512}}));
+        lib.addEnum(automation::EnumInfo(QStringLiteral("vmUpdateTypeConstants"),
+                                         {{QStringLiteral("vmUpdateNormal"), 1},
+                                          {QStringLiteral("vmUpdateShowError"), 2}}));
+        lib.addEnum(automation::EnumInfo(QStringLiteral("vmFieldFindValueConstants"),
+                                         {{QStringLiteral("vmFieldFindValueReturnIndex"), 0},
+                                          {QStringLiteral("vmFieldFindValueReturnRow"), 1},
+                                          {QStringLiteral("vmFieldFindValueReturnColumn"), 2},
+                                          {QStringLiteral("vmFieldFindValueReturnAbsRow"), 3},
+                                          {QStringLiteral("vmFieldFindValueReturnAbsColumn"), 4}}));
         return lib;
     }();
     return library;

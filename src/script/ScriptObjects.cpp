@@ -2,6 +2,7 @@
 #include "core/AppWindow.h"
 #include "core/CodeEditor.h"
 #include "core/DesignView.h"
+#include "core/PropertyDialogs.h"
 #include "core/RunView.h"
 #include "ServiceObject.h"
 #include "clsAddIns.h"
@@ -25,6 +26,8 @@
 #include "project/References.h"
 #include "project/clsChart.h"
 #include "view/clsModalForm.h"
+#include "view/clsPopup.h"
+#include "view/clsPopupMenu.h"
 
 #include "automation/QObjectAdapter.h"
 #include "com/bridge/ComponentTypes.h"
@@ -97,16 +100,6 @@ Variant projectObject()
          {QStringLiteral("HasLibraris"), [&project](Args) { return Variant(project.HasLibraris()); }}});
 }
 
-Variant modalFormObject()
-{
-    return service(QStringLiteral("clsModalForm"),
-                   {{QStringLiteral("Mode"), [](Args) { return Variant(int32_t(Globals::ModalForm().Mode)); }},
-                    {QStringLiteral("Hide"), [](Args a) {
-                         Globals::ModalForm().Hide(arg(a, 0).isEmpty() ? 0 : arg(a, 0).toLong());
-                         return Variant();
-                     }}});
-}
-
 Variant referencesObject()
 {
     return object(Globals::REFRef().get());
@@ -128,12 +121,30 @@ Variant designSheetObject()
     return object(automation::makeRef<sheet::GridObject>(Globals::DesignPane().Grid()).get());
 }
 
+// The form designer, its members in their dispatch order.
 Variant formEditorObject()
 {
-    return service(QStringLiteral("clsTemplate"),
-                   {{QStringLiteral("Active"), [](Args) { return Variant(Globals::DesignPane().Active()); }},
-                    {QStringLiteral("Activate"), [](Args) { Globals::DesignPane().Activate(); return Variant(); }},
-                    {QStringLiteral("Grid"), [](Args) { return designSheetObject(); }}});
+    auto call = [](void (DesignView::*member)()) {
+        return [member](Args) {
+            (Globals::DesignPane().*member)();
+            return Variant();
+        };
+    };
+    return service(
+        QStringLiteral("clsTemplate"),
+        {{QStringLiteral("Grid"), [](Args) { return designSheetObject(); },
+          [](const Variant &grid) {
+              auto *control = dynamic_cast<sheet::GridObject *>(grid.deref().toObject().get());
+              Globals::DesignPane().setGrid(control ? control->control() : nullptr);
+          }},
+         {QStringLiteral("Hide"), call(&DesignView::Hide)},
+         {QStringLiteral("Active"), [](Args) { return Variant(Globals::DesignPane().Active()); }},
+         {QStringLiteral("Sheet"), [](Args) { return Variant(int16_t(Globals::DesignPane().Sheet())); }},
+         {QStringLiteral("ShowFormProperties"), call(&DesignView::ShowFormProperties)},
+         {QStringLiteral("Create"), call(&DesignView::Create)},
+         {QStringLiteral("Activate"), call(&DesignView::Activate)},
+         {QStringLiteral("RemoveEmptyPrompt"), call(&DesignView::RemoveEmptyPrompt)},
+         {QStringLiteral("SetAddIns"), [](Args) { return Variant(int16_t(Globals::DesignPane().SetAddIns())); }}});
 }
 
 Variant sqlEditorObject()
@@ -155,20 +166,6 @@ Variant progressBarObject()
                          ProgressBar().setValue(n);
                      }},
                     {QStringLiteral("Hide"), [](Args) { ProgressBar().Hide(); return Variant(); }}});
-}
-
-Variant popupObject()
-{
-    // The popup sheet comes with the record views; its members answer and do
-    // nothing until then.
-    auto browseActive = std::make_shared<bool>(false);
-    auto nothing = [](Args) { return Variant(); };
-    return service(QStringLiteral("clsPopup"),
-                   {{QStringLiteral("Show"), nothing},
-                    {QStringLiteral("Clear"), nothing},
-                    {QStringLiteral("Hide"), nothing},
-                    {QStringLiteral("BrowseActive"), [browseActive](Args) { return Variant(*browseActive); },
-                     [browseActive](const Variant &v) { *browseActive = v.toBool(); }}});
 }
 
 std::optional<Variant> always(Variant v)
@@ -211,7 +208,7 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("Project"), [] { return always(projectObject()); }},
         {QStringLiteral("Forms"), [] { return always(object(Globals::App().Forms().get())); }},
         {QStringLiteral("ActiveForm"), [] { return always(object(&Globals::ActiveForm())); }},
-        {QStringLiteral("ModalForm"), [] { return always(modalFormObject()); }},
+        {QStringLiteral("ModalForm"), [] { return always(object(&Globals::ModalForm())); }},
         {QStringLiteral("REF"), [] { return always(referencesObject()); }},
         {QStringLiteral("DB"), onlyIf(connected, [] { return object(makeRef<ScriptDatabase>(Globals::SQL().Dbs).get()); })},
         {QStringLiteral("WS"), onlyIf(connected && connection.Wrk,
@@ -220,8 +217,8 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("Menu"), [] { return always(object(Globals::App().Branches().get())); }},
         {QStringLiteral("Grid"),
          [] { return always(object(automation::makeRef<sheet::GridObject>(Globals::RunPane().Grid()).get())); }},
-        {QStringLiteral("Popup"), [] { return always(popupObject()); }},
-        {QStringLiteral("PopupMenu"), [] { return always(service(QStringLiteral("clsPopupMenu"))); }},
+        {QStringLiteral("Popup"), [] { return always(object(&Globals::Popup())); }},
+        {QStringLiteral("PopupMenu"), [] { return always(object(&Globals::PopupMenu())); }},
         {QStringLiteral("Chart"), [] { return always(object(&Globals::Chart())); }},
         {QStringLiteral("Sys"), [] { return always(object(Globals::SysRef().get())); }},
         {QStringLiteral("IniFile"), [] { return always(iniFileObject()); }},

@@ -17,6 +17,8 @@
 #include "project/Modules.h"
 #include "project/Project.h"
 #include "view/clsModalForm.h"
+#include "view/clsPopupMenu.h"
+#include "view/frmPopUpList.h"
 
 #include "automation/Error.h"
 #include "ui/PromptService.h"
@@ -90,8 +92,12 @@ void clsScript::ShowError(const QString &strForm, const QString &Procedure)
             window->close();
     });
     failed |= !attempt([] {
+        if (frmPopUpList *pickList = Globals::PopupMenu().loadedWindow())
+            pickList->hide();
+    });
+    failed |= !attempt([] {
         clsModalForm &modal = Globals::ModalForm();
-        if (modal.Mode != 0)
+        if (modal.Mode() != 0)
             modal.Hide(ModalFormEnded);
     });
     const vbs::ScriptError error = m_engine->error();

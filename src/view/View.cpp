@@ -5,7 +5,7 @@
 #include "core/HostedControls.h"
 #include "core/RunWindow.h"
 #include "SheetProtection.h"
-#include "clsReport.h"
+#include "core/ReportFactory.h"
 #include "clsViewField.h"
 #include "clsViewFields.h"
 #include "clsViewObjects.h"
@@ -70,9 +70,11 @@ const automation::ClassInfo &View::staticClassInfo()
             .method(QStringLiteral("Build"), &C::Build)
             .method(QStringLiteral("ClearData"), &C::ClearData)
             .property(QStringLiteral("RS"), &C::rsGet, &C::rsSet, {opt("Index", zero)})
-            // Exports come with the export of forms to Excel and HTML.
-            .method(QStringLiteral("ExportToExcel"), &C::pendingMethod)
-            .method(QStringLiteral("ExportToHTML"), &C::pendingMethod)
+            .method(QStringLiteral("ExportToExcel"), &C::ExportToExcel,
+                    {opt("File", Variant(QString())), opt("DataOnly", Variant(false)), opt("ShowExcel", Variant(true))})
+            .method(QStringLiteral("ExportToHTML"), &C::ExportToHTML,
+                    {opt("File", Variant(QString())), opt("DataOnly", Variant(false)),
+                     opt("ShowBrowser", Variant(false))})
             .property(QStringLiteral("RecCount"), &C::RecCount, {opt("Index", zero)})
             .method(QStringLiteral("CLS"), &C::CLS)
             .method(QStringLiteral("Query"), &C::Query,
@@ -130,15 +132,10 @@ View::~View()
     m_recordsets.clear();
 }
 
-Variant View::pendingMethod(automation::Args)
-{
-    throw automation::Error::standard(445);
-}
-
-automation::Ref<clsReport> View::Report()
+automation::Ref<automation::Object> View::Report()
 {
     if (!m_report)
-        m_report = automation::makeRef<clsReport>();
+        m_report = Globals::Reports().makeReport(ID);
     return m_report;
 }
 

@@ -16,7 +16,6 @@ class Recordset;
 namespace sheet {
 class F1Book;
 }
-class clsReport;
 class clsViewField;
 class clsViewFields;
 class clsViewObjects;
@@ -36,7 +35,9 @@ public:
     ~View() override;
 
     sheet::F1Book *Grid() const { return m_grid.get(); }
-    automation::Ref<clsReport> Report();
+    // The form's report, made on first use; scripts may replace it.
+    automation::Ref<automation::Object> Report();
+    void setReport(automation::Ref<automation::Object> report) { m_report = std::move(report); }
     automation::Ref<clsViewFields> Fields;
     automation::Ref<clsViewObjects> Objs();
     bool IsBuild = false;
@@ -87,6 +88,13 @@ public:
     void SetUsedRange();
     void Status(const QString &strText = QString());
 
+    // The current form's run sheet written to a workbook (opened with the
+    // desktop's application when ShowExcel) or to a page (with or without
+    // formats, opened when ShowBrowser). Without a file the name comes from
+    // the form, in the current folder.
+    void ExportToExcel(const QString &File = QString(), bool DataOnly = false, bool ShowExcel = true);
+    void ExportToHTML(const QString &File = QString(), bool DataOnly = false, bool ShowBrowser = false);
+
 private:
     void ApplyDisplaySettings(Form &form);
     void applyPermissions(Form &form);
@@ -106,10 +114,9 @@ private:
     automation::Variant activeFieldObject() const;
     automation::Variant rsGet(int16_t Index) const;
     void rsSet(int16_t Index, const automation::Variant &recordset);
-    automation::Variant pendingMethod(automation::Args);
 
     std::unique_ptr<sheet::F1Book> m_grid;
-    automation::Ref<clsReport> m_report;
+    automation::Ref<automation::Object> m_report;
     automation::Ref<clsViewObjects> m_objs;
     std::vector<std::shared_ptr<dao::Recordset>> m_recordsets;
     // Slot list as the design keeps it: RSMax is the highest index, -1 none.

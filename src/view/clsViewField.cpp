@@ -85,46 +85,38 @@ const automation::ClassInfo &clsViewField::staticClassInfo()
             .method(QStringLiteral("Clear"), &C::Clear, {opt("PasteValue", Variant())})
             .method(QStringLiteral("Activate"), &C::Activate,
                     {opt("Row", Variant(int32_t(0))), opt("Col", Variant(int32_t(0)))})
-            // Binding to recordsets, search, objects and formats: declared so
-            // that the dispatch ids keep their places.
-            .method(QStringLiteral("Refresh"), &C::pendingMethod)
-            .method(QStringLiteral("RefreshFormat"), &C::pendingMethod)
-            .method(QStringLiteral("Update"), &C::pendingMethod)
-            .method(QStringLiteral("Find"), &C::pendingMethod)
-            .method(QStringLiteral("GetObjs"), &C::pendingMethod)
-            .method(QStringLiteral("GetNameControl"), &C::pendingMethod)
-            .method(QStringLiteral("ObjsDelete"), &C::pendingMethod)
-            .method(QStringLiteral("HasObjs"), &C::pendingMethod)
-            .property(QStringLiteral("Enabled"), &C::pendingGet, &C::pendingLet)
-            .property(QStringLiteral("FontName"), &C::pendingGet, &C::pendingLet)
-            .property(QStringLiteral("FontSize"), &C::pendingGet, &C::pendingLet)
-            .property(QStringLiteral("FontBold"), &C::pendingGet, &C::pendingLet)
-            .property(QStringLiteral("FontItalic"), &C::pendingGet, &C::pendingLet)
-            .property(QStringLiteral("FontStrikeOut"), &C::pendingGet, &C::pendingLet)
-            .property(QStringLiteral("FontUnderline"), &C::pendingGet, &C::pendingLet)
-            .property(QStringLiteral("FontColor"), &C::pendingGet, &C::pendingLet)
-            .property(QStringLiteral("FontCharSet"), &C::pendingGet, &C::pendingLet)
-            .property(QStringLiteral("Width"), &C::pendingGet, &C::pendingLet)
-            .property(QStringLiteral("Height"), &C::pendingGet, &C::pendingLet)
-            .method(QStringLiteral("Hide"), &C::pendingMethod)
-            .property(QStringLiteral("Format"), &C::pendingGet, &C::pendingLet)
+            .method(QStringLiteral("Refresh"), &C::Refresh,
+                    {opt("Field", Variant(QString())), opt("Record", Variant(int32_t(0))), opt("RS", Variant(int16_t(0))),
+                     opt("FormRS", Variant(QString())), opt("Options", Variant(int32_t(0)))})
+            .method(QStringLiteral("RefreshFormat"), &C::RefreshFormat,
+                    {opt("RS", Variant(int16_t(0))), opt("FormRS", Variant(QString())), opt("InsertMode", Variant(false)),
+                     opt("ShiftEntry", Variant(false)), opt("DeleteEntry", Variant(false)),
+                     opt("ExcludeNotDataField", Variant(false)), opt("NotResizeWidth", Variant(false)),
+                     opt("NotResizeHeight", Variant(false))})
+            .method(QStringLiteral("Update"), &C::Update,
+                    {opt("Field", Variant(QString())), opt("Record", Variant(int32_t(0))), opt("RS", Variant(int16_t(0))),
+                     opt("FormRS", Variant(QString())), opt("Options", Variant(int32_t(0)))})
+            .method(QStringLiteral("Find"), &C::Find, {"value", opt("Options", Variant(int32_t(0)))})
+            .method(QStringLiteral("GetObjs"), &C::GetObjs)
+            .method(QStringLiteral("GetNameControl"), &C::GetNameControl)
+            .method(QStringLiteral("ObjsDelete"), &C::ObjsDelete)
+            .method(QStringLiteral("HasObjs"), &C::HasObjs, {"Index"})
+            .property(QStringLiteral("Enabled"), &C::Enabled, &C::setEnabled)
+            .property(QStringLiteral("FontName"), &C::FontName, &C::setFontName)
+            .property(QStringLiteral("FontSize"), &C::FontSize, &C::setFontSize)
+            .property(QStringLiteral("FontBold"), &C::FontBold, &C::setFontBold)
+            .property(QStringLiteral("FontItalic"), &C::FontItalic, &C::setFontItalic)
+            .property(QStringLiteral("FontStrikeOut"), &C::FontStrikeOut, &C::setFontStrikeOut)
+            .property(QStringLiteral("FontUnderline"), &C::FontUnderline, &C::setFontUnderline)
+            .property(QStringLiteral("FontColor"), &C::FontColor, &C::setFontColor)
+            .property(QStringLiteral("FontCharSet"), &C::FontCharSet, &C::setFontCharSet)
+            .property(QStringLiteral("Width"), &C::Width, &C::setWidth, {opt("ItemNo")})
+            .property(QStringLiteral("Height"), &C::Height, &C::setHeight, {opt("ItemNo")})
+            .property(QStringLiteral("Hide"), &C::Hide, &C::setHide,
+                      {opt("ItemNo"), opt("OnColumns", Variant(true)), opt("OnRows", Variant(false))})
+            .property(QStringLiteral("Format"), &C::Format, &C::setFormat, {opt("ItemNo")})
             .build();
     return info;
-}
-
-Variant clsViewField::pendingMethod(automation::Args)
-{
-    throw automation::Error::standard(445);
-}
-
-Variant clsViewField::pendingGet() const
-{
-    throw automation::Error::standard(445);
-}
-
-void clsViewField::pendingLet(const Variant &)
-{
-    throw automation::Error::standard(445);
 }
 
 sheet::F1Book &clsViewField::grid() const

@@ -1,16 +1,29 @@
 #pragma once
 
 #include "automation/Object.h"
+#include "automation/Ref.h"
 #include "automation/Variant.h"
+
+#include <QStringList>
 
 #include <QString>
 
 #include <functional>
 
+#include <memory>
+
+namespace dao {
+class Recordset;
+}
 namespace sheet {
 class F1Book;
 }
 class Field;
+class Form;
+class View;
+namespace automation {
+class Error;
+}
 
 // One field of a running form, for its scripts and the view: it keeps only
 // its form's runtime key and its name and looks everything else up on each
@@ -64,6 +77,54 @@ public:
     void Clear(const automation::Variant &PasteValue = automation::Variant());
     void Activate(int32_t &Row, int32_t &Col);
 
+    // Binding to a recordset column (Options: vmRefreshTypeConstants and
+    // vmUpdateTypeConstants).
+    bool Refresh(const QString &Field = QString(), int32_t Record = 0, int16_t RS = 0,
+                 const QString &FormRS = QString(), int32_t Options = 0);
+    bool Update(const QString &Field = QString(), int32_t Record = 0, int16_t RS = 0,
+                const QString &FormRS = QString(), int32_t Options = 0);
+    bool RefreshFormat(int16_t RS = 0, const QString &FormRS = QString(), bool InsertMode = false,
+                       bool ShiftEntry = false, bool DeleteEntry = false, bool ExcludeNotDataField = false,
+                       bool NotResizeWidth = false, bool NotResizeHeight = false);
+
+    // Search, objects and the look of the field's cells.
+    int32_t Find(const automation::Variant &value, int32_t Options = 0) const;
+    automation::Variant GetObjs() const;
+    QString GetNameControl() const;
+    bool ObjsDelete();
+    bool HasObjs(int32_t Index) const;
+    bool Enabled() const;
+    void setEnabled(bool value);
+    QString FontName() const;
+    void setFontName(const QString &value);
+    int16_t FontSize() const;
+    void setFontSize(int16_t value);
+    bool FontBold() const;
+    void setFontBold(bool value);
+    bool FontItalic() const;
+    void setFontItalic(bool value);
+    bool FontStrikeOut() const;
+    void setFontStrikeOut(bool value);
+    bool FontUnderline() const;
+    void setFontUnderline(bool value);
+    automation::Variant FontColor() const;
+    void setFontColor(const automation::Variant &value);
+    automation::Variant FontCharSet() const;
+    void setFontCharSet(const automation::Variant &value);
+    // ItemNo counts positions in the range from 1; omitted it is 1 on get
+    // and 0 (every position) on let.
+    automation::Variant Width(const automation::Variant &ItemNo) const;
+    void setWidth(const automation::Variant &ItemNo, const automation::Variant &value);
+    automation::Variant Height(const automation::Variant &ItemNo) const;
+    void setHeight(const automation::Variant &ItemNo, const automation::Variant &value);
+    bool Hide(const automation::Variant &ItemNo, bool OnColumns, bool OnRows) const;
+    void setHide(const automation::Variant &ItemNo, bool OnColumns, bool OnRows, bool value);
+    QString Format(const automation::Variant &ItemNo) const;
+    void setFormat(const automation::Variant &ItemNo, const QString &value);
+
+    // The kind of a run-sheet cell's text: 2 date, 1 number, 0 text.
+    static int32_t CellValueKind(int32_t row, int32_t col);
+
     // The view's sheet control, whose workbook the run sheet shows.
     sheet::F1Book &grid() const;
     Field &designField() const;
@@ -75,7 +136,34 @@ private:
     // The value cell of Index (0: the run sheet's active cell); false when none.
     bool target(const automation::Variant &Index, int32_t &row, int32_t &col) const;
 
-    automation::Variant pendingMethod(automation::Args);
-    automation::Variant pendingGet() const;
-    void pendingLet(const automation::Variant &);
+    // The field's range selected on the view's sheet control.
+    sheet::F1Book &selectRange() const;
+    // Visits each column (or row) position of the selected range, 1-based.
+    void walkLines(sheet::F1Book &sheet, bool columns, const std::function<bool(int32_t, int32_t)> &visit) const;
+    // Visits each cell position of the selected range: (position, row, col).
+    void walkCells(sheet::F1Book &sheet, const std::function<bool(int32_t, int32_t, int32_t)> &visit) const;
+    automation::Variant lineSize(int32_t ItemNo, bool columns) const;
+    void setLineSize(int32_t ItemNo, bool columns, const automation::Variant &value);
+    template <typename T, typename Read>
+    T readFont(Read read) const;
+    template <typename Write>
+    void writeFont(Write write);
+
+    // What a refresh or update holds for its whole run: a handler may unload the form.
+    struct Bound {
+        automation::Ref<Form> form;
+        automation::Ref<View> view;
+        std::shared_ptr<dao::Recordset> rs;
+    };
+    bool bind(Bound &bound, int16_t RS, const QString &FormRS) const;
+    // The recordset of slot RS of this form's view, or of the form named FormRS.
+    std::shared_ptr<dao::Recordset> recordsetFor(int16_t RS, const QString &FormRS) const;
+    // "Form_Field…" and "App_Field…" after a refresh or update; false when refused.
+    bool fireFieldEvents(const QString &kind) const;
+    // The message (when asked), then "Form_Error" in the current form.
+    void reportFailure(const QString &operation, const automation::Error &error, bool show, int16_t RS,
+                       const QString &FormRS) const;
+    void CloneFieldObjects();
+    // The names of the design objects anchored on the field.
+    QStringList anchoredObjects() const;
 };

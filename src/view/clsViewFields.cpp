@@ -1,6 +1,7 @@
 #include "clsViewFields.h"
 
 #include "core/HostedControls.h"
+#include "UpdateTransaction.h"
 #include "View.h"
 
 #include "automation/ClassBuilder.h"
@@ -30,16 +31,19 @@ const automation::ClassInfo &clsViewFields::staticClassInfo()
             .property(QStringLiteral("Item"), &C::Item, {"vntName"})
             .asDefault()
             .property(QStringLiteral("Count"), &C::Count)
-            // Refreshing and updating all fields come with the recordset binding.
-            .method(QStringLiteral("Refresh"), &C::pendingMethod)
-            .method(QStringLiteral("Update"), &C::pendingMethod)
+            .method(QStringLiteral("Refresh"), &C::Refresh,
+                    {opt("Record", Variant(int32_t(0))), opt("RS", Variant(int16_t(0))),
+                     opt("FormRS", Variant(QString())), opt("Options", Variant(int32_t(0)))})
+            .method(QStringLiteral("Update"), &C::Update,
+                    {opt("Record", Variant(int32_t(0))), opt("RS", Variant(int16_t(0))),
+                     opt("FormRS", Variant(QString())), opt("Options", Variant(int32_t(0)))})
             .method(QStringLiteral("RefreshRangeForFixErrorShiftColumns"), &C::RefreshRangeForFixErrorShiftColumns,
                     {"StartCol", "EndCol", "CountCol"})
             .method(QStringLiteral("Selected"), &C::Selected)
             .method(QStringLiteral("GetFieldByTab"), &C::GetFieldByTab, {"Index"})
             .method(QStringLiteral("SelectTab"), &C::SelectTab, {opt("Index", Variant(int16_t(0)))})
-            .method(QStringLiteral("SelectNextTab"), &C::pendingMethod)
-            .method(QStringLiteral("SelectPrevTab"), &C::pendingMethod)
+            .method(QStringLiteral("SelectNextTab"), &C::SelectNextTab, {opt("IgnoreTabStop", Variant(false))})
+            .method(QStringLiteral("SelectPrevTab"), &C::SelectPrevTab, {opt("IgnoreTabStop", Variant(false))})
             .method(QStringLiteral("Clear"), &C::Clear)
             .method(QStringLiteral("SaveValues"), &C::SaveValues)
             .method(QStringLiteral("LoadValues"), &C::LoadValues)
@@ -65,9 +69,91 @@ clsViewFields::clsViewFields(const QString &formId)
     }
 }
 
-Variant clsViewFields::pendingMethod(automation::Args)
+template <typename Call>
+bool clsViewFields::eachByTab(Call call)
 {
-    throw automation::Error::standard(445);
+    // Form and view are held while the fields' events run: a handler may
+    // unload the form.
+    auto form = Globals::App().Forms()->Item(Variant(ID));
+    if (!form)
+        return false;
+    automation::Ref<View> view = form->View();
+    const int count = form->Fields()->Count();
+    for (int i = 1; i <= count; ++i) {
+        try {
+            auto field = view->Fields->Item(Variant(GetFieldByTab(int16_t(i))));
+            if (!field || !call(*field))
+                return false;
+        } catch (...) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool clsViewFields::Refresh(int32_t Record, int16_t RS, const QString &FormRS, int32_t Options)
+{
+    return eachByTab([&](clsViewField &field) { return field.Refresh(QString(), Record, RS, FormRS, Options); });
+}
+
+bool clsViewFields::Update(int32_t Record, int16_t RS, const QString &FormRS, int32_t Options)
+{
+    // One transaction for all fields: a field that fails takes back what
+    // the fields before it wrote.
+    UpdateTransaction transaction;
+    if (!eachByTab([&](clsViewField &field) { return field.Update(QString(), Record, RS, FormRS, Options); }))
+        return false;
+    try {
+        transaction.commit();
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+void clsViewFields::selectTab(int step, bool IgnoreTabStop)
+{
+    if (Selected().isEmpty())
+        return;
+    auto form = Globals::App().Forms()->Item(Variant(ID));
+    if (!form)
+        return;
+    automation::Ref<View> view = form->View();
+    auto active = view->ActiveField();
+    if (!active || (active->TabStop() && !IgnoreTabStop))
+        return;
+    const int start = active->TabIndex();
+    int t = start;
+    for (;;) {
+        t += step;
+        if (t > Count())
+            t = 1;
+        if (t < 1)
+            t = Count();
+        const QString name = GetFieldByTab(int16_t(t));
+        if (name.isEmpty())
+            return;
+        auto field = view->Fields->Item(Variant(name));
+        if (!field)
+            return;
+        if (field->Enabled() || t == start) {
+            int32_t row = 0, col = 0;
+            field->Activate(row, col);
+            return;
+        }
+    }
+}
+
+bool clsViewFields::SelectNextTab(bool IgnoreTabStop)
+{
+    selectTab(1, IgnoreTabStop);
+    return false;
+}
+
+bool clsViewFields::SelectPrevTab(bool IgnoreTabStop)
+{
+    selectTab(-1, IgnoreTabStop);
+    return false;
 }
 
 automation::Ref<automation::Enumerator> clsViewFields::NewEnum() const

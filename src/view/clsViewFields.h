@@ -26,6 +26,12 @@ public:
     // By name or 1-based position; nothing after "Field '…' not found".
     automation::Ref<clsViewField> Item(const automation::Variant &vntName) const;
     int32_t Count() const { return int32_t(m_fields.size()); }
+    // Every field in tab order; false at the first field that fails.
+    bool Refresh(int32_t Record = 0, int16_t RS = 0, const QString &FormRS = QString(), int32_t Options = 0);
+    bool Update(int32_t Record = 0, int16_t RS = 0, const QString &FormRS = QString(), int32_t Options = 0);
+    // The next (previous) enabled field in tab order gets the active cell.
+    bool SelectNextTab(bool IgnoreTabStop = false);
+    bool SelectPrevTab(bool IgnoreTabStop = false);
     void RefreshRangeForFixErrorShiftColumns(int32_t StartCol, int32_t EndCol, int32_t CountCol);
     QString Selected() const;
     QString GetFieldByTab(int16_t Index) const;
@@ -37,7 +43,9 @@ public:
     automation::Ref<clsViewField> at(int position) const { return m_fields.at(std::size_t(position - 1)); }
 
 private:
-    automation::Variant pendingMethod(automation::Args);
+    template <typename Call>
+    bool eachByTab(Call call);
+    void selectTab(int step, bool IgnoreTabStop);
 
     std::vector<automation::Ref<clsViewField>> m_fields;
 };

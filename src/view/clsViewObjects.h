@@ -1,22 +1,26 @@
 #pragma once
 
-#include "automation/Object.h"
+#include "clsViewObject.h"
+
+#include "automation/Ref.h"
 #include "automation/Variant.h"
+#include "project/clsObjects.h"
 
 #include <QString>
 
-// The run-time sheet objects of a view, on the view's workbook. Counting is
-// here; the handles (Item, Add, Delete, Has) come with the object binding
-// and keep their dispatch places.
-class clsViewObjects : public automation::Object {
+// The sheet objects of a running form, on its view's workbook (View.Objs):
+// found by ID, name or position like the form's own objects, with a test
+// for existence. Each Item gives a handle of its own.
+class clsViewObjects : public clsObjects {
     VELMO_AUTOMATION_OBJECT
 public:
     explicit clsViewObjects(const QString &formId = QString());
 
-    // Runtime key of the form whose view the collection serves.
-    QString ID;
-    int32_t Count() const;
+    automation::Ref<clsViewObject> Item(const automation::Variant &vntObj, bool OnID = false);
+    // By ID: any whole number; a text "Chart" + n: whether object n exists;
+    // another text: by name; else by position. Errors give False.
+    bool Has(const automation::Variant &vntObj, bool ByID = false) const;
 
-private:
-    automation::Variant pendingMethod(automation::Args);
+protected:
+    sheet::F1Book &grid() const override;
 };

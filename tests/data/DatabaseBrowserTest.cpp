@@ -12,6 +12,8 @@
 #include "core/KeyedTree.h"
 #include "mainwindow/frmMain.h"
 #include "codeedit/CodeEditControl.h"
+#include "core/modCommonFunctions.h"
+#include "core/modErrorHandling.h"
 
 #include <QAction>
 #include <QApplication>
@@ -278,7 +280,9 @@ TEST_F(DatabaseBrowserTest, RenamingAColumnThroughTheTreeRenamesItInTheDatabase)
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents(); // the commit is queued
 
-    EXPECT_EQ(node("TOrders>Fields>OrderID")->text(0), QStringLiteral("OrderNo"));
+    // The key follows: it names the real column for drops and double clicks.
+    EXPECT_EQ(node("TOrders>Fields>OrderNo")->text(0), QStringLiteral("OrderNo"));
+    EXPECT_EQ(KeyedTree::of(tree()).find(QStringLiteral("TOrders>Fields>OrderID")), nullptr);
     auto table = Globals::SQL().Dbs->tableDefs()->item(QStringLiteral("Orders"));
     EXPECT_TRUE(table->fields()->find(QStringLiteral("OrderNo")));
     EXPECT_FALSE(table->fields()->find(QStringLiteral("OrderID")));
@@ -359,10 +363,10 @@ TEST_F(DatabaseBrowserTest, DoubleClicksShowDataAndInsertColumns)
     EXPECT_TRUE(node("TOrders>Fields>OrderID")->isExpanded());
     editor.WorkField()->setCurrentIndex(1);
     browser().DblClick();
-    EXPECT_EQ(editor.Query()->Text(), QStringLiteral("Orders.Orderid"));
+    EXPECT_EQ(editor.Query()->Text(), QStringLiteral("Orders.OrderID"));
     editor.Hide();
     browser().DblClick();
-    EXPECT_EQ(editor.Query()->Text(), QStringLiteral("Orders.Orderid"));
+    EXPECT_EQ(editor.Query()->Text(), QStringLiteral("Orders.OrderID"));
 
     // Other nodes only open or close.
     click("Orders>Indexes");
@@ -410,6 +414,78 @@ TEST_F(DatabaseBrowserTest, OnlyColumnsAreDraggedAndOnlyWithTheLeftButton)
     EXPECT_FALSE(browser().MouseMove(Qt::LeftButton | Qt::RightButton));
     EXPECT_TRUE(browser().MouseMove(Qt::LeftButton));
     EXPECT_EQ(dragged, (QList<QTreeWidgetItem *>{node("TOrders>Fields>Notes")}));
+}
+
+TEST_F(DatabaseBrowserTest, ColumnsGoIntoTheSqlByTheirRealNames)
+{
+    execOn(Globals::SQL().DBname, {"CREATE TABLE \"Order Lines\" (OrderID INTEGER, \"Order Date\" TEXT, Qty INTEGER)"});
+    window().tvDatabaseLoad = false;
+    window().LoadDatabase();
+    clsSQLEditor &editor = Globals::SQLEditor();
+    editor.Activate();
+    editor.WorkField()->setCurrentIndex(1);
+    click("Order Lines>Fields");
+    EXPECT_EQ(DatabaseBrowser::ColumnOf(QStringLiteral("TOrder Lines>Fields>Order Date")), QStringLiteral("Order Date"));
+    for (const auto &[key, inserted] : {std::pair{"TOrder Lines>Fields>OrderID", "[Order Lines].OrderID"},
+                                        std::pair{"TOrder Lines>Fields>Order Date", "[Order Lines].[Order Date]"}}) {
+        SCOPED_TRACE(key);
+        editor.Query()->setText(QString());
+        click(key);
+        browser().DblClick();
+        EXPECT_EQ(editor.Query()->Text(), QString::fromLatin1(inserted));
+    }
+}
+
+TEST_F(DatabaseBrowserTest, AQueryDoubleClickAsksForTheTypedSqlFirst)
+{
+    clsSQLEditor &editor = Globals::SQLEditor();
+    editor.Activate();
+    const QString typed = QStringLiteral("SELECT 1");
+    editor.Query()->setText(typed);
+    editor.Query()->setModified(true);
+    click("Totals");
+    prompts().expectMsgBox(ui::vbCancel, QStringLiteral("Save query?"));
+    browser().DblClick();
+    EXPECT_EQ(editor.Query()->Text(), typed) << "Cancel keeps the pane's text";
+    prompts().expectMsgBox(ui::vbNo, QStringLiteral("Save query?"));
+    browser().DblClick();
+    EXPECT_EQ(editor.Query()->Text(), QStringLiteral("SELECT count(*) FROM Customers"));
+}
+
+TEST_F(DatabaseBrowserTest, AnUnreadableObjectIsCountedAndExplained)
+{
+    QStringList status;
+    modCommonFunctions::setStatusSink([&](const QString &text) { status << text; });
+    // The table goes behind the tree's back: its columns cannot be read any more.
+    execOn(Globals::SQL().DBname, {"DROP TABLE Orders"});
+    Globals::SQL().Dbs->tableDefs()->refresh();
+    click("Orders>Fields");
+    modCommonFunctions::setStatusSink({});
+    EXPECT_EQ(node("Orders>Fields")->childCount(), 0);
+    EXPECT_FALSE(node("Orders>Fields")->toolTip(0).isEmpty());
+    EXPECT_EQ(status.last(), QStringLiteral("1 object(s) of the database could not be read"));
+    QFile log(modErrorHandling::logFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Database browser: Orders>Fields"));
+}
+
+TEST_F(DatabaseBrowserTest, F2OnATableRenamesItInTheDatabase)
+{
+    window().resize(900, 600);
+    window().show();
+    window().showTree(tree());
+    QApplication::processEvents();
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(node("TOrders")).center());
+    QTest::keyClick(tree(), Qt::Key_F2);
+    auto *edit = tree()->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Sales2026"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(tableExists(QStringLiteral("Sales2026")));
+    EXPECT_FALSE(tableExists(QStringLiteral("Orders")));
+    EXPECT_EQ(node("TOrders")->text(0), QStringLiteral("Sales2026"));
 }
 
 TEST_F(DatabaseBrowserTest, DataViewTabsShowTheirOwnControls)

@@ -1,5 +1,6 @@
 #include "QueryFixture.h"
 
+#include "view/clsPopup.h"
 #include "core/CurrentFolder.h"
 #include "core/Setting.h"
 #include "core/Settings.h"
@@ -385,12 +386,12 @@ TEST_F(QuickWizardsTest, BrowseSheetHidesTheToolbarAndTreeAndHideRestoresThem)
     clsSQLBrowser &browser = Globals::SQLBrowser();
     ASSERT_TRUE(browser.builder());
     browser.Activate();
-    EXPECT_TRUE(browser.BrowseActive);
+    EXPECT_TRUE(Globals::Popup().BrowseActive);
     EXPECT_FALSE(browser.ShowTreeDoc);
     EXPECT_TRUE(window.tbToolBar->isHidden());
     EXPECT_EQ(window.currentView(), window.ctrPopup);
     browser.Hide();
-    EXPECT_FALSE(browser.BrowseActive);
+    EXPECT_FALSE(Globals::Popup().BrowseActive);
     EXPECT_FALSE(window.tbToolBar->isHidden());
     EXPECT_TRUE(window.tvDocs->isHidden());
     // Leaving the browse sheet discards the builder.

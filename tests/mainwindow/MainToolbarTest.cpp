@@ -242,12 +242,12 @@ TEST_F(MainToolbarTest, DispatchByKeyAndMode)
     for (const auto &c : cases) {
         calls.clear();
         Globals::RunDocument().Active = c.run;
-        Globals::ModalForm().Mode = c.modal;
+        Globals::ModalForm().setMode(c.modal);
         MainToolbar::ButtonClick(window(), QString::fromLatin1(c.key));
         EXPECT_EQ(calls, c.expected) << c.key << (c.run ? " run" : " design") << " modal " << c.modal;
     }
     Globals::RunDocument().Active = false;
-    Globals::ModalForm().Mode = 0;
+    Globals::ModalForm().setMode(0);
 
     // A failing handler ends the click; the next one works.
     window().Handlers.mnpFileSaveProject = [] { throw automation::Error(5, QStringLiteral("boom")); };

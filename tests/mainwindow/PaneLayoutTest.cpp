@@ -190,7 +190,7 @@ TEST_F(PaneLayoutTest, ModalFormByFractions)
     w.SizeControls(3000);
     const QRectF area = w.placeOf(design());
     clsModalForm &modal = Globals::ModalForm();
-    modal.Mode = clsModalForm::vmModal;
+    modal.setMode(clsModalForm::vmModal);
     struct Case {
         float X0, x1, Y0, y1;
     } cases[] = {{0, 1, 0, 1}, {0.25f, 0.75f, 0.25f, 0.75f}};
@@ -243,7 +243,7 @@ TEST_F(PaneLayoutTest, ModalFormFittedToItsCells)
         sheet.setMaxRow(c.rows);
         sheet.SetColWidthTwips(1, c.cols, c.colWidth, false);
         sheet.SetRowHeight(1, c.rows, c.rowHeight, false);
-        modal.Mode = c.mode;
+        modal.setMode(c.mode);
         w.SizeControls(0);
         long across = sheet.HdrWidth();
         for (int col = 1; col <= c.cols; ++col)
@@ -262,7 +262,7 @@ TEST_F(PaneLayoutTest, ModalFormFittedToItsCells)
         EXPECT_EQ(sheet.ShowVScrollBar(), c.vBar);
     }
     // Back to no modal form: the whole area, scroll bars as they are.
-    modal.Mode = 0;
+    modal.setMode(0);
     sheet.setShowVScrollBar(true);
     w.SizeControls(0);
     EXPECT_EQ(w.placeOf(run()), area);

@@ -107,10 +107,10 @@ TEST_F(ScriptHostFixture, ModalFormEndingErrorIsNotShown)
 {
     addModule(QStringLiteral("Main"), QStringLiteral("Sub Quit\r\n Err.Raise -1000001\r\nEnd Sub"));
     ASSERT_TRUE(start());
-    Globals::ModalForm().Mode = 1;
+    Globals::ModalForm().setMode(1);
     EXPECT_FALSE(host().Run(QString(), QStringLiteral("Quit")));
     EXPECT_TRUE(velmotest::responder().prompts().isEmpty());
-    EXPECT_EQ(Globals::ModalForm().Mode, 0);
+    EXPECT_EQ(Globals::ModalForm().Mode(), 0);
     EXPECT_EQ(Globals::ModalForm().RetCode, -1000001);
 }
 

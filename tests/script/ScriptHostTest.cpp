@@ -178,7 +178,7 @@ TEST_F(ScriptHostFixture, ServiceObjectsAnswerScripts)
     host().engine().executeStatement(QStringLiteral("Popup.BrowseActive = True"));
     EXPECT_TRUE(global(QStringLiteral("Popup.BrowseActive")).toBool());
     // Members without an assignment refuse one.
-    EXPECT_THROW(host().engine().executeStatement(QStringLiteral("ModalForm.Mode = 3")), automation::Error);
+    EXPECT_THROW(host().engine().executeStatement(QStringLiteral("Popup.Active = True")), automation::Error);
 }
 
 TEST_F(ScriptHostFixture, ScriptsReachSys)

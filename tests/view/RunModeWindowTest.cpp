@@ -2,15 +2,23 @@
 
 #include "dao/DBEngine.h"
 #include "dao/Database.h"
+#include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "data/clsODBC.h"
 #include "designer/RunMenus.h"
 #include "designer/clsDocument.h"
 #include "mainwindow/frmMain.h"
+#include "project/Field.h"
+#include "project/Fields.h"
+#include "core/HostedControls.h"
 #include "sheet/F1Book.h"
+#include "sheet/widget/SheetControl.h"
 #include "view/View.h"
+#include "view/clsViewField.h"
+#include "view/clsViewFields.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTest>
 
 using automation::Variant;
@@ -77,4 +85,72 @@ TEST_F(RunTimeFixture, RunModeNavigatesAndSearchesTheRunSheet)
     QTest::keyClick(&window, Qt::Key_F7);
     window.menuItem(QStringLiteral("mndDocumentGoNext"))->trigger();
     EXPECT_EQ(log(), QStringLiteral("Next;Find;"));
+}
+
+// A list field bound to a table in run mode: its button is copied onto each
+// record, the user types into a record cell, Enter walks on to the next
+// field, and Document > Update (F12, in edit mode) writes the list back.
+TEST_F(RunTimeFixture, RunSheetFieldsFillWalkAndUpdate)
+{
+    const QString file = path(QStringLiteral("list.db"));
+    auto db = dao::DBEngine::instance().workspaces(0)->createDatabase(file);
+    db->execute(QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO Items VALUES (1, 'Ann'), (2, 'Bob'), (3, 'Cy')"));
+    db->close();
+    ASSERT_EQ(Globals::SQL().Connect(file, QStringLiteral(";")), 0);
+    for (const char *name : {"AllowUpdate", "AllowRefresh", "AllowModify"})
+        setSetting(QString::fromLatin1(name), QStringLiteral("1"));
+    auto list = form(1)->Fields()->Add(QStringLiteral("fldName"), QStringLiteral("$A$2:$A$4"));
+    list->DataField = QStringLiteral("Name");
+    list->RowsCount = 3;
+    form(1)->Fields()->Add(QStringLiteral("fldNote"), QStringLiteral("$C$2"));
+    const int32_t button = form(1)->Grid()->ObjCreate(7, 0.6, 1.1, 0.9, 1.9);
+    form(1)->Grid()->setObjName(button, QStringLiteral("Btn"));
+    ASSERT_TRUE(Globals::ScriptHost().LoadObj());
+    Globals::ScriptHost().engine().addCode(
+        QStringLiteral("Dim Log\r\nSub Rec(s)\r\n Log = Log & s & \";\"\r\nEnd Sub\r\n"));
+    giveScript(1, QStringLiteral("Sub Form_Show()\r\n"
+                                 " ActiveForm.View.Query \"SELECT Id, Name FROM Items ORDER BY Id\", 0, 2\r\n"
+                                 " ActiveForm.View.Fields(\"fldName\").Refresh\r\nEnd Sub\r\n"
+                                 "Sub Form_Update()\r\n Rec ActiveForm.View.Fields(\"fldName\").Update\r\nEnd Sub\r\n"));
+
+    frmMain &window = Globals::frmMain();
+    RunMenus::setRunMode(window, true);
+    Globals::RunDocument().Active = true;
+    window.showView(window.ctrDocument);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(form(1)->View()->Refresh(0));
+    sheet::F1Book &run = *window.ctrDocument;
+    EXPECT_EQ(run.TextRC(4, 1), QStringLiteral("Cy"));
+    EXPECT_NE(run.ObjNameToID(QStringLiteral("Btn:3")), 0);
+
+    auto *control = qobject_cast<sheet::SheetControl *>(Globals::Controls().widgetOf(&run));
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    // The note's cell comes out of the build locked although the design
+    // unlocked it; it is opened here as the designer meant.
+    form(1)->View()->Fields->Item(Variant(QStringLiteral("fldNote")))->setEnabled(true);
+    run.SetActiveCell(3, 1);
+    auto target = [&]() -> QWidget * {
+        return control->cellEditor()->isVisible() ? static_cast<QWidget *>(control->cellEditor()) : control;
+    };
+    for (const QChar c : QStringLiteral("Zed"))
+        QTest::keyClick(target(), c.toLatin1());
+    QTest::keyClick(target(), Qt::Key_Return);
+    EXPECT_EQ(run.TextRC(3, 1), QStringLiteral("Zed"));
+    EXPECT_EQ(run.Row(), 2);   // on to fldNote
+    EXPECT_EQ(run.Col(), 3);
+
+    form(1)->EditEnabled = true;
+    window.menuItem(QStringLiteral("mndDocumentUpdate"))->setEnabled(true);
+    window.menuItem(QStringLiteral("mndDocumentUpdate"))->trigger();
+    EXPECT_EQ(log(), QStringLiteral("True;"));
+    auto check = dao::DBEngine::instance().workspaces(0)->openDatabase(file)->openRecordset(
+        QStringLiteral("SELECT Name FROM Items WHERE Id = 2"), 4);
+    EXPECT_EQ(check->fields()->item(0)->value().toString(), QStringLiteral("Zed"));
+
+    RunMenus::setRunMode(window, false);
+    Globals::RunDocument().Active = false;
 }

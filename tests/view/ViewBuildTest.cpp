@@ -2,6 +2,7 @@
 
 #include "core/Setting.h"
 #include "designer/RunMenus.h"
+#include "mainwindow/KeyedToolBar.h"
 #include "mainwindow/frmMain.h"
 #include "project/Field.h"
 #include "project/Fields.h"
@@ -169,9 +170,8 @@ TEST_F(ViewBuildTest, RefreshAppliesPermissionsCaptionAndTools)
 {
     frmMain &window = Globals::frmMain();
     RunMenus::setRunMode(window, true);
-    auto *tools = new QAction(QStringLiteral("Tools"), window.tbToolBar);
-    tools->setObjectName(QStringLiteral("DocTools"));
-    window.tbToolBar->addAction(tools);
+    QMenu *tools = KeyedToolBar::of(window.tbToolBar).ButtonMenus(QStringLiteral("DocTools"));
+    ASSERT_NE(tools, nullptr);
     auto entry = [&window](const char *name) { return window.menuItem(QString::fromLatin1(name)); };
 
     struct Row {
@@ -204,7 +204,7 @@ TEST_F(ViewBuildTest, RefreshAppliesPermissionsCaptionAndTools)
     }
     EXPECT_EQ(window.Caption(), QStringLiteral("Sales - Orders"));
     QStringList keys, texts;
-    for (QAction *item : tools->menu()->actions()) {
+    for (QAction *item : tools->actions()) {
         keys << item->objectName();
         texts << item->text();
     }

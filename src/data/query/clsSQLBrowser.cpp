@@ -1,5 +1,6 @@
 #include "clsSQLBrowser.h"
 
+#include "view/clsPopup.h"
 #include "core/AppWindow.h"
 #include "core/DesignView.h"
 #include "core/ExplorerTrees.h"
@@ -141,14 +142,19 @@ void clsSQLBrowser::Activate()
         menuTree->hide();
     window.SizeControls(0);
     sheet::F1Book &popup = Globals::Controls().popupSheet();
+    clsPopup &result = Globals::Popup();
+    result.Clear();
     Globals::Panes().showView(&popup);
+    result.Show();
     popup.setAllowSelections(false);
-    BrowseActive = true;
+    result.BrowseActive = true;
 }
 
 void clsSQLBrowser::Hide()
 {
     AppWindow &window = Globals::Window();
+    clsPopup &result = Globals::Popup();
+    result.Hide();
     Globals::Panes().showView(&Globals::Controls().runSheet());
     QueryBuilderClear();
     if (window.toolBar())
@@ -156,7 +162,7 @@ void clsSQLBrowser::Hide()
     if (QTreeWidget *menuTree = Globals::Trees().menuTree())
         menuTree->setVisible(ShowTreeDoc);
     window.SizeControls(0);
-    BrowseActive = false;
+    result.BrowseActive = false;
 }
 
 bool clsSQLBrowser::QueryBuilderShow(const Variant &Title)

@@ -24,8 +24,6 @@ public:
 
     // The menu-tree pane's visibility, saved by Activate for Hide.
     bool ShowTreeDoc = false;
-    // True while the SQL browser result sheet is shown.
-    bool BrowseActive = false;
 
     void Activate();
     void Hide();

@@ -324,6 +324,13 @@ QVariant Recordset::heldValue(int row, int column) const
     return m_values[size_t(row) * size_t(m_columnCount) + size_t(column)];
 }
 
+void Recordset::restoreHeldValue(int row, int column, const QVariant &value)
+{
+    if (row < 0 || row >= m_rowCount || column < 0 || column >= m_columnCount)
+        return;
+    m_values[size_t(row) * size_t(m_columnCount) + size_t(column)] = value;
+}
+
 void Recordset::moveToRow(int row)
 {
     checkScrollable();

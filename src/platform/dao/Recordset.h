@@ -83,6 +83,11 @@ public:
     // or past the rows held at EOF), and making a held row current.
     int currentRow() const { return m_position; }
     void moveToRow(int row);
+    // Puts a held row's value back as it was before a write the back end
+    // has since rolled back, so the rows held agree with the database again.
+    void restoreHeldValue(int row, int column, const QVariant &value);
+    // The back-end connection the rows come from (its transaction covers their writes).
+    const std::shared_ptr<Connection> &connection() const { return m_connection; }
 
     // For Field.
     const QVariant &valueAt(int column) const;

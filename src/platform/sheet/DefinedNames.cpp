@@ -8,7 +8,7 @@ namespace sheet {
 
 bool DefinedNames::isValidName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_\\\\][A-Za-z0-9_.]*$"));
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_\\\\][A-Za-z0-9_.?]*$"));
     if (name.isEmpty() || name.size() > 255 || !pattern.match(name).hasMatch())
         return false;
     // A name that reads as a cell reference would shadow the cell.

@@ -1376,6 +1376,17 @@ QString F1Book::RowText(int row) const
     return current().rowTexts.value(row);
 }
 
+const QMap<int, QString> &F1Book::RowTexts(int sheetNo) const
+{
+    return sheetAt(sheetNo).rowTexts;
+}
+
+int F1Book::LastHeadedRow(int sheetNo) const
+{
+    const sheet::Sheet &s = sheetAt(sheetNo);
+    return qMax(s.cells.lastRow(), s.rowTexts.isEmpty() ? 0 : s.rowTexts.lastKey());
+}
+
 void F1Book::setRowText(int row, const QString &text)
 {
     checkCell(row, 1);
@@ -1653,9 +1664,11 @@ namespace {
 std::optional<Setting> settingOfOption(int number)
 {
     switch (number) {
+    case 14: return Setting::ShowGridLines;
     case 35: return Setting::PrintGridLines;
     case 60: return Setting::PrintColHeading;
     case 80: return Setting::PrintLandscape;
+    case 72: return Setting::AllowResize;
     case 109: return Setting::ShowTabs;
     }
     return std::nullopt;
@@ -1667,6 +1680,8 @@ int F1Book::SheetOption(int number) const
 {
     if (number == 54)
         return m_doEndEdit ? 1 : 0;
+    if (number == SelectionFrameOption)
+        return ShowSelections() == 1 ? 1 : 0;
     if (const auto s = settingOfOption(number))
         return setting(*s);
     // Option 26 (range gestures) is on until the program turns it off.
@@ -1682,6 +1697,10 @@ void F1Book::setSheetOption(int number, int value)
 {
     if (number == 54) {
         m_doEndEdit = value != 0;
+        return;
+    }
+    if (number == SelectionFrameOption) {
+        setShowSelections(value != 0 ? 1 : 2);
         return;
     }
     if (const auto s = settingOfOption(number)) {

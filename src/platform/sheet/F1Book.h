@@ -296,6 +296,10 @@ public:
     void SetColHidden(int c1, int c2, bool hidden);
     QString RowText(int row) const;
     void setRowText(int row, const QString &text);
+    // The row headings of sheet n (row to text), and its last row that holds
+    // content or a heading (headings may stand on empty rows).
+    const QMap<int, QString> &RowTexts(int sheetNo) const;
+    int LastHeadedRow(int sheetNo) const;
     QString ColText(int col) const;
     void setColText(int col, const QString &text);
     int TwipsToRow(int y) const;
@@ -407,9 +411,12 @@ public:
 
     // ---- numbered members ----------------------------------------------------
     // SheetOptionN of the current sheet, stored per sheet. 54 is DoEndEdit (a
-    // control switch); 35 is PrintGridLines, 60 PrintColHeading, 80
-    // PrintLandscape and 109 ShowTabs (0 hidden, 1 shown).
+    // control switch); 14 is ShowGridLines, 35 PrintGridLines, 60
+    // PrintColHeading, 72 AllowResize, 80 PrintLandscape and 109 ShowTabs
+    // (0 hidden, 1 shown); 23 the selection frame: on always shown
+    // (ShowSelections 1), off only while the sheet has the focus (2).
     int SheetOption(int number) const;
+    static constexpr int SelectionFrameOption = 23;
     // SheetOption26: off while the selection holds something a drag could
     // destroy (the designer's field markers); drag-move and drag-fill of the
     // selection are refused then.

@@ -415,11 +415,11 @@ void Workbook::copyRange(int dstSheet, int dstRow, int dstCol, const Workbook &s
     std::vector<std::tuple<int, int, CellData>> block;
     from.cells.forEachIn(copied, [&](int r, int c, const CellData &d) { block.emplace_back(r, c, d); });
     const CellArea target{dstRow, dstCol, dstRow + rows - 1, dstCol + cols - 1};
-    to.cells.remap([&](int r, int c) -> std::optional<std::pair<int, int>> {
-        if (target.contains(r, c))
-            return std::nullopt;
-        return std::make_pair(r, c);
-    });
+    // Only the target's own cells are cleared: a copy costs its size, not the sheet's.
+    std::vector<std::pair<int, int>> stale;
+    to.cells.forEachIn(target, [&](int r, int c, const CellData &) { stale.emplace_back(r, c); });
+    for (const auto &[r, c] : stale)
+        to.cells.remove(r, c);
     FormulaEngine *engine = FormulaEngine::current();
     for (auto &[r, c, d] : block) {
         // Copied formulas keep pointing at the same cells relative to themselves.

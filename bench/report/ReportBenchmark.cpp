@@ -1,0 +1,136 @@
+// A report of N records of 5 columns in 100 groups, with SUM and CNT in the
+// group footers and the summary: Create plus printing the output to PDF,
+// against its baseline in the same run: reading the same records, setting
+// the same cell texts into a fresh workbook and printing that to PDF.
+// Targets: a ratio of at most 2; time per row at the larger size within 1.5
+// of that at the smaller one; resident growth under 200 MB. A sheet holds
+// 65 536 rows, so the sizes are 6 000 and 60 000 (argument: one size).
+
+#include "app/Wiring.h"
+#include "core/GlobalServices.h"
+#include "core/clsApp.h"
+#include "dao/DBEngine.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
+#include "data/clsODBC.h"
+#include "project/Field.h"
+#include "project/Fields.h"
+#include "project/Form.h"
+#include "project/Forms.h"
+#include "report/clsReport.h"
+#include "sheet/F1Book.h"
+#include "sheet/print/SheetPrinting.h"
+#include "view/View.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = statm.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+struct Timing {
+    double report = 0, baseline = 0, growth = 0;
+};
+
+Timing measure(int rows, const QString &folder)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("bench%1.db").arg(rows));
+    auto db = dao::DBEngine::instance().workspaces(0)->createDatabase(file);
+    db->execute(QStringLiteral("CREATE TABLE T (G INTEGER, A TEXT, B INTEGER, C REAL, D TEXT)"));
+    db->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                               " INSERT INTO T SELECT i % 100, 'name ' || i, i, i * 0.5, 'text' FROM n")
+                    .arg(rows));
+    db->close();
+    Globals::App().Create();
+    Globals::SQL().Connect(file, QStringLiteral(";"));
+    auto form = Globals::App().Forms()->Item(automation::Variant(Globals::App().Forms()->CurId));
+    sheet::F1Book &design = *form->Grid();
+    const QStringList headings = {"Header", "Group1=fldG", "Detail", "Group1", "Summary"};
+    for (int r = 1; r <= headings.size(); ++r)
+        design.setRowText(r, headings.at(r - 1));
+    design.setTextRC(1, 1, QStringLiteral("Report"));
+    auto fields = form->Fields();
+    auto add = [&](const QString &name, const QString &range, const QString &column) {
+        fields->Add(name, range)->DataField = column;
+    };
+    add(QStringLiteral("fldG"), QStringLiteral("$A$2"), QStringLiteral("G"));
+    const char *columns[] = {"G", "A", "B", "C", "D"};
+    for (int c = 0; c < 5; ++c)
+        add(QStringLiteral("fld%1").arg(columns[c]), QStringLiteral("$%1$3").arg(QChar('A' + c)), columns[c]);
+    add(QStringLiteral("fldGSum?SUM"), QStringLiteral("$C$4"), QStringLiteral("B"));
+    add(QStringLiteral("fldGCnt?CNT"), QStringLiteral("$B$4"), QStringLiteral("A"));
+    add(QStringLiteral("fldSum?SUM"), QStringLiteral("$C$5"), QStringLiteral("B"));
+    add(QStringLiteral("fldCnt?CNT"), QStringLiteral("$B$5"), QStringLiteral("A"));
+    auto view = form->View();
+    view->Grid()->CopyWorkbook(design.WorkbookHandle());
+    auto &report = static_cast<clsReport &>(*view->Report());
+    const QString sql = QStringLiteral("SELECT G, A, B, C, D FROM T ORDER BY G, B");
+
+    Timing timing;
+    const double before = residentMb();
+    sheet::SheetPrinting::setPdfOutput(QDir(folder).filePath(QStringLiteral("report.pdf")));
+    QElapsedTimer t;
+    t.start();
+    automation::Variant text(sql);
+    if (!report.Create(text))
+        std::printf("Create failed\n");
+    view->Grid()->FilePrint(false);
+    timing.report = t.nsecsElapsed() / 1e9;
+    timing.growth = residentMb() - before;
+
+    sheet::SheetPrinting::setPdfOutput(QDir(folder).filePath(QStringLiteral("baseline.pdf")));
+    t.restart();
+    {
+        auto rs = Globals::SQL().Dbs->openRecordset(sql, 4);
+        sheet::F1Book fresh;
+        int row = 1;
+        for (; !rs->eof(); rs->moveNext(), ++row)
+            for (int c = 0; c < 5; ++c)
+                fresh.setTextSRC(1, row, c + 1, rs->valueAt(c).toString());
+        fresh.FilePrint(false);
+    }
+    timing.baseline = t.nsecsElapsed() / 1e9;
+    sheet::SheetPrinting::setPdfOutput(QString());
+    Globals::releaseAll();
+    return timing;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("VELMO_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+#ifndef NDEBUG
+    std::printf("note: built without optimisation; times are not representative\n");
+#endif
+    wiring::install();
+    QList<int> sizes = {6000, 60000};
+    if (argc > 1)
+        sizes = {QString::fromLocal8Bit(argv[1]).toInt()};
+    QList<double> perRow;
+    for (int rows : sizes) {
+        const Timing t = measure(rows, home.path());
+        perRow << t.report / rows;
+        std::printf("%d rows: report + PDF %.2f s; baseline %.2f s; ratio %.2f (target <= 2); resident growth %.0f MB\n",
+                    rows, t.report, t.baseline, t.report / t.baseline, t.growth);
+    }
+    if (perRow.size() == 2)
+        std::printf("time per row, %d against %d rows: %.2f (target <= 1.5)\n", sizes[1], sizes[0], perRow[1] / perRow[0]);
+    return 0;
+}

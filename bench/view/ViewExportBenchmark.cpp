@@ -1,0 +1,119 @@
+// Export of a run sheet of 60 000 rows x 10 columns: View.ExportToExcel and
+// View.ExportToHTML against the sheet control's own Write (types 11 and 9)
+// of the same workbook in the same run; target a ratio of at most 1.3 each.
+// And the pick list's LoadFromRS of 50 000 rows against filling a list
+// widget with the same texts at once and sorting once; target at most 2.
+
+#include "app/Wiring.h"
+#include "core/CurrentFolder.h"
+#include "core/HostedControls.h"
+#include "core/clsApp.h"
+#include "dao/DBEngine.h"
+#include "dao/Database.h"
+#include "dao/Workspace.h"
+#include "data/clsODBC.h"
+#include "project/Form.h"
+#include "project/Forms.h"
+#include "sheet/F1Book.h"
+#include "sheet/SheetFileTypes.h"
+#include "view/View.h"
+#include "view/clsPopupMenu.h"
+#include "view/frmPopUpList.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+constexpr int Runs = 3;
+
+double medianMs(const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const char *what, double measured, double baseline, double target)
+{
+    const double ratio = measured / baseline;
+    std::printf("%-28s %9.1f ms  baseline %9.1f ms  ratio %.2f (target <= %.1f) %s\n", what, measured, baseline, ratio,
+                target, ratio <= target ? "ok" : "MISSED");
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("VELMO_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+#ifndef NDEBUG
+    std::printf("note: built without optimisation; times are not representative\n");
+#endif
+    wiring::install();
+    Globals::App().Create();
+    CurrentFolder::set(home.path());
+    auto form = Globals::App().Forms()->Item(automation::Variant(int32_t(1)));
+    auto view = form->View();
+    view->Refresh(0);
+    sheet::F1Book &run = Globals::Controls().runSheet();
+    run.setEnableProtection(false);
+    for (int r = 1; r <= 60000; ++r)
+        for (int c = 1; c <= 10; ++c)
+            run.setTextRC(r, c, QStringLiteral("Text %1.%2").arg(r).arg(c));
+    const QDir dir(home.path());
+
+    const double excel = medianMs([&] { view->ExportToExcel(dir.filePath("export.xlsx"), false, false); });
+    const double excelBase = medianMs([&] { run.Write(dir.filePath("base.xlsx"), sheet::SheetFileTypes::Excel); });
+    report("ExportToExcel", excel, excelBase, 1.3);
+    const double html = medianMs([&] { view->ExportToHTML(dir.filePath("export.htm"), false, false); });
+    const double htmlBase =
+        medianMs([&] { run.Write(dir.filePath("base.htm"), sheet::SheetFileTypes::HtmlWithFormats); });
+    report("ExportToHTML", html, htmlBase, 1.3);
+
+    const QString file = dir.filePath("pick.db");
+    auto db = dao::DBEngine::instance().workspaces(0)->createDatabase(file);
+    db->execute(QStringLiteral("CREATE TABLE T (Name TEXT)"));
+    db->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                               "INSERT INTO T SELECT 'Name ' || ((i * 7919) % 50000) FROM n"));
+    db->close();
+    Globals::SQL().Connect(file, QStringLiteral(";"));
+    QStringList texts;
+    for (int i = 1; i <= 50000; ++i)
+        texts << QStringLiteral("Name %1").arg((i * 7919) % 50000);
+    clsPopupMenu &menu = Globals::PopupMenu();
+    automation::Variant sql(QStringLiteral("SELECT Name FROM T"));
+    view->Query(sql);
+    std::vector<double> loads;
+    for (int i = 0; i < Runs; ++i) {
+        menu.Clear();
+        QElapsedTimer t;
+        t.start();
+        menu.LoadFromRS(QStringLiteral("Name"));
+        loads.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(loads.begin(), loads.end());
+    const double load = loads[loads.size() / 2];
+    const double loadBase = medianMs([&] {
+        QListWidget list;
+        list.addItems(texts);
+        list.sortItems();
+    });
+    report("LoadFromRS", load, loadBase, 2.0);
+    std::printf("entries loaded: %d\n", int(menu.ItemsCount()));
+    return 0;
+}

@@ -1,0 +1,341 @@
+// Filling a run-time field from a recordset column and writing it back.
+#include "clsViewField.h"
+
+#include "UpdateTransaction.h"
+#include "View.h"
+#include "clsViewFields.h"
+
+#include "automation/Error.h"
+#include "automation/QtValues.h"
+#include "core/clsApp.h"
+#include "core/modCommonFunctions.h"
+#include "dao/Error.h"
+#include "dao/Recordset.h"
+#include "project/ActiveForm.h"
+#include "project/Field.h"
+#include "project/Form.h"
+#include "project/Forms.h"
+#include "sheet/F1Book.h"
+#include "ui/PromptService.h"
+#include "ui/VbConstants.h"
+
+#include <optional>
+
+using automation::Variant;
+
+namespace {
+enum RefreshOption : int32_t {
+    RefreshValues = 2,
+    RefreshFormats = 4,
+    RefreshInsertMethod = 8,
+    RefreshShowError = 16,
+    RefreshDeleteEntry = 32,
+    RefreshInsertEntry = 64,
+    RefreshExcludeNotDataField = 128,
+    RefreshNotResizeWidth = 256,
+    RefreshNotResizeHeight = 512,
+};
+constexpr int32_t UpdateShowError = 2;
+
+automation::Error asError(const std::exception &e)
+{
+    if (const auto *error = dynamic_cast<const automation::Error *>(&e))
+        return *error;
+    return automation::Error(automation::ErrObjectDestroyed, QString::fromUtf8(e.what()));
+}
+
+QString cellText(const QVariant &value)
+{
+    return value.isNull() ? QString() : automation::qt::fromQVariant(value).toString();
+}
+
+// The recordset's column by name; nothing when it has none.
+std::shared_ptr<dao::Field> columnOf(const dao::Recordset &recordset, const QString &name)
+{
+    return recordset.fields()->find(name);
+}
+} // namespace
+
+std::shared_ptr<dao::Recordset> clsViewField::recordsetFor(int16_t RS, const QString &FormRS) const
+{
+    auto forms = Globals::App().Forms();
+    const QString key = FormRS.isEmpty() ? ID : forms->GetIDbyName(FormRS);
+    auto form = forms->Item(Variant(key));
+    if (!form)
+        return nullptr;
+    return form->View()->RS(RS);
+}
+
+bool clsViewField::bind(Bound &bound, int16_t RS, const QString &FormRS) const
+{
+    bound.form = Globals::App().Forms()->Item(Variant(ID));
+    if (!bound.form)
+        return false;
+    bound.view = bound.form->View();
+    bound.rs = recordsetFor(RS, FormRS);
+    return bound.rs != nullptr;
+}
+
+bool clsViewField::fireFieldEvents(const QString &kind) const
+{
+    const QString control = Control();
+    if (control.isEmpty()) {
+        auto form = Globals::App().Forms()->Item(Variant(ID));
+        if (!form)
+            return false;
+        Variant name(Name);
+        if (!form->Run(QStringLiteral("Form_Field") + kind, automation::Args(&name, 1)))
+            return false;
+        Variant again(Name);
+        return Globals::App().Run(QStringLiteral("App_Field") + kind, automation::Args(&again, 1));
+    }
+    // A field controlled by another form reports there alone, under that
+    // form's field name; a link without "\" names no form and refuses.
+    const qsizetype slash = control.indexOf(QLatin1Char('\\'));
+    if (slash < 0)
+        return false;
+    auto other = Globals::App().Forms()->Item(Variant(control.left(slash)));
+    if (!other)
+        return false;
+    Variant name(control.mid(slash + 1));
+    return other->Run(QStringLiteral("Form_Field") + kind, automation::Args(&name, 1));
+}
+
+void clsViewField::reportFailure(const QString &operation, const automation::Error &error, bool show, int16_t RS,
+                                 const QString &FormRS) const
+{
+    if (show)
+        ui::PromptService::msgBox(QStringLiteral("Error ") + operation.toLower() + QStringLiteral(" field ") + Name +
+                                      QStringLiteral("\r\n") + error.description(),
+                                  ui::vbCritical, QStringLiteral("Velmora"));
+    Variant args[] = {Variant(operation + QStringLiteral("Field")),
+                      Variant(int32_t(error.number())),
+                      Variant(error.description()),
+                      Variant(error.source()),
+                      Variant(Name),
+                      Variant(RS),
+                      Variant(FormRS)};
+    try {
+        Globals::ActiveForm().Run(QStringLiteral("Form_Error"), automation::Args(args, 7));
+    } catch (...) {
+    }
+}
+
+bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, const QString &FormRS, int32_t Options)
+{
+    Bound bound;
+    try {
+        if (!bind(bound, RS, FormRS))
+            return false;
+        if (!(Options & RefreshValues)) {
+            RefreshFormat(RS, FormRS, Options & RefreshInsertMethod, Options & RefreshInsertEntry,
+                          Options & RefreshDeleteEntry, Options & RefreshExcludeNotDataField,
+                          Options & RefreshNotResizeWidth, Options & RefreshNotResizeHeight);
+            if (Options & RefreshFormats)
+                return false;
+        }
+    } catch (...) {
+        return false;
+    }
+    const automation::Ref<View> &view = bound.view;
+    const std::shared_ptr<dao::Recordset> &rs = bound.rs;
+
+    sheet::F1Book &sheet = *view->Grid();
+    ::Field &design = designField();
+    std::shared_ptr<dao::Field> column;
+    if (Field.isEmpty()) {
+        column = columnOf(*rs, design.DataField);
+        if (!column) {
+            const qsizetype dot = design.DataField.indexOf(QLatin1Char('.'));
+            column = columnOf(*rs, dot < 0 ? design.DataField : design.DataField.mid(dot + 1));
+        }
+    } else {
+        column = columnOf(*rs, Field);
+    }
+
+    std::optional<automation::Error> failure;
+    QVariant bookmark;
+    bool marked = false;
+    const bool wasProtected = sheet.EnableProtection();
+    try {
+        if (!column)
+            throw dao::Error::make(3265);
+        if (Record != 0) {
+            rs->moveFirst();
+            rs->move(Record - 1);
+        }
+        sheet.setEnableProtection(false);
+        if (rs->eof() || rs->bof()) {
+            Clear(design.DefaultValue);
+        } else {
+            if (rs->bookmarkable()) {
+                bookmark = rs->bookmark();
+                marked = true;
+            }
+            const QString range = Range();
+            const int32_t r1 = modCommonFunctions::RangeStartRow(range), r2 = modCommonFunctions::RangeEndRow(range);
+            const int32_t c1 = modCommonFunctions::RangeStartCol(range), c2 = modCommonFunctions::RangeEndCol(range);
+            const int32_t rowStep = RowStep(), colStep = ColStep();
+            if (RowsCount() == 1 && ColsCount() == 1) {
+                sheet.setTextSRC(1, r1, c1, cellText(column->value()));
+            } else if (rowStep > 0 && colStep > 0) {
+                // Cross-tab: each record goes to the crossing of its keys.
+                automation::Ref<clsViewField> rowKeys, colKeys;
+                std::shared_ptr<dao::Field> rowKey, colKey;
+                if (!design.RelFieldRow.isEmpty()) {
+                    rowKeys = view->Fields->Item(Variant(design.RelFieldRow));
+                    if (!rowKeys)
+                        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+                    rowKey = rs->fields()->item(rowKeys->DataField());
+                }
+                if (!design.RelFieldCol.isEmpty()) {
+                    colKeys = view->Fields->Item(Variant(design.RelFieldCol));
+                    if (!colKeys)
+                        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+                    colKey = rs->fields()->item(colKeys->DataField());
+                }
+                for (int32_t c = c1; c <= c2 && !rs->eof(); c += colStep) {
+                    for (int32_t r = r1; r <= r2; r += rowStep) {
+                        if (rs->eof())
+                            break;
+                        const QString text = cellText(column->value());
+                        const int32_t row =
+                            rowKeys ? rowKeys->Find(automation::qt::fromQVariant(rowKey->value()), 3) : r;
+                        const int32_t col =
+                            colKeys && row >= 1 ? colKeys->Find(automation::qt::fromQVariant(colKey->value()), 4) : c;
+                        if (row >= 1 && col >= 1)
+                            sheet.setTextSRC(1, row, col, text);
+                        rs->moveNext();
+                    }
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        failure = asError(e);
+    }
+
+    if (failure) {
+        reportFailure(QStringLiteral("Refresh"), *failure, Options & RefreshShowError, RS, FormRS);
+        Clear(design.DefaultValue);
+        // Once filling began a failure stops the walk over the fields; a
+        // column the recordset lacks leaves the field to its default alone.
+        if (column) {
+            sheet.setEnableProtection(wasProtected);
+            if (marked)
+                try {
+                    rs->setBookmark(bookmark);
+                } catch (...) {
+                }
+            return false;
+        }
+    }
+
+    CloneFieldObjects();
+    sheet.SetHdrSelection(false, false, false);
+    if (!fireFieldEvents(QStringLiteral("Refresh")))
+        return false;
+    sheet.setEnableProtection(wasProtected);
+    if (marked)
+        rs->setBookmark(bookmark);
+    return true;
+}
+
+bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, const QString &FormRS, int32_t Options)
+{
+    Bound bound;
+    try {
+        if (!bind(bound, RS, FormRS) || bound.rs->recordCount() == 0)
+            return false;
+    } catch (...) {
+        return false;
+    }
+    const automation::Ref<View> &view = bound.view;
+    const std::shared_ptr<dao::Recordset> &rs = bound.rs;
+
+    std::optional<automation::Error> failure;
+    std::optional<UpdateTransaction> transaction;
+    bool columnMissing = false;
+    QVariant bookmark;
+    bool marked = false;
+    try {
+        sheet::F1Book &sheet = *view->Grid();
+        ::Field &design = designField();
+        const QString name = Field.isEmpty() ? design.DataField : Field;
+        const int column = rs->fields()->indexOf(name);
+        if (column < 0) {
+            columnMissing = true;
+            throw dao::Error::make(3265);
+        }
+        const std::shared_ptr<dao::Field> target = rs->fields()->item(column);
+        if (rs->absolutePosition() < 0)
+            rs->moveFirst();
+        if (rs->bookmarkable()) {
+            bookmark = rs->bookmark();
+            marked = true;
+        }
+        if (Record != 0) {
+            rs->moveFirst();
+            rs->move(Record - 1);
+        }
+        transaction.emplace(rs);
+        auto write = [&](int32_t row, int32_t col) {
+            const QString text = sheet.TextSRC(1, row, col);
+            rs->edit();
+            transaction->noteWrite(rs, column);
+            target->setValue(text.isEmpty() ? QVariant() : QVariant(text));
+            rs->update(1, false);
+        };
+        if (!rs->eof() && !rs->bof()) {
+            if (design.ColsCount == 1 && design.RowsCount == 1) {
+                write(StartRow(), StartCol());
+            } else {
+                walk([&](int32_t r, int32_t c) {
+                    if (rs->eof())
+                        return true;
+                    write(r, c);
+                    rs->moveNext();
+                    return false;
+                });
+            }
+        }
+    } catch (const std::exception &e) {
+        failure = asError(e);
+    }
+
+    if (failure) {
+        try {
+            if (rs->editMode() != 0)
+                rs->cancelUpdate();
+        } catch (...) {
+        }
+        // Nothing of a failed update stays: the rows written before it go
+        // back, and the cells keep what the user typed.
+        if (transaction && !columnMissing)
+            try {
+                transaction->rollback();
+            } catch (...) {
+            }
+        reportFailure(QStringLiteral("Update"), *failure, Options & UpdateShowError, RS, FormRS);
+    }
+    if (!fireFieldEvents(QStringLiteral("Update"))) {
+        if (transaction)
+            try {
+                transaction->rollback();
+            } catch (...) {
+            }
+        return false;
+    }
+    if (failure && !columnMissing)
+        return false;
+    if (transaction) {
+        try {
+            transaction->commit();
+        } catch (const std::exception &e) {
+            reportFailure(QStringLiteral("Update"), asError(e), Options & UpdateShowError, RS, FormRS);
+            return false;
+        }
+    }
+    if (marked)
+        rs->setBookmark(bookmark);
+    return true;
+}

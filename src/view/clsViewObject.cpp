@@ -1,0 +1,156 @@
+#include "clsViewObject.h"
+
+#include "View.h"
+#include "clsViewField.h"
+#include "clsViewFields.h"
+
+#include "automation/ClassBuilder.h"
+#include "project/IgnoringErrors.h"
+#include "automation/QtValues.h"
+#include "core/clsApp.h"
+#include "dao/Recordset.h"
+#include "project/Form.h"
+#include "project/Forms.h"
+#include "sheet/F1Book.h"
+
+using automation::opt;
+using automation::Variant;
+
+const automation::ClassInfo &clsViewObject::staticClassInfo()
+{
+    using C = clsViewObject;
+    using B = clsObject;
+    static const auto info =
+        automation::ClassBuilder<C>(QStringLiteral("clsViewObject"))
+            .field<QString>(QStringLiteral("FormID"), &C::FormID)
+            .field<int32_t>(QStringLiteral("ID"), &C::ID)
+            .property(QStringLiteral("Name"), &C::Name, &B::setName)
+            .property(QStringLiteral("text"), &B::text, &B::setText)
+            .property(QStringLiteral("value"), &B::value, &B::setValue)
+            .property(QStringLiteral("Visible"), &B::Visible, &B::setVisible)
+            .method(QStringLiteral("GetPosition"), &B::GetPosition, {"x1", "y1", "x2", "y2"})
+            .method(QStringLiteral("SetPosition"), &B::SetPosition, {"x1", "y1", "x2", "y2"})
+            .method(QStringLiteral("GetCell"), &B::GetCell, {"ControlCellType", "Row", "Col"})
+            .method(QStringLiteral("SetCell"), &B::SetCell, {"ControlCellType", "Row", "Col"})
+            .method(QStringLiteral("SetSelection"), &B::SetSelection)
+            .method(QStringLiteral("GetNo"), &C::GetNo)
+            .method(QStringLiteral("GetNameOriginal"), &B::GetNameOriginal)
+            .method(QStringLiteral("GetNameControl"), &B::GetNameControl)
+            .method(QStringLiteral("GetField"), &B::GetField)
+            .method(QStringLiteral("GetRow"), &B::GetRow)
+            .method(QStringLiteral("GetCol"), &B::GetCol)
+            .method(QStringLiteral("ListAdd"), &C::ListAdd,
+                    {"Field", opt("RS", Variant(int16_t(0))), opt("FormRS", Variant(QString()))})
+            .method(QStringLiteral("ListClear"), &C::ListClear)
+            .method(QStringLiteral("ListAddItem"), &C::ListAddItem, {"text"})
+            .method(QStringLiteral("ListInsertItem"), &C::ListInsertItem, {"ItemNo", "text"})
+            .method(QStringLiteral("ListDeleteItem"), &C::ListDeleteItem, {"ItemNo"})
+            .method(QStringLiteral("ListItemsCount"), &C::ListItemsCount)
+            .property(QStringLiteral("ListItems"), &C::ListItems, &C::setListItems)
+            .property(QStringLiteral("ListItem"), &C::ListItem, &C::setListItem, {"ItemNo"})
+            .property(QStringLiteral("ListItemSelected"), &C::ListItemSelected)
+            .property(QStringLiteral("ListTextSelected"), &C::ListTextSelected)
+            .build();
+    return info;
+}
+
+QString clsViewObject::Name() const
+{
+    return grid().ObjName(ID);
+}
+
+int32_t clsViewObject::GetNo() const
+{
+    const QString field = GetField();
+    if (field.isEmpty())
+        return 0;
+    auto form = Globals::App().Forms()->Item(Variant(FormID));
+    if (!form)
+        return 0;
+    auto runField = form->View()->Fields->Item(Variant(field));
+    if (!runField)
+        return 0;
+    int32_t row = GetRow(), col = GetCol();
+    // GetIndex asks the run sheet for a 0; the object's cell is never 0.
+    return runField->GetIndex(row, col);
+}
+
+Variant clsViewObject::ListAdd(const QString &Field, int16_t RS, const QString &FormRS)
+{
+    try {
+        auto forms = Globals::App().Forms();
+        auto source = forms->Item(Variant(FormRS.isEmpty() ? FormID : forms->GetIDbyName(FormRS)));
+        if (!source)
+            return {};
+        auto recordset = source->View()->RS(RS);
+        if (!recordset || recordset->recordCount() <= 0)
+            return {};
+        sheet::F1Book &book = grid();
+        auto column = recordset->fields()->item(Field);
+        for (recordset->moveFirst(); !recordset->eof(); recordset->moveNext()) {
+            const QVariant value = column->value();
+            if (!value.isNull())
+                book.ObjAddItem(ID, automation::qt::fromQVariant(value).toString());
+        }
+    } catch (...) {
+    }
+    return {};
+}
+
+void clsViewObject::ListClear()
+{
+    ignoringErrors([&] { grid().setObjItems(ID, QString()); });
+}
+
+void clsViewObject::ListAddItem(const Variant &text)
+{
+    ignoringErrors([&] { grid().ObjAddItem(ID, text.deref().toString()); });
+}
+
+void clsViewObject::ListInsertItem(const Variant &ItemNo, const Variant &text)
+{
+    ignoringErrors([&] { grid().ObjInsertItem(ID, ItemNo.deref().toInteger(), text.deref().toString()); });
+}
+
+void clsViewObject::ListDeleteItem(int16_t ItemNo)
+{
+    ignoringErrors([&] { grid().ObjDeleteItem(ID, ItemNo); });
+}
+
+Variant clsViewObject::ListItemsCount() const
+{
+    return orDefault(Variant(), [&] { return Variant(int16_t(grid().ObjGetItemCount(ID))); });
+}
+
+QString clsViewObject::ListItems() const
+{
+    return orDefault(QString(), [&] { return grid().ObjItems(ID); });
+}
+
+void clsViewObject::setListItems(const QString &items)
+{
+    ignoringErrors([&] { grid().setObjItems(ID, items); });
+}
+
+Variant clsViewObject::ListItem(int16_t ItemNo) const
+{
+    return orDefault(Variant(), [&] { return Variant(grid().ObjItem(ID, ItemNo)); });
+}
+
+void clsViewObject::setListItem(int16_t ItemNo, const QString &text)
+{
+    ignoringErrors([&] { grid().setObjItem(ID, ItemNo, text); });
+}
+
+Variant clsViewObject::ListItemSelected() const
+{
+    return orDefault(Variant(), [&] { return Variant(int16_t(grid().ObjValue(ID))); });
+}
+
+Variant clsViewObject::ListTextSelected() const
+{
+    return orDefault(Variant(), [&] {
+        const sheet::F1Book &book = grid();
+        return Variant(book.ObjItem(ID, book.ObjValue(ID)));
+    });
+}

@@ -1,0 +1,235 @@
+#include "../project/RunTimeFixture.h"
+
+#include "core/AppSetting.h"
+#include "core/AppSettings.h"
+#include "designer/RunMenus.h"
+#include "designer/clsDocument.h"
+#include "designer/clsTemplate.h"
+#include "mainwindow/frmMain.h"
+#include "report/clsPrint.h"
+#include "report/frmPrintPreview.h"
+
+#include "sheet/F1Book.h"
+#include "sheet/print/SheetPrinting.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+
+using automation::Variant;
+
+namespace {
+class PrintTest : public RunTimeFixture {
+protected:
+    void SetUp() override
+    {
+        RunTimeFixture::SetUp();
+        pdf = path(QStringLiteral("out.pdf"));
+        sheet::SheetPrinting::setPdfOutput(pdf);
+    }
+    void TearDown() override
+    {
+        if (auto *preview = Globals::DocumentPrint().previewWindow())
+            preview->close();
+        sheet::SheetPrinting::setPdfOutput(QString());
+        RunTimeFixture::TearDown();
+    }
+
+    static void formSetting(const char *name, const char *value)
+    {
+        form(1)->Settings()->Item(Variant(QString::fromLatin1(name)))->setValue(Variant(QString::fromLatin1(value)));
+    }
+    static void projectSetting(const char *name, const QString &value)
+    {
+        Globals::App().Settings()->Item(Variant(QString::fromLatin1(name)))->setValue(Variant(value));
+    }
+
+    // Run mode showing the form's run sheet.
+    sheet::F1Book &runMode()
+    {
+        frmMain &window = Globals::frmMain();
+        RunMenus::setRunMode(window, true);
+        Globals::RunDocument().Active = true;
+        window.showView(window.ctrDocument);
+        return *window.ctrDocument;
+    }
+
+    QString pdfText() const
+    {
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        tool.waitForFinished();
+        return QString::fromUtf8(tool.readAllStandardOutput());
+    }
+
+    QString pdf;
+};
+} // namespace
+
+TEST_F(PrintTest, RunSheetTakesDefaultsPrintAreaAndEvents)
+{
+    sheet::F1Book &run = runMode();
+    run.setTextRC(1, 1, QStringLiteral("First"));
+    run.setTextRC(20, 4, QStringLiteral("Last"));
+    projectSetting("PrintFooter", QStringLiteral(" "));
+    projectSetting("PrintHeader", QStringLiteral("Project header"));
+    run.setPrintHeader(QStringLiteral("Own header"));
+    giveScript(1, QStringLiteral("Function Form_BeforePrint()\r\n Rec \"Before\" : Form_BeforePrint = True\r\nEnd Function\r\n"
+                                 "Sub Form_AfterPrint()\r\n Rec \"After\"\r\nEnd Sub\r\n"));
+    struct Case {
+        const char *selection;
+        const char *area;
+    } cases[] = {{"B2", ""}, {"A1:D20", "$A$1:$D$20"}, {"A1,C3", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.selection);
+        run.setSelection(QString::fromLatin1(c.selection));
+        QFile::remove(pdf);
+        Globals::DocumentPrint().PrintAll(false);
+        EXPECT_EQ(run.PrintArea(), QString::fromLatin1(c.area));
+        // Form_BeforePrint returning True does not stop the printing.
+        EXPECT_TRUE(QFile::exists(pdf));
+    }
+    EXPECT_EQ(log(), QStringLiteral("Before;After;Before;After;Before;After;"));
+    EXPECT_EQ(run.PrintFooter(), QStringLiteral(" "));
+    EXPECT_EQ(run.PrintHeader(), QStringLiteral("Own header"));
+    EXPECT_FALSE(Globals::DocumentPrint().Printed);
+}
+
+TEST_F(PrintTest, PreviewPagesThroughTheRunSheet)
+{
+    sheet::F1Book &run = runMode();
+    for (int row = 1; row <= 5; ++row) {
+        run.setTextRC(row * 10, 1, QStringLiteral("Page %1").arg(row));
+        if (row > 1)
+            run.AddRowPageBreak(row * 10);
+    }
+    formSetting("AllowPageSetup", "0");
+    clsPrint &printing = Globals::DocumentPrint();
+    printing.PreviewAll();
+    frmPrintPreview *preview = printing.previewWindow();
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(printing.Printed);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print Preview [ 1 Of 5 ]"));
+    EXPECT_FALSE(preview->cmdPrevPage->isEnabled());
+    EXPECT_TRUE(preview->cmdNextPage->isEnabled());
+    EXPECT_FALSE(preview->cmdSetupPage->isEnabled());
+    EXPECT_EQ(preview->cmdClose->text(), QStringLiteral("Close"));
+    EXPECT_EQ(preview->geometry(), Globals::frmMain().geometry());
+    EXPECT_EQ(preview->page().height(), preview->height() - 70);
+
+    QTest::mouseClick(preview->cmdNextPage, Qt::LeftButton);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print Preview [ 2 Of 5 ]"));
+    EXPECT_TRUE(preview->cmdPrevPage->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(preview->cmdNextPage, Qt::LeftButton);
+    EXPECT_EQ(printing.CurentPage, 5);
+    EXPECT_FALSE(preview->cmdNextPage->isEnabled());
+
+    QPointer<frmPrintPreview> closing(preview);
+    QTest::mouseClick(preview->cmdClose, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(closing);
+    EXPECT_TRUE(Globals::frmMain().isVisible());
+}
+
+TEST_F(PrintTest, SheetObjectsCanBeLeftOutOfPrintAndPreview)
+{
+    sheet::F1Book &run = runMode();
+    run.setTextRC(1, 1, QStringLiteral("x"));
+    const int32_t button = run.ObjCreate(7, 1, 1, 3, 4);
+    run.setObjText(button, QStringLiteral("Button"));
+    auto firstPage = [&](const char *printObjects) {
+        formSetting("PrintObjects", printObjects);
+        Globals::DocumentPrint().PreviewAll();
+        const QImage page = Globals::DocumentPrint().previewWindow()->page();
+        // Wherever the objects were hidden for it, they are shown again.
+        EXPECT_TRUE(run.ObjVisible(button));
+        return page;
+    };
+    const QImage with = firstPage("1");
+    const QImage without = firstPage("0");
+    EXPECT_NE(with, without);
+    // Later pages are drawn without them too.
+    Globals::DocumentPrint().PreviewRefresh();
+    EXPECT_EQ(Globals::DocumentPrint().previewWindow()->page(), without);
+    EXPECT_TRUE(run.ObjVisible(button));
+}
+
+TEST_F(PrintTest, ScriptLayoutTakesSelectedLinesAndExpandsTabs)
+{
+    QPlainTextEdit &editor = *Globals::frmMain().ctrEditor;
+    editor.setTabStopDistance(4 * QFontMetricsF(editor.font()).horizontalAdvance(QLatin1Char(' ')));
+    QStringList lines;
+    for (int i = 0; i < 12; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    lines[1] = QStringLiteral("\tx");
+    editor.setPlainText(lines.join(QLatin1Char('\n')));
+    clsPrint &printing = Globals::DocumentPrint();
+    sheet::F1Book &scratch = printing.scratchSheet();
+    auto select = [&](int fromLine, int fromCol, int toLine, int toCol) {
+        QTextCursor cursor(editor.document()->findBlockByNumber(toLine));
+        cursor.setPosition(cursor.position() + toCol);
+        const int anchor = editor.document()->findBlockByNumber(fromLine).position() + fromCol;
+        cursor.setPosition(anchor, QTextCursor::KeepAnchor);   // selected backwards
+        editor.setTextCursor(cursor);
+    };
+    struct Case {
+        const char *name;
+        int fromLine, fromCol, toLine, toCol;
+        int first, count;
+    } cases[] = {{"nothing selected", 0, 0, 0, 0, 0, 12}, {"lines 5 to 9", 5, 2, 9, 3, 5, 5}, {"within line 5", 5, 1, 5, 4, 0, 12}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch.InitTable();
+        select(c.fromLine, c.fromCol, c.toLine, c.toCol);
+        printing.ScriptToPrint();
+        EXPECT_EQ(scratch.TextSRC(1, 1, 1), lines[c.first].replace(QLatin1Char('\t'), QStringLiteral("    ")));
+        EXPECT_EQ(scratch.TextSRC(1, c.count, 1), lines[c.first + c.count - 1]);
+        EXPECT_EQ(scratch.TextSRC(1, c.count + 1, 1), QString());
+    }
+    EXPECT_EQ(scratch.TextSRC(1, 2, 1), QStringLiteral("    x"));   // the last layout started at line 0
+    EXPECT_EQ(scratch.ColWidth(1), 25000);
+    EXPECT_TRUE(scratch.GetCellFormat().wordWrap);
+}
+
+TEST_F(PrintTest, MainWindowMenusPrintAndPreviewWhatIsShown)
+{
+    frmMain &window = Globals::frmMain();
+    window.show();
+
+    // Design mode: File > Print prints the design sheet.
+    Globals::FormEditor().Activate();
+    ASSERT_TRUE(Globals::FormEditor().Active());
+    window.ctrTemplate->setTextRC(2, 2, QStringLiteral("Designed text"));
+    QFile::remove(pdf);
+    window.menuItem(QStringLiteral("mnpFilePrint"))->trigger();
+    EXPECT_TRUE(pdfText().contains(QStringLiteral("Designed text")));
+
+    // Run mode: the run menu's preview item opens the program's preview.
+    sheet::F1Book &run = runMode();
+    run.setTextRC(1, 1, QStringLiteral("One"));
+    run.setTextRC(5, 1, QStringLiteral("Two"));
+    run.AddRowPageBreak(5);
+    QAction *preview = window.menuItem(QStringLiteral("mndFilePreview"));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->text(), QStringLiteral("Print Pre&view..."));
+    EXPECT_TRUE(preview->isEnabled());
+    preview->trigger();
+    frmPrintPreview *shown = Globals::DocumentPrint().previewWindow();
+    ASSERT_TRUE(shown);
+    QTest::mouseClick(shown->cmdNextPage, Qt::LeftButton);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Print Preview [ 2 Of 2 ]"));
+    QPointer<frmPrintPreview> closing(shown);
+    QTest::mouseClick(shown->cmdClose, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(closing);
+
+    // The run menu's Print prints the run sheet.
+    QFile::remove(pdf);
+    window.menuItem(QStringLiteral("mndFilePrint"))->trigger();
+    EXPECT_TRUE(pdfText().contains(QStringLiteral("Two")));
+}

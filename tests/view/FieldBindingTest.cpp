@@ -1,0 +1,546 @@
+#include "../project/RunTimeFixture.h"
+
+#include "automation/VariantArray.h"
+#include "dao/DBEngine.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
+#include "data/clsODBC.h"
+#include "mainwindow/frmMain.h"
+#include "project/Field.h"
+#include "project/Fields.h"
+#include "sheet/F1Book.h"
+#include "view/View.h"
+#include "view/clsViewField.h"
+#include "view/clsViewFields.h"
+#include "view/clsViewObjects.h"
+#include "core/modCommonFunctions.h"
+
+#include <initializer_list>
+#include <tuple>
+#include <utility>
+
+#include <QLocale>
+
+using automation::Variant;
+
+namespace {
+// Form 1 on an SQLite file: T holds 30 rows (Id 1..30, Name "n1".."n30",
+// Qty = Id * 10; Name of row 2 is Null); the fields are added by each test
+// and the view built with build().
+class FieldBindingTest : public RunTimeFixture {
+protected:
+    void SetUp() override
+    {
+        RunTimeFixture::SetUp();
+        // A file of its own each time: table cases set the fixture up again.
+        static int made = 0;
+        file = path(QStringLiteral("binding%1.db").arg(++made));
+        auto db = dao::DBEngine::instance().workspaces(0)->createDatabase(file);
+        db->execute(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name TEXT, Qty INTEGER NOT NULL)"));
+        for (int i = 1; i <= 30; ++i)
+            db->execute(QStringLiteral("INSERT INTO T VALUES (%1, %2, %3)")
+                            .arg(i)
+                            .arg(i == 2 ? QStringLiteral("NULL") : QStringLiteral("'n%1'").arg(i))
+                            .arg(i * 10));
+        db->close();
+        ASSERT_EQ(Globals::SQL().Connect(file, QStringLiteral(";")), 0);
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        RunTimeFixture::TearDown();
+    }
+
+    static automation::Ref<Field> addField(const QString &name, const QString &range, const QString &column,
+                                           int rows = 1, int cols = 1)
+    {
+        auto field = form(1)->Fields()->Add(name, range);
+        field->DataField = column;
+        field->RowsCount = rows;
+        field->ColsCount = cols;
+        return field;
+    }
+    static void build() { ASSERT_TRUE(form(1)->View()->Build()); }
+    static automation::Ref<View> view() { return form(1)->View(); }
+    static automation::Ref<clsViewField> field(const QString &name) { return view()->Fields->Item(Variant(name)); }
+    static sheet::F1Book &grid() { return *view()->Grid(); }
+    static sheet::F1Book &run() { return *Globals::frmMain().ctrDocument; }
+    static void query(const QString &sql, int16_t slot = 0)
+    {
+        Variant text(sql);
+        ASSERT_TRUE(view()->Query(text, slot, 2));
+    }
+    static std::shared_ptr<dao::Recordset> rs(int16_t slot = 0) { return view()->RS(slot); }
+    // Texts down column col from row r1 to r2, joined by ",".
+    static QString column(int col, int r1, int r2)
+    {
+        QStringList texts;
+        for (int r = r1; r <= r2; ++r)
+            texts << grid().TextRC(r, col);
+        return texts.join(QLatin1Char(','));
+    }
+    QString dbValues(const QString &sql) const
+    {
+        auto db = dao::DBEngine::instance().workspaces(0)->openDatabase(file);
+        auto r = db->openRecordset(sql, 4);
+        QStringList out;
+        for (; !r->eof(); r->moveNext())
+            out << (r->fields()->item(0)->value().isNull() ? QStringLiteral("Null")
+                                                            : r->fields()->item(0)->value().toString());
+        return out.join(QLatin1Char(','));
+    }
+
+    QString file;
+};
+} // namespace
+
+// Values go down the value cells column by column, one record a cell; the
+// cells left over keep their texts and records left over are not shown.
+TEST_F(FieldBindingTest, RefreshFillsValueCellsColumnByColumn)
+{
+    struct Case {
+        const char *name;
+        QString range;
+        int rowStep;
+        QString sql;
+        int32_t options;
+        QString columnB, columnC;   // rows 2..7
+    };
+    const Case cases[] = {
+        {"5 x 1 over 3", "$B$2:$B$6", 1, "SELECT Qty FROM T WHERE Id <= 3", 2, "10,20,30,x,x,x", "x,x,x,x,x,x"},
+        {"3 x 2 over 7", "$B$2:$C$4", 1, "SELECT Qty FROM T WHERE Id <= 7", 2, "10,20,30,x,x,x", "40,50,60,x,x,x"},
+        {"row step 2", "$B$2:$B$6", 2, "SELECT Qty FROM T WHERE Id <= 7", 2, "10,x,20,x,30,x", "x,x,x,x,x,x"},
+        {"options 6 as values only", "$B$2:$B$3", 1, "SELECT Qty FROM T", 6, "10,20,x,x,x,x", "x,x,x,x,x,x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        addField(QStringLiteral("fldQ"), c.range, QStringLiteral("Qty"), 5, 2)->RowStep = c.rowStep;
+        build();
+        for (int r = 2; r <= 7; ++r)
+            for (int col = 2; col <= 3; ++col)
+                grid().setTextRC(r, col, QStringLiteral("x"));
+        query(c.sql);
+        EXPECT_TRUE(field(QStringLiteral("fldQ"))->Refresh(QString(), 0, 0, QString(), c.options));
+        EXPECT_EQ(column(2, 2, 7), c.columnB);
+        EXPECT_EQ(column(3, 2, 7), c.columnC);
+        EXPECT_EQ(rs()->absolutePosition(), 0);   // back where filling started
+    }
+}
+
+TEST_F(FieldBindingTest, OneCellShowsTheChosenRecordAndNullAsEmpty)
+{
+    addField(QStringLiteral("fldName"), QStringLiteral("$A$1"), QStringLiteral("T.Name"));
+    addField(QStringLiteral("fldQty"), QStringLiteral("$A$2"), QStringLiteral("Qty"));
+    build();
+    query(QStringLiteral("SELECT Name, Qty FROM T ORDER BY Id"));
+    auto name = field(QStringLiteral("fldName"));
+    grid().setTextRC(1, 1, QStringLiteral("old"));
+    // "T.Name" falls back to the column part; record 2 holds Null.
+    EXPECT_TRUE(name->Refresh(QString(), 2));
+    EXPECT_EQ(grid().TextRC(1, 1), QString());
+    EXPECT_EQ(rs()->absolutePosition(), 1);
+    EXPECT_TRUE(name->Refresh(QString(), 3));
+    EXPECT_EQ(grid().TextRC(1, 1), QStringLiteral("n3"));
+    EXPECT_TRUE(field(QStringLiteral("fldQty"))->Refresh(QStringLiteral("Name")));
+    EXPECT_EQ(grid().TextRC(2, 1), QStringLiteral("n3"));   // a Field argument is taken as given
+    // Options 4 sizes only: no values, no events, False.
+    EXPECT_FALSE(field(QStringLiteral("fldQty"))->Refresh(QString(), 1, 0, QString(), 4));
+    EXPECT_EQ(grid().TextRC(2, 1), QStringLiteral("n3"));
+}
+
+// A field whose column the query lacks gets its default, reports and goes
+// on; a failure once filling began stops the walk over the fields.
+TEST_F(FieldBindingTest, FailuresReportFireFormErrorAndFillTheDefault)
+{
+    addField(QStringLiteral("fldA"), QStringLiteral("$A$1:$A$3"), QStringLiteral("Missing"), 3)->DefaultValue =
+        Variant(QStringLiteral("-"));
+    addField(QStringLiteral("fldB"), QStringLiteral("$B$1:$B$3"), QStringLiteral("Qty"), 3)->DefaultValue =
+        Variant(QStringLiteral("?"));
+    build();
+    giveScript(1, QStringLiteral("Sub Form_Error(op, num, desc, src, fld, rs, frs)\r\n"
+                                 " Rec op & \"|\" & num & \"|\" & fld & \"|\" & rs & \"|\" & frs\r\nEnd Sub\r\n"
+                                 "Sub Form_FieldRefresh(n)\r\n Rec \"FR.\" & n\r\nEnd Sub\r\n"));
+    query(QStringLiteral("SELECT Qty FROM T"), 1);
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Error refresh field fldA\r\n"));
+    EXPECT_TRUE(field(QStringLiteral("fldA"))->Refresh(QString(), 0, 1, QString(), 16));
+    EXPECT_EQ(column(1, 1, 3), QStringLiteral("-,-,-"));
+    EXPECT_EQ(log(), QStringLiteral("RefreshField|3265|fldA|1|;FR.fldA;"));
+
+    // A forward-only recordset cannot go back to its first record: the
+    // failure comes once filling began, so False and no field events.
+    Variant forwardOnly(QStringLiteral("SELECT Qty FROM T"));
+    ASSERT_TRUE(view()->Query(forwardOnly, 2, 8));
+    EXPECT_FALSE(field(QStringLiteral("fldB"))->Refresh(QString(), 1, 2, QString(), 2));
+    EXPECT_EQ(column(2, 1, 3), QStringLiteral("?,?,?"));
+    EXPECT_TRUE(log().endsWith(QStringLiteral("FR.fldA;RefreshField|3251|fldB|2|;"))) << log().toStdString();
+}
+
+TEST_F(FieldBindingTest, FieldEventsAndRefusals)
+{
+    addProjectForm(QStringLiteral("Orders"), QStringLiteral("Sub Form_FieldRefresh(n)\r\n Rec \"O.\" & n\r\nEnd Sub\r\n"));
+    addField(QStringLiteral("fldA"), QStringLiteral("$A$1"), QStringLiteral("Qty"));
+    addField(QStringLiteral("fldB"), QStringLiteral("$B$1"), QStringLiteral("Qty"))->Control =
+        QStringLiteral("Orders\\Amount");
+    addField(QStringLiteral("fldC"), QStringLiteral("$C$1"), QStringLiteral("Qty"));
+    build();
+    Globals::ScriptHost().engine().addCode(QStringLiteral("Sub App_FieldRefresh(n)\r\n Rec \"A.\" & n\r\nEnd Sub\r\n"));
+    giveScript(1, QStringLiteral("Function Form_FieldRefresh(n)\r\n Rec \"F.\" & n\r\n"
+                                 " Form_FieldRefresh = (n = \"fldB\")\r\nEnd Function\r\n"));
+    query(QStringLiteral("SELECT Qty FROM T"));
+    EXPECT_TRUE(field(QStringLiteral("fldA"))->Refresh());
+    EXPECT_TRUE(field(QStringLiteral("fldB"))->Refresh());
+    EXPECT_EQ(log(), QStringLiteral("F.fldA;A.fldA;O.Amount;"));
+
+    // All fields in tab order; the one whose handler refuses stops the walk.
+    giveScript(1, QStringLiteral("Function Form_FieldRefresh(n)\r\n Rec \"F.\" & n\r\n"
+                                 " Form_FieldRefresh = (n = \"fldA\")\r\nEnd Function\r\n"));
+    grid().setTextRC(1, 3, QStringLiteral("old"));
+    EXPECT_FALSE(view()->Fields->Refresh());
+    EXPECT_EQ(grid().TextRC(1, 3), QStringLiteral("old"));
+    EXPECT_TRUE(log().endsWith(QStringLiteral("O.Amount;F.fldA;"))) << log().toStdString();
+}
+
+// Row keys in fldP (products), column keys in fldM (months): each record
+// lands where its keys cross; a record with an unknown key is skipped.
+TEST_F(FieldBindingTest, CrossTabPlacesValuesByTheirKeys)
+{
+    auto db = dao::DBEngine::instance().workspaces(0)->openDatabase(file);
+    db->execute(QStringLiteral("CREATE TABLE S (P TEXT, M INTEGER, Q INTEGER)"));
+    db->execute(QStringLiteral("INSERT INTO S VALUES ('a', 2, 5), ('zz', 1, 6), ('b', 1, 7), ('b', 2, 8)"));
+    addField(QStringLiteral("fldP"), QStringLiteral("$A$2:$A$3"), QStringLiteral("P"), 2);
+    addField(QStringLiteral("fldM"), QStringLiteral("$B$1:$C$1"), QStringLiteral("M"), 1, 2);
+    auto cross = addField(QStringLiteral("fldQ"), QStringLiteral("$B$2:$C$3"), QStringLiteral("Q"), 2, 2);
+    cross->RelFieldRow = QStringLiteral("fldP");
+    cross->RelFieldCol = QStringLiteral("fldM");
+    build();
+    for (auto [r, c, text] : std::initializer_list<std::tuple<int, int, const char *>>{
+             {2, 1, "a"}, {3, 1, "b"}, {1, 2, "1"}, {1, 3, "2"}})
+        run().setTextRC(r, c, QString::fromLatin1(text));
+    query(QStringLiteral("SELECT P, M, Q FROM S"));
+    EXPECT_TRUE(field(QStringLiteral("fldQ"))->Refresh(QString(), 0, 0, QString(), 2));
+    EXPECT_EQ(column(2, 2, 3), QStringLiteral(",7"));
+    EXPECT_EQ(column(3, 2, 3), QStringLiteral("5,8"));
+}
+
+// The range fits the records within the design's R x C; the name is the
+// only record of the new extent.
+TEST_F(FieldBindingTest, SizingFitsTheRangeToTheRecords)
+{
+    struct Case {
+        const char *name;
+        QString range;
+        int rows, cols, rowStep, records;
+        int32_t endRow, endCol, areas;
+    };
+    const Case cases[] = {
+        {"10x1 over 3", "$B$5:$B$14", 10, 1, 1, 3, 7, 2, 1},
+        {"10x1 over 25", "$B$5:$B$14", 10, 1, 1, 25, 14, 2, 1},
+        {"1x12 over 5", "$B$5:$M$5", 1, 12, 1, 5, 5, 6, 1},
+        {"4x3 over 9", "$B$5:$D$8", 4, 3, 1, 9, 8, 4, 1},
+        {"4x3 over 5", "$B$5:$D$8", 4, 3, 1, 5, 8, 3, 1},
+        {"1x1 over 1", "$B$5", 1, 1, 1, 1, 5, 2, 1},
+        {"stepped rows", "$B$5:$B$5", 10, 1, 2, 3, 9, 2, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto design = addField(QStringLiteral("fldQ"), c.range, QStringLiteral("Qty"), c.rows, c.cols);
+        design->RowStep = c.rowStep;
+        form(1)->Grid()->setColWidth(2, 3000);
+        build();
+        grid().setColWidth(2, 500);
+        query(QStringLiteral("SELECT Qty FROM T WHERE Id <= %1").arg(c.records));
+        auto f = field(QStringLiteral("fldQ"));
+        EXPECT_TRUE(f->RefreshFormat());
+        EXPECT_EQ(f->StartRow(), 5);
+        EXPECT_EQ(f->EndRow(), c.endRow);
+        EXPECT_EQ(f->EndCol(), c.endCol);
+        EXPECT_EQ(f->Range().count(QLatin1Char(';')) + 1, c.areas);
+        EXPECT_EQ(grid().ColWidth(2), 3000);
+    }
+}
+
+// With inserting, the rows below a list follow it as it shrinks and grows;
+// a field to the right of a growing row of columns moves once.
+TEST_F(FieldBindingTest, InsertModeMovesWhatLiesBelowOrBeside)
+{
+    addField(QStringLiteral("fldL"), QStringLiteral("$B$2:$B$11"), QStringLiteral("Qty"), 10);
+    addField(QStringLiteral("fldH"), QStringLiteral("$B$20:$C$20"), QStringLiteral("Qty"), 1, 6);
+    addField(QStringLiteral("fldR"), QStringLiteral("$E$20"), QStringLiteral("Qty"));
+    build();
+    grid().setTextRC(13, 1, QStringLiteral("below"));
+    query(QStringLiteral("SELECT Qty FROM T WHERE Id <= 3"));
+    EXPECT_TRUE(field(QStringLiteral("fldL"))->Refresh(QString(), 0, 0, QString(), 8));
+    EXPECT_EQ(field(QStringLiteral("fldL"))->EndRow(), 4);
+    EXPECT_EQ(grid().TextRC(6, 1), QStringLiteral("below"));
+    query(QStringLiteral("SELECT Qty FROM T WHERE Id <= 8"));
+    EXPECT_TRUE(field(QStringLiteral("fldL"))->Refresh(QString(), 0, 0, QString(), 8));
+    EXPECT_EQ(field(QStringLiteral("fldL"))->EndRow(), 9);
+    EXPECT_EQ(grid().TextRC(11, 1), QStringLiteral("below"));
+    EXPECT_EQ(column(2, 2, 9), QStringLiteral("10,20,30,40,50,60,70,80"));
+
+    // fldH sits 10 rows lower now; from 2 to 4 columns, fldR moves 2 right.
+    query(QStringLiteral("SELECT Qty FROM T WHERE Id <= 4"));
+    auto h = field(QStringLiteral("fldH"));
+    const int32_t row = h->StartRow();
+    EXPECT_TRUE(h->Refresh(QString(), 0, 0, QString(), 8));
+    EXPECT_EQ(h->EndCol(), 5);
+    EXPECT_EQ(field(QStringLiteral("fldR"))->StartCol(), 7);
+    EXPECT_EQ(field(QStringLiteral("fldR"))->StartRow(), row);
+}
+
+// Writes go back in one transaction: a failing row, or a failing later
+// field, leaves the database and the held rows as they were.
+TEST_F(FieldBindingTest, UpdateWritesBackInOneTransaction)
+{
+    addField(QStringLiteral("fldName"), QStringLiteral("$A$1"), QStringLiteral("Name"));
+    addField(QStringLiteral("fldQ"), QStringLiteral("$B$1:$B$3"), QStringLiteral("Qty"), 3);
+    build();
+    query(QStringLiteral("SELECT Id, Name, Qty FROM T WHERE Id <= 5 ORDER BY Id"));
+    giveScript(1, QStringLiteral("Sub Form_Error(op, num, desc, src, fld, rs, frs)\r\n Rec op & \".\" & fld\r\nEnd Sub\r\n"
+                                 "Sub Form_FieldUpdate(n)\r\n Rec \"U.\" & n\r\nEnd Sub\r\n"));
+    // One cell: the current record only; an empty cell writes Null.
+    rs()->moveFirst();
+    grid().setTextRC(1, 1, QString());
+    EXPECT_TRUE(field(QStringLiteral("fldName"))->Update());
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT Name FROM T WHERE Id <= 3 ORDER BY Id")), QStringLiteral("Null,Null,n3"));
+    // From record 3 on; the recordset comes back to record 1.
+    for (int r = 1; r <= 3; ++r)
+        grid().setTextRC(r, 2, QString::number(r * 100));
+    EXPECT_TRUE(field(QStringLiteral("fldQ"))->Update(QString(), 3));
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 5 ORDER BY Id")),
+              QStringLiteral("10,20,100,200,300"));
+    EXPECT_EQ(rs()->absolutePosition(), 0);
+
+    // The third cell breaks NOT NULL: nothing of the field stays, cells keep their text.
+    grid().setTextRC(1, 2, QStringLiteral("7"));
+    grid().setTextRC(3, 2, QString());
+    EXPECT_FALSE(field(QStringLiteral("fldQ"))->Update());
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 3 ORDER BY Id")), QStringLiteral("10,20,100"));
+    rs()->moveFirst();
+    EXPECT_EQ(rs()->fields()->item(QStringLiteral("Qty"))->value().toInt(), 10);
+    EXPECT_EQ(grid().TextRC(1, 2), QStringLiteral("7"));
+
+    // All fields: the later field fails, the earlier one's write is taken back.
+    grid().setTextRC(1, 1, QStringLiteral("first"));
+    rs()->moveFirst();
+    EXPECT_FALSE(view()->Fields->Update());
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT Name FROM T WHERE Id = 1")), QStringLiteral("Null"));
+    EXPECT_EQ(log(), QStringLiteral("U.fldName;U.fldQ;UpdateField.fldQ;U.fldQ;U.fldName;UpdateField.fldQ;U.fldQ;"));
+    EXPECT_FALSE(dao::DBEngine::instance().workspaces(0)->inTransaction());
+
+    // A refusing handler takes its field's writes back too.
+    grid().setTextRC(3, 2, QStringLiteral("9"));
+    giveScript(1, QStringLiteral("Function Form_FieldUpdate(n)\r\n Form_FieldUpdate = True\r\nEnd Function\r\n"));
+    EXPECT_FALSE(field(QStringLiteral("fldQ"))->Update());
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 3 ORDER BY Id")), QStringLiteral("10,20,100"));
+}
+
+// Searching under a day.month locale: dates before numbers, numbers read
+// with a period whatever the locale, texts exactly.
+TEST_F(FieldBindingTest, FindComparesByTheCellKind)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    addField(QStringLiteral("fldW"), QStringLiteral("$B$3:$D$7"), QString())->RowStep = 2;
+    addField(QStringLiteral("fldV"), QStringLiteral("$A$1:$A$6"), QString());
+    build();
+    auto w = field(QStringLiteral("fldW"));
+    auto v = field(QStringLiteral("fldV"));
+    run().setTextRC(7, 2, QStringLiteral("x"));   // value index 3
+    const int32_t expected[] = {3, 3, 1, 7, 2};
+    for (int option = 0; option <= 4; ++option)
+        EXPECT_EQ(w->Find(Variant(QStringLiteral("x")), option), expected[option]) << option;
+    EXPECT_EQ(w->Find(Variant(QStringLiteral("x")), 9), 0);
+
+    for (auto [r, text] : std::initializer_list<std::pair<int, const char *>>{
+             {1, "10"}, {2, "abc"}, {3, "01.02.2003"}, {4, "1,5"}, {5, ""}, {6, "abc"}})
+        run().setTextRC(r, 1, QString::fromLatin1(text));
+    struct Case {
+        Variant value;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {Variant(10.0), 1},
+        {Variant(QStringLiteral("10")), 0},
+        {Variant(QStringLiteral("abc")), 2},
+        {Variant(QStringLiteral("ABC")), 0},
+        {Variant(automation::OleDate{37653}), 3},   // 1 February 2003
+        {Variant(1.0), 4},
+        {Variant(1.5), 0},
+        {Variant(), 5},
+        {Variant(QString()), 5},
+        {Variant::null(), 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(v->Find(c.value), c.index) << c.value.toString().toStdString();
+}
+
+// Positions count the cells of the range's areas; the active cell stays.
+TEST_F(FieldBindingTest, LookMembersWalkTheAreasOfTheRange)
+{
+    addField(QStringLiteral("fldA"), QStringLiteral("$B$2:$B$3"), QString())->ColStep = 2;
+    build();
+    grid().setDefinedName(QStringLiteral("fldA"), QStringLiteral("$B$2:$B$3;$D$2:$D$3"));
+    auto a = field(QStringLiteral("fldA"));
+    grid().setColWidth(4, 1234);
+    grid().setRowHeight(2, 400);
+    EXPECT_EQ(a->Width(Variant(2)).toLong(), 1234);
+    EXPECT_TRUE(a->Width(Variant(3)).isEmpty());
+    EXPECT_EQ(a->Height(Variant(3)).toLong(), 400);
+    a->setWidth(Variant::missing(), Variant(900));
+    EXPECT_EQ(grid().ColWidth(2), 900);
+    EXPECT_NE(grid().ColWidth(3), 900);
+    EXPECT_EQ(grid().ColWidth(4), 900);
+    EXPECT_THROW(a->setWidth(Variant(1), Variant(QStringLiteral("wide"))), automation::Error);
+    EXPECT_EQ(grid().ColWidth(2), 900);
+
+    a->setHide(Variant(2), false, true, true);
+    EXPECT_TRUE(grid().RowHidden(3));
+    EXPECT_FALSE(grid().ColHidden(2));
+    EXPECT_TRUE(a->Hide(Variant(2), false, true));
+
+    grid().SetActiveCell(9, 9);
+    grid().SetSelection(3, 4, 3, 4);
+    grid().setNumberFormat(QStringLiteral("0.00"));
+    grid().SetActiveCell(9, 9);
+    EXPECT_EQ(a->Format(Variant(4)), QStringLiteral("0.00"));
+    EXPECT_EQ(grid().Row(), 9);
+
+    a->setEnabled(false);
+    EXPECT_FALSE(a->Enabled());
+    a->setFontBold(true);
+    a->setFontSize(14);
+    EXPECT_TRUE(a->FontBold());
+    EXPECT_EQ(a->FontSize(), 14);
+}
+
+// Sheet objects: handles of their own, found by ID, name or position.
+TEST_F(FieldBindingTest, ViewObjectsAreFoundByIdNameOrPosition)
+{
+    const int32_t btn = form(1)->Grid()->ObjCreate(7, 1.1, 4.1, 1.9, 4.9);
+    form(1)->Grid()->setObjName(btn, QStringLiteral("Btn1"));
+    const int32_t list = form(1)->Grid()->ObjCreate(10, 5.1, 1.1, 5.9, 1.9);
+    form(1)->Grid()->setObjName(list, QStringLiteral("Lst"));
+    addField(QStringLiteral("fldL"), QStringLiteral("$B$5:$B$9"), QStringLiteral("Name"), 3)->RowStep = 2;
+    build();
+    auto objs = view()->Objs();
+    auto first = objs->Item(Variant(QStringLiteral("Btn1")));
+    auto second = objs->Item(Variant(int32_t(2)));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->Name(), QStringLiteral("Btn1"));
+    EXPECT_EQ(second->Name(), QStringLiteral("Lst"));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Object 'Nope' not found"));
+    EXPECT_FALSE(objs->Item(Variant(QStringLiteral("Nope"))));
+    EXPECT_TRUE(objs->Has(Variant(int32_t(999)), true));
+    EXPECT_TRUE(objs->Has(Variant(QStringLiteral("Chart%1").arg(btn))));
+    EXPECT_FALSE(objs->Has(Variant(QStringLiteral("Chartx"))));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Object type is wrong"));
+    EXPECT_EQ(objs->Add(QStringLiteral("X"), 4, Variant(0), Variant(0), Variant(1), Variant(1)), 0);
+    EXPECT_FALSE(objs->Delete(Variant(QStringLiteral("Nope"))));
+
+    query(QStringLiteral("SELECT Name FROM T WHERE Id <= 3"));
+    objs->Item(Variant(QStringLiteral("Lst")))->ListAddItem(Variant(QStringLiteral("kept")));
+    objs->Item(Variant(QStringLiteral("Lst")))->ListAdd(QStringLiteral("Name"));
+    EXPECT_EQ(grid().ObjItems(list), QStringLiteral("kept\r\nn1\r\nn3"));
+
+    // The copy on the third record stands two rows per record lower.
+    EXPECT_TRUE(field(QStringLiteral("fldL"))->Refresh(QString(), 0, 0, QString(), 2));
+    auto copy = objs->Item(Variant(QStringLiteral("Btn1:3")));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetRow(), 9);
+    EXPECT_EQ(copy->GetNo(), 3);
+    EXPECT_EQ(copy->GetNameOriginal(), QStringLiteral("Btn1"));
+    EXPECT_EQ(objs->Item(Variant(QStringLiteral("Lst")))->GetNo(), 0);
+}
+
+// Each further value cell gets its copies, made once; check boxes link in
+// their own row; a chart is copied too.
+TEST_F(FieldBindingTest, RefreshCopiesAnchoredObjectsOncePerRecord)
+{
+    sheet::F1Book &design = *form(1)->Grid();
+    const int32_t btn = design.ObjCreate(7, 1.1, 1.1, 1.5, 1.9);
+    design.setObjName(btn, QStringLiteral("Btn1"));
+    design.setObjText(btn, QStringLiteral("..."));
+    const int32_t chk = design.ObjCreate(9, 1.5, 1.1, 1.9, 1.9);
+    design.setObjName(chk, QStringLiteral("Chk1"));
+    design.ObjSetCell(chk, 1, 2, 5);
+    const int32_t chart = design.ObjCreate(5, 1.2, 1.2, 1.8, 1.8);
+    addField(QStringLiteral("fldL"), QStringLiteral("$B$2:$B$5"), QStringLiteral("Qty"), 4);
+    build();
+    query(QStringLiteral("SELECT Qty FROM T"));
+    auto f = field(QStringLiteral("fldL"));
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_TRUE(f->Refresh());
+    const int count = modCommonFunctions::ObjCount(grid());
+    EXPECT_EQ(count, 12);
+    for (int k = 1; k <= 4; ++k) {
+        const int32_t b = grid().ObjNameToID(QStringLiteral("Btn1:%1").arg(k));
+        ASSERT_NE(b, 0) << k;
+        EXPECT_EQ(grid().ObjText(b), QStringLiteral("..."));
+        int type = 0, row = 0, col = 0;
+        grid().ObjGetCell(grid().ObjNameToID(QStringLiteral("Chk1:%1").arg(k)), type, row, col);
+        EXPECT_EQ(row, k + 1);
+        EXPECT_EQ(col, 5);
+        EXPECT_NE(grid().ObjNameToID(QStringLiteral("Chart%1:%2").arg(chart).arg(k)), 0) << k;
+    }
+    EXPECT_TRUE(f->HasObjs(4));
+    EXPECT_FALSE(f->HasObjs(5));
+    run().SetActiveCell(4, 2);
+    const Variant objsAt = f->GetObjs();
+    EXPECT_EQ(objsAt.array().at({1}).toString(), QStringLiteral("Btn1:3"));
+    EXPECT_EQ(objsAt.array().upperBound(), 3);
+    EXPECT_TRUE(f->ObjsDelete());
+    EXPECT_EQ(modCommonFunctions::ObjCount(grid()), 0);
+}
+
+// Enter walks: disabled fields are passed over, a tab-stop field holds the
+// cursor unless told, a gap in the tab indexes ends the walk.
+TEST_F(FieldBindingTest, TabWalksPassOverDisabledFields)
+{
+    addField(QStringLiteral("fldA"), QStringLiteral("$A$1"), QString());
+    addField(QStringLiteral("fldB"), QStringLiteral("$B$1"), QString());
+    addField(QStringLiteral("fldC"), QStringLiteral("$C$1"), QString());
+    build();
+    auto fields = view()->Fields;
+    auto at = [&](int col) {
+        run().SetActiveCell(1, col);
+        return col;
+    };
+    struct Case {
+        const char *name;
+        QString disabled;
+        int from;
+        bool next;
+        int to;
+    };
+    const Case cases[] = {
+        {"next", "", 2, true, 3},       {"wraps", "", 3, true, 1},     {"previous wraps", "", 1, false, 3},
+        {"over B", "B", 1, true, 3},    {"back over B", "B", 3, false, 1}, {"all others off", "BC", 1, true, 1},
+        {"all off", "ABC", 2, false, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *name : {"A", "B", "C"})
+            field(QStringLiteral("fld") + QLatin1String(name))->setEnabled(!c.disabled.contains(QLatin1String(name)));
+        at(c.from);
+        c.next ? fields->SelectNextTab() : fields->SelectPrevTab();
+        EXPECT_EQ(run().Col(), c.to);
+        EXPECT_EQ(run().Row(), 1);
+    }
+    form(1)->Fields()->Item(Variant(QStringLiteral("fldB")))->TabStop = true;
+    for (const char *name : {"A", "B", "C"})
+        field(QStringLiteral("fld") + QLatin1String(name))->setEnabled(true);
+    at(2);
+    fields->SelectNextTab();
+    EXPECT_EQ(run().Col(), 2);
+    fields->SelectNextTab(true);
+    EXPECT_EQ(run().Col(), 3);
+    run().SetActiveCell(5, 5);
+    fields->SelectNextTab();
+    EXPECT_EQ(run().Col(), 5);
+}
+

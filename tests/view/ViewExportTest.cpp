@@ -1,0 +1,152 @@
+#include "../project/RunTimeFixture.h"
+
+#include "FailingWrites.h"
+#include "mainwindow/frmMain.h"
+#include "sheet/F1Book.h"
+#include "sheet/SheetFileTypes.h"
+#include "ui/DesktopServices.h"
+#include "view/View.h"
+
+#include <QFile>
+
+using automation::Variant;
+
+namespace {
+// Form 1 shows "Ann" (bold) in A1 and 12 in B1, under the own heading "Name"
+// of column A; the desktop's launcher records what it is asked to open.
+class ViewExportTest : public RunTimeFixture {
+protected:
+    void SetUp() override
+    {
+        RunTimeFixture::SetUp();
+        ASSERT_TRUE(view()->Refresh(0));
+        run().setEnableProtection(false);
+        run().setTextRC(1, 1, QStringLiteral("Ann"));
+        run().setTextRC(1, 2, QStringLiteral("12"));
+        run().SetSelection(1, 1, 1, 1);
+        run().setFontBold(true);
+        run().setColText(1, QStringLiteral("Name"));
+        ui::DesktopServices::setLauncher([this](const ui::DesktopServices::Launch &launch) {
+            opened << launch.url.toLocalFile();
+            return launcherAnswers;
+        });
+    }
+    void TearDown() override
+    {
+        ui::DesktopServices::setLauncher({});
+        RunTimeFixture::TearDown();
+    }
+
+    static automation::Ref<View> view() { return form(1)->View(); }
+    static sheet::F1Book &run() { return *Globals::frmMain().ctrDocument; }
+    static void setSetting(const QString &name, const QString &value)
+    {
+        form(1)->Settings()->Item(Variant(name))->setValue(Variant(value));
+    }
+    static QByteArray contents(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QStringList opened;
+    bool launcherAnswers = true;
+};
+} // namespace
+
+TEST_F(ViewExportTest, DefaultWorkbookNameIsMadeFromTheCaptionInTheCurrentFolder)
+{
+    const struct {
+        const char *caption;
+        const char *file;
+    } cases[] = {
+        {"Orders", "Orders (Export from Velmora).xlsx"},
+        {"../In/Out", "_In_Out (Export from Velmora).xlsx"},
+        {"Tab\tbed", "Tab_bed (Export from Velmora).xlsx"},
+    };
+    for (const auto &c : cases) {
+        setSetting(QStringLiteral("Caption"), QString::fromUtf8(c.caption));
+        view()->ExportToExcel(QString(), false, false);
+        EXPECT_TRUE(QFile::exists(path(QString::fromUtf8(c.file)))) << c.caption;
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    // The default page is named after the form.
+    view()->ExportToHTML();
+    EXPECT_TRUE(QFile::exists(path(form(1)->Name() + QStringLiteral(".htm"))));
+}
+
+TEST_F(ViewExportTest, HeadingRowAndDataOnlyReadBack)
+{
+    sheet::F1Book back;
+    for (const char *heading : {"0", "1"}) {
+        setSetting(QStringLiteral("ShowColHeading"), QString::fromLatin1(heading));
+        view()->ExportToExcel(QStringLiteral("plain.xlsx"), false, false);
+        back.Read(path(QStringLiteral("plain.xlsx")), sheet::SheetFileTypes::Excel);
+        const int first = heading[0] == '1' ? 2 : 1;
+        EXPECT_EQ(back.TextRC(first, 1), QStringLiteral("Ann")) << heading;
+        EXPECT_EQ(back.TextRC(1, 1), first == 2 ? QStringLiteral("Name") : QStringLiteral("Ann")) << heading;
+        EXPECT_EQ(back.TextRC(1, 2), first == 2 ? QString() : QStringLiteral("12")) << heading;
+        back.SetSelection(first, 1, first, 1);
+        EXPECT_TRUE(back.FontBold()) << heading;
+    }
+    view()->ExportToExcel(QStringLiteral("data.xlsx"), true, false);
+    back.Read(path(QStringLiteral("data.xlsx")), sheet::SheetFileTypes::Excel);
+    back.SetSelection(2, 1, 2, 1);
+    EXPECT_EQ(back.TextRC(2, 1), QStringLiteral("Ann"));
+    EXPECT_FALSE(back.FontBold()) << "data only drops the formats";
+    EXPECT_TRUE(run().FontBold()) << "the run sheet keeps them";
+
+    // Pages: formats with type 9, none with type 10.
+    view()->ExportToHTML(QStringLiteral("full.htm"), false, false);
+    view()->ExportToHTML(QStringLiteral("data.htm"), true, false);
+    EXPECT_TRUE(contents(path(QStringLiteral("full.htm"))).contains("font-weight: bold"));
+    EXPECT_FALSE(contents(path(QStringLiteral("data.htm"))).contains("font-weight: bold"));
+    EXPECT_TRUE(contents(path(QStringLiteral("data.htm"))).contains("Ann"));
+}
+
+TEST_F(ViewExportTest, OnlyWorkbooksAndPagesAreOpenedAsDocuments)
+{
+    const struct {
+        const char *file;
+        bool html;
+        bool opens;
+    } cases[] = {
+        {"book.xlsx", false, true}, {"book.XLS", false, true}, {"book.sh", false, false},
+        {"page.html", true, true},  {"page.htm", true, true},  {"page.desktop", true, false},
+    };
+    for (const auto &c : cases) {
+        opened.clear();
+        const QString file = QString::fromLatin1(c.file);
+        if (c.html)
+            view()->ExportToHTML(file, false, true);
+        else
+            view()->ExportToExcel(file, false, true);
+        EXPECT_TRUE(QFile::exists(path(file))) << c.file;
+        EXPECT_EQ(opened, c.opens ? QStringList{path(file)} : QStringList{}) << c.file;
+    }
+
+    launcherAnswers = false;
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("MS Excel not found"));
+    view()->ExportToExcel(QStringLiteral("refused.xlsx"));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("refused.xlsx"))));
+    EXPECT_EQ(velmotest::responder().prompts().last().buttons & 0x70, ui::vbInformation);
+}
+
+TEST_F(ViewExportTest, FailedWriteKeepsTheOldFileAndTheBackdrop)
+{
+    const QString page = path(QStringLiteral("kept.htm"));
+    QFile old(page);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old page");
+    old.close();
+    sheet::F1Book &popup = *Globals::frmMain().ctrPopup;
+    popup.setTextRC(1, 1, QStringLiteral("backdrop"));
+    {
+        velmotest::FailingWrites failing(10);
+        velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("kept.htm' could not be written"));
+        view()->ExportToHTML(QStringLiteral("kept.htm"), false, true);
+    }
+    EXPECT_EQ(contents(page), QByteArray("old page"));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(popup.TextRC(1, 1), QStringLiteral("backdrop"));
+}
