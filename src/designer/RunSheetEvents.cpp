@@ -106,6 +106,8 @@ void RunSheetEvents::objClick(sheet::F1Book &sheet, const QString &, int objId)
     window.LastObjY1 = float(y1);
     window.LastObjX2 = float(x2);
     window.LastObjY2 = float(y2);
+}
+
 void RunSheetEvents::keyUp(sheet::F1Book &, int &keyCode, int shift)
 {
     constexpr int Enter = 13;

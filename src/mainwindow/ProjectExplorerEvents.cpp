@@ -128,7 +128,7 @@ void openModule(const QString &name)
 
 void focusEditor()
 {
-    skipOnError([] { Globals::ScriptEditor().text()->setFocus(); });
+    skipOnError([] { Globals::ScriptEditor().Script->setFocus(); });
 }
 
 void goToProcedure(const QString &key)
@@ -143,8 +143,8 @@ void goToErrorLine(const QString &text)
     clsEditor &editor = Globals::ScriptEditor();
     skipOnError([&] {
         const int line = int(automation::conversion::val(text.section(QLatin1Char(' '), -1)));
-        editor.SetCaretPos(line - 1, 0);
-        editor.HighlightedLine = editor.CaretLine();
+        editor.Script->SetCaretPos(line - 1, 0);
+        editor.Script->setHighlightedLine(line - 1);
     });
     focusEditor();
 }
@@ -368,7 +368,7 @@ void ProjectExplorerEvents::GotFocus()
         return;
     skipOnError([] {
         clsEditor &editor = Globals::ScriptEditor();
-        if (editor.Active() && editor.text()->document()->isModified())
+        if (editor.Active() && editor.Script->Modified())
             editor.Save();
     });
 }

@@ -19,6 +19,8 @@
 
 #include "sheet/F1Book.h"
 
+#include "codeedit/CodeEditControl.h"
+
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -239,7 +241,7 @@ bool clsPrint::printScript(bool print)
 void clsPrint::ScriptToPrint()
 {
     sheet::F1Book &sheet = scratchSheet();
-    QPlainTextEdit *editor = Globals::CodePane().text();
+    codeedit::CodeEditControl *editor = Globals::CodePane().control();
     if (!editor)
         throw std::runtime_error("The code editor is not available");
     sheet.setActiveSheet(1);
@@ -247,22 +249,20 @@ void clsPrint::ScriptToPrint()
     sheet::CellFormat format = sheet.GetCellFormat();
     format.wordWrap = true;
 
-    const QTextDocument &text = *editor->document();
-    const QTextCursor cursor = editor->textCursor();
-    int first = text.findBlock(cursor.selectionStart()).blockNumber();
-    int last = text.findBlock(cursor.selectionEnd()).blockNumber();
+    // A selection within one line prints the whole text.
+    const codeedit::CodeSenseRange selection = editor->GetSel(true);
+    int first = selection.StartLineNo;
+    int last = selection.EndLineNo;
     if (first == last) {
         first = 0;
-        last = text.blockCount() - 1;
+        last = editor->LineCount() - 1;
     }
-    const double blank = QFontMetricsF(editor->font()).horizontalAdvance(QLatin1Char(' '));
-    const int tabSize = blank > 0 ? qMax(0, qRound(editor->tabStopDistance() / blank)) : 4;
-    const QString tab(tabSize, QLatin1Char(' '));
+    const QString tab(qMax(0, editor->TabSize()), QLatin1Char(' '));
 
     sheet.setColWidth(1, sheet.PrintLandscape() ? 32600 : 25000);
     int row = 1;
     for (int line = first; line <= last; ++line, ++row)
-        sheet.setTextSRC(1, row, 1, text.findBlockByNumber(line).text().replace(QLatin1Char('\t'), tab));
+        sheet.setTextSRC(1, row, 1, editor->GetLine(line).replace(QLatin1Char('\t'), tab));
     sheet.SetSelection(-1, 1, -1, 1);
     sheet.SetCellFormat(format);
     sheet.SetSelection(-1, 1, -1, 1);

@@ -8,6 +8,8 @@
 #include "core/HostedControls.h"
 #include "sheet/F1Book.h"
 
+#include "codeedit/CodeEditControl.h"
+
 #include <QPlainTextEdit>
 #include <QToolBar>
 #include <QWidget>
@@ -102,7 +104,7 @@ void clsPopup::Show()
     HostedControls &controls = Globals::Controls();
     skipOnError([&] { controls.runSheet().setEnabled(false); });
     skipOnError([] {
-        if (QPlainTextEdit *editor = Globals::CodePane().text())
+        if (QWidget *editor = Globals::CodePane().control())
             editor->hide();
     });
     skipOnError([] { Globals::Window().SizeControls(0); });
