@@ -28,7 +28,7 @@ public:
     void Apply(codeedit::CodeEditControl &editor, codeedit::CodeSenseGlobals &globals, const clsINI &ini) const;
 
     // HOT_KEYS: each byte as its decimal value and "."; read back up to the
-    // last ".", a piece that is no byte reading as 0.
+    // last ".", a field that is no byte reading as 0.
     static QString hotKeysText(const QByteArray &bytes);
     static QByteArray hotKeysBytes(const QString &text);
 

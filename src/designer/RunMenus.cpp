@@ -93,16 +93,16 @@ void RunMenus::install(frmMain &window)
     if (window.property("runMenusInstalled").toBool())
         return;
     window.setProperty("runMenusInstalled", true);
-    for (const RunMenu &spec : runMenus()) {
-        const QString menuName = QString::fromLatin1(spec.name);
+    for (const RunMenu &runMenu : runMenus()) {
+        const QString menuName = QString::fromLatin1(runMenu.name);
         QMenu *menu = findMenu(window, menuName);
         if (!menu) {
-            menu = window.menuBar()->addMenu(modMain::GetLocalString(spec.caption));
+            menu = window.menuBar()->addMenu(modMain::GetLocalString(runMenu.caption));
             menu->setObjectName(menuName);
             menu->menuAction()->setObjectName(menuName);
             menu->menuAction()->setVisible(false);
         }
-        for (const Entry &entry : spec.entries) {
+        for (const Entry &entry : runMenu.entries) {
             const QString name = QString::fromLatin1(entry.name);
             QAction *item = window.menuItem(name);
             if (!item) {
@@ -127,10 +127,10 @@ void RunMenus::install(frmMain &window)
 void RunMenus::setRunMode(frmMain &window, bool on)
 {
     install(window);
-    for (const RunMenu &spec : runMenus()) {
-        if (QMenu *menu = findMenu(window, QString::fromLatin1(spec.name)))
+    for (const RunMenu &runMenu : runMenus()) {
+        if (QMenu *menu = findMenu(window, QString::fromLatin1(runMenu.name)))
             menu->menuAction()->setVisible(on);
-        for (const Entry &entry : spec.entries)
+        for (const Entry &entry : runMenu.entries)
             if (QAction *item = window.menuItem(QString::fromLatin1(entry.name)))
                 item->setEnabled(on);
     }

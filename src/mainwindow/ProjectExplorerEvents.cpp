@@ -31,7 +31,7 @@ using modCommonFunctions::skipOnError;
 
 namespace {
 
-// Part n (from 1) of a key cut at every "."; "" beyond the last.
+// The n-th (from 1) of the texts a key holds between its "."s; "" beyond the last.
 QString part(const QString &key, int n)
 {
     return key.section(QLatin1Char('.'), n - 1, n - 1);

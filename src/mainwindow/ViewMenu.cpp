@@ -94,12 +94,12 @@ void ViewMenu::build(frmMain &window)
         {"mnpViewBar4", QString(), false},
         {"mnpViewStatusBar", QStringLiteral("Status &Bar"), true},
     };
-    for (const auto &spec : items) {
-        auto *action = new QAction(spec.caption, view);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->setSeparator(spec.caption.isEmpty());
-        action->setCheckable(spec.checked);
-        action->setChecked(spec.checked);
+    for (const auto &item : items) {
+        auto *action = new QAction(item.caption, view);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setSeparator(item.caption.isEmpty());
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
         view->addAction(action);
     }
 
