@@ -54,8 +54,9 @@ TEST(SheetRendering, FormatsMergesAndGridAreDrawn)
     EXPECT_TRUE(near(image.pixelColor(d2.right(), d2.top() + 2), Qt::white));
     EXPECT_TRUE(near(image.pixelColor(e2.right(), e2.top() + 2), QColor(192, 192, 192)));
     // The merged text is centred over both cells: ink on both sides of the D/E boundary.
-    EXPECT_TRUE(hasColor(image, QRect(d2.right() - 6, d2.top() + 2, 6, d2.height() - 4), Qt::black));
-    EXPECT_TRUE(hasColor(image, QRect(e2.left() + 1, e2.top() + 2, 6, e2.height() - 4), Qt::black));
+    // Half a cell either side: where the gap between two letters falls depends on the font.
+    EXPECT_TRUE(hasColor(image, QRect(d2.center().x(), d2.top() + 2, d2.width() / 2, d2.height() - 4), Qt::black));
+    EXPECT_TRUE(hasColor(image, QRect(e2.left() + 1, e2.top() + 2, e2.width() / 2, e2.height() - 4), Qt::black));
     // Plain text in the cell's font colour.
     EXPECT_TRUE(hasColor(image, f.control.cellRect(3, 2).adjusted(1, 1, -1, -1), Qt::green));
     // Headings are drawn in grey.
