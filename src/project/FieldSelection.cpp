@@ -10,7 +10,6 @@
 #include "core/modCommonFunctions.h"
 #include "sheet/F1Book.h"
 
-#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -151,12 +150,11 @@ void FieldSelection::RefreshFieldsRange()
     // One pass finds those cells, in the order a search visits them (row by
     // row); each field then looks at them alone instead of searching the
     // whole sheet once per field.
-    std::map<std::pair<int, int>, QString> candidates;
+    MarkerCells candidates;
     step([&] {
         for (int row = 1, lastRow = sheet.LastRow(), lastCol = sheet.LastCol(); row <= lastRow; ++row)
             for (int col = 1; col <= lastCol; ++col)
-                if (QString text = sheet.TextRC(row, col); text.contains(QLatin1Char('[')))
-                    candidates.emplace(std::pair(row, col), std::move(text));
+                candidates.set(row, col, sheet.TextRC(row, col));
     });
     auto fields = form->Fields();
     for (int i = fields->Count(); i >= 1; --i) {
@@ -180,8 +178,7 @@ void FieldSelection::RefreshFieldsRange()
             const QString text = sheet.TextRC(row, col);
             if (text.isEmpty() || text == marker) {
                 sheet.setTextRC(row, col, marker);
-                if (QString shown = sheet.TextRC(row, col); shown.contains(QLatin1Char('[')))
-                    candidates[std::pair(row, col)] = std::move(shown);
+                candidates.set(row, col, sheet.TextRC(row, col));
             } else {
                 fields->Delete(Variant(int32_t(i)));
             }
@@ -190,18 +187,14 @@ void FieldSelection::RefreshFieldsRange()
     step([&] { sheet.setModified(wasModified); });
 }
 
-int FieldSelection::refreshHits(sheet::F1Book &sheet, const std::map<std::pair<int, int>, QString> &candidates,
-                                const QString &marker)
+int FieldSelection::refreshHits(sheet::F1Book &sheet, const MarkerCells &candidates, const QString &marker)
 {
     const int lastRow = sheet.LastRow();
     const int lastCol = sheet.LastCol();
     // The sheet refuses a search over an empty used range; the field is then left alone.
     if (lastRow < 1 || lastCol < 1)
         throw std::runtime_error("empty sheet");
-    std::vector<std::pair<int, int>> hits;
-    for (const auto &[cell, text] : candidates)
-        if (cell.first <= lastRow && cell.second <= lastCol && text.contains(marker, Qt::CaseInsensitive))
-            hits.push_back(cell);
+    const std::vector<MarkerCells::Cell> hits = candidates.containing(marker, lastRow, lastCol);
     DoRefreshRange = true;
     try {
         for (const auto &[row, col] : hits) {

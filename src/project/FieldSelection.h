@@ -2,9 +2,7 @@
 
 #include "sheet/F1BookListener.h"
 
-#include <QString>
-#include <map>
-#include <utility>
+#include "MarkerCells.h"
 
 namespace sheet {
 class F1Book;
@@ -45,6 +43,5 @@ private:
     int search(Mode mode, const QString &text, int r1, int c1, int r2, int c2, int flags);
     // The re-anchoring search for one marker over the cells that can hold one;
     // each hit goes through findHit as a search's hit would.
-    int refreshHits(sheet::F1Book &sheet, const std::map<std::pair<int, int>, QString> &candidates,
-                    const QString &marker);
+    int refreshHits(sheet::F1Book &sheet, const MarkerCells &candidates, const QString &marker);
 };
