@@ -303,3 +303,41 @@ TEST_F(EditCommandsTest, InsertDialogFailureIsToldAndTheWindowGoesOn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditCommandsTest, CopyCellFormatPaintsTheNextSelectionOnce)
+{
+    design().setTextRC(9, 1, "copied");
+    at(9, 1);
+    run(Command::Copy);
+    at(2, 2);
+    design().setFontBold(true);
+    run(Command::CopyCellFormat);
+    EXPECT_TRUE(design().formatPainting());
+    EXPECT_EQ(undoCaption(), "Paint mode");
+
+    design().SetSelection(4, 4, 5, 5);
+    EXPECT_FALSE(design().formatPainting()) << "one paint, then off";
+    at(5, 5);
+    EXPECT_TRUE(design().FontBold());
+    EXPECT_EQ(undoCaption(), "Paint mode");
+    at(6, 6);
+    EXPECT_FALSE(design().FontBold()) << "the paint ended with the selection it took";
+
+    at(7, 1);
+    run(Command::Paste);
+    EXPECT_EQ(text(7, 1), "copied") << "the user's copy stays on the clipboard";
+
+    at(2, 2);
+    run(Command::CopyCellFormat);
+    design().raise([](sheet::F1BookListener &listener) {
+        int escape = 27;
+        listener.keyDown(design(), escape, 0);
+    });
+    EXPECT_FALSE(design().formatPainting()) << "Esc ends painting";
+    at(8, 8);
+    EXPECT_FALSE(design().FontBold());
+}
+
+} // namespace
