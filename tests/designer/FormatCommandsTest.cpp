@@ -150,6 +150,16 @@ TEST_F(FormatCommandsTest, SetBackColorStoresTheColourWhereTheShownSheetSays)
     EXPECT_EQ(design().BackColor(), 0x302010);
     EXPECT_EQ(form().Settings()->text("BackColor").toInt(), 0x302010);
     EXPECT_EQ(undoCaption(), "Set backcolor");
+
+    // With the project sheet shown the colour goes to the application's setting.
+    Globals::App().Grid()->setVisible(true);
+    velmotest::responder().expectColor(QColor(0x40, 0x50, 0x60));
+    FormatCommands::SetBackColor(window());
+    Globals::App().Grid()->setVisible(false);
+    EXPECT_EQ(design().BackColor(), 0x605040);
+    EXPECT_EQ(Globals::App().Settings()->text("PromptBackColor").toInt(), 0x605040);
+    EXPECT_EQ(form().Settings()->text("BackColor").toInt(), 0x302010) << "the form's colour stays";
+    EXPECT_EQ(undoCaption(), "Set backcolor");
 }
 
 TEST_F(FormatCommandsTest, ObjectSubmenuOnlyOnTheFormSheet)

@@ -86,6 +86,17 @@ TEST_F(FormatToolbarTest, LeavingTheSizeBoxShowsTheSelectionsValueAgain)
     QApplication::processEvents();
     EXPECT_EQ(sizeBox()->currentText(), "12");
     EXPECT_EQ(design().FontSize(), 240);
+
+    // Picking the name the selection has: no snapshot, the sheet takes the focus.
+    const QString before = Globals::ActiveForm().GetSnapNameUndo();
+    nameBox()->setFocus();
+    nameBox()->setEditText(design().FontName());
+    emit nameBox()->activated(nameBox()->currentIndex());
+    QApplication::processEvents();
+    QWidget *sheet = window().widgetOf(window().ctrTemplate);
+    QWidget *focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused && (focused == sheet || sheet->isAncestorOf(focused)));
+    EXPECT_EQ(Globals::ActiveForm().GetSnapNameUndo(), before);
     window().hide();
 }
 
