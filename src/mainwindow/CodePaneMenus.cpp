@@ -13,11 +13,9 @@
 
 #include "automation/Error.h"
 #include "codeedit/CodeEditControl.h"
-#include "codeedit/EditorCommand.h"
 #include "ui/PromptService.h"
 
 #include <QAction>
-#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -74,34 +72,7 @@ void CodePaneMenus::build(frmMain &window)
     // View > Code and F7 belong to the View menu and the key rules; both run this.
     window.Handlers.mnpViewScript = &viewCode;
 
-    // Edit: the code view's share of each command first, else what the
-    // other views installed.
-    QAction *clearAll = window.menuItem(QStringLiteral("mnpEditClearAll"));
-    const struct {
-        const char *name;
-        const char *caption;
-        MenuHandlers::Handler MenuHandlers::*handler;
-    } edits[] = {
-        {"mnpEditUndo", "Undo", &MenuHandlers::mnpEditUndo},   {"mnpEditRedo", "Redo", &MenuHandlers::mnpEditRedo},
-        {"mnpEditCut", "&Cut", &MenuHandlers::mnpEditCut},     {"mnpEditCopy", "Co&py", &MenuHandlers::mnpEditCopy},
-        {"mnpEditPaste", "&Paste", &MenuHandlers::mnpEditPaste},
-    };
-    for (const auto &edit : edits) {
-        const QString name = QLatin1String(edit.name);
-        QAction *item = window.menuItem(name);
-        const bool made = !item;
-        if (made)
-            item = ensureItem(window, QStringLiteral("mnpEdit"), name, QLatin1String(edit.caption), clearAll);
-        MenuHandlers::Handler &handler = window.Handlers.*edit.handler;
-        handler = [name, previous = std::move(handler)] {
-            if (!editCommand(name) && previous)
-                previous();
-        };
-        if (made)
-            MenuHandlers::callOnTrigger(item, window.Handlers, edit.handler);
-    }
-    if (clearAll)
-        QObject::connect(clearAll, &QAction::triggered, clearAll, [] { editCommand(QStringLiteral("mnpEditClearAll")); });
+    // The Edit menu routes its commands to the code view itself (EditCommands).
 
     // The toolbar's editor buttons act on the code view only.
     window.Handlers.CommentsSelection = [] {
@@ -175,27 +146,6 @@ void CodePaneMenus::leaveCodeView()
     rememberPlace();
     if (clsEditor *editor = Globals::ScriptEditorIfCreated())
         editor->Hide();
-}
-
-bool CodePaneMenus::editCommand(const QString &item)
-{
-    clsEditor *active = activeEditor();
-    if (!active)
-        return false;
-    clsEditor &editor = *active;
-    static const QHash<QString, int> commands = {
-        {QStringLiteral("mnpEditUndo"), codeedit::CmdUndo}, {QStringLiteral("mnpEditRedo"), codeedit::CmdRedo},
-        {QStringLiteral("mnpEditCut"), codeedit::CmdCut},   {QStringLiteral("mnpEditCopy"), codeedit::CmdCopy},
-        {QStringLiteral("mnpEditPaste"), codeedit::CmdPaste},
-    };
-    if (item == QLatin1String("mnpEditClearAll")) {
-        editor.Clear();
-        return true;
-    }
-    if (!commands.contains(item))
-        return false;
-    editor.Script->ExecuteCmd(commands.value(item), 0);
-    return true;
 }
 
 void CodePaneMenus::buttonMenuClick(const QString &key, const QString &text)

@@ -6,7 +6,7 @@ class frmMain;
 
 // The main window's items, buttons, keys and control events that drive the
 // code editor pane: File > Open Script..., Save Script, Save Script As...,
-// View > Code (F7), the Edit commands in the code view, the toolbar's
+// View > Code (F7), the toolbar's
 // comment buttons and template drop-down, and the control's Change and
 // PropsChange. Items are found by name and added where they do not exist yet.
 class CodePaneMenus {
@@ -24,9 +24,6 @@ public:
     static void rememberPlace();
     // Remembers the place, then writes the text back and hides the code view.
     static void leaveCodeView();
-    // An Edit command by its item name ("mnpEditUndo" ...) in the code view;
-    // false when the code view is not showing or the command is not its.
-    static bool editCommand(const QString &item);
     // The template drop-down's entry of that key and text (least dispatch
     // of the main toolbar's button menus).
     static void buttonMenuClick(const QString &key, const QString &text);

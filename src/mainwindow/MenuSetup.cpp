@@ -48,6 +48,24 @@ void eachItem(QMenu *menu, const std::function<void(QAction *)> &apply)
             eachItem(sub, apply);
     }
 }
+
+// Parks the shortcuts of every item under the menu in a property of the
+// item's own, or gives the parked ones back. The mode switch and a hidden
+// menu park under different properties, so each gives back only its own.
+void park(QMenu *menu, bool parked, const char *property)
+{
+    eachItem(menu, [parked, property](QAction *item) {
+        if (parked && !item->shortcut().isEmpty()) {
+            item->setProperty(property, item->shortcut());
+            item->setShortcut(QKeySequence());
+        } else if (!parked && item->property(property).isValid()) {
+            item->setShortcut(item->property(property).value<QKeySequence>());
+            item->setProperty(property, QVariant());
+        }
+    });
+}
+
+const char hiddenMenuShortcut[] = "hiddenMenuShortcut";
 } // namespace
 
 void MenuSetup::build(frmMain &window)
@@ -86,14 +104,16 @@ void MenuSetup::setMode(frmMain &window, bool runMode)
             found->menuAction()->setVisible(false);
         else if (!top.startsHidden || ofRunMode)
             found->menuAction()->setVisible(true);
-        eachItem(found, [current](QAction *item) {
-            if (!current && !item->shortcut().isEmpty()) {
-                item->setProperty(parkedShortcut, item->shortcut());
-                item->setShortcut(QKeySequence());
-            } else if (current && item->property(parkedShortcut).isValid()) {
-                item->setShortcut(item->property(parkedShortcut).value<QKeySequence>());
-                item->setProperty(parkedShortcut, QVariant());
-            }
-        });
+        park(found, !current, parkedShortcut);
     }
+}
+
+void MenuSetup::shortcutsFollowMenu(QMenu *menu)
+{
+    if (!menu)
+        return;
+    QAction *entry = menu->menuAction();
+    QObject::connect(entry, &QAction::visibleChanged, menu,
+                     [menu, entry] { park(menu, !entry->isVisible(), hiddenMenuShortcut); });
+    park(menu, !entry->isVisible(), hiddenMenuShortcut);
 }

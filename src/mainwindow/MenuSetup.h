@@ -18,4 +18,8 @@ QMenu *menu(const frmMain &window, const QString &name);
 // Switches the bar to one mode: the other mode's top-level menus leave the
 // bar and their shortcuts are parked until that mode comes back.
 void setMode(frmMain &window, bool runMode);
+// Qt keeps the shortcuts of a hidden menu's items alive (a hidden Format
+// menu would take Ctrl+I from the code editor): ties them to the visibility
+// of the menu's entry, parked while it is hidden.
+void shortcutsFollowMenu(QMenu *menu);
 } // namespace MenuSetup

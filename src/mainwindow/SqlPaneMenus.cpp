@@ -166,12 +166,6 @@ void SqlPaneMenus::build(frmMain &window)
 {
     buildFileItems(window);
 
-    QMenu *edit = MenuSetup::menu(window, QStringLiteral("mnpEdit"));
-    run(addItem(edit, QStringLiteral("mnpEditClearAll"), QStringLiteral("Clear &All")), [] {
-        if (Globals::SQLEditor().Active())
-            Globals::SQLEditor().Clear();
-    });
-
     buildDatabaseMenu(window);
 
 }

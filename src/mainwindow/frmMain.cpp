@@ -10,6 +10,9 @@
 #include "designer/clsDocument.h"
 #include "designer/AddInTools.h"
 #include "designer/clsTemplate.h"
+#include "designer/EditCommands.h"
+#include "designer/FormatCommands.h"
+#include "designer/FormatToolbar.h"
 #include "editor/clsEditor.h"
 #include "inspector/InspectorHooks.h"
 #include "report/PrintMenus.h"
@@ -200,6 +203,9 @@ frmMain::frmMain()
     MainToolbar::build(*this);
     AddInTools::install(*this);
     ToolBands::build(*this);
+    EditCommands::build(*this);
+    FormatCommands::build(*this);
+    FormatToolbar::install(*this);
     ViewMenu::build(*this);
     SqlPaneMenus::build(*this);
     ExitRoad::addExitItem(*this);

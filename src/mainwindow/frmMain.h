@@ -175,6 +175,9 @@ public:
     qint32 FoundCol = 0;
     // A cell edit is in progress on the design sheet.
     bool StartEdit = false;
+    // The field whose marker the last Copy on the design sheet copied ("" when
+    // that Copy was of no marker): the next Paste makes a copy of the field.
+    QString strCopyNameField;
     // The project explorer's other arrangement, flipped by Shift+F4.
     bool ExplorerViewChange = false;
 

@@ -31,6 +31,7 @@ bool ColorPicker::pick()
     if (!chosen || !chosen->isValid())
         return false;
     setValue(qint32(VbColor::fromQColor(*chosen)));
+    emit colorChosen(m_value);
     return true;
 }
 

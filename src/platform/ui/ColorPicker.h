@@ -19,8 +19,16 @@ public:
     // Asks for a colour through the prompt service; true when one was chosen.
     bool pick();
 
+    // The colour that stands for "no colour of its own" (white, 0xFFFFFF, an
+    // unfilled cell's look, unless set otherwise): a user of the picker
+    // compares a chosen colour with it.
+    qint32 DefaultColor() const { return m_defaultColor; }
+    void setDefaultColor(qint32 color) { m_defaultColor = color; }
+
 signals:
     void valueChanged(qint32 color);
+    // Every colour the user picks, the current one picked again included.
+    void colorChosen(qint32 color);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -29,6 +37,7 @@ private:
     void paintSwatch();
 
     qint32 m_value = 0;
+    qint32 m_defaultColor = 0xFFFFFF;
 };
 
 } // namespace ui

@@ -28,3 +28,21 @@ TEST(ColorPicker, KeepsColourNumbersAndAsksThroughThePromptService)
     EXPECT_EQ(picker.value(), 0x302010);
     EXPECT_EQ(changes, 2);
 }
+
+TEST(ColorPicker, ReportsEveryPickTheSameColourAgainIncluded)
+{
+    ColorPicker picker;
+    EXPECT_EQ(picker.DefaultColor(), 0xFFFFFF) << "white: how an unfilled cell looks";
+    QList<qint32> chosen;
+    int changes = 0;
+    QObject::connect(&picker, &ColorPicker::colorChosen, [&chosen](qint32 c) { chosen << c; });
+    QObject::connect(&picker, &ColorPicker::valueChanged, [&changes] { ++changes; });
+    for (int i = 0; i < 2; ++i) {
+        velmotest::responder().expectColor(QColor(255, 0, 0));
+        picker.click();
+    }
+    velmotest::responder().expectCancel(Prompt::Kind::Color);
+    picker.click();
+    EXPECT_EQ(chosen, (QList<qint32>{255, 255})) << "a cancelled dialog chooses nothing";
+    EXPECT_EQ(changes, 1) << "the value changed once";
+}

@@ -126,6 +126,22 @@ TEST_F(ExcelFileTest, RoundTripKeepsValuesFormatsMergesSizesNamesAndPageSetup)
     EXPECT_FALSE(in.Modified());
 }
 
+TEST_F(ExcelFileTest, NamesEndingInAQuestionMarkSurviveSaveAndLoad)
+{
+    // A copied field is named after its original with "?" added (Price?).
+    F1Book out;
+    out.setDefinedName("Price", "$C$3");
+    out.setDefinedName("Price?", "$B$12");
+    out.setDefinedName("Price??", "$B$13");
+    out.Write(path("names.xlsx"), SheetFileTypes::Excel);
+    F1Book in;
+    in.Read(path("names.xlsx"), SheetFileTypes::Excel);
+    EXPECT_EQ(in.DefinedName("Price"), "$C$3");
+    EXPECT_EQ(in.DefinedName("Price?"), "$B$12");
+    EXPECT_EQ(in.DefinedName("price??"), "$B$13");
+    EXPECT_THROW(out.setDefinedName("?Price", "$A$1"), SheetError) << "not as the first character";
+}
+
 TEST_F(ExcelFileTest, FilesWeWriteOpenInOpenpyxlWithTheirValuesAndStyles)
 {
     F1Book out;

@@ -1,0 +1,98 @@
+#include "DesignerFixture.h"
+
+#include "mainwindow/MenuSetup.h"
+#include "project/ActiveForm.h"
+#include "project/Fields.h"
+
+#include "sheet/widget/SheetControl.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// The user's road on the real window: mouse and keys, no handler called directly.
+class EditWidgetRoadTest : public DesignerFixture {
+protected:
+    void SetUp() override
+    {
+        DesignerFixture::SetUp();
+        window().resize(900, 600);
+        window().show();
+        designer().Activate();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window().hide();
+        DesignerFixture::TearDown();
+    }
+    static sheet::SheetControl *sheetWidget()
+    {
+        return qobject_cast<sheet::SheetControl *>(window().widgetOf(window().ctrTemplate));
+    }
+    static void clickCell(int row, int col)
+    {
+        sheet::SheetControl *control = sheetWidget();
+        QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, control->cellRect(row, col).center());
+        QApplication::processEvents();
+    }
+    static void key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(EditWidgetRoadTest, CopyAndPasteOfAMarkerWithTheKeysMakesAFieldCopy)
+{
+    Globals::ActiveForm().Fields()->Add("Price", "$B$3", 0, true);
+    Globals::ActiveForm().SnapReset();
+    ASSERT_TRUE(sheetWidget());
+    clickCell(3, 2);
+    ASSERT_EQ(design().Row(), 3);
+    key(Qt::Key_C);
+    EXPECT_EQ(window().strCopyNameField, "Price");
+    clickCell(12, 2);
+    key(Qt::Key_V);
+    EXPECT_TRUE(Globals::ActiveForm().Fields()->Has(automation::Variant(QStringLiteral("Price?"))));
+    EXPECT_EQ(design().TextRC(12, 2), "[Price?]");
+
+    // A Format item from its menu.
+    clickCell(4, 3);
+    window().menuItem("mnpFormatColumnInsert")->trigger();
+    EXPECT_EQ(design().TextRC(3, 2), "[Price]") << "column C came in right of the marker";
+    EXPECT_EQ(Globals::ActiveForm().GetSnapNameUndo(), "Insert columns");
+
+    // A size typed into the box and Enter.
+    QComboBox *size = window().cmbFontSize;
+    size->setFocus();
+    size->lineEdit()->selectAll();
+    QTest::keyClicks(size->lineEdit(), "16");
+    QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(design().FontSize(), 320);
+    EXPECT_EQ(Globals::ActiveForm().GetSnapNameUndo(), "Font size");
+}
+
+TEST_F(EditWidgetRoadTest, RunModeKeysMissTheDesignHandlers)
+{
+    Globals::ActiveForm().Fields()->Add("Price", "$B$3", 0, true);
+    Globals::ActiveForm().SnapReset();
+    clickCell(3, 2);
+    design().setTextRC(5, 5, "typed");
+    Globals::ActiveForm().SnapSave("Typing");
+    MenuSetup::setMode(window(), true);
+    window().setFocus();
+    key(Qt::Key_C);
+    key(Qt::Key_Z);
+    EXPECT_EQ(window().strCopyNameField, "") << "Copy did not run";
+    EXPECT_EQ(design().TextRC(5, 5), "typed") << "Undo did not run";
+    MenuSetup::setMode(window(), false);
+    EXPECT_EQ(window().menuItem("mnpEditCopy")->shortcut().toString(), "Ctrl+C");
+}
+
+} // namespace
