@@ -1,4 +1,5 @@
 #include "CodePaneMenus.h"
+#include "CodeCompletion.h"
 
 #include "core/KeyedTree.h"
 #include "frmMain.h"
@@ -198,6 +199,12 @@ void CodePaneMenus::build(frmMain &window)
 
     QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::Change, &window, &ctrEditor_Change);
     QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::PropsChange, &window, &ctrEditor_PropsChange);
+    // The control asks when its line count changed; only a loaded editor draws dividers.
+    QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::DividerRefresh, &window, [](int, int) {
+        if (clsEditor *editor = Globals::ScriptEditorIfCreated())
+            editor->SetDeviders();
+    });
+    CodeCompletion::connect(window);
     QObject::connect(window.tvProject, &QTreeWidget::itemClicked, &window,
                      [](QTreeWidgetItem *node) { explorerNodeClick(node); });
 }
