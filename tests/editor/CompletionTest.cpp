@@ -162,6 +162,17 @@ TEST_F(CompletionTest, AnEnumerationArgumentListsItsConstantsWithoutNarrowing)
     EXPECT_EQ(state().ActiveMemberList, nullptr);
     type(QStringLiteral("v"));
     EXPECT_EQ(state().MemberListFilter, "");
+
+    // The program's own classes type such parameters too.
+    QTest::keyClick(control().editor(), Qt::Key_Escape);
+    control().setText(QStringLiteral("Sub Form_Load()\r\n\t\r\nEnd Sub\r\n"));
+    caretAtEnd(1);
+    type(QStringLiteral("View.Refresh("));
+    ASSERT_NE(control().codeTip(), nullptr);
+    EXPECT_EQ(control().codeTip()->Text(), "Refresh([Options]) As Boolean");
+    type(QStringLiteral("."));
+    EXPECT_EQ(names(), QStringList({"vmViewRefreshNormal", "vmViewRefreshWithOutDoShowProcedure",
+                                    "vmViewRefreshReBuildAll"}));
 }
 
 TEST_F(CompletionTest, MoreCommasThanParametersGiveTheOrdinaryList)

@@ -88,6 +88,7 @@ TEST_F(EditorWordsTest, TheCaretsExpressionDecidesTypeAndCatalogue)
         {"App.IniFile.|", "", "clsINI", Catalogue::Program},
         {"ScriptEditor.|", "", "clsEditor", Catalogue::Program},
         {"ActiveField.|", "", "Field", Catalogue::Program},
+        {"INI.|", "", "INI", Catalogue::Program}, // the global name is not the word INIFILE
         {"x = |", "", "GlobalObj", Catalogue::VBScript},
         {"x = |", ".", "GlobalObj", Catalogue::VBScript},
         {"With ActiveForm\r\n  x = 1\r\n  |\r\nEnd With", ".", "ACTIVEFORM", Catalogue::Program},
