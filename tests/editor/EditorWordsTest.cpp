@@ -3,6 +3,8 @@
 
 #include "EditorFixture.h"
 
+#include "automation/Dispatch.h"
+
 namespace {
 
 using Catalogue = clsEditor::Catalogue;
@@ -164,6 +166,21 @@ TEST_F(EditorWordsTest, DividersFollowProcedureEndsAndPrecedeTheFirstHeading)
     editor().SetDeviders();
     EXPECT_TRUE(control().GetDivider(0));
     EXPECT_TRUE(control().GetDivider(2));
+}
+
+TEST_F(EditorWordsTest, ScriptsGetTheByReferenceArgumentsBack)
+{
+    const automation::Variant object(&editor());
+    automation::Variant text(QStringLiteral("VIEW.FIELDS(2)"));
+    EXPECT_EQ(automation::dispatch::call(object, u"GetObjNonBr", {automation::Variant::byRef(text)}).toString(), "VIEW.FIELD");
+    EXPECT_EQ(text.toString(), "VIEW.FIELD");
+    typed(QStringLiteral("Sub A()\r\nSet f = App\r\nf|"));
+    automation::Variant word(QStringLiteral("F"));
+    EXPECT_EQ(automation::dispatch::call(object, u"GetObj", {automation::Variant::byRef(word)}).toString(), "App"); // as written: no row matches
+    EXPECT_EQ(word.toString(), "App");
+    EXPECT_EQ(automation::dispatch::get(object, u"ObjInfos").toObject()->className(), "TypeInfos");
+    EXPECT_EQ(automation::dispatch::call(object, u"GetLex", {automation::Variant(true), automation::Variant(int32_t(1)),
+                                                   automation::Variant(int32_t(11))}).toString(), "APP");
 }
 
 } // namespace
