@@ -290,6 +290,10 @@ bool CodeCompletion::CodeList(codeedit::CodeMemberList *list)
     }
     if (name == QLatin1String("GlobalObj"))
         addGlobalEntries(*list);
+    // The control shows no empty list (an enumeration's name has no members):
+    // no state may claim one is open.
+    if (list->ItemCount() == 0)
+        return false;
     list->setSelectedItem(0);
     CompletionState &s = state();
     s.ActiveMemberList = list;

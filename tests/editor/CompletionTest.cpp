@@ -108,6 +108,13 @@ TEST_F(CompletionTest, AOneLineTextShowsNoList)
     type(QStringLiteral("."));
     EXPECT_EQ(control().memberList(), nullptr);
     EXPECT_EQ(control().Text(), "x = App.");
+
+    // An enumeration's name is a type without members: no list, none held open.
+    control().setText(QStringLiteral("x = 1\r\nvmTypeObject"));
+    caretAtEnd(1);
+    type(QStringLiteral("."));
+    EXPECT_EQ(control().memberList(), nullptr);
+    EXPECT_EQ(state().ActiveMemberList, nullptr);
 }
 
 TEST_F(CompletionTest, TheGlobalListAddsNamesProceduresAndConstants)
