@@ -503,6 +503,8 @@ void clsSQLEditor::OpenDB(bool ShowLogon)
 {
     if (ShowLogon && !frmODBCLogon::ShowModal())
         return;
+    // A new connection has no transaction of its own open.
+    RunTransaction = false;
     modCommonFunctions::SetStatusText(QStringLiteral("Open Database..."));
     // The dialog has bound the main window's record; the pane's own data
     // control follows the connection in either case.

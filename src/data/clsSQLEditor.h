@@ -85,6 +85,9 @@ public:
     // Yes commits, No rolls back; False on Cancel, nothing done. True at once
     // without an open transaction.
     bool SettleOpenTransaction();
+    // With ShowLogon the connection dialog connects (a transaction still open
+    // is settled before the old connection closes); either way the pane
+    // follows the connection and no transaction counts as running.
     void OpenDB(bool ShowLogon = true);
     void ShowBuilder();
     // The quick wizards: check and run the query, build the named form

@@ -3,6 +3,7 @@
 #include "core/DatabaseTreeView.h"
 #include "DataSourceList.h"
 #include "clsODBC.h"
+#include "clsSQLEditor.h"
 #include "core/modCommonFunctions.h"
 #include "dao/ConnectString.h"
 #include "ui/PromptService.h"
@@ -200,6 +201,12 @@ void frmODBCLogon::cmdOK_Click()
             recorded = connect;
         }
         databaseName = txtDatabase->text();
+    }
+    // The old connection closes below: an open transaction on it is ended
+    // as the user says first, and Cancel keeps the connection as it is.
+    if (!Globals::SQLEditor().SettleOpenTransaction()) {
+        reject();
+        return;
     }
     m_unloadRequested = true;
     done(QDialog::Accepted);

@@ -1,5 +1,6 @@
 #include "DesignMenus.h"
 
+#include "mainwindow/FileMenu.h"
 #include "mainwindow/KeyedToolBar.h"
 #include "mainwindow/frmMain.h"
 
@@ -23,12 +24,6 @@ const Row menuTable[] = {
     {{"mnpEditClearContents", "mnpEditClearFormats", "mnpEditCopyCellFormat", "mnpEditFind", "mnpEditGoto",
       "mnpEditPasteSpecial", "mnpEditReplace", "mnpEditSort", "mnpEditBar2", "mnpEditBar3", "mnpEditInsert",
       "mnpEditDelete", "mnpEditBar21"},
-     Show},
-    {{"mnpFileOpenQuery", "mnpFileSaveQuery", "mnpFileSaveQueryAs", "mnpFileSaveQueryToDB", "mnpFileSaveQueryToDBAs",
-      "mnpFileSaveQueryToDBDel", "mnpFileSaveScript", "mnpFileOpenScript", "mnpFileSaveScriptAs"},
-     Hide},
-    {{"mnpFilePageSetup", "mnpFilePrint", "mnpFilePrintPreview", "mnpFilePrintSetup", "mnpFileSaveForm",
-      "mnpFileSaveFormAs"},
      Show},
     {{"mnpViewForm"}, Disable},
     {{"mnpViewHelpForm", "mnpViewScript", "mnpViewSQL"}, Enable},
@@ -80,6 +75,7 @@ void DesignMenus::setMenus(frmMain &window)
         for (const char *name : row.items)
             if (QAction *item = window.menuItem(QString::fromLatin1(name)))
                 apply(item, row.setting);
+    FileMenu::setFor(window, FileMenu::View::DesignSheet);
 }
 
 void DesignMenus::setButtons(frmMain &window)

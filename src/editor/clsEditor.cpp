@@ -11,6 +11,7 @@
 #include "data/EditorSettings.h"
 #include "data/clsSQLEditor.h"
 #include "designer/clsDocument.h"
+#include "mainwindow/FileMenu.h"
 #include "mainwindow/KeyedToolBar.h"
 #include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
@@ -420,14 +421,10 @@ void clsEditor::Show()
 
     const auto show = [](QAction *a) { a->setVisible(true); };
     const auto hide = [](QAction *a) { a->setVisible(false); };
+    eachItem(window, {"mnpProject", "mnpFile", "mnpView", "mnpHelp", "mnpEdit", "mnpAddIns"}, show);
+    FileMenu::setFor(window, FileMenu::View::CodeEditor);
     eachItem(window,
-             {"mnpProject", "mnpFile", "mnpView", "mnpHelp", "mnpEdit", "mnpAddIns", "mnpFileSaveScript",
-              "mnpFileOpenScript", "mnpFileSaveScriptAs", "mnpFilePrint", "mnpFilePrintPreview"},
-             show);
-    eachItem(window,
-             {"mnpForm", "mnpFormat", "mnpDatabase", "mnpFileOpenQuery", "mnpFileSaveQuery", "mnpFileSaveQueryAs",
-              "mnpFileSaveQueryToDB", "mnpFileSaveQueryToDBAs", "mnpFileSaveQueryToDBDel", "mnpFilePageSetup",
-              "mnpFilePrintSetup", "mnpEditClearContents", "mnpEditClearFormats", "mnpEditCopyCellFormat",
+             {"mnpForm", "mnpFormat", "mnpDatabase", "mnpEditClearContents", "mnpEditClearFormats", "mnpEditCopyCellFormat",
               "mnpEditGoto", "mnpEditPasteSpecial", "mnpEditSort", "mnpEditBar2", "mnpEditInsert", "mnpEditDelete",
               "mnpEditBar21"},
              hide);
@@ -436,7 +433,7 @@ void clsEditor::Show()
     eachItem(window, {"mnpViewProjectExplorer"}, [](QAction *a) { a->setChecked(true); });
     eachItem(window, {"mnpViewDatabaseBrowser", "mnpViewMenuDesigner"}, [](QAction *a) { a->setChecked(false); });
     eachItem(window, {"mnpViewProjectExplorer", "mnpViewMenuDesigner"}, [](QAction *a) { a->setEnabled(true); });
-    eachItem(window, {"mnpViewFormatToolbar", "mnpMenuDesigner", "mnpFileSaveForm", "mnpFileSaveFormAs"}, hide);
+    eachItem(window, {"mnpViewFormatToolbar", "mnpMenuDesigner"}, hide);
 
     ignoringErrors([] { ::Globals::SQLEditor().Hide(); });
 

@@ -44,18 +44,6 @@ void logFailure(const QString &what, std::exception_ptr error = nullptr)
     });
 }
 
-// False when the user keeps the window open; an error is shown and keeps it too.
-bool mayCloseProject()
-{
-    try {
-        return Globals::App().UnLoad();
-    } catch (...) {
-        const QString text = QStringLiteral("The project could not be closed")
-                             + FailureText::reasonLine(std::current_exception());
-        ignoringErrors([&] { ui::PromptService::msgBox(text, ui::vbCritical, QStringLiteral("Velmora")); });
-        return false;
-    }
-}
 } // namespace
 
 void ExitRoad::addExitItem(frmMain &window)
@@ -66,6 +54,18 @@ void ExitRoad::addExitItem(frmMain &window)
     exit->setObjectName(QStringLiteral("mnpFileExit"));
     exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     QObject::connect(exit, &QAction::triggered, &window, [&window] { window.close(); });
+}
+
+bool ExitRoad::mayCloseProject()
+{
+    try {
+        return Globals::App().UnLoad();
+    } catch (...) {
+        const QString text = QStringLiteral("The project could not be closed")
+                             + FailureText::reasonLine(std::current_exception());
+        ignoringErrors([&] { ui::PromptService::msgBox(text, ui::vbCritical, QStringLiteral("Velmora")); });
+        return false;
+    }
 }
 
 bool ExitRoad::running()

@@ -15,6 +15,10 @@ public:
     static bool Unload(frmMain &window);
     // True while the road runs: a close asked for meanwhile is ignored.
     static bool running();
+    // The project's save question before it is closed or replaced: False
+    // when the user keeps it (Cancel, or a save that failed); an error is
+    // shown and keeps it too.
+    static bool mayCloseProject();
     // File > Exit of design mode (Ctrl+Q), after everything else of the File menu.
     static void addExitItem(frmMain &window);
 };

@@ -29,7 +29,7 @@ const TopMenu topMenus[] = {
     {"mnpFormat", "Fo&rmat", 0, false},
     {"mnpMenuDesigner", "&MenuDesigner", 0, true},
     {"mnpDatabase", "&Database", 0, false},
-    {"mnpAddIns", "&Add-Ins", 0, false},
+    {"mnpAddIns", "&Add-Ins", 0, true},
     {"mnpHelp", "&Help", 0, false},
     {"mndFile", nullptr, 1000, true},
     {"mndView", nullptr, 1009, true},

@@ -8,7 +8,8 @@ class QMenu;
 // The main window's menu bar: every top-level menu of both modes, made
 // first and in one fixed order, so that whoever adds items later finds its
 // menu by name and the bar never depends on who built first. The run-mode
-// menus start hidden, and so does the menu designer's menu.
+// menus start hidden, and so do the menu designer's menu and Add-Ins (the
+// design view shows it once it is activated).
 namespace MenuSetup {
 // Makes the top-level menus that are missing; idempotent.
 void build(frmMain &window);

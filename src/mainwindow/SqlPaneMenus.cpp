@@ -1,5 +1,6 @@
 #include "SqlPaneMenus.h"
 
+#include "FileMenu.h"
 #include "MenuSetup.h"
 #include "ViewMenu.h"
 
@@ -78,19 +79,9 @@ QString queryNodeName(frmMain &window)
     return node->text(0);
 }
 
+// The File menu's query items are the File menu's; their commands are the pane's.
 void buildFileItems(frmMain &window)
 {
-    QMenu *file = window.findChild<QMenu *>(QStringLiteral("mnpFile"));
-    QAction *before = window.mnpFileRecentFile1;
-    const QStringList captions = {
-        QStringLiteral("Open Query..."),          QStringLiteral("Save Query"),
-        QStringLiteral("Save Query As..."),       QStringLiteral("Save Query To Database"),
-        QStringLiteral("Save Query To Database As..."), QStringLiteral("Delete Query To Database"),
-    };
-    for (int i = 0; i < queryFileItems.size(); ++i)
-        addItem(file, queryFileItems.at(i), captions.at(i), before)->setVisible(false);
-    addBar(file, QStringLiteral("mnpFileBarQuery"), before)->setVisible(false);
-
     run(window.menuItem(QStringLiteral("mnpFileOpenQuery")), [] { Globals::SQLEditor().Load(); });
     run(window.menuItem(QStringLiteral("mnpFileSaveQuery")), [] { Globals::SQLEditor().Save(); });
     run(window.menuItem(QStringLiteral("mnpFileSaveQueryAs")), [] { Globals::SQLEditor().SaveAs(); });
@@ -109,6 +100,11 @@ void buildFileItems(frmMain &window)
     run(window.menuItem(QStringLiteral("mnpFileSaveQueryToDBDel")), [&window] {
         const QString name = queryNodeName(window);
         if (name.isEmpty() || !Globals::SQL().Dbs)
+            return;
+        // The deletion cannot be undone.
+        if (PromptService::msgBox(QStringLiteral("Delete the query '") + name + QStringLiteral("' from the database?"),
+                                  ui::vbQuestion | ui::vbYesNo, QStringLiteral("Velmora"))
+            != ui::vbYes)
             return;
         try {
             Globals::SQL().Dbs->queryDefs()->deleteQuery(name);
@@ -213,12 +209,7 @@ void SqlPaneMenus::enterDataView(frmMain &window)
           "mnpEditSort", "mnpEditBar2", "mnpEditInsert", "mnpEditDelete", "mnpEditBar21"},
          hide);
 
-    each({"mnpFileOpenQuery", "mnpFileSaveQuery", "mnpFileSaveQueryAs", "mnpFileSaveQueryToDB",
-          "mnpFileSaveQueryToDBAs", "mnpFileSaveQueryToDBDel", "mnpFileBarQuery"},
-         show);
-    each({"mnpFilePageSetup", "mnpFilePrint", "mnpFilePrintPreview", "mnpFilePrintSetup", "mnpFileSaveForm",
-          "mnpFileSaveFormAs", "mnpFileSaveScript", "mnpFileOpenScript", "mnpFileSaveScriptAs"},
-         hide);
+    FileMenu::setFor(window, FileMenu::View::SqlEditor);
 
     if (auto *format = window.findChild<QToolBar *>(QStringLiteral("tbToolbarFormat")))
         format->setVisible(false);

@@ -1,6 +1,8 @@
 #include "frmMain.h"
 
 #include "core/clsApp.h"
+#include "core/HelpDocument.h"
+#include "core/ProgramFolder.h"
 #include "core/frmAbout.h"
 #include "core/frmAppAbout.h"
 #include "core/modCommonFunctions.h"
@@ -12,7 +14,9 @@
 #include "inspector/InspectorHooks.h"
 #include "report/PrintMenus.h"
 #include "mainwindow/DataViewTabs.h"
+#include "mainwindow/FileMenu.h"
 #include "mainwindow/FormMenu.h"
+#include "mainwindow/ProjectMenu.h"
 #include "mainwindow/DatabaseBrowser.h"
 #include "mainwindow/KeyedToolBar.h"
 #include "mainwindow/MainToolbar.h"
@@ -31,7 +35,7 @@
 #include "core/ImageList.h"
 #include "core/KeyedTree.h"
 #include "project/PackageEntry.h"
-#include "project/frmReferences.h"
+#include "ui/VbConstants.h"
 #include "project/Project.h"
 #include "data/clsODBC.h"
 #include "SqlPaneMenus.h"
@@ -99,26 +103,8 @@ frmMain::frmMain()
     resize(1000, 700);
 
     MenuSetup::build(*this);
-    QMenu *file = MenuSetup::menu(*this, QStringLiteral("mnpFile"));
-    mnpFileRecentFile1 = file->addAction(QString());
-    mnpFileRecentFile2 = file->addAction(QString());
-    mnpFileRecentFile3 = file->addAction(QString());
-    for (QAction *item : {mnpFileRecentFile1, mnpFileRecentFile2, mnpFileRecentFile3}) {
-        item->setVisible(false);
-        connect(item, &QAction::triggered, this, [item] { OpenRecentFile(item); });
-    }
-    mnpProject = MenuSetup::menu(*this, QStringLiteral("mnpProject"));
-    mnpProjectAddRef = mnpProject->addAction(QStringLiteral("Add Reference..."));
-    mnpProjectRemoveRef = mnpProject->addAction(QStringLiteral("Remove Reference"));
-    mnpProjectReferences = mnpProject->addAction(QStringLiteral("Function &Library References..."));
-    mnpProjectReferences->setObjectName(QStringLiteral("mnpProjectReferences"));
-    mnpProject->addSeparator();
-    mnpProjectCompile = mnpProject->addAction(QStringLiteral("&Compile..."));
-    connect(mnpProject, &QMenu::aboutToShow, this, &frmMain::mnpProject_Click);
-    connect(mnpProjectAddRef, &QAction::triggered, this, &frmMain::mnpProjectAddRef_Click);
-    connect(mnpProjectRemoveRef, &QAction::triggered, this, &frmMain::mnpProjectRemoveRef_Click);
-    connect(mnpProjectCompile, &QAction::triggered, this, &frmMain::mnpProjectCompile_Click);
-    connect(mnpProjectReferences, &QAction::triggered, this, [] { frmReferences::showDialog(); });
+    FileMenu::build(*this);
+    ProjectMenu::build(*this);
     mnpForm = MenuSetup::menu(*this, QStringLiteral("mnpForm"));
     FormMenu::build(*this);
     mnpDatabase = MenuSetup::menu(*this, QStringLiteral("mnpDatabase"));
@@ -132,7 +118,15 @@ frmMain::frmMain()
     mnpAddInsList.append(mnpAddIns->addSeparator());
     connect(mnpAddIns, &QMenu::triggered, this, &frmMain::mnpAddInsList_Click);
     QMenu *help = MenuSetup::menu(*this, QStringLiteral("mnpHelp"));
+    // The key name is text only: F1 is the key preview's.
+    QAction *contents = help->addAction(QStringLiteral("&Contents...") + QString(20, QLatin1Char(' ')) + QStringLiteral("F1"));
+    contents->setObjectName(QStringLiteral("mnpHelpContents"));
+    Handlers.mnpHelpContents = [] {
+        HelpDocument::open(ProgramFolder::filePath(QStringLiteral("Velmo.html")), ui::vbInformation);
+    };
+    MenuHandlers::callOnTrigger(contents, Handlers, &MenuHandlers::mnpHelpContents);
     mnpHelpAbout = help->addAction(QStringLiteral("&About Velmora..."));
+    mnpHelpAbout->setObjectName(QStringLiteral("mnpHelpAbout"));
     connect(mnpHelpAbout, &QAction::triggered, this, &frmMain::HelpAbout);
     tbToolBar = addToolBar(QStringLiteral("Standard"));
     tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
@@ -257,7 +251,7 @@ void frmMain::mnpAddInsList_Click(QAction *item)
 void frmMain::OpenRecentFile(QAction *item)
 {
     // Opening another project closes this one: its changes are asked for first.
-    if (!Globals::App().UnLoad())
+    if (!ExitRoad::mayCloseProject())
         return;
     QString file = item->data().toString();
     Globals::App().Load(file, true);
@@ -278,6 +272,7 @@ QTreeWidgetItem *selectedReference(QTreeWidget *explorer)
 void frmMain::mnpProject_Click()
 {
     mnpProjectRemoveRef->setEnabled(selectedReference(tvProject) != nullptr);
+    ProjectMenu::Click(*this);
 }
 
 void frmMain::mnpProjectAddRef_Click()

@@ -506,10 +506,47 @@ TEST_F(DatabaseBrowserTest, DeleteQueryToDatabaseActsOnTheLastClickedQuery)
 {
     click("Totals");
     tree()->setCurrentItem(node("TOrders"));
+    prompts().expectMsgBox(ui::vbYes, QStringLiteral("Delete the query 'Totals' from the database?"));
     window().menuItem(QStringLiteral("mnpFileSaveQueryToDBDel"))->trigger();
     Globals::SQL().Dbs->queryDefs()->refresh();
     EXPECT_FALSE(Globals::SQL().Dbs->queryDefs()->find(QStringLiteral("Totals")));
     EXPECT_EQ(rootTexts(), (QStringList{"Customers", "Orders", "Sales"}));
+}
+
+// The File menu's saved-query items act only on a query node the browser
+// clicked last; deleting one asks first, as it cannot be undone.
+TEST_F(DatabaseBrowserTest, SavedQueryItemsNeedAQueryNode)
+{
+    QAction *save = window().menuItem(QStringLiteral("mnpFileSaveQueryToDB"));
+    QAction *saveAs = window().menuItem(QStringLiteral("mnpFileSaveQueryToDBAs"));
+    QAction *remove = window().menuItem(QStringLiteral("mnpFileSaveQueryToDBDel"));
+    const auto totals = [] { return Globals::SQL().GetQuery(QStringLiteral("Totals")); };
+    const QString original = totals();
+    Globals::SQLEditor().Query()->setText(QStringLiteral("SELECT Name FROM Customers"));
+
+    for (const char *clicked : {"", "TOrders"}) {
+        SCOPED_TRACE(clicked);
+        if (*clicked)
+            click(QString::fromLatin1(clicked));
+        save->trigger();
+        remove->trigger(); // no question: nothing to delete
+        EXPECT_EQ(totals(), original);
+        EXPECT_TRUE(tableExists(QStringLiteral("Orders")));
+    }
+
+    click("Totals");
+    prompts().expectMsgBox(ui::vbNo, QStringLiteral("Delete the query 'Totals' from the database?"));
+    remove->trigger();
+    EXPECT_EQ(totals(), original) << "No keeps it";
+    save->trigger();
+    EXPECT_EQ(totals(), QStringLiteral("SELECT Name FROM Customers"));
+
+    const QStringList before = rootTexts();
+    prompts().expectInput(QString(), QStringLiteral("Enter Query Name:"));
+    saveAs->trigger();
+    prompts().expectInputCancel(QStringLiteral("Enter Query Name:"));
+    saveAs->trigger();
+    EXPECT_EQ(rootTexts(), before) << "an empty name or Cancel saves nothing";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "data/DataControl.h"
 #include "data/clsSQLEditor.h"
+#include "data/frmODBCLogon.h"
 
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
@@ -16,7 +17,10 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -41,6 +45,23 @@ protected:
         SqlPaneMenus::updateDatabaseMenu(window());
         ASSERT_TRUE(item(name)->isEnabled()) << name;
         item(name)->trigger();
+    }
+
+    // The rows of Customers in a database file, read outside the program's connection.
+    static int customersIn(const QString &path)
+    {
+        int rows = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(path);
+            db.open();
+            QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM Customers"), db);
+            if (q.next())
+                rows = q.value(0).toInt();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        return rows;
     }
 
     // Items and buttons other views own, in the state those views leave them.
@@ -171,20 +192,7 @@ TEST_F(SqlPaneWindowTest, OpenTransactionAtExitIsSettledOrKeepsTheWindow)
         bool closes;
         int rowsLeft;
     } cases[] = {{ui::vbCancel, false, 2}, {ui::vbYes, true, 0}, {ui::vbNo, true, 2}};
-    const auto rowsIn = [&path] {
-        int rows = -1;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-            db.setDatabaseName(path);
-            db.open();
-            QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM Customers"), db);
-            if (q.next())
-                rows = q.value(0).toInt();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("check"));
-        return rows;
-    };
+    const auto rowsIn = [&path] { return customersIn(path); };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);
         execOn(path, {QStringLiteral("DELETE FROM Customers"),
@@ -206,4 +214,56 @@ TEST_F(SqlPaneWindowTest, OpenTransactionAtExitIsSettledOrKeepsTheWindow)
         Globals::releaseFrmMain();
     }
     modMain::PackageMode = false;
+}
+
+// Connecting anew or disconnecting would end an open transaction unseen: the
+// user is asked first, and Cancel keeps the old connection with its transaction.
+TEST_F(SqlPaneWindowTest, ConnectAndDisconnectSettleAnOpenTransactionFirst)
+{
+    const QString first = makeDatabase();
+    const QString second = makeDatabase(QStringLiteral("other.db"));
+    struct Case {
+        const char *item;
+        int answer;
+        bool leaves; // the old connection closes
+        int rowsLeft;
+    };
+    const Case cases[] = {
+        {"mnpDatabaseConnect", ui::vbYes, true, 0},     {"mnpDatabaseConnect", ui::vbNo, true, 2},
+        {"mnpDatabaseConnect", ui::vbCancel, false, 2}, {"mnpDatabaseDisconnect", ui::vbYes, true, 0},
+        {"mnpDatabaseDisconnect", ui::vbCancel, false, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.answer));
+        execOn(first, {QStringLiteral("DELETE FROM Customers"),
+                       QStringLiteral("INSERT INTO Customers VALUES (1, 'Ann'), (2, 'Bob')")});
+        Globals::SQLEditor().wrkDefault = dao::DBEngine::instance().workspaces(0);
+        ASSERT_EQ(Globals::SQL().Connect(first, QString()), 0);
+        Globals::SQL().DBname = first;
+        choose("mnpDatabaseTransStart");
+        ASSERT_TRUE(Globals::SQL().Execute("DELETE FROM Customers"));
+        const bool connect = QByteArray(c.item) == "mnpDatabaseConnect";
+        if (connect)
+            prompts().expectDialog(
+                [&second](QDialog *dialog) {
+                    auto *form = static_cast<frmODBCLogon *>(dialog);
+                    form->cboDSNList->setCurrentText(QStringLiteral("(None)"));
+                    form->cboDrivers->setCurrentIndex(form->cboDrivers->findText(QStringLiteral("Access")));
+                    form->txtDatabase->setText(second);
+                    form->cmdOK->click();
+                    return dialog->result();
+                },
+                QStringLiteral("frmODBCLogon"));
+        prompts().expectMsgBox(c.answer, "A transaction is still open. Commit it?");
+        choose(c.item);
+        EXPECT_EQ(Globals::SQLEditor().RunTransaction, !c.leaves);
+        EXPECT_EQ(Globals::SQL().Connected, !c.leaves || connect);
+        if (Globals::SQL().Connected) {
+            EXPECT_EQ(Globals::SQL().DBname, c.leaves ? second : first);
+        }
+        if (!c.leaves)
+            choose("mnpDatabaseTransRollback");
+        Globals::SQL().Disconnect();
+        EXPECT_EQ(customersIn(first), c.rowsLeft);
+    }
 }
