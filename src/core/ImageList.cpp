@@ -118,3 +118,9 @@ const ImageList &ImageList::sqlEditorIcons()
     static const ImageList list(6, QColor(60, 160, 120));
     return list;
 }
+
+const ImageList &ImageList::editorIcons()
+{
+    static const ImageList list(4, QColor(150, 90, 170));
+    return list;
+}

@@ -232,6 +232,10 @@ frmMain::frmMain()
 
 frmMain::~frmMain()
 {
+    // The editor outlives this body: its last events (a member list closed
+    // as it goes) must not reach handlers of a window half gone.
+    if (ctrEditor)
+        ctrEditor->disconnect(this);
     // The SQL pane belongs to the SQL editor object, which outlives this window.
     if (m_sqlPane) {
         m_sqlPane->hide();
