@@ -18,6 +18,8 @@
 #include "mainwindow/MainToolbar.h"
 #include "mainwindow/ExitRoad.h"
 #include "mainwindow/KeyPreview.h"
+#include "mainwindow/FormatToolbar.h"
+#include "mainwindow/MainToolbarMenus.h"
 #include "mainwindow/MenuSetup.h"
 #include "mainwindow/MenuStyler.h"
 #include "mainwindow/Splitters.h"
@@ -205,7 +207,9 @@ frmMain::frmMain()
     PrintMenus::install(*this);
     MainToolbar::build(*this);
     AddInTools::install(*this);
+    MainToolbarMenus::install(*this);
     ToolBands::build(*this);
+    FormatToolbar::build(*this);
     ViewMenu::build(*this);
     SqlPaneMenus::build(*this);
     ExitRoad::addExitItem(*this);
