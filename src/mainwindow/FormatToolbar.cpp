@@ -144,9 +144,9 @@ void FormatToolbar::ButtonClick(frmMain &window, const QString &key)
 {
     for (const auto &[buttonKey, item] : menuCommands)
         if (key == QLatin1String(buttonKey)) {
-            // The command stores its own snapshot.
+            // The command stores its own snapshot; its errors stop here.
             if (QAction *command = window.menuItem(QString::fromLatin1(item)))
-                emit command->triggered(command->isChecked());
+                skipOnError([command] { emit command->triggered(command->isChecked()); });
             return;
         }
     sheet::F1Book *sheet = window.ctrTemplate;
