@@ -7,6 +7,7 @@
 #include "BigTable.h"
 
 #include "app/Wiring.h"
+#include "core/GlobalServices.h"
 #include "data/DataControl.h"
 #include "data/DataGrid.h"
 #include "data/LazyQueryModel.h"
@@ -73,5 +74,7 @@ int main(int argc, char **argv)
         std::printf("sqlite3 shell: %.3f s, ratio data tab / shell: %.2f\n", theirs, ours / theirs);
     else
         std::printf("sqlite3 shell did not run\n");
+    // The main window and its controls go before the application object does.
+    Globals::releaseAll();
     return 0;
 }
