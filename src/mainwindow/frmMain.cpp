@@ -12,7 +12,7 @@
 #include "designer/clsTemplate.h"
 #include "designer/EditCommands.h"
 #include "designer/FormatCommands.h"
-#include "designer/FormatToolbar.h"
+#include "designer/FormatControls.h"
 #include "editor/clsEditor.h"
 #include "inspector/InspectorHooks.h"
 #include "report/PrintMenus.h"
@@ -25,6 +25,8 @@
 #include "mainwindow/MainToolbar.h"
 #include "mainwindow/ExitRoad.h"
 #include "mainwindow/KeyPreview.h"
+#include "mainwindow/FormatToolbar.h"
+#include "mainwindow/MainToolbarMenus.h"
 #include "mainwindow/MenuSetup.h"
 #include "mainwindow/MenuStyler.h"
 #include "mainwindow/Splitters.h"
@@ -202,10 +204,12 @@ frmMain::frmMain()
     PrintMenus::install(*this);
     MainToolbar::build(*this);
     AddInTools::install(*this);
+    MainToolbarMenus::install(*this);
     ToolBands::build(*this);
     EditCommands::build(*this);
     FormatCommands::build(*this);
-    FormatToolbar::install(*this);
+    FormatControls::install(*this);
+    FormatToolbar::build(*this);
     ViewMenu::build(*this);
     SqlPaneMenus::build(*this);
     ExitRoad::addExitItem(*this);
