@@ -177,7 +177,7 @@ void RunStart::applyMenuSettings(frmMain &window)
     });
     skipOnError([&] {
         if (clsDocument::MenuSetting(QStringLiteral("MenuShow"))) {
-            CurMenuWidth = float(std::trunc(number("MenuWidth")));
+            CurMenuWidth = float(std::nearbyint(number("MenuWidth")));
             window.tvDocs->setVisible(true);
             setItem(window, "mndViewTabs", &QAction::setChecked, true);
         } else {
