@@ -5,6 +5,7 @@
 // Usage: bench_sql_editor [database file]   (created when missing)
 
 #include "app/Wiring.h"
+#include "core/GlobalServices.h"
 #include "data/DataControl.h"
 #include "data/DataGrid.h"
 #include "data/LazyQueryModel.h"
@@ -104,5 +105,7 @@ int main(int argc, char **argv)
         std::printf("sqlite3 shell: %.3f s, ratio data tab / shell: %.2f\n", theirs, ours / theirs);
     else
         std::printf("sqlite3 shell did not run\n");
+    // The main window and its controls go before the application object does.
+    Globals::releaseAll();
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "app/Wiring.h"
 #include "core/CurrentFolder.h"
+#include "core/GlobalServices.h"
 #include "core/HostedControls.h"
 #include "core/clsApp.h"
 #include "dao/DBEngine.h"
@@ -115,5 +116,7 @@ int main(int argc, char **argv)
     });
     report("LoadFromRS", load, loadBase, 2.0);
     std::printf("entries loaded: %d\n", int(menu.ItemsCount()));
+    // The main window and its controls go before the application object does.
+    Globals::releaseAll();
     return 0;
 }

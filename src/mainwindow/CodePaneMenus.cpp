@@ -1,6 +1,5 @@
 #include "CodePaneMenus.h"
 
-#include "core/KeyedTree.h"
 #include "frmMain.h"
 
 #include "core/FileError.h"
@@ -23,7 +22,6 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using automation::Variant;
 
@@ -53,76 +51,6 @@ clsEditor *activeEditor()
 {
     clsEditor *editor = Globals::ScriptEditorIfCreated();
     return editor && editor->Active() ? editor : nullptr;
-}
-
-bool hasForm(const QString &name)
-{
-    return Globals::App().Forms()->HasName(name);
-}
-
-// The explorer's "open a script" step: the text in the editor goes back to
-// the script it came from, then the other document is shown without a question.
-void switchTo(qint16 mode, const QString &name)
-{
-    clsEditor &editor = Globals::ScriptEditor();
-    editor.Save();
-    editor.Mode = mode;
-    editor.Name = name;
-    editor.Load();
-}
-
-void goToErrorLine(const QTreeWidgetItem *node)
-{
-    clsEditor &editor = Globals::ScriptEditor();
-    const int line = node->text(0).section(QLatin1Char(' '), -1).toInt();
-    editor.Script->SetCaretPos(line - 1, 0);
-    editor.Script->setHighlightedLine(editor.Script->GetSel(false).EndLineNo);
-    editor.Script->SetFocus();
-}
-
-void goToProcedure(const QString &key)
-{
-    clsEditor &editor = Globals::ScriptEditor();
-    editor.SetCaretPosProc(key.section(QLatin1Char('.'), 1));
-    editor.Script->SetFocus();
-}
-
-// The code view's share of a click on a project explorer node.
-void explorerNodeClick(QTreeWidgetItem *node)
-{
-    clsEditor &editor = Globals::ScriptEditor();
-    if (!node || editor.ActiveBreakpoint || !editor.Active())
-        return;
-    const QString tag = KeyedTree::tag(node);
-    const QString key = KeyedTree::key(node);
-    const QString owner = key.section(QLatin1Char('.'), 0, 0);
-    try {
-        if (tag == QLatin1String("Form") && hasForm(key)) {
-            auto form = Globals::App().Forms()->Item(Variant(key));
-            form->Activate(false, true);
-            switchTo(2, form->Name());
-        } else if (tag == QLatin1String("Module") && Globals::App().Modules()->HasName(key)) {
-            switchTo(3, key);
-        } else if ((tag == QLatin1String("Procedure") || tag == QLatin1String("Error")) && hasForm(owner)) {
-            auto forms = Globals::App().Forms();
-            auto form = forms->Item(Variant(owner));
-            if (forms->CurId != forms->GetIDbyName(owner) || editor.Mode != 2) {
-                editor.Save();
-                form->Activate(false, true);
-                switchTo(2, form->Name());
-            }
-            tag == QLatin1String("Error") ? goToErrorLine(node) : goToProcedure(key);
-        } else if (tag == QLatin1String("ProcedureLib") || tag == QLatin1String("ErrorLib")) {
-            if (Globals::App().Modules()->HasName(owner))
-                switchTo(3, owner);
-            tag == QLatin1String("ErrorLib") ? goToErrorLine(node) : goToProcedure(key);
-        } else if (tag == QLatin1String("ProcedureScript")) {
-            goToProcedure(key);
-        } else if (tag == QLatin1String("ErrorScript")) {
-            goToErrorLine(node);
-        }
-    } catch (const std::exception &) {
-    }
 }
 
 } // namespace
@@ -198,8 +126,6 @@ void CodePaneMenus::build(frmMain &window)
 
     QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::Change, &window, &ctrEditor_Change);
     QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::PropsChange, &window, &ctrEditor_PropsChange);
-    QObject::connect(window.tvProject, &QTreeWidget::itemClicked, &window,
-                     [](QTreeWidgetItem *node) { explorerNodeClick(node); });
 }
 
 void CodePaneMenus::openScript()

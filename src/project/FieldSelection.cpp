@@ -10,6 +10,10 @@
 #include "core/modCommonFunctions.h"
 #include "sheet/F1Book.h"
 
+#include <map>
+#include <stdexcept>
+#include <vector>
+
 using automation::Variant;
 
 namespace {
@@ -42,7 +46,7 @@ bool selectionIsRange(const sheet::F1Book &sheet)
 int FieldSelection::search(Mode mode, const QString &text, int r1, int c1, int r2, int c2, int flags)
 {
     sheet::F1Book &sheet = designSheet();
-    bool &flag = mode == Mode::Selected ? DoSelectedRange : mode == Mode::Deleted ? DoDeletedRange : DoRefreshRange;
+    bool &flag = mode == Mode::Selected ? DoSelectedRange : DoDeletedRange;
     flag = true;
     sheet.addListener(this);
     int found = 0;
@@ -143,12 +147,23 @@ void FieldSelection::RefreshFieldsRange()
         return;
     bool wasModified = false;
     step([&] { wasModified = form->Grid()->Modified(); });
+    // A marker can only be in a cell whose shown text has an opening bracket.
+    // One pass finds those cells, in the order a search visits them (row by
+    // row); each field then looks at them alone instead of searching the
+    // whole sheet once per field.
+    std::map<std::pair<int, int>, QString> candidates;
+    step([&] {
+        for (int row = 1, lastRow = sheet.LastRow(), lastCol = sheet.LastCol(); row <= lastRow; ++row)
+            for (int col = 1; col <= lastCol; ++col)
+                if (QString text = sheet.TextRC(row, col); text.contains(QLatin1Char('[')))
+                    candidates.emplace(std::pair(row, col), std::move(text));
+    });
     auto fields = form->Fields();
     for (int i = fields->Count(); i >= 1; --i) {
         step([&] {
             auto field = fields->at(i);
             const QString marker = modCommonFunctions::AddBrackets(field->Name);
-            if (search(Mode::Refresh, marker, 1, 1, sheet.LastRow(), sheet.LastCol(), 18) > 0)
+            if (refreshHits(sheet, candidates, marker) > 0)
                 return;
             int row = 0;
             int col = 0;
@@ -163,11 +178,40 @@ void FieldSelection::RefreshFieldsRange()
             if (!sheet.FormulaRC(row, col).isEmpty())
                 return;
             const QString text = sheet.TextRC(row, col);
-            if (text.isEmpty() || text == marker)
+            if (text.isEmpty() || text == marker) {
                 sheet.setTextRC(row, col, marker);
-            else
+                if (QString shown = sheet.TextRC(row, col); shown.contains(QLatin1Char('[')))
+                    candidates[std::pair(row, col)] = std::move(shown);
+            } else {
                 fields->Delete(Variant(int32_t(i)));
+            }
         });
     }
     step([&] { sheet.setModified(wasModified); });
+}
+
+int FieldSelection::refreshHits(sheet::F1Book &sheet, const std::map<std::pair<int, int>, QString> &candidates,
+                                const QString &marker)
+{
+    const int lastRow = sheet.LastRow();
+    const int lastCol = sheet.LastCol();
+    // The sheet refuses a search over an empty used range; the field is then left alone.
+    if (lastRow < 1 || lastCol < 1)
+        throw std::runtime_error("empty sheet");
+    std::vector<std::pair<int, int>> hits;
+    for (const auto &[cell, text] : candidates)
+        if (cell.first <= lastRow && cell.second <= lastCol && text.contains(marker, Qt::CaseInsensitive))
+            hits.push_back(cell);
+    DoRefreshRange = true;
+    try {
+        for (const auto &[row, col] : hits) {
+            int cancel = 0;
+            findHit(sheet, 0, row, col, cancel);
+        }
+    } catch (...) {
+        DoRefreshRange = false;
+        throw;
+    }
+    DoRefreshRange = false;
+    return int(hits.size());
 }

@@ -2,6 +2,10 @@
 
 #include "sheet/F1BookListener.h"
 
+#include <QString>
+#include <map>
+#include <utility>
+
 namespace sheet {
 class F1Book;
 }
@@ -9,8 +13,9 @@ class Form;
 
 // The current form's fields seen from the design sheet: whether the selection
 // touches a field, deleting the selected fields, and re-anchoring every field
-// on its marker. Searches go through the design sheet's FindEx; each hit it
-// reports reaches findHit before FindEx returns, and one flag set around that
+// on its marker. Selection searches go through the design sheet's FindEx, the
+// re-anchoring lookups through a one-pass index of the cells that can hold a
+// marker; either way each hit reaches findHit, and one flag set around that
 // one search decides what a hit means.
 class FieldSelection : public sheet::F1BookListener {
 public:
@@ -35,7 +40,11 @@ public:
     void findHit(sheet::F1Book &sheet, int unused, int row, int col, int &cancel) override;
 
 private:
-    enum class Mode { Selected, Deleted, Refresh };
+    enum class Mode { Selected, Deleted };
     // Runs one FindEx with its flag set and this object listening.
     int search(Mode mode, const QString &text, int r1, int c1, int r2, int c2, int flags);
+    // The re-anchoring search for one marker over the cells that can hold one;
+    // each hit goes through findHit as a search's hit would.
+    int refreshHits(sheet::F1Book &sheet, const std::map<std::pair<int, int>, QString> &candidates,
+                    const QString &marker);
 };

@@ -113,3 +113,22 @@ TEST_F(FieldSelectionTest, FieldWithoutAnchorIsDropped)
     EXPECT_EQ(fieldNames(), (QStringList{"Fa", "Fc"}));
 }
 } // namespace
+
+namespace {
+TEST_F(FieldSelectionTest, MarkersAreFoundInAnyCaseAndAMarkerWrittenBackIsSeenLater)
+{
+    design().setTextRC(2, 2, "");
+    design().setTextRC(12, 3, "[fA]");
+    design().setTextRC(4, 2, "");
+    active().RefreshFieldsRange();
+    EXPECT_EQ(fields->at(1)->Row(), 12);
+    EXPECT_EQ(fields->at(1)->Col(), 3);
+    EXPECT_EQ(design().TextRC(4, 2), "[Fb]");
+    // A second pass finds the marker the first one wrote back.
+    design().setTextRC(4, 2, "");
+    design().setTextRC(14, 2, "[Fb]");
+    active().RefreshFieldsRange();
+    EXPECT_EQ(fields->at(2)->Row(), 14);
+    EXPECT_EQ(design().TextRC(4, 2), "") << "the field moved with its marker";
+}
+} // namespace

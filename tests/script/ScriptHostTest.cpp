@@ -252,3 +252,14 @@ TEST_F(ScriptHostFixture, RunModeCloseRunsTheUnloadProceduresAndCloses)
     EXPECT_TRUE(global(QStringLiteral("Log")).toString().endsWith(QStringLiteral("Hide;UnLoad;App;")))
         << global(QStringLiteral("Log")).toString().toStdString();
 }
+
+TEST_F(ScriptHostFixture, VMApplicationIsTheMainWindow)
+{
+    ASSERT_TRUE(start());
+    EXPECT_EQ(global(QStringLiteral("TypeName(VMApplication)")).toString(), QStringLiteral("VMApplication"));
+    host().engine().executeStatement(QStringLiteral("VMApplication.Caption = \"From a script\""));
+    EXPECT_EQ(Globals::frmMain().Caption(), QStringLiteral("From a script"));
+    EXPECT_EQ(global(QStringLiteral("TypeName(VMApplication.ctrTemplate)")).toString(), QStringLiteral("F1Book"));
+    EXPECT_TRUE(global(QStringLiteral("IsObject(VMApplication.ctrZip)")).toBool());
+    EXPECT_FALSE(global(QStringLiteral("VMApplication.StartEdit")).toBool());
+}

@@ -1,0 +1,76 @@
+#include "../project/RunTimeFixture.h"
+
+#include "DaoTestEnvironment.h"
+#include "dao/Field.h"
+#include "dao/Fields.h"
+#include "dao/Recordset.h"
+#include "data/clsODBC.h"
+#include "project/Field.h"
+#include "project/Fields.h"
+#include "sheet/F1Book.h"
+#include "view/View.h"
+#include "view/clsViewField.h"
+#include "view/clsViewFields.h"
+
+using automation::Variant;
+
+namespace {
+
+// A field over three Qty cells of a table on a PostgreSQL server: a row the
+// server refuses leaves the table and the cells as they were.
+class FieldUpdatePostgresTest : public RunTimeFixture {
+protected:
+    void SetUp() override
+    {
+        RunTimeFixture::SetUp();
+        QString reason;
+        PostgresServer *server = DaoTestEnvironment::postgres(&reason);
+        if (!server) {
+            if (DaoTestEnvironment::inCi())
+                FAIL() << "PostgreSQL server needed in CI: " << reason.toStdString();
+            GTEST_SKIP() << "PostgreSQL server not available: " << reason.toStdString();
+        }
+        clsODBC &sql = Globals::SQL();
+        ASSERT_EQ(sql.Connect(QString(), server->connectString(server->createDatabase())), 0)
+            << sql.lastErrorText().toStdString();
+        ASSERT_TRUE(sql.Execute(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Qty INTEGER NOT NULL)")));
+        ASSERT_TRUE(sql.Execute(QStringLiteral("INSERT INTO T VALUES (1, 10), (2, 20), (3, 30)")));
+    }
+
+    static QString quantities()
+    {
+        clsODBC &sql = Globals::SQL();
+        if (!sql.Query(QStringLiteral("SELECT Qty FROM T ORDER BY Id")))
+            return QStringLiteral("(query failed)");
+        QStringList out;
+        for (; !sql.RS->eof(); sql.RS->moveNext())
+            out << sql.RS->fields()->item(0)->value().toString();
+        return out.join(QLatin1Char(','));
+    }
+};
+
+} // namespace
+
+TEST_F(FieldUpdatePostgresTest, ARefusedRowLeavesTableAndCellsAsTheyWere)
+{
+    auto field = form(1)->Fields()->Add(QStringLiteral("fldQ"), QStringLiteral("$B$1:$B$3"));
+    field->DataField = QStringLiteral("Qty");
+    field->RowsCount = 3;
+    auto view = form(1)->View();
+    ASSERT_TRUE(view->Build());
+    Variant text(QStringLiteral("SELECT Id, Qty FROM T ORDER BY Id"));
+    ASSERT_TRUE(view->Query(text, 0, 2));
+    sheet::F1Book &grid = *view->Grid();
+    auto viewField = view->Fields->Item(Variant(QStringLiteral("fldQ")));
+
+    for (int r = 1; r <= 3; ++r)
+        grid.setTextRC(r, 2, QString::number(r * 100));
+    EXPECT_TRUE(viewField->Update());
+    EXPECT_EQ(quantities(), QStringLiteral("100,200,300"));
+
+    grid.setTextRC(1, 2, QStringLiteral("7"));
+    grid.setTextRC(3, 2, QString());
+    EXPECT_FALSE(viewField->Update());
+    EXPECT_EQ(quantities(), QStringLiteral("100,200,300"));
+    EXPECT_EQ(grid.TextRC(1, 2), QStringLiteral("7"));
+}
