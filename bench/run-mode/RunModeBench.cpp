@@ -6,6 +6,7 @@
 // after the first (bound 10 MB). Exits non-zero when a bound is missed.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_run_mode
 
+#include "KeystashRegistration.h"
 #include "app/Wiring.h"
 #include "core/CurrentFolder.h"
 #include "core/GlobalServices.h"
@@ -118,6 +119,10 @@ int main(int argc, char *argv[])
     qputenv("VELMORA_REGISTRY", home.filePath(QStringLiteral("registry")).toUtf8());
     QApplication application(argc, argv);
     wiring::install();
+    if (callKeystash("DllRegisterServer") != S_OK) {
+        std::puts("Keystash could not be registered");
+        return 1;
+    }
     modMain::DesignMode = true;
 
     QTemporaryDir folder;
