@@ -34,7 +34,8 @@ void KeyedTree::clear()
     m_nodes.clear();
 }
 
-QTreeWidgetItem *KeyedTree::add(const QString &relativeKey, const QString &key, const QString &text, int image)
+QTreeWidgetItem *KeyedTree::add(const QString &relativeKey, const QString &key, const QString &text, int image,
+                               const QString &tag)
 {
     QTreeWidgetItem *parent = nullptr;
     if (!relativeKey.isEmpty()) {
@@ -49,6 +50,8 @@ QTreeWidgetItem *KeyedTree::add(const QString &relativeKey, const QString &key, 
     // Each tree's before-edit handler decides whether a label may be edited.
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, KeyRole, key);
+    if (!tag.isEmpty())
+        setTag(item, tag);
     setImage(item, image);
     // Inserted last: once in the tree, every change of an item tells the view.
     if (!parent)
