@@ -119,7 +119,7 @@ void RunMenus::install(frmMain &window)
                     QObject::connect(button, &QAction::triggered, &window, entry.handler);
         }
     }
-    auto *events = new RunSheetEvents;
+    auto *events = new RunSheetEvents(window);
     window.ctrDocument->addListener(events);
     QObject::connect(window.ctrDocument, &QObject::destroyed, [events] { delete events; });
 }
