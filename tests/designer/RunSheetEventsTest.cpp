@@ -5,6 +5,7 @@
 #include "script/clsPubFunc.h"
 #include "ui/DesktopServices.h"
 #include "view/RunState.h"
+#include "view/clsModalForm.h"
 
 #include <QFile>
 #include <QLabel>
@@ -250,4 +251,33 @@ TEST_F(RunSheetFixture, ObjectClickKeepsItsPlaceAndRelays) {
     velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Object Btn not found"));
     run().raise([&](sheet::F1BookListener &l) { l.objValueChanged(run(), QStringLiteral("Btn"), id); });
     EXPECT_EQ(logged().size(), 1);
+}
+
+// A pick list by mouse: a double click with no row picked picks the active
+// row and closes with 1; after two right clicks it closes with 2 without
+// adding its own row; a second right click on a row unpicks it.
+TEST_F(RunSheetFixture, PickListTakesPicksByMouse)
+{
+    clsModalForm &modal = Globals::ModalForm();
+    const auto rightClick = [](int row) { run().raise([&](sheet::F1BookListener &l) { l.rClick(run(), row, 1); }); };
+    const auto doubleClick = [](int row) { run().raise([&](sheet::F1BookListener &l) { l.dblClick(run(), row, 1); }); };
+
+    modal.setMode(clsModalForm::vmMenu);
+    modal.ParamCount = 0;
+    doubleClick(3);
+    EXPECT_EQ(modal.RetCode, 1);
+    EXPECT_EQ(modal.Mode(), 0);
+
+    modal.setMode(clsModalForm::vmMenu);
+    modal.ParamCount = 0;
+    rightClick(2);
+    rightClick(4);
+    rightClick(3);
+    rightClick(3);
+    EXPECT_EQ(modal.ParamCount, 2);
+    doubleClick(3);
+    EXPECT_EQ(modal.RetCode, 2);
+    EXPECT_EQ(modal.ParamCount, 2);
+    // The Document menu stays shut while picking.
+    EXPECT_FALSE(window().menuBar()->findChild<QMenu *>(QStringLiteral("mndDocument"))->isVisible());
 }

@@ -265,6 +265,22 @@ TEST_F(RunSheetFixture, WidgetRoadOnTheRunSheet)
     QTest::keyClick(target(), Qt::Key_F7);
     EXPECT_EQ(line(logged()), line(QStringList{QStringLiteral("Customers.Form_KeyDown(118,0)")}));
     refuse(QString());
+    // Let pass, the key runs Find once.
+    clearLog();
+    QTest::keyClick(target(), Qt::Key_F7);
+    EXPECT_EQ(line(logged()), line({"Customers.Form_KeyDown(118,0)", "App_KeyDown(118,0)", "Customers.Form_Find()"}));
 
     w.hide();
+}
+
+// An Enter whose key down switched the current form (here: renamed it) moves
+// nothing in the form on its key up.
+TEST_F(RunSheetFixture, EnterThatSwitchedFormsDoesNotWalk)
+{
+    run().setEnterMovesDown(false);
+    goTo(2, 2);
+    Globals::ScriptHost().engine().addCode(
+        QStringLiteral("Function App_KeyDown(k, s)\r\n ActiveForm.Name = \"Elsewhere\"\r\nEnd Function\r\n"));
+    run().SendKey(13, 0);
+    EXPECT_EQ(at(), std::pair(2, 2));
 }
