@@ -224,14 +224,19 @@ void SheetControl::connectWorkbook()
     });
 }
 
-void SheetControl::workbookChanged()
+bool SheetControl::readyToRedraw()
 {
     if (!m_book)
-        return;
+        return false;
     // An edit ended by code (another workbook attached, a reset …) closes the editor.
     if (m_editor->isVisible() && !m_book->isEditing())
         closeEditor();
-    if (!m_book->PaintEnabled())
+    return m_book->PaintEnabled();
+}
+
+void SheetControl::workbookChanged()
+{
+    if (!readyToRedraw())
         return;
     syncFromBook();
     viewport()->update();
@@ -242,11 +247,7 @@ void SheetControl::cellsChanged()
     // New contents leave the bars, margins and scroll ranges as they are (a
     // change of sizes comes as a layout change): a query filling a million
     // cells must not lay the control out a million times.
-    if (!m_book)
-        return;
-    if (m_editor->isVisible() && !m_book->isEditing())
-        closeEditor();
-    if (!m_book->PaintEnabled())
+    if (!readyToRedraw())
         return;
     updateEditBar();
     viewport()->update();
