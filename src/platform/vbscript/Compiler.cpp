@@ -596,6 +596,8 @@ StmtCode Compiler::compileStatement(Stmt& stmt, Scope& scope)
         return nodes::onError(at, true);
     case StmtKind::OnErrorGoTo0:
         return nodes::onError(at, false);
+    case StmtKind::Breakpoint:
+        return nodes::breakpoint(at, stmt.line);
     }
     return nullptr;
 }

@@ -253,6 +253,8 @@ public:
             throw namedError(500, m_name);
         if (!create)
             return nullptr;
+        if (frame.engine.watching()) [[unlikely]]
+            return frame.engine.scratchVariable();
         Symbol* symbol = frame.module->define(m_name, Symbol::Kind::Variable);
         frame.engine.namesChanged();
         return &symbol->value;
@@ -439,6 +441,8 @@ public:
         }
         if (!create || frame.procedure.name.isEmpty())
             return nullptr;
+        if (frame.engine.watching()) [[unlikely]]
+            return frame.engine.scratchVariable();
         if (!frame.dynamicVariables)
             frame.dynamicVariables = std::make_unique<std::map<QString, Variant>>();
         return &(*frame.dynamicVariables)[m_lower];
