@@ -72,9 +72,10 @@ void SqlPaneEvents::attach(frmMain &window)
 {
     using Control = codeedit::CodeEditControl;
     Control *control = Globals::SQLEditor().Query();
-    if (!control || control->property(AttachedProperty).isValid())
+    // Once per pair of window and pane: either may be made again.
+    if (!control || window.property(AttachedProperty).value<QObject *>() == control)
         return;
-    control->setProperty(AttachedProperty, true);
+    window.setProperty(AttachedProperty, QVariant::fromValue<QObject *>(control));
     QObject::connect(control, &Control::CodeList, &window,
                      [](codeedit::CodeMemberList *list, bool &result) { result = CodeList(list); });
     QObject::connect(control, &Control::CodeListSelMade, &window, &CodeListSelMade);
