@@ -4,6 +4,7 @@
 #include "core/AppSettings.h"
 #include "core/clsApp.h"
 #include "core/modMain.h"
+#include "editor/clsEditor.h"
 #include "mainwindow/frmMain.h"
 #include "RunMenus.h"
 #include "RunStart.h"
@@ -67,6 +68,7 @@ bool clsDocument::Activate()
     RunMenus::setRunMode(window, true);
     clsScript &host = Globals::ScriptHost();
     host.ErrFound = false;
+    Globals::ScriptEditor().AllowDebug = true;
     if (!host.LoadObj() || !host.LoadCode())
         return false;
     if (!RunStart::loadAutoLoadForms())

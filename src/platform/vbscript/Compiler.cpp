@@ -383,6 +383,7 @@ ProcedurePtr Compiler::compileProcedure(ProcDecl& decl, ClassDef* owner)
         if (!proc->slotIndex.contains(it.key())) {
             proc->slotIndex.insert(it.key(), it.value());
             proc->slotNames.append(it.key());
+            proc->implicitNames.insert(it.key());
         }
     }
     return proc;

@@ -432,7 +432,8 @@ public:
     Variant* own(Frame& frame, bool create) const
     {
         auto slot = frame.procedure.slotIndex.constFind(m_lower);
-        if (slot != frame.procedure.slotIndex.constEnd())
+        if (slot != frame.procedure.slotIndex.constEnd()
+            && (!frame.procedure.implicitNames.contains(m_lower) || !lookup(frame)))
             return &frame.slot(*slot);
         if (frame.dynamicVariables) {
             auto it = frame.dynamicVariables->find(m_lower);

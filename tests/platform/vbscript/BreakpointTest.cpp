@@ -248,3 +248,22 @@ TEST(Breakpoints, ResetWhileStoppedIsSafe)
     EXPECT_NO_THROW(control.run(QStringLiteral("Main")));
     EXPECT_EQ(recorder.stops.size(), 1);
 }
+
+// A module variable the procedure assigns without declaring it: the watch
+// reads the module's, not the procedure's stand-in slot.
+TEST(Breakpoints, WatchReadsModuleVariablesTheProcedureAssigns)
+{
+    vbs::ScriptControl control;
+    Recorder recorder;
+    QString seen;
+    recorder.atStop = [&](vbs::BreakpointStop &stop) {
+        seen = stop.frame.engine.evaluateWatch(stop.frame, QStringLiteral("x")).value.toString();
+    };
+    recorder.install(control);
+    // Lines counted after many leading CRs, as the script host's Global text has.
+    control.addCode(QString(10000, QLatin1Char('\r')) + text("Dim x, y\nSub App_Load\n  x = 5\n  y = x + 1\nEnd Sub\n"),
+                    {10003});
+    control.run(QStringLiteral("App_Load"));
+    EXPECT_EQ(recorder.stops, QStringList{QStringLiteral("Global,App_Load,10003")});
+    EXPECT_EQ(seen, QStringLiteral("5"));
+}
