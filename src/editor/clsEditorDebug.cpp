@@ -299,8 +299,8 @@ void clsEditor::ShowDebugVars()
 {
     frmMain &win = window();
     QTreeWidget *tree = win.tvProject;
-    KeyedTree &keyed = KeyedTree::of(tree);
     step([&] {
+        KeyedTree &keyed = KeyedTree::of(tree);
         keyed.setShowImages(false);
         tree->setEnabled(true);
         tree->setVisible(false);
@@ -308,49 +308,62 @@ void clsEditor::ShowDebugVars()
         tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
         keyed.clear();
     });
-    QTreeWidgetItem *last = nullptr;
-    const auto add = [&](const QString &parent, const QString &key, const QString &text, int watch) {
-        try {
-            QTreeWidgetItem *node = keyed.add(parent, key, text);
-            node->setFlags(node->flags() | Qt::ItemIsEditable);
-            KeyedTree::setTag(node, QString::number(watch));
-            last = node;
-        } catch (...) {
-        }
+    // Each watch's nodes are made apart from the tree and put in whole: a
+    // large array's elements go in as one insertion.
+    const auto node = [](const QString &key, const QString &text, int watch) {
+        auto *item = new QTreeWidgetItem(QStringList{text});
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        item->setData(0, KeyedTree::KeyRole, key);
+        item->setData(0, KeyedTree::TagRole, QString::number(watch));
+        return item;
     };
+    QList<QTreeWidgetItem *> roots;
     for (int i = 1; i < DebugVars.size(); ++i) {
-        const WatchEntry &watch = DebugVars.at(i);
-        const QString &name = watch.Name;
-        const Variant value = watch.Value.deref();
-        if (watch.Failed) {
-            add(QString(), name, name + QStringLiteral(" = ") + value.toString(), i);
-        } else if (!value.isArray()) {
-            QString text;
-            step([&] { text = valueText(value); });
-            add(QString(), name, name + QStringLiteral(" = ") + (text.isEmpty() ? QStringLiteral("Empty") : text), i);
-        } else if (!IsArray2(value)) {
-            const automation::VariantArray &array = value.array();
-            const int upper = array.dimensions() >= 1 ? array.upperBound(1) : -1;
-            add(QString(), name, name + QLatin1Char('(') + QString::number(upper) + QLatin1Char(')'), i);
-            for (int k = 1; k <= upper; ++k) {
-                const QString element = name + QLatin1Char('(') + QString::number(k) + QLatin1Char(')');
-                add(name, element, element + QStringLiteral(" = ") + elementText(array, {k}), i);
+        step([&] {
+            const WatchEntry &watch = DebugVars.at(i);
+            const QString &name = watch.Name;
+            const Variant value = watch.Value.deref();
+            if (watch.Failed || !value.isArray()) {
+                QString text;
+                step([&] { text = watch.Failed ? value.toString() : valueText(value); });
+                roots.append(node(name, name + QStringLiteral(" = ") + (text.isEmpty() ? QStringLiteral("Empty") : text), i));
+                return;
             }
-        } else {
             const automation::VariantArray &array = value.array();
-            const int rows = array.upperBound(1);
-            const int cols = array.upperBound(2);
-            add(QString(), name,
-                name + QLatin1Char('(') + QString::number(rows) + QLatin1Char(',') + QString::number(cols) + QLatin1Char(')'), i);
-            for (int r = 1; r <= rows; ++r) {
-                for (int c = 1; c <= cols; ++c) {
-                    const QString place = QString::number(r) + QLatin1Char(',') + QString::number(c);
-                    add(name, name + place, name + QLatin1Char('(') + place + QStringLiteral(") = ") + elementText(array, {r, c}), i);
+            QList<QTreeWidgetItem *> children;
+            QTreeWidgetItem *root = nullptr;
+            if (!IsArray2(value)) {
+                const int upper = array.dimensions() >= 1 ? array.upperBound(1) : -1;
+                root = node(name, name + QLatin1Char('(') + QString::number(upper) + QLatin1Char(')'), i);
+                children.reserve(qMax(upper, 0));
+                for (int k = 1; k <= upper; ++k) {
+                    const QString element = name + QLatin1Char('(') + QString::number(k) + QLatin1Char(')');
+                    children.append(node(element, element + QStringLiteral(" = ") + elementText(array, {k}), i));
+                }
+            } else {
+                const int rows = array.upperBound(1);
+                const int cols = array.upperBound(2);
+                root = node(name, name + QLatin1Char('(') + QString::number(rows) + QLatin1Char(',') +
+                                      QString::number(cols) + QLatin1Char(')'), i);
+                for (int r = 1; r <= rows; ++r) {
+                    for (int c = 1; c <= cols; ++c) {
+                        const QString place = QString::number(r) + QLatin1Char(',') + QString::number(c);
+                        children.append(node(name + place,
+                                             name + QLatin1Char('(') + place + QStringLiteral(") = ") +
+                                                 elementText(array, {r, c}),
+                                             i));
+                    }
                 }
             }
-        }
+            root->addChildren(children);
+            roots.append(root);
+        });
     }
+    step([&] { tree->addTopLevelItems(roots); });
     step([&] {
+        QTreeWidgetItem *last = roots.isEmpty() ? nullptr : roots.last();
+        while (last && last->childCount() > 0)
+            last = last->child(last->childCount() - 1);
         if (last)
             tree->setCurrentItem(last);
     });
