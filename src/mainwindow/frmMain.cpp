@@ -9,6 +9,7 @@
 #include "core/modMain.h"
 #include "designer/clsDocument.h"
 #include "designer/AddInTools.h"
+#include "designer/RunMenus.h"
 #include "designer/clsTemplate.h"
 #include "designer/EditCommands.h"
 #include "designer/FormatCommands.h"
@@ -218,6 +219,7 @@ frmMain::frmMain()
     CodePaneMenus::build(*this);
     ExplorerPanes::build(*this);
     InspectorHooks::install(*this);
+    RunMenus::install(*this);
     CodePaneEvents::connect(*this);
     SplitterGrips = new Splitters(*this);
     m_keyPreview = new KeyPreview(*this);

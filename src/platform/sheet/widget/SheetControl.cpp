@@ -206,9 +206,10 @@ void SheetControl::connectWorkbook()
         if (m_book && sheetNo == m_book->Sheet())
             workbookChanged();
     };
-    m_bookConnections << connect(wb, &Workbook::cellsChanged, this, [this, changed](int sheetNo, const CellArea &) {
+    m_bookConnections << connect(wb, &Workbook::cellsChanged, this, [this](int sheetNo, const CellArea &) {
         m_objects.invalidateCharts();
-        changed(sheetNo);
+        if (m_book && sheetNo == m_book->Sheet())
+            cellsChanged();
     });
     m_bookConnections << connect(wb, &Workbook::layoutChanged, this, changed);
     m_bookConnections << connect(wb, &Workbook::selectionChanged, this, changed);
@@ -233,6 +234,21 @@ void SheetControl::workbookChanged()
     if (!m_book->PaintEnabled())
         return;
     syncFromBook();
+    viewport()->update();
+}
+
+void SheetControl::cellsChanged()
+{
+    // New contents leave the bars, margins and scroll ranges as they are (a
+    // change of sizes comes as a layout change): a query filling a million
+    // cells must not lay the control out a million times.
+    if (!m_book)
+        return;
+    if (m_editor->isVisible() && !m_book->isEditing())
+        closeEditor();
+    if (!m_book->PaintEnabled())
+        return;
+    updateEditBar();
     viewport()->update();
 }
 

@@ -104,6 +104,7 @@ private:
     SheetLayout sheetLayout() const;
     void connectWorkbook();
     void workbookChanged();
+    void cellsChanged();
     void syncFromBook();
     void updateScrollBars();
     void noteGeometry();
