@@ -17,7 +17,9 @@
 #include "editor/clsEditor.h"
 #include "inspector/InspectorHooks.h"
 #include "report/PrintMenus.h"
+#include "mainwindow/CodePaneEvents.h"
 #include "mainwindow/DataViewTabs.h"
+#include "mainwindow/SqlPaneEvents.h"
 #include "mainwindow/FileMenu.h"
 #include "mainwindow/FormMenu.h"
 #include "mainwindow/ProjectMenu.h"
@@ -218,6 +220,7 @@ frmMain::frmMain()
     ExplorerPanes::build(*this);
     InspectorHooks::install(*this);
     RunMenus::install(*this);
+    CodePaneEvents::connect(*this);
     SplitterGrips = new Splitters(*this);
     m_keyPreview = new KeyPreview(*this);
     // The band host changing its height moves the container: the panes go
@@ -355,6 +358,16 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    // A script stopped at a breakpoint is ended first; the window closes
+    // once its stack has unwound.
+    if (clsEditor *editor = Globals::ScriptEditorIfCreated(); editor && editor->stopped()) {
+        event->ignore();
+        editor->abandonStops([window = QPointer<frmMain>(this)] {
+            if (window)
+                window->close();
+        });
+        return;
+    }
     if (ExitRoad::running() || ExitRoad::Unload(*this)) {
         event->ignore();
         return;
@@ -473,6 +486,7 @@ void frmMain::showSqlPane(QWidget *workField)
         workField->setParent(m_client);
         if (auto *tabs = qobject_cast<QTabWidget *>(workField))
             DataViewTabs::attach(tabs);
+        SqlPaneEvents::attach(*this);
     }
     for (const auto &[book, view] : m_sheets)
         book->setVisible(false);

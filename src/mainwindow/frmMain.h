@@ -82,6 +82,9 @@ public:
     codeedit::CodeEditControl *ctrEditor = nullptr;
     // Member list and code tip of both editor panes.
     CompletionState Completion;
+    // Set after F9 toggled a breakpoint or Shift+F9 added a watch: the next
+    // F9 or Shift+F9 only clears it.
+    bool SkipNextF9 = false;
     QTreeWidget *tvProject = nullptr;
     QTreeWidget *tvDocs = nullptr;
     QTreeWidget *tvDatabase = nullptr;
