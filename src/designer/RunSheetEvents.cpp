@@ -263,7 +263,7 @@ void RunSheetEvents::endRecalc(sheet::F1Book &)
 void RunSheetEvents::selChange(sheet::F1Book &sheet)
 {
     try {
-        if (!Globals::RunDocument().Active)
+        if (!Globals::runModeActive())
             return;
         automation::Ref<View> view = shownView();
         if (!view)

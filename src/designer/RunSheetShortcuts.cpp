@@ -51,7 +51,7 @@ QAction *RunSheetShortcuts::menuAction(frmMain &window, int virtualKey, int shif
 
 bool RunSheetShortcuts::eventFilter(QObject *, QEvent *event)
 {
-    if (event->type() != QEvent::ShortcutOverride || !Globals::RunDocument().Active)
+    if (event->type() != QEvent::ShortcutOverride || !Globals::runModeActive())
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const int code = sheet::VirtualKeys::fromQt(key->key(), key->modifiers());
