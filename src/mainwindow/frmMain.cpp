@@ -10,6 +10,9 @@
 #include "designer/clsDocument.h"
 #include "designer/AddInTools.h"
 #include "designer/clsTemplate.h"
+#include "designer/DesignSheetDrop.h"
+#include "designer/DesignSheetEditing.h"
+#include "designer/DesignSheetSelection.h"
 #include "designer/EditCommands.h"
 #include "designer/FormatCommands.h"
 #include "designer/FormatToolbar.h"
@@ -206,6 +209,10 @@ frmMain::frmMain()
     EditCommands::build(*this);
     FormatCommands::build(*this);
     FormatToolbar::install(*this);
+    // The design sheet's handlers: cell edits and Delete, column drops, selection.
+    new DesignSheetEditing(*this);
+    new DesignSheetDrop(*this);
+    new DesignSheetSelection(*this);
     ViewMenu::build(*this);
     SqlPaneMenus::build(*this);
     ExitRoad::addExitItem(*this);

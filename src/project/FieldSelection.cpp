@@ -30,17 +30,21 @@ automation::Ref<Form> currentForm()
     return forms->Item(Variant(forms->CurId));
 }
 
-// A cell showing a field's marker: brackets in its text and no formula.
-bool isMarkerCell(const sheet::F1Book &sheet, int row, int col)
-{
-    return modCommonFunctions::HasBrackets(sheet.TextRC(row, col)) && sheet.FormulaRC(row, col).isEmpty();
-}
-
 bool selectionIsRange(const sheet::F1Book &sheet)
 {
     return sheet.Selection().contains(QLatin1Char(':'));
 }
 } // namespace
+
+bool FieldSelection::isMarkerCell(const sheet::F1Book &sheet, int row, int col)
+{
+    return modCommonFunctions::HasBrackets(sheet.TextRC(row, col)) && sheet.FormulaRC(row, col).isEmpty();
+}
+
+bool FieldSelection::isMarkerCell(const sheet::F1Book &sheet)
+{
+    return modCommonFunctions::HasBrackets(sheet.Text()) && sheet.Formula().isEmpty();
+}
 
 int FieldSelection::search(Mode mode, const QString &text, int r1, int c1, int r2, int c2, int flags)
 {
@@ -92,7 +96,7 @@ bool FieldSelection::FieldsSelected()
             && isMarkerCell(sheet, FoundRow, FoundCol)
             && form->HasField(Variant(modCommonFunctions::RemoveBrackets(sheet.TextRC(FoundRow, FoundCol)))))
             return true;
-    } else if (isMarkerCell(sheet, sheet.Row(), sheet.Col())
+    } else if (isMarkerCell(sheet)
                && form->HasField(Variant(modCommonFunctions::RemoveBrackets(sheet.Text())))) {
         return true;
     }
@@ -121,7 +125,7 @@ bool FieldSelection::DeleteSelected()
     }
     bool deleted = false;
     auto form = currentForm();
-    if (isMarkerCell(sheet, sheet.Row(), sheet.Col())) {
+    if (isMarkerCell(sheet)) {
         const QString name = modCommonFunctions::RemoveBrackets(sheet.Text());
         if (form->HasField(Variant(name))) {
             form->Fields()->Delete(Variant(name));
