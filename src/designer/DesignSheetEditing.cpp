@@ -76,6 +76,14 @@ void DesignSheetEditing::endEdit(sheet::F1Book &sheet, QString &editString, int 
     // A cancelled edit (Esc, CancelEdit) is only told: nothing to do.
     if (cancel)
         return;
+    // The sheet refusing the text itself (a formula it cannot read) is told
+    // by the sheet, as for any other edit; other failures discard quietly.
+    bool writing = false;
+    const auto write = [&] {
+        writing = true;
+        commit(sheet);
+        writing = false;
+    };
     try {
         if (onFormSheet() && namesField(editString)) {
             switch (fieldEdit(sheet, modCommonFunctions::RemoveBrackets(editString))) {
@@ -91,16 +99,18 @@ void DesignSheetEditing::endEdit(sheet::F1Book &sheet, QString &editString, int 
                 break;
             }
             // A changed set of fields: the history starts again from here.
-            commit(sheet);
+            write();
             skipOnError([] { form().SnapReset(); });
             skipOnError([] { Globals::App().RefreshProjectExplorer(false); });
             return;
         }
-        commit(sheet);
+        write();
         form().SnapSave(QStringLiteral("Edit cell"));
     } catch (...) {
         sheet.setDoEndEdit(true);
         cancel = 1;
+        if (writing)
+            throw;
     }
 }
 

@@ -90,6 +90,16 @@ bool FieldSelection::FieldsSelected()
 {
     sheet::F1Book &sheet = designSheet();
     auto form = currentForm();
+    // Selected objects are the selection: the cell under them is not.
+    const int selected = sheet.ObjGetSelectionCount();
+    if (selected > 0) {
+        for (int i = 0; i < selected; ++i) {
+            const QString name = modCommonFunctions::RemoveBrackets(sheet.ObjName(sheet.ObjSelection(i)));
+            if (form->HasObj(name) && form->HasField(Variant(name)))
+                return true;
+        }
+        return false;
+    }
     if (selectionIsRange(sheet)) {
         if (search(Mode::Selected, QStringLiteral("["), sheet.SelStartRow(), sheet.SelStartCol(), sheet.SelEndRow(),
                    sheet.SelEndCol(), 16) > 0
@@ -99,12 +109,6 @@ bool FieldSelection::FieldsSelected()
     } else if (isMarkerCell(sheet)
                && form->HasField(Variant(modCommonFunctions::RemoveBrackets(sheet.Text())))) {
         return true;
-    }
-    const int selected = sheet.ObjGetSelectionCount();
-    for (int i = 0; i < selected; ++i) {
-        const QString name = modCommonFunctions::RemoveBrackets(sheet.ObjName(sheet.ObjSelection(i)));
-        if (form->HasObj(name) && form->HasField(Variant(name)))
-            return true;
     }
     return false;
 }
