@@ -101,8 +101,13 @@ bool FieldSelection::FieldsSelected()
         return false;
     }
     if (selectionIsRange(sheet)) {
-        if (search(Mode::Selected, QStringLiteral("["), sheet.SelStartRow(), sheet.SelStartCol(), sheet.SelEndRow(),
-                   sheet.SelEndCol(), 16) > 0
+        // Past the last filled row and column no cell can hit: a selection of
+        // whole rows or of the sheet searches only what is filled.
+        const int lastRow = qMin(sheet.SelEndRow(), sheet.LastRow());
+        const int lastCol = qMin(sheet.SelEndCol(), sheet.LastCol());
+        if (lastRow >= sheet.SelStartRow() && lastCol >= sheet.SelStartCol()
+            && search(Mode::Selected, QStringLiteral("["), sheet.SelStartRow(), sheet.SelStartCol(), lastRow,
+                      lastCol, 16) > 0
             && isMarkerCell(sheet, FoundRow, FoundCol)
             && form->HasField(Variant(modCommonFunctions::RemoveBrackets(sheet.TextRC(FoundRow, FoundCol)))))
             return true;

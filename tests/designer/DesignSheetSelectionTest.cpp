@@ -4,6 +4,7 @@
 #include "designer/FormatPainter.h"
 #include "mainwindow/MenuSetup.h"
 
+#include "sheet/CellArea.h"
 #include "sheet/SheetClipboard.h"
 
 #include <QApplication>
@@ -90,6 +91,7 @@ TEST_F(DesignSheetSelectionTest, MarkersSwitchRangeGesturesAndSelectTheirNode)
         {"the marker again", 3, 2, 3, 2, false, 0, "Form1.Amount"},
         {"an ordinary cell while painting", 5, 3, 5, 3, true, 0, "Form1.Amount"},
         {"a range with the marker below its active cell", 2, 2, 6, 2, false, 0, ""},
+        {"the whole sheet", 1, 1, sheet::kMaxRow, sheet::kMaxCol, false, 0, ""},
     };
     for (const Step &s : steps) {
         window().tvProject->setCurrentItem(nullptr);
