@@ -4,6 +4,8 @@
 //
 // Usage: bench_sql_editor [database file]   (created when missing)
 
+#include "BigTable.h"
+
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "data/DataControl.h"
@@ -27,47 +29,14 @@ namespace {
 
 constexpr int Rows = 2000000;
 
-long residentKiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
-void createDatabase(const QString &path)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("create"));
-    db.setDatabaseName(path);
-    db.open();
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, name TEXT, amount REAL, qty INTEGER, note TEXT)"));
-    q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                          "INSERT INTO big SELECT i, 'name ' || i, i * 1.5, i % 100, 'note of row ' || i FROM n")
-               .arg(Rows));
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("create"));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    wiring::install();
-#ifndef NDEBUG
-    std::printf("note: built without optimisation; times are not representative\n");
-#endif
     QTemporaryDir dir;
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("big.db"));
-    if (!QFile::exists(path))
-        createDatabase(path);
-
-    Globals::SQL().DBname = path;
-    Globals::SQL().Connected = true;
+    const QString path = connectBigTable(argc, argv, dir, Rows);
 
     const long before = residentKiB();
     QElapsedTimer timer;

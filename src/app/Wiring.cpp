@@ -4,6 +4,7 @@
 #include "core/RunWindow.h"
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
+#include "editor/ProgramClasses.h"
 #include "editor/clsEditor.h"
 #include "inspector/OptionsDialogs.h"
 #include "inspector/clsPropView.h"
@@ -50,4 +51,5 @@ void wiring::install()
     Installed<ReportFactory>::install(&Globals::ReportMaking);
     Installed<PropertyDialogs>::install([]() -> PropertyDialogs & { return OptionsDialogs::instance(); });
     Globals::installWindowRelease(&releaseWindows);
+    ProgramClasses::registerAll();
 }

@@ -75,8 +75,13 @@ bool clsApp::Start()
     if (Globals::RunPane().Activate())
         return true;
     // Run mode did not start: show the code so the failing script can be put right.
-    if (!editor.Active())
+    if (!editor.Active()) {
+        // A start refused before any form was shown leaves none loaded to
+        // show the code of: the project comes back first.
+        if (Forms()->Count() == 0)
+            Globals::Project().ReLoad();
         editor.Activate(QString(), 2, 0, 0);
+    }
     return false;
 }
 

@@ -102,6 +102,23 @@ const ImageList &ImageList::toolbarIcons()
         {51, "edit-clear"},
         {52, "insert-text"},
         {53, "help-contents"},
+        // The format toolbar, the SQL pane's wizards and the navigator's Cancel.
+        {56, "format-text-bold"},
+        {57, "format-text-italic"},
+        {58, "format-text-underline"},
+        {59, "format-justify-left"},
+        {62, "format-justify-center"},
+        {63, "format-justify-right"},
+        {64, "format-justify-fill"},
+        {65, "document-properties"},
+        {66, "object-locked"},
+        {68, "format-border-set-all"},
+        {69, "view-sort-ascending"},
+        {70, "accessories-calculator"},
+        {72, "view-fullscreen"},
+        {73, "tools-wizard"},
+        {74, "document-export"},
+        {75, "process-stop"},
     };
     static const ImageList list(156, QColor(70, 110, 190), QStringLiteral("k"), names);
     return list;
@@ -116,5 +133,11 @@ const ImageList &ImageList::menuTreeIcons()
 const ImageList &ImageList::sqlEditorIcons()
 {
     static const ImageList list(6, QColor(60, 160, 120));
+    return list;
+}
+
+const ImageList &ImageList::editorIcons()
+{
+    static const ImageList list(4, QColor(150, 90, 170));
     return list;
 }

@@ -29,6 +29,10 @@ public:
     // The database browser's list (tvDatabase): table, attached table,
     // column, index, property, saved query.
     static const ImageList &sqlEditorIcons();
+    // The code editor's member-list images (vbaImageListEditor), positions
+    // 1 to 4: property or object, method or procedure, event or event
+    // procedure, constant.
+    static const ImageList &editorIcons();
 
 private:
     int m_count;

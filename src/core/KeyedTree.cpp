@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 namespace {
 automation::Error treeError(int number)
 {
@@ -32,7 +34,8 @@ void KeyedTree::clear()
     m_nodes.clear();
 }
 
-QTreeWidgetItem *KeyedTree::add(const QString &relativeKey, const QString &key, const QString &text, int image)
+QTreeWidgetItem *KeyedTree::add(const QString &relativeKey, const QString &key, const QString &text, int image,
+                               const QString &tag)
 {
     QTreeWidgetItem *parent = nullptr;
     if (!relativeKey.isEmpty()) {
@@ -46,16 +49,19 @@ QTreeWidgetItem *KeyedTree::add(const QString &relativeKey, const QString &key, 
     item->setText(0, text);
     // Each tree's before-edit handler decides whether a label may be edited.
     item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setData(0, KeyRole, key);
+    if (!tag.isEmpty())
+        setTag(item, tag);
+    setImage(item, image);
+    // Inserted last: once in the tree, every change of an item tells the view.
     if (!parent)
         m_tree->addTopLevelItem(item);
     else if (parent->data(0, SortedRole).toBool())
         parent->insertChild(sortedPlace(parent, text), item);
     else
         parent->addChild(item);
-    item->setData(0, KeyRole, key);
     if (!key.isEmpty())
         m_nodes.insert(key, item);
-    setImage(item, image);
     return item;
 }
 
@@ -146,9 +152,13 @@ int KeyedTree::sortedPlace(const QTreeWidgetItem *parent, const QString &text)
 void KeyedTree::setSorted(QTreeWidgetItem *item)
 {
     item->setData(0, SortedRole, true);
-    const QList<QTreeWidgetItem *> children = item->takeChildren();
-    for (QTreeWidgetItem *child : children)
-        item->insertChild(sortedPlace(item, child->text(0)), child);
+    // The order inserting them one by one at their sorted place would give
+    // (equal texts keep their order), put back in one step.
+    QList<QTreeWidgetItem *> children = item->takeChildren();
+    std::stable_sort(children.begin(), children.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+        return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive) < 0;
+    });
+    item->insertChildren(0, children);
 }
 
 void KeyedTree::ensureVisible(QTreeWidgetItem *item)

@@ -30,7 +30,8 @@ public:
     void clear();
     // A root (relativeKey "") or the last child of the node keyed relativeKey;
     // raises when the key is taken or the relative names no node.
-    QTreeWidgetItem *add(const QString &relativeKey, const QString &key, const QString &text, int image = 0);
+    QTreeWidgetItem *add(const QString &relativeKey, const QString &key, const QString &text, int image = 0,
+                         const QString &tag = QString());
     // The node of a key; raises when there is none.
     QTreeWidgetItem *node(const QString &key) const;
     QTreeWidgetItem *find(const QString &key) const { return m_nodes.value(key); }

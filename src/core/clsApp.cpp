@@ -35,6 +35,7 @@
 #include "ui/PerUserSettings.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
+#include "script/ServiceObject.h"
 #include "script/clsScript.h"
 
 #include "codeedit/CodeEditControl.h"
@@ -206,8 +207,24 @@ void clsApp::setCaption(const QString &caption)
 
 Variant clsApp::Doc() const
 {
-    // The views become script-visible with their own work.
-    return Variant(static_cast<automation::Object *>(nullptr));
+    // The run-document view, its members in the order scripts see them.
+    using automation::Args;
+    using Member = ServiceObject::Member;
+    std::vector<Member> members{
+        {QStringLiteral("Active"), [](Args) { return Variant(Globals::RunPane().isActive()); },
+         [](const Variant &on) { Globals::RunPane().setActive(on.deref().toBool()); }},
+        {QStringLiteral("Grid"),
+         [](Args) {
+             return Variant(static_cast<automation::Object *>(
+                 automation::makeRef<sheet::GridObject>(Globals::RunPane().Grid()).get()));
+         },
+         [](const Variant &grid) {
+             auto *control = dynamic_cast<sheet::GridObject *>(grid.deref().toObject().get());
+             Globals::RunPane().setGrid(control ? control->control() : nullptr);
+         }},
+        {QStringLiteral("Activate"), [](Args) { return Variant(Globals::RunPane().Activate()); }}};
+    return Variant(static_cast<automation::Object *>(
+        automation::makeRef<ServiceObject>(QStringLiteral("clsDocument"), std::move(members)).get()));
 }
 
 Variant clsApp::Tml() const

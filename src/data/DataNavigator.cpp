@@ -4,6 +4,8 @@
 #include "DataGrid.h"
 #include "LazyQueryModel.h"
 
+#include "core/ImageList.h"
+
 #include "dao/Recordset.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
@@ -20,19 +22,22 @@ DataNavigator::DataNavigator(DataControl *control, DataGrid *grid, QObject *pare
     , m_toolBar(new QToolBar)
 {
     m_toolBar->setObjectName(QStringLiteral("tbDatabase"));
-    const QList<QPair<QString, QString>> buttons = {
-        {QStringLiteral("Top"), QStringLiteral("Go Top")},       {QStringLiteral("Prev"), QStringLiteral("Go Previous")},
-        {QStringLiteral("Next"), QStringLiteral("Go Next")},     {QStringLiteral("Bottom"), QStringLiteral("Go Bottom")},
-        {QStringLiteral("Del"), QStringLiteral("Delete record")}, {QStringLiteral("Add"), QStringLiteral("New record")},
-        {QStringLiteral("Edit"), QStringLiteral("Edit")},        {QStringLiteral("Post"), QStringLiteral("Post")},
-        {QStringLiteral("Cancel"), QStringLiteral("Cancel")},    {QStringLiteral("Refresh"), QStringLiteral("Refresh")},
-        {QStringLiteral("Find"), QStringLiteral("Find")},
+    // Key, tool tip and picture of the main image list.
+    const struct {
+        const char *key, *tip, *picture;
+    } buttons[] = {
+        {"Top", "Go Top", "k26"},           {"Prev", "Go Previous", "k27"}, {"Next", "Go Next", "k28"},
+        {"Bottom", "Go Bottom", "k29"},     {"Del", "Delete record", "k33"}, {"Add", "New record", "k32"},
+        {"Edit", "Edit", "k30"},            {"Post", "Post", "k35"},         {"Cancel", "Cancel", "k75"},
+        {"Refresh", "Refresh", "k34"},      {"Find", "Find", "k31"},
     };
-    for (const auto &[key, tip] : buttons) {
-        QAction *button = m_toolBar->addAction(tip);
+    const ImageList &pictures = ImageList::toolbarIcons();
+    for (const auto &b : buttons) {
+        const QString key = QString::fromLatin1(b.key);
+        QAction *button = m_toolBar->addAction(pictures.icon(QString::fromLatin1(b.picture)), QString::fromLatin1(b.tip));
         button->setObjectName(key);
-        button->setToolTip(tip);
-        connect(button, &QAction::triggered, this, [this, key = key] { ButtonClick(key); });
+        button->setToolTip(QString::fromLatin1(b.tip));
+        connect(button, &QAction::triggered, this, [this, key] { ButtonClick(key); });
     }
 }
 

@@ -1,5 +1,7 @@
 #include "clsSQLEditor.h"
 
+#include "core/ImageList.h"
+
 #include "core/AppMenus.h"
 #include "core/AppWindow.h"
 #include "core/CodeEditor.h"
@@ -45,6 +47,7 @@
 #include "ui/PromptService.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
@@ -96,6 +99,41 @@ codeedit::CodeSenseGlobals &clsSQLEditor::Globals()
     return *m_globals;
 }
 
+namespace {
+
+// Swallows the tool tip Qt would make of a button's text.
+class NoToolTip : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::ToolTip; }
+};
+
+// The SQL toolbar's tips and pictures; "ExpImp" has no tip at all.
+void dressQueryButtons(QToolBar *bar)
+{
+    const struct {
+        const char *key, *tip, *picture;
+    } looks[] = {
+        {"Execute", "Execute", "k23"},          {"Prev", "Previous Query", "k27"},
+        {"Next", "Next Query", "k28"},          {"Open", "Open SQL Script", "k4"},
+        {"Save", "Save SQL Script", "k5"},      {"Template", "Insert fromTemplate", "k52"},
+        {"Builder", "Query Builder", "k22"},    {"Wizard", "Wizards", "k73"},
+        {"ExpImp", "", "k74"},
+    };
+    for (const auto &look : looks) {
+        QAction *button = bar->findChild<QAction *>(QString::fromLatin1(look.key), Qt::FindDirectChildrenOnly);
+        if (!button)
+            continue;
+        button->setToolTip(QString::fromLatin1(look.tip));
+        button->setIcon(ImageList::toolbarIcons().icon(QString::fromLatin1(look.picture)));
+        if (!*look.tip)
+            if (QWidget *face = bar->widgetForAction(button))
+                face->installEventFilter(new NoToolTip(face));
+    }
+}
+
+} // namespace
+
 void clsSQLEditor::createControls()
 {
     if (m_workField)
@@ -134,11 +172,12 @@ void clsSQLEditor::createControls()
     m_workField->addTab(new sheet::SheetControl(m_info), QStringLiteral("&Info"));
     m_workField->setVisible(false);
 
+    // In order; Wizard and ExpImp come with their wizards' own code.
     const QList<QPair<QString, QString>> buttons = {
-        {QStringLiteral("Execute"), QStringLiteral("Execute")}, {QStringLiteral("Open"), QStringLiteral("Open")},
-        {QStringLiteral("Save"), QStringLiteral("Save")},       {QStringLiteral("Builder"), QStringLiteral("Builder")},
-        {QStringLiteral("Prev"), QStringLiteral("Previous")},   {QStringLiteral("Next"), QStringLiteral("Next")},
-        {QStringLiteral("Template"), QStringLiteral("Template")},
+        {QStringLiteral("Execute"), QStringLiteral("Execute")}, {QStringLiteral("Prev"), QStringLiteral("Previous")},
+        {QStringLiteral("Next"), QStringLiteral("Next")},       {QStringLiteral("Open"), QStringLiteral("Open")},
+        {QStringLiteral("Save"), QStringLiteral("Save")},       {QStringLiteral("Template"), QStringLiteral("Template")},
+        {QStringLiteral("Builder"), QStringLiteral("Builder")},
     };
     for (const auto &[key, caption] : buttons) {
         QAction *action = m_tbQuery->addAction(caption);
@@ -174,8 +213,9 @@ void clsSQLEditor::createControls()
                          if (CurQuery < QueryHistory::LastSlot && !Query()->Text().isEmpty())
                              LoadQuery(qint16(CurQuery + 1));
                      });
-    TransferWizard::AddButton(m_tbQuery, *this);
     QuickWizards::AddMenuButton(m_tbQuery, [this](QString method) { RunWizard(method); });
+    TransferWizard::AddButton(m_tbQuery, *this);
+    dressQueryButtons(m_tbQuery);
 }
 
 QTabWidget *clsSQLEditor::WorkField()

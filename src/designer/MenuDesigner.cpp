@@ -1,4 +1,5 @@
 #include "MenuDesigner.h"
+#include "IconPalette.h"
 
 #include "core/KeyedTree.h"
 #include "core/clsApp.h"
@@ -84,10 +85,11 @@ MenuDesigner::MenuDesigner(frmMain &window) : QObject(&window), m_window(window)
     connect(mnpMenuRefresh, &QAction::triggered, this, &MenuDesigner::mnpMenuRefresh_Click);
     connect(mnpMenuNothingForms, &QAction::triggered, this, &MenuDesigner::mnpMenuNothingForms_Click);
 
-    // Over the right-hand area; its pictures and its click come with the icon bar's own code.
+    // Over the right-hand area.
     tbIcons = new QToolBar(window.clientArea());
     tbIcons->setObjectName(QStringLiteral("tbIcons"));
     tbIcons->setVisible(false);
+    IconPalette::build(tbIcons, m_tree);
 }
 
 QString MenuDesigner::selectedKey() const

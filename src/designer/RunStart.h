@@ -1,14 +1,30 @@
 #pragma once
 
-// The application steps of entering run mode (the document view's Activate).
+#include <QString>
+
+class frmMain;
+
+// The steps of entering run mode (the document view's Activate), each step
+// with errors ignored; the results are the start's exits.
 namespace RunStart {
+// The window leaves design mode: the design panes, views, toolbars and
+// menus go, the run menus and the run-mode toolbar buttons come.
+void switchWindow(frmMain &window);
+// The application's scripts, its auto-loaded forms, its own settings file
+// and "App_Load"; false at the first step that stops the start.
+bool loadApplication();
 // Forms whose component record has AutoLoad set are loaded, in record
 // order; false when one fails (those loaded before stay loaded).
 bool loadAutoLoadForms();
 // App.INIFile reads the project setting "INIFile" beside the project.
 void openAppIniFile();
-// The start form (the start-form switch, else the setting "StartForm")
-// shown through the form collection; false, back in design mode, when it
-// cannot be.
-bool showStartForm();
+// The menu tree rebuilt and the Help and View entries set from the
+// application settings "HelpFile", "MenuEnabled", "MenuShow", "MenuWidth".
+void applyMenuSettings(frmMain &window);
+// The start form's name: a pending start-form switch (Shift+F5 or F=),
+// consumed here, else the setting "StartForm".
+QString startFormName(frmMain &window);
+// Shows the start form and lays the window out; false, back in design mode
+// unless a script error opened the code editor, when it cannot be shown.
+bool showStartForm(frmMain &window, const QString &name);
 } // namespace RunStart

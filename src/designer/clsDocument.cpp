@@ -1,17 +1,14 @@
 #include "clsDocument.h"
-#include "clsTemplate.h"
 
+#include "RunStart.h"
+
+#include "automation/Error.h"
 #include "core/AppSettings.h"
 #include "core/clsApp.h"
+#include "core/modCommonFunctions.h"
 #include "core/modMain.h"
 #include "mainwindow/frmMain.h"
-#include "RunMenus.h"
-#include "RunStart.h"
-#include "project/Components.h"
-#include "script/clsScript.h"
-#include "ui/MessageText.h"
-#include "ui/PromptService.h"
-#include "ui/VbConstants.h"
+#include "sheet/F1Book.h"
 
 #include <memory>
 
@@ -35,6 +32,12 @@ void Globals::releaseRunDocument()
     instance().reset();
 }
 
+clsDocument::clsDocument()
+    : m_grid(Globals::frmMain().ctrDocument)
+{
+    modCommonFunctions::skipOnError([this] { m_grid->InitTable(); });
+}
+
 QRectF clsDocument::lastClickedObject() const
 {
     const frmMain &window = Globals::frmMain();
@@ -48,7 +51,14 @@ void clsDocument::setStartedFrom(const QString &formName)
 
 sheet::F1Book *clsDocument::Grid() const
 {
-    return Globals::frmMain().ctrDocument;
+    return m_grid ? m_grid.data() : Globals::frmMain().ctrDocument;
+}
+
+void clsDocument::setGrid(sheet::F1Book *grid)
+{
+    if (!grid)
+        throw automation::Error(424, QStringLiteral("Object required"));
+    m_grid = grid;
 }
 
 bool clsDocument::MenuSetting(const QString &name)
@@ -60,25 +70,15 @@ bool clsDocument::MenuSetting(const QString &name)
 
 bool clsDocument::Activate()
 {
-    // The switch M hides the menu tree for this session only (MenuSetting);
-    // the project's own "MenuEnabled" and "MenuShow" are never overwritten,
-    // or the next save would keep the switch's effect.
     frmMain &window = Globals::frmMain();
-    RunMenus::setRunMode(window, true);
-    clsScript &host = Globals::ScriptHost();
-    host.ErrFound = false;
-    if (!host.LoadObj() || !host.LoadCode())
+    RunStart::switchWindow(window);
+    // An exit here leaves the window half switched: the callers end the
+    // program or open the code editor.
+    if (!RunStart::loadApplication())
         return false;
-    if (!RunStart::loadAutoLoadForms())
-        return false;
-    RunStart::openAppIniFile();
-    if (!host.Run(QString(), QStringLiteral("App_Load")))
+    RunStart::applyMenuSettings(window);
+    if (!RunStart::showStartForm(window, RunStart::startFormName(window)))
         return false;
     Active = true;
-    window.showView(window.ctrDocument);
-    if (!RunStart::showStartForm()) {
-        Active = false;
-        return false;
-    }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "data/clsSQLEditor.h"
 #include "editor/clsEditor.h"
 #include "inspector/clsPropView.h"
+#include "mainwindow/FormatToolbar.h"
 #include "mainwindow/KeyedToolBar.h"
 #include "mainwindow/ViewMenu.h"
 #include "mainwindow/frmMain.h"
@@ -206,7 +207,8 @@ void clsTemplate::Activate()
         grid.setSheetOption(ObjectDesign, 1);
         w.tvProject->setVisible(true);
         w.tvDocs->setVisible(false);
-        grid.setSheetOption(ViewMode, 0);
+        // Off with its fitted extent, or the form stays cut to its used range.
+        FormatToolbar::LeaveViewMode(grid);
     });
     skipOnError([&] { DesignMenus::setMenus(w); });
     skipOnError([&] { DesignMenus::setButtons(w); });

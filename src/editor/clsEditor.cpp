@@ -1,4 +1,5 @@
 #include "clsEditor.h"
+#include "TypeInfos.h"
 
 #include "core/CurrentFolder.h"
 #include "core/FileError.h"
@@ -19,6 +20,7 @@
 #include "project/Module.h"
 #include "project/Modules.h"
 #include "project/ProcedureList.h"
+#include "script/TypeInfoReader.h"
 
 #include "automation/Error.h"
 #include "codeedit/CodeEditControl.h"
@@ -149,9 +151,36 @@ clsEditor::clsEditor()
         EditorSettings::code().Apply(*Script, *Globals, modMain::IniFile());
     });
     ignoringErrors([this] { Script->setModified(false); });
+    readCatalogue();
 }
 
 clsEditor::~clsEditor() = default;
+
+void clsEditor::readCatalogue()
+{
+    const auto read = [](const char *file) {
+        automation::Ref<TypeInfos> infos;
+        ignoringErrors([&] {
+            if (const automation::TypeLibrary *library =
+                    ::Globals::TypeInfoReader().TypeLibInfoFromFile(QLatin1String(file)))
+                infos = automation::makeRef<TypeInfos>(*library);
+        });
+        return infos;
+    };
+    ProgramInfos = read(TypeInfoReader::ProgramFile);
+    DaoInfos = read(TypeInfoReader::DaoFile);
+    GridInfos = read(TypeInfoReader::GridFile);
+    VBScriptInfos = read(TypeInfoReader::VBScriptFile);
+    RegInfos = read(TypeInfoReader::RegistryFile);
+}
+
+const automation::TypeLibrary *clsEditor::objInfosLibrary() const
+{
+    if (ObjInfos.type() != automation::VarType::Object)
+        return nullptr;
+    const auto *infos = dynamic_cast<const TypeInfos *>(ObjInfos.toObject().get());
+    return infos ? &infos->library() : nullptr;
+}
 
 void clsEditor::SaveProp()
 {
@@ -598,10 +627,6 @@ bool clsEditor::SetCaretPosProc(const QString &Procedure)
     return false;
 }
 
-bool clsEditor::SetDeviders()
-{
-    return false;
-}
 
 void clsEditor::ShowBreakpoints() {}
 
@@ -707,6 +732,12 @@ const automation::ClassInfo &clsEditor::staticClassInfo()
             .method(QStringLiteral("UnCommentsSelection"), &C::UnCommentsSelection)
             .method(QStringLiteral("SetCaretPosProc"), &C::SetCaretPosProc, {"Procedure"})
             .method(QStringLiteral("SetDeviders"), &C::SetDeviders)
+            .method(QStringLiteral("GetLex"), &C::GetLex,
+                    {opt("LineAll", false), opt("pLine", qint32(-1)), opt("pCol", qint32(-1))})
+            .method(QStringLiteral("GetObjNonBr"), &C::GetObjNonBr, {"strObj"})
+            .method(QStringLiteral("GetWord"), &C::GetWord, {"strLex"})
+            .method(QStringLiteral("GetObj"), &C::GetObj, {"lword"})
+            .method(QStringLiteral("VarTypeInfo"), &C::VarTypeInfo, {"mVarTypeInfo"})
             .method(QStringLiteral("GetListProcedures"), &C::GetListProcedures)
             .method(QStringLiteral("TemplateCopy"), &C::TemplateCopy, {"Name"})
             .build();

@@ -12,9 +12,13 @@
 #include <utility>
 #include <QString>
 
+namespace automation {
+class TypeLibrary;
+}
 namespace codeedit {
 class CodeSenseGlobals;
 } // namespace codeedit
+class TypeInfos;
 
 // The code editor pane: which document the main window's code editor holds
 // (a script file, a form's or a module's script), loading it into the
@@ -32,6 +36,7 @@ public:
     // --- public variables, in interface order ---
     QPointer<codeedit::CodeEditControl> Script;
     automation::Ref<codeedit::CodeSenseGlobals> Globals;
+    // The type catalogue the last type resolution chose (a TypeInfos); Nothing before.
     automation::Variant ObjInfos;
     bool ActiveBreakpoint = false;
     bool Suspend = false;
@@ -65,8 +70,29 @@ public:
     void CommentsSelection();
     void UnCommentsSelection();
     bool SetCaretPosProc(const QString &Procedure) override;
-    // The procedure dividers; drawn by the completion work, nothing yet.
+    // Divider lines after each procedure's end and above the first heading;
+    // only adds dividers. Always False.
     bool SetDeviders();
+
+    // --- the word at the caret and the type it denotes ---
+    // The catalogue the last successful GetObj chose.
+    enum class Catalogue { None, Program, Dao, Grid, VBScript, Registry };
+    // The object expression ending at (pLine, pCol), upper case; pLine -1 is the caret.
+    QString GetLex(bool LineAll = false, qint32 pLine = -1, qint32 pCol = -1);
+    // Drops a call's bracket group and the plural ending before it, and a trailing ".".
+    QString GetObjNonBr(QString &strObj) const { return withoutCallGroup(strObj); }
+    // The part after the last separator.
+    QString GetWord(QString &strLex) const { return lastWord(strLex); }
+    // The type name the expression denotes ("" for none); sets the catalogue.
+    QString GetObj(QString &lword);
+    QString VarTypeInfo(qint16 &mVarTypeInfo) const { return varTypeName(mVarTypeInfo); }
+    static QString withoutCallGroup(QString &strObj);
+    static QString lastWord(const QString &strLex);
+    // The display name of a variant type code.
+    static QString varTypeName(qint16 code);
+    Catalogue objInfosCatalogue() const { return m_catalogue; }
+    // The library behind ObjInfos; null when it holds no catalogue.
+    const automation::TypeLibrary *objInfosLibrary() const;
     automation::Variant GetListProcedures();
     // The script of a form (TypeScript 1, by form name) or module (2, by
     // module name) as it runs under the debugger; no line breaks are added,
@@ -100,8 +126,22 @@ private:
     void setCaptionOf(const QString &separator);
     void ShowBreakpoints();
 
+    // The expression of the last Set assignment to w's variable in the current procedure.
+    QString ResolveSetVariable(QString &w);
+    QString withStatementWord(const QString &w);
+
+    // The completion catalogue, read once by the constructor; each empty
+    // when its library could not be read.
+    void readCatalogue();
+    automation::Ref<TypeInfos> ProgramInfos;
+    automation::Ref<TypeInfos> DaoInfos;
+    automation::Ref<TypeInfos> GridInfos;
+    automation::Ref<TypeInfos> VBScriptInfos;
+    automation::Ref<TypeInfos> RegInfos;
+
     clsINI TemplateIni;
     bool m_loading = false;
+    Catalogue m_catalogue = Catalogue::None;
 };
 
 namespace Globals {

@@ -1,4 +1,5 @@
 #include "CodePaneMenus.h"
+#include "CodeCompletion.h"
 
 #include "frmMain.h"
 
@@ -97,6 +98,12 @@ void CodePaneMenus::build(frmMain &window)
 
     QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::Change, &window, &ctrEditor_Change);
     QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::PropsChange, &window, &ctrEditor_PropsChange);
+    // The control asks when its line count changed; only a loaded editor draws dividers.
+    QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::DividerRefresh, &window, [](int, int) {
+        if (clsEditor *editor = Globals::ScriptEditorIfCreated())
+            editor->SetDeviders();
+    });
+    CodeCompletion::connect(window);
 }
 
 void CodePaneMenus::openScript()

@@ -93,16 +93,28 @@ QMenu *MenuSetup::menu(const frmMain &window, const QString &name)
 
 void MenuSetup::setMode(frmMain &window, bool runMode)
 {
-    for (const TopMenu &top : topMenus) {
-        QMenu *found = menu(window, QString::fromLatin1(top.name));
+    QMenuBar *bar = window.menuBar();
+    // Walked from the end, so each menu coming back goes before its
+    // successor in the bar's order.
+    QAction *next = nullptr;
+    for (auto top = std::rbegin(topMenus); top != std::rend(topMenus); ++top) {
+        QMenu *found = menu(window, QString::fromLatin1(top->name));
         if (!found)
             continue;
-        const bool ofRunMode = top.name[2] == 'd';
+        const bool ofRunMode = top->name[2] == 'd';
         const bool current = ofRunMode == runMode;
-        // Coming back, a menu that starts hidden waits for whoever shows it.
-        if (!current)
+        // Off the bar, not merely hidden: the bar grabs the access key of
+        // every menu it holds, and two grabs of Alt+V cancel each other.
+        if (!current) {
             found->menuAction()->setVisible(false);
-        else if (!top.startsHidden || ofRunMode)
+            bar->removeAction(found->menuAction());
+        } else {
+            if (!bar->actions().contains(found->menuAction()))
+                bar->insertAction(next, found->menuAction());
+            next = found->menuAction();
+        }
+        // Coming back, a menu that starts hidden waits for whoever shows it.
+        if (current && (!top->startsHidden || ofRunMode))
             found->menuAction()->setVisible(true);
         park(found, !current, parkedShortcut);
     }

@@ -27,9 +27,7 @@ QTreeWidgetItem *tryAdd(KeyedTree &tree, const QString &parent, const QString &k
                         const QString &tag, int image)
 {
     try {
-        QTreeWidgetItem *node = tree.add(parent, key, text, image);
-        KeyedTree::setTag(node, tag);
-        return node;
+        return tree.add(parent, key, text, image, tag);
     } catch (...) {
         return nullptr;
     }
@@ -105,11 +103,18 @@ void ProjectExplorer::build(KeyedTree &tree, const ExplorerModel &model)
     }
 
     tryAdd(tree, {}, QStringLiteral("Project"), model.projectText, QStringLiteral("Project"), ProjectImage);
-    if (QTreeWidgetItem *folder =
-            tryAdd(tree, QStringLiteral("Project"), QStringLiteral("Forms"), QStringLiteral("Forms"), QStringLiteral("Forms"), FolderImage)) {
-        tree.setSorted(folder);
-        tree.ensureVisible(folder);
+    QTreeWidgetItem *formsFolder =
+        tryAdd(tree, QStringLiteral("Project"), QStringLiteral("Forms"), QStringLiteral("Forms"), QStringLiteral("Forms"), FolderImage);
+    if (formsFolder) {
+        tree.setSorted(formsFolder);
+        tree.ensureVisible(formsFolder);
     }
+    // The forms and their nodes are filled in while the folder is out of the
+    // tree: inside it, every node added would be announced to the view.
+    QTreeWidgetItem *formsParent = formsFolder ? formsFolder->parent() : nullptr;
+    const int formsPlace = formsParent ? formsParent->indexOfChild(formsFolder) : -1;
+    if (formsParent)
+        formsParent->takeChild(formsPlace);
 
     const bool design = model.view == ExplorerModel::View::Design;
     for (const ExplorerModel::Form &form : model.forms) {
@@ -139,6 +144,11 @@ void ProjectExplorer::build(KeyedTree &tree, const ExplorerModel &model)
             addProcedures(tree, form.name, form.procedures, QStringLiteral("Procedure"), QStringLiteral("Error"));
         }
         tree.setSorted(node);
+    }
+
+    if (formsParent) {
+        formsParent->insertChild(formsPlace, formsFolder);
+        tree.ensureVisible(formsFolder);
     }
 
     if (model.listModules && !model.modules.isEmpty()) {

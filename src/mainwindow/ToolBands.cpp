@@ -7,9 +7,11 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWidgetAction>
 
 #include <cmath>
 
@@ -46,7 +48,11 @@ void ToolBands::build(frmMain &window)
     setBandHeight(format, &window);
     window.tbToolbarFormat = format;
 
-    window.cmbFontName = new QComboBox(format);
+    // Both boxes stand in the one keyed place "EditFontName" of the band.
+    auto *fontBoxes = new QWidget(format);
+    auto *fontLayout = new QHBoxLayout(fontBoxes);
+    fontLayout->setContentsMargins(0, 0, 0, 0);
+    window.cmbFontName = new QComboBox(fontBoxes);
     window.cmbFontName->setObjectName(QStringLiteral("cmbFontName"));
     QStringList families;
     for (const QString &family : QFontDatabase::families())
@@ -54,15 +60,19 @@ void ToolBands::build(frmMain &window)
             families.append(family);
     families.sort(Qt::CaseInsensitive);
     window.cmbFontName->addItems(families);
-    format->addWidget(window.cmbFontName);
+    fontLayout->addWidget(window.cmbFontName);
 
-    window.cmbFontSize = new QComboBox(format);
+    window.cmbFontSize = new QComboBox(fontBoxes);
     window.cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
     window.cmbFontSize->setEditable(true);
     for (const char *const *size = sizes; *size; ++size)
         window.cmbFontSize->addItem(QString::fromLatin1(*size));
     window.cmbFontSize->setCurrentText(QStringLiteral("10"));
-    format->addWidget(window.cmbFontSize);
+    fontLayout->addWidget(window.cmbFontSize);
+    auto *fontPlace = new QWidgetAction(format);
+    fontPlace->setObjectName(QStringLiteral("EditFontName"));
+    fontPlace->setDefaultWidget(fontBoxes);
+    format->addAction(fontPlace);
 
     window.VColorPickerFore = new ui::ColorPicker(format);
     window.VColorPickerFore->setObjectName(QStringLiteral("VColorPickerFore"));

@@ -9,13 +9,14 @@
 #include "core/modMain.h"
 #include "designer/clsDocument.h"
 #include "designer/AddInTools.h"
+#include "designer/RunMenus.h"
 #include "designer/clsTemplate.h"
 #include "designer/DesignSheetDrop.h"
 #include "designer/DesignSheetEditing.h"
 #include "designer/DesignSheetSelection.h"
 #include "designer/EditCommands.h"
 #include "designer/FormatCommands.h"
-#include "designer/FormatToolbar.h"
+#include "designer/FormatControls.h"
 #include "editor/clsEditor.h"
 #include "inspector/InspectorHooks.h"
 #include "report/PrintMenus.h"
@@ -28,6 +29,8 @@
 #include "mainwindow/MainToolbar.h"
 #include "mainwindow/ExitRoad.h"
 #include "mainwindow/KeyPreview.h"
+#include "mainwindow/FormatToolbar.h"
+#include "mainwindow/MainToolbarMenus.h"
 #include "mainwindow/MenuSetup.h"
 #include "mainwindow/MenuStyler.h"
 #include "mainwindow/Splitters.h"
@@ -205,10 +208,12 @@ frmMain::frmMain()
     PrintMenus::install(*this);
     MainToolbar::build(*this);
     AddInTools::install(*this);
+    MainToolbarMenus::install(*this);
     ToolBands::build(*this);
     EditCommands::build(*this);
     FormatCommands::build(*this);
-    FormatToolbar::install(*this);
+    FormatControls::install(*this);
+    FormatToolbar::build(*this);
     // The design sheet's handlers: cell edits and Delete, column drops, selection.
     new DesignSheetEditing(*this);
     new DesignSheetDrop(*this);
@@ -219,6 +224,7 @@ frmMain::frmMain()
     CodePaneMenus::build(*this);
     ExplorerPanes::build(*this);
     InspectorHooks::install(*this);
+    RunMenus::install(*this);
     SplitterGrips = new Splitters(*this);
     m_keyPreview = new KeyPreview(*this);
     // The band host changing its height moves the container: the panes go
@@ -239,6 +245,10 @@ frmMain::frmMain()
 
 frmMain::~frmMain()
 {
+    // The editor outlives this body: its last events (a member list closed
+    // as it goes) must not reach handlers of a window half gone.
+    if (ctrEditor)
+        ctrEditor->disconnect(this);
     // The SQL pane belongs to the SQL editor object, which outlives this window.
     if (m_sqlPane) {
         m_sqlPane->hide();

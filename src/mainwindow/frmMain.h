@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/Ref.h"
+#include "CompletionState.h"
 #include "core/AppMenus.h"
 #include "core/AppWindow.h"
 #include "core/DatabaseTreeView.h"
@@ -79,6 +80,8 @@ public:
     automation::Ref<archive::ZipControl> ctrZip;
     // The code editor pane (language "Basic"); clsEditor drives it.
     codeedit::CodeEditControl *ctrEditor = nullptr;
+    // Member list and code tip of both editor panes.
+    CompletionState Completion;
     QTreeWidget *tvProject = nullptr;
     QTreeWidget *tvDocs = nullptr;
     QTreeWidget *tvDatabase = nullptr;

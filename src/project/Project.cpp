@@ -125,14 +125,14 @@ QVariant Project::ReLoad()
                 noted = forms->Item(automation::Variant(int32_t(1)))->Name();
         }
     }
-    // An untitled project's forms live only in memory: reloading them from
-    // files would lose them all.
+    // An untitled project's forms, menu and settings live only in memory:
+    // reloading them would lose them all.
     if (!app.File.isEmpty()) {
         UnLoad();
         Load(true);
+        app.setBranches({});
+        app.setSettings({});
     }
-    app.setBranches({});
-    app.setSettings({});
     app.RefreshMenu(true);
     app.RefreshProjectExplorer(false);
     activateForDesign(noted);

@@ -3,9 +3,11 @@
 #include "automation/EnumInfo.h"
 #include "automation/TypeLibrary.h"
 
-const automation::TypeLibrary &ProgramTypeLibrary::library()
+namespace {
+
+automation::TypeLibrary &programLibrary()
 {
-    static const automation::TypeLibrary &library = [] () -> const automation::TypeLibrary & {
+    static automation::TypeLibrary &library = []() -> automation::TypeLibrary & {
         static automation::TypeLibrary lib(QStringLiteral("Velmo"));
         lib.addEnum(automation::EnumInfo(QStringLiteral("vmTypeRecordSet"),
                                          {{QStringLiteral("vmOpenTable"), 1},
@@ -74,4 +76,20 @@ const automation::TypeLibrary &ProgramTypeLibrary::library()
         return lib;
     }();
     return library;
+}
+
+} // namespace
+
+const automation::TypeLibrary &ProgramTypeLibrary::library()
+{
+    return programLibrary();
+}
+
+void ProgramTypeLibrary::addClasses(std::initializer_list<const automation::ClassInfo *> classes)
+{
+    automation::TypeLibrary &library = programLibrary();
+    for (const automation::ClassInfo *info : classes) {
+        if (!library.findType(info->name()))
+            library.addClass(*info);
+    }
 }

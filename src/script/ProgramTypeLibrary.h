@@ -1,14 +1,21 @@
 #pragma once
 
+#include <initializer_list>
+
 namespace automation {
+class ClassInfo;
 class TypeLibrary;
 }
 
-// The program's own type information as scripts see it: the enumerations
-// whose constants the Global module declares (record-set types, data kinds
-// of table transfers, view refresh options, mouse pointers, sheet object
-// kinds).
+// The program's own type information as scripts and the code editor see it:
+// its script-visible classes and the enumerations whose constants the Global
+// module declares (record-set types, data kinds of table transfers, view
+// refresh options, mouse pointers, sheet object kinds).
 class ProgramTypeLibrary {
 public:
     static const automation::TypeLibrary &library();
+    // Adds the script-visible classes, each once by name, after those already
+    // there. The program's one list of them (ProgramClasses) is given at
+    // start-up by the wiring: the windows' classes are out of this tier's reach.
+    static void addClasses(std::initializer_list<const automation::ClassInfo *> classes);
 };

@@ -71,32 +71,32 @@ bool flag(Args args, std::size_t i, bool byDefault)
 
 Variant projectObject()
 {
-    ::Project &project = Globals::Project();
+    // Each call reaches the project of its time: the object may outlive a release of the project.
     return service(
         QStringLiteral("Project"),
-        {{QStringLiteral("Name"), [&project](Args) { return Variant(project.Name()); }},
-         {QStringLiteral("AddForm"), [&project](Args a) { return Variant(project.AddForm(text(a, 0))); }},
-         {QStringLiteral("DeleteForm"), [&project](Args a) { project.DeleteForm(text(a, 0)); return Variant(); }},
-         {QStringLiteral("CreateForm"), [&project](Args) { return Variant(project.CreateForm()); }},
+        {{QStringLiteral("Name"), [](Args) { return Variant(Globals::Project().Name()); }},
+         {QStringLiteral("AddForm"), [](Args a) { return Variant(Globals::Project().AddForm(text(a, 0))); }},
+         {QStringLiteral("DeleteForm"), [](Args a) { Globals::Project().DeleteForm(text(a, 0)); return Variant(); }},
+         {QStringLiteral("CreateForm"), [](Args) { return Variant(Globals::Project().CreateForm()); }},
          {QStringLiteral("SaveForm"),
-          [&project](Args a) { return Variant(project.SaveForm(flag(a, 0, false), text(a, 1))); }},
-         {QStringLiteral("Load"), [&project](Args a) { return Variant(project.Load(flag(a, 0, true))); }},
-         {QStringLiteral("UnLoad"), [&project](Args) { return Variant(project.UnLoad()); }},
-         {QStringLiteral("Modify"), [&project](Args) { project.Modify(); return Variant(); }},
-         {QStringLiteral("ReLoad"), [&project](Args) { project.ReLoad(); return Variant(); }},
-         {QStringLiteral("Compile"), [&project](Args) { project.Compile(); return Variant(); }},
+          [](Args a) { return Variant(Globals::Project().SaveForm(flag(a, 0, false), text(a, 1))); }},
+         {QStringLiteral("Load"), [](Args a) { return Variant(Globals::Project().Load(flag(a, 0, true))); }},
+         {QStringLiteral("UnLoad"), [](Args) { return Variant(Globals::Project().UnLoad()); }},
+         {QStringLiteral("Modify"), [](Args) { Globals::Project().Modify(); return Variant(); }},
+         {QStringLiteral("ReLoad"), [](Args) { Globals::Project().ReLoad(); return Variant(); }},
+         {QStringLiteral("Compile"), [](Args) { Globals::Project().Compile(); return Variant(); }},
          {QStringLiteral("AddRef"),
-          [&project](Args a) {
+          [](Args a) {
               // File is by reference: the script's variable gets the chosen file.
               QString file = text(a, 0);
-              const bool added = project.AddRef(file);
+              const bool added = Globals::Project().AddRef(file);
               if (!a.empty() && a[0].isByRef())
                   a[0].target() = Variant(file);
               return Variant(added);
           }},
-         {QStringLiteral("RemoveRef"), [&project](Args a) { return Variant(project.RemoveRef(text(a, 0))); }},
-         {QStringLiteral("GetPathLib"), [&project](Args a) { return Variant(project.GetPathLib(text(a, 0))); }},
-         {QStringLiteral("HasLibraris"), [&project](Args) { return Variant(project.HasLibraris()); }}});
+         {QStringLiteral("RemoveRef"), [](Args a) { return Variant(Globals::Project().RemoveRef(text(a, 0))); }},
+         {QStringLiteral("GetPathLib"), [](Args a) { return Variant(Globals::Project().GetPathLib(text(a, 0))); }},
+         {QStringLiteral("HasLibraris"), [](Args) { return Variant(Globals::Project().HasLibraris()); }}});
 }
 
 Variant referencesObject()
@@ -230,6 +230,21 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("Calendar"), [] { return always(object(&Globals::Calendar())); }},
         {QStringLiteral("ProgressBar"), [] { return always(progressBarObject()); }},
     };
+}
+
+std::vector<const automation::ClassInfo *> ScriptObjects::serviceClasses()
+{
+    // The members as the objects have them, read once from one object each.
+    static const std::vector<automation::ClassInfo> infos = [] {
+        std::vector<automation::ClassInfo> list;
+        for (Variant (*make)() : {&projectObject, &formEditorObject, &progressBarObject})
+            list.push_back(make().toObject()->classInfo());
+        return list;
+    }();
+    std::vector<const automation::ClassInfo *> classes;
+    for (const automation::ClassInfo &info : infos)
+        classes.push_back(&info);
+    return classes;
 }
 
 std::vector<ScriptObjects::Entry> ScriptObjects::addInList()

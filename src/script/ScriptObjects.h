@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automation/ClassInfo.h"
 #include "automation/Variant.h"
 
 #include <QString>
@@ -22,6 +23,10 @@ std::vector<Entry> list();
 // What add-ins see: the same objects, but "Grid" is the design sheet, and the
 // add-in manager itself as "Addins" after them.
 std::vector<Entry> addInList();
+
+// The classes of the objects made from member functions (Project,
+// FormEditor's clsTemplate, ProgressBar's clsProgress), for type information.
+std::vector<const automation::ClassInfo *> serviceClasses();
 
 // The program's one registry key object ("Reg"), created on first use with
 // the root HKEY_LOCAL_MACHINE; throws when the registry library is missing.

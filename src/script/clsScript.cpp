@@ -2,8 +2,8 @@
 #include "core/CodeEditor.h"
 #include "core/PrintService.h"
 #include "core/RunView.h"
-#include "ProgramTypeLibrary.h"
 #include "ScriptObjects.h"
+#include "TypeInfoReader.h"
 
 #include "core/AppSettings.h"
 #include "core/clsApp.h"
@@ -13,16 +13,12 @@
 #include "core/modMain.h"
 #include "project/Forms.h"
 #include "project/Modules.h"
-#include "registry/KeystashInterfaces.h"
 #include "view/SheetProtection.h"
 
 #include "automation/EnumInfo.h"
 #include "automation/Error.h"
 #include "automation/TypeLibrary.h"
-#include "com/Registration.h"
-#include "com/bridge/ComponentTypes.h"
 #include "sheet/F1Book.h"
-#include "sheet/SheetTypeLibrary.h"
 #include "vbscript/ScriptControl.h"
 
 #include <QSet>
@@ -49,14 +45,6 @@ QString formName(const QString &id)
 bool hasScript(const QString &script)
 {
     return script.count(QLatin1Char(' ')) != script.size();
-}
-
-// The constants of the registry library, from the type library its
-// registration names; nothing when it cannot be read.
-const automation::TypeLibrary *registryTypeLibrary()
-{
-    const QString path = com::registeredTypeLibPath(LIBID_LarkspurRegistry, 13, 0);
-    return path.isEmpty() ? nullptr : com::componentTypeLibrary(path);
 }
 
 void appendConstants(QString &text, const automation::TypeLibrary &library)
@@ -260,9 +248,12 @@ bool clsScript::HasProcedure(const QString &Name, const QString &strModule)
 
 QString clsScript::GetConstApp()
 {
+    // The same reader the code editor lists constants from.
+    const TypeInfoReader &reader = Globals::TypeInfoReader();
     QString text;
-    appendConstants(text, ProgramTypeLibrary::library());
-    if (const automation::TypeLibrary *registry = registryTypeLibrary()) {
+    appendConstants(text, *reader.TypeLibInfoFromFile(QLatin1String(TypeInfoReader::ProgramFile)));
+    if (const automation::TypeLibrary *registry =
+            reader.TypeLibInfoFromFile(QLatin1String(TypeInfoReader::RegistryFile))) {
         appendConstants(text, *registry);
     } else if (!reportedLibraries().contains(QStringLiteral("keystash.dll"))) {
         // Reported once: a missing library must not stop every start of run
@@ -272,6 +263,6 @@ QString clsScript::GetConstApp()
         modErrorHandling::LogError(number, QStringLiteral("Type library 'keystash.dll' cannot be read"),
                                    QStringLiteral("GetConstApp"));
     }
-    appendConstants(text, sheet::SheetTypeLibrary::library());
+    appendConstants(text, *reader.TypeLibInfoFromFile(QLatin1String(TypeInfoReader::GridFile)));
     return text;
 }

@@ -89,7 +89,7 @@ const automation::ClassInfo &clsModalForm::staticClassInfo()
             .method(QStringLiteral("Hide"), static_cast<Variant (C::*)(const Variant &)>(&C::Hide),
                     {opt("mRetCode")})
             .method(QStringLiteral("Show"), &C::Show,
-                    {"vntIndexName", opt("intMode", Variant(int32_t(0))), opt("lX0"), opt("lY0"), opt("lX1"),
+                    {"vntIndexName", opt("intMode", Variant(int32_t(0))).enumeration(QStringLiteral("vmgModalFormshowConstants")), opt("lX0"), opt("lY0"), opt("lX1"),
                      opt("lY1")})
             .method(QStringLiteral("SelRec"), &C::SelRec, {"nRec"})
             .build();

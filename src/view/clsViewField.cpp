@@ -87,7 +87,7 @@ const automation::ClassInfo &clsViewField::staticClassInfo()
                     {opt("Row", Variant(int32_t(0))), opt("Col", Variant(int32_t(0)))})
             .method(QStringLiteral("Refresh"), &C::Refresh,
                     {opt("Field", Variant(QString())), opt("Record", Variant(int32_t(0))), opt("RS", Variant(int16_t(0))),
-                     opt("FormRS", Variant(QString())), opt("Options", Variant(int32_t(0)))})
+                     opt("FormRS", Variant(QString())), opt("Options", Variant(int32_t(0))).enumeration(QStringLiteral("vmRefreshTypeConstants"))})
             .method(QStringLiteral("RefreshFormat"), &C::RefreshFormat,
                     {opt("RS", Variant(int16_t(0))), opt("FormRS", Variant(QString())), opt("InsertMode", Variant(false)),
                      opt("ShiftEntry", Variant(false)), opt("DeleteEntry", Variant(false)),
@@ -95,7 +95,7 @@ const automation::ClassInfo &clsViewField::staticClassInfo()
                      opt("NotResizeHeight", Variant(false))})
             .method(QStringLiteral("Update"), &C::Update,
                     {opt("Field", Variant(QString())), opt("Record", Variant(int32_t(0))), opt("RS", Variant(int16_t(0))),
-                     opt("FormRS", Variant(QString())), opt("Options", Variant(int32_t(0)))})
+                     opt("FormRS", Variant(QString())), opt("Options", Variant(int32_t(0))).enumeration(QStringLiteral("vmUpdateTypeConstants"))})
             .method(QStringLiteral("Find"), &C::Find, {"value", opt("Options", Variant(int32_t(0)))})
             .method(QStringLiteral("GetObjs"), &C::GetObjs)
             .method(QStringLiteral("GetNameControl"), &C::GetNameControl)

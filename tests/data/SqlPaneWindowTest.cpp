@@ -1,6 +1,7 @@
 #include "DataFixture.h"
 
 #include "data/DataControl.h"
+#include "data/DataGrid.h"
 #include "data/clsSQLEditor.h"
 #include "data/frmODBCLogon.h"
 
@@ -16,6 +17,10 @@
 #include "codeedit/CodeEditControl.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
 #include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
@@ -266,4 +271,64 @@ TEST_F(SqlPaneWindowTest, ConnectAndDisconnectSettleAnOpenTransactionFirst)
         Globals::SQL().Disconnect();
         EXPECT_EQ(customersIn(first), c.rowsLeft);
     }
+}
+
+TEST_F(SqlPaneWindowTest, ToolbarsInOrderWithTipsAndPicturesAndTheirButtonsActOnTheWindow)
+{
+    const QString path = makeDatabase();
+    Globals::SQLEditor().wrkDefault = dao::DBEngine::instance().workspaces(0);
+    ASSERT_EQ(Globals::SQL().Connect(path, QString()), 0);
+    Globals::SQL().DBname = path;
+    window().resize(900, 600);
+    window().show();
+    clsSQLEditor &editor = Globals::SQLEditor();
+    editor.Refresh();
+    editor.Activate();
+
+    QToolBar *query = editor.tbQuery();
+    const std::pair<const char *, const char *> expected[] = {
+        {"Execute", "Execute"},  {"Prev", "Previous Query"},     {"Next", "Next Query"},
+        {"Open", "Open SQL Script"}, {"Save", "Save SQL Script"}, {"Template", "Insert fromTemplate"},
+        {"Builder", "Query Builder"}, {"Wizard", "Wizards"},     {"ExpImp", ""},
+    };
+    ASSERT_EQ(query->actions().size(), int(std::size(expected)));
+    for (int i = 0; i < query->actions().size(); ++i) {
+        const QAction *button = query->actions().at(i);
+        EXPECT_EQ(button->objectName(), QString::fromLatin1(expected[i].first));
+        if (*expected[i].second) // an empty tip reads back as the text
+            EXPECT_EQ(button->toolTip(), QString::fromLatin1(expected[i].second)) << expected[i].first;
+        EXPECT_FALSE(button->icon().isNull()) << expected[i].first;
+    }
+    for (const QAction *button : editor.tbDatabase()->actions())
+        EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+    // Qt would show the button's text where the tip is empty: ExpImp shows none.
+    editor.WorkField()->setCurrentIndex(1);
+    QApplication::processEvents();
+    auto tipOver = [query](const char *key) {
+        QWidget *face = query->widgetForAction(query->findChild<QAction *>(key));
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), face->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(face, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipOver("ExpImp"), QString());
+    EXPECT_EQ(tipOver("Open"), QStringLiteral("Open SQL Script"));
+    QToolTip::hideText();
+
+    // Prev at slot 1: nothing.
+    editor.LoadQuery(1);
+    editor.Query()->setText(QStringLiteral("SELECT * FROM Customers ORDER BY Id"));
+    QTest::mouseClick(query->widgetForAction(query->findChild<QAction *>("Prev")), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(editor.CurQuery, 1);
+
+    // The navigator's Next on the data tab: the grid follows.
+    query->findChild<QAction *>("Execute")->trigger();
+    editor.WorkField()->setCurrentIndex(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(editor.DataControl()->Recordset());
+    QToolBar *navigator = editor.tbDatabase();
+    QWidget *next = navigator->widgetForAction(navigator->findChild<QAction *>("Next"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(editor.DataControl()->Recordset()->fields()->item("Name")->value().toString(), QStringLiteral("Bob"));
+    EXPECT_EQ(editor.Data()->currentIndex().row(), 1);
+    Globals::SQL().Disconnect();
 }

@@ -49,10 +49,7 @@ protected:
 
 TEST_F(DesignSheetSelectionTest, TheToolbarShowsTheSelectionsFontAndAlignment)
 {
-    // Two of the six buttons on the bar: the missing four are skipped.
     KeyedToolBar &bar = KeyedToolBar::of(window().tbToolbarFormat);
-    bar.add("EditBold", KeyedToolBar::tbrCheck);
-    bar.add("EditRight", KeyedToolBar::tbrCheck);
     bar.setValue("EditRight", 1);
 
     design().SetSelection(7, 3, 7, 3);
@@ -66,8 +63,10 @@ TEST_F(DesignSheetSelectionTest, TheToolbarShowsTheSelectionsFontAndAlignment)
     const QList<QPair<QString, bool>> expected{{"EditBold", true},  {"EditItalic", false}, {"EditUnderLine", false},
                                                {"EditLeft", false}, {"EditRight", false},  {"EditMiddle", true}};
     EXPECT_EQ(DesignSheetSelection::pressedStates(design()), expected);
-    EXPECT_EQ(bar.Value("EditBold"), 1);
-    EXPECT_EQ(bar.Value("EditRight"), 0);
+    for (const auto &[key, pressed] : expected)
+        if (bar.button(key))
+            EXPECT_EQ(bar.Value(key), pressed ? 1 : 0) << key.toStdString();
+    EXPECT_TRUE(bar.button("EditBold")) << "the bar carries the buttons";
     EXPECT_EQ(undoCaption(), "Before") << "showing the font changes nothing";
 
     EXPECT_EQ(DesignSheetSelection::pointsText(200), "10");

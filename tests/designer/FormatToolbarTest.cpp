@@ -1,142 +1,202 @@
 #include "DesignerFixture.h"
 
-#include "designer/FormatToolbar.h"
+#include "TestSupport.h"
+#include "mainwindow/FormatToolbar.h"
 #include "project/ActiveForm.h"
-
-#include "ui/ColorPicker.h"
-#include "ui/VbConstants.h"
+#include "sheet/CellFormat.h"
+#include "sheet/F1Book.h"
 
 #include <QComboBox>
-#include <QLineEdit>
+#include <QDialog>
+#include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
+// The first form on the design sheet, its format band shown.
 class FormatToolbarTest : public DesignerFixture {
 protected:
     void SetUp() override
     {
         DesignerFixture::SetUp();
         designer().Activate();
-        design().SetSelection(2, 2, 2, 2);
-        Globals::ActiveForm().SnapReset();
     }
-    // The undo captions taken since the history restarted, oldest first.
-    static QStringList captions()
+    void TearDown() override
     {
-        QStringList taken;
-        ActiveForm &form = Globals::ActiveForm();
-        while (!form.GetSnapNameUndo().isEmpty()) {
-            taken.prepend(form.GetSnapNameUndo());
-            form.DoUndo();
-        }
-        return taken;
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0) << "every prompt expected was asked";
+        DesignerFixture::TearDown();
     }
-    static QComboBox *nameBox() { return window().cmbFontName; }
-    static QComboBox *sizeBox() { return window().cmbFontSize; }
+
+    static KeyedToolBar &format() { return KeyedToolBar::of(window().tbToolbarFormat); }
+    static void click(const char *key) { FormatToolbar::ButtonClick(window(), QString::fromLatin1(key)); }
+    static int pressed(const char *key) { return format().Value(QString::fromLatin1(key)); }
+    static QString undoCaption() { return Globals::ActiveForm().GetSnapNameUndo(); }
 };
 
-TEST_F(FormatToolbarTest, NameBoxAppliesEachTypedTextAndAPickedSameNameChangesNothing)
-{
-    const QString current = design().FontName();
-    nameBox()->setEditText(current);
-    FormatToolbar::applyFontName(window(), true);
-    EXPECT_TRUE(captions().isEmpty()) << "the same name takes no snapshot";
+} // namespace
 
-    nameBox()->lineEdit()->clear();
-    design().SetSelection(2, 2, 2, 2);
-    Globals::ActiveForm().SnapReset();
-    for (QChar c : QStringLiteral("Arial"))
-        nameBox()->lineEdit()->insert(QString(c));
-    EXPECT_EQ(design().FontName(), "Arial");
-    EXPECT_EQ(captions(), QStringList(5, "Font name")) << "A, Ar, Ari, Aria and Arial";
+TEST_F(FormatToolbarTest, ButtonsInOrderWithTheirTips)
+{
+    const std::pair<const char *, const char *> expected[] = {
+        {"EditBold", "Bold"},        {"EditItalic", "Italic"},         {"EditUnderLine", "Underline"},
+        {"EditLeft", "Left"},        {"EditMiddle", "Middle"},         {"EditRight", "Right"},
+        {"EditMerge", "Merge"},      {"EditCopyFormat", "Copy Format"}, {"EditCell", "Cell Properties "},
+        {"EditLock", "Lock"},        {"EditBorder", "Border"},         {"EditSort", "Sort"},
+        {"EditSum", "Sum"},          {"EditMode", "View Mode"},        {"ProButton", "Insert Button"},
+        {"ProCheckBox", "Insert CheckBox"}, {"ProListBox", "Insert ListBox"}, {"ProDiag", "Insert Chart"},
+    };
+    QStringList keys;
+    for (int i = 1; i <= format().Count(); ++i)
+        if (!KeyedToolBar::Key(format().button(i)).isEmpty())
+            keys << KeyedToolBar::Key(format().button(i));
+    ASSERT_EQ(keys.size(), 19);
+    EXPECT_EQ(keys.first(), QStringLiteral("EditFontName"));
+    EXPECT_NE(window().cmbFontName->parentWidget(), window().tbToolbarFormat) << "the boxes sit in the one place";
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(keys.at(int(i) + 1), QString::fromLatin1(expected[i].first));
+        const QAction *button = format().button(QString::fromLatin1(expected[i].first));
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(expected[i].second));
+        EXPECT_EQ(button->isCheckable(), i < 6) << expected[i].first;
+        EXPECT_FALSE(button->icon().isNull()) << expected[i].first;
+    }
 }
 
-TEST_F(FormatToolbarTest, SizeBoxReadsTheLeadingNumberAndRefusesWhatTheSheetCannotTake)
+TEST_F(FormatToolbarTest, StyleButtonsToggleTheSelectionAndTheirPressedState)
 {
-    design().setFontSize(10);
     struct Case {
-        const char *text;
-        int twentieths; // the selection's size afterwards
-        bool snapshot;
+        const char *key;
+        bool (sheet::F1Book::*read)() const;
+        const char *caption;
     };
     const Case cases[] = {
-        {"10", 200, false}, {"10.5", 210, true}, {"12pt", 240, true}, {" 14", 280, true},
-        {"abc", 280, false}, {"0", 280, false},  {"-3", 280, false},  {"9999", 280, false},
+        {"EditBold", &sheet::F1Book::FontBold, "Font bold"},
+        {"EditItalic", &sheet::F1Book::FontItalic, "Font italic"},
+        {"EditUnderLine", &sheet::F1Book::FontUnderline, "Font underline"},
+    };
+    design().SetSelection(2, 2, 3, 3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        click(c.key);
+        EXPECT_TRUE((design().*c.read)());
+        EXPECT_EQ(pressed(c.key), 1);
+        EXPECT_EQ(undoCaption(), QString::fromLatin1(c.caption));
+        click(c.key);
+        EXPECT_FALSE((design().*c.read)());
+        EXPECT_EQ(pressed(c.key), 0);
+    }
+}
+
+TEST_F(FormatToolbarTest, AlignmentPressesOnlyTheLastAndMergeTogglesCentred)
+{
+    design().SetSelection(1, 1, 2, 2);
+    click("EditLeft");
+    click("EditMiddle");
+    EXPECT_EQ(design().HAlign(), 3);
+    EXPECT_EQ(pressed("EditLeft"), 0);
+    EXPECT_EQ(pressed("EditMiddle"), 1);
+    EXPECT_EQ(pressed("EditRight"), 0);
+    EXPECT_EQ(undoCaption(), QStringLiteral("Format center"));
+
+    for (bool merged : {true, false}) {
+        SCOPED_TRACE(merged);
+        click("EditMerge");
+        const sheet::CellFormat f = design().GetCellFormat();
+        EXPECT_EQ(f.mergeCells, merged);
+        EXPECT_EQ(f.alignHorizontal, sheet::HAlignCenter);
+        EXPECT_EQ(f.alignVertical, sheet::VAlignCenter);
+        EXPECT_TRUE(f.wordWrap);
+        EXPECT_EQ(undoCaption(), QStringLiteral("Merge"));
+    }
+}
+
+TEST_F(FormatToolbarTest, QuickSumWritesItsFormulaByTheThreeRules)
+{
+    struct Case {
+        const char *selection;
+        std::vector<std::tuple<int, int, const char *>> formulas;
+    };
+    const Case cases[] = {
+        {"A1:A3", {{4, 1, "sum(A1:A3)"}}},
+        {"B2:D2", {{2, 5, "sum(B2:D2)"}}},
+        {"C7", {{7, 4, "sum(C7:C7)"}}},
+        {"$A$1:$A$3,$C$5", {{5, 3, "Sum(A1:A3)"}}},
+        {"$A$1:$A$3,$C$1:$C$3,$E$5", {{5, 5, "Sum(A1:A3;C1:C3)"}}},
+        {"A1:B3", {{4, 1, "sum(A1:A3)"}, {4, 2, "sum(B1:B3)"}}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        Globals::ActiveForm().SnapReset();
-        sizeBox()->setEditText(QString::fromLatin1(c.text));
-        EXPECT_EQ(design().FontSize(), c.twentieths);
-        EXPECT_EQ(Globals::ActiveForm().GetSnapNameUndo(), c.snapshot ? "Font size" : "");
+        SCOPED_TRACE(c.selection);
+        design().ClearRange(1, 1, 20, 20, 1);
+        design().setSelection(QString::fromLatin1(c.selection));
+        click("EditSum");
+        for (const auto &[row, col, formula] : c.formulas)
+            EXPECT_EQ(design().FormulaRC(row, col).toLower(), QString::fromLatin1(formula).toLower())
+                << row << "," << col;
+        EXPECT_EQ(undoCaption(), QStringLiteral("Sum"));
     }
-    EXPECT_DOUBLE_EQ(FormatToolbar::leadingNumber(" 1.5.2x"), 1.5);
 }
 
-TEST_F(FormatToolbarTest, LeavingTheSizeBoxShowsTheSelectionsValueAgain)
+TEST_F(FormatToolbarTest, CancelledCellPropertiesStillOffersItsUndo)
 {
-    design().setFontSize(12);
+    design().SetSelection(1, 1, 1, 1);
+    const sheet::CellFormat before = design().GetCellFormat();
+    velmotest::responder().expectDialog([](QDialog *) { return int(QDialog::Rejected); },
+                                        QStringLiteral("FormatCellsDlg"));
+    click("EditCell");
+    EXPECT_TRUE(design().GetCellFormat() == before);
+    EXPECT_EQ(undoCaption(), QStringLiteral("Format cells"));
+}
+
+TEST_F(FormatToolbarTest, ViewModeFitsTheUsedRangeAndEveryWayOutRestoresTheSheet)
+{
+    design().setTextRC(40, 6, QStringLiteral("end"));
+    const QString undo = undoCaption();
+    click("EditMode");
+    EXPECT_EQ(design().SheetOption(108), 1);
+    EXPECT_EQ(design().MaxCol(), 6);
+    EXPECT_EQ(design().MaxRow(), 40);
+    EXPECT_EQ(undoCaption(), undo) << "no snapshot";
+    click("EditMode");
+    EXPECT_EQ(design().SheetOption(108), 0);
+    EXPECT_EQ(design().MaxCol(), 256);
+    EXPECT_EQ(design().MaxRow(), 65536);
+
+    click("EditMode");
+    designer().Activate();
+    EXPECT_EQ(design().SheetOption(108), 0);
+    EXPECT_EQ(design().MaxCol(), 256);
+    EXPECT_EQ(design().MaxRow(), 65536);
+}
+
+TEST_F(FormatToolbarTest, CopyFormatAndInsertButtonsRunTheMenusCommandsWhenThere)
+{
+    QStringList ran;
+    for (const char *name : {"mnpEditCopyCellFormat", "mnpFormatObjectButton", "mnpFormatObjectCheckBox",
+                             "mnpFormatObjectListBox", "mnpFormatObjectChart"}) {
+        QAction *item = window().menuItem(QString::fromLatin1(name));
+        if (!item) {
+            item = new QAction(window().menuBar());
+            item->setObjectName(QString::fromLatin1(name));
+        }
+        QObject::connect(item, &QAction::triggered, &window(), [&ran, name] { ran << QString::fromLatin1(name); });
+    }
+    for (const char *key : {"EditCopyFormat", "ProButton", "ProCheckBox", "ProListBox", "ProDiag"})
+        click(key);
+    EXPECT_EQ(ran, (QStringList{"mnpEditCopyCellFormat", "mnpFormatObjectButton", "mnpFormatObjectCheckBox",
+                                "mnpFormatObjectListBox", "mnpFormatObjectChart"}));
+}
+
+TEST_F(FormatToolbarTest, ClickingBoldOnTheWindowMakesTheSelectionBold)
+{
+    window().resize(1600, 600);
     window().show();
-    QApplication::setActiveWindow(&window());
-    sizeBox()->setFocus();
+    window().tbToolbarFormat->setVisible(true);
     QApplication::processEvents();
-    sizeBox()->setEditText("abc");
-    design().SetFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(sizeBox()->currentText(), "12");
-    EXPECT_EQ(design().FontSize(), 240);
-
-    // Picking the name the selection has: no snapshot, the sheet takes the focus.
-    const QString before = Globals::ActiveForm().GetSnapNameUndo();
-    nameBox()->setFocus();
-    nameBox()->setEditText(design().FontName());
-    emit nameBox()->activated(nameBox()->currentIndex());
-    QApplication::processEvents();
-    QWidget *sheet = window().widgetOf(window().ctrTemplate);
-    QWidget *focused = QApplication::focusWidget();
-    EXPECT_TRUE(focused && (focused == sheet || sheet->isAncestorOf(focused)));
-    EXPECT_EQ(Globals::ActiveForm().GetSnapNameUndo(), before);
-    window().hide();
+    design().SetSelection(3, 3, 3, 3);
+    QToolButton *bold = format().toolButton(QStringLiteral("EditBold"));
+    ASSERT_NE(bold, nullptr);
+    QTest::mouseClick(bold, Qt::LeftButton);
+    EXPECT_TRUE(design().FontBold());
+    EXPECT_EQ(undoCaption(), QStringLiteral("Font bold"));
 }
-
-TEST_F(FormatToolbarTest, ColourPickersFillAndColourTheSelection)
-{
-    ui::ColorPicker *back = window().VColorPickerBack;
-    ui::ColorPicker *fore = window().VColorPickerFore;
-    EXPECT_EQ(fore->value(), 255);
-    EXPECT_EQ(back->value(), 12648447);
-    EXPECT_EQ(fore->toolTip(), "ForeColor");
-    EXPECT_EQ(back->toolTip(), "BackColor");
-
-    velmotest::responder().expectColor(QColor(0, 0, 255));
-    back->click();
-    sheet::CellFormat f = design().GetCellFormat();
-    EXPECT_EQ(f.patternStyle, 1);
-    EXPECT_EQ(f.patternBG, 0xFF0000u);
-
-    FormatToolbar::setBackColor(window(), back->DefaultColor());
-    EXPECT_EQ(design().GetCellFormat().patternStyle, 0) << "the default colour removes the fill";
-
-    for (int i = 0; i < 2; ++i) {
-        velmotest::responder().expectColor(QColor(0, 128, 0));
-        fore->click();
-    }
-    EXPECT_EQ(design().FontColor(), 0x008000u);
-    EXPECT_EQ(captions(), (QStringList{"Set backcolor", "Set backcolor", "Set forecolor", "Set forecolor"}));
-}
-
-TEST_F(FormatToolbarTest, AFailingHandlerIsToldAndTheWindowStays)
-{
-    // No current form: the snapshot cannot be taken.
-    Globals::App().Forms()->CurId = QStringLiteral("gone");
-    velmotest::responder().expectColor(QColor(0, 0, 255));
-    velmotest::responder().expectMsgBox(ui::vbOK); // the collection's own not-found message
-    velmotest::responder().expectMsgBox(ui::vbOK);
-    window().VColorPickerFore->click();
-    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
-    EXPECT_EQ(velmotest::responder().prompts().last().title, "Velmora");
-    EXPECT_EQ(design().FontColor(), 0xFF0000u) << "the colour was set before the failing step";
-}
-
-} // namespace

@@ -1,5 +1,6 @@
 #include "../project/RunTimeFixture.h"
 
+#include "core/ImageList.h"
 #include "core/KeyedTree.h"
 #include "core/clsApp.h"
 #include "designer/MenuDesigner.h"
@@ -256,6 +257,41 @@ TEST_F(MenuTreeDesignerTest, ChangeIconShowsTheIconBarOverTheProfileSheet)
     EXPECT_EQ(icons->geometry(), window().widgetOf(window().ctrProfile)->geometry());
     EXPECT_TRUE(branches()->Modified);
     EXPECT_EQ(window().findChildren<QToolBar *>(QStringLiteral("tbIcons")).size(), 1);
+}
+
+TEST_F(MenuTreeDesignerTest, APaletteButtonGivesTheSelectedLabelItsPictureAndHides)
+{
+    QToolBar *icons = designer().tbIcons;
+    const QList<QAction *> buttons = icons->actions();
+    ASSERT_EQ(buttons.size(), ImageList::menuTreeIcons().count());
+    EXPECT_TRUE(buttons.at(0)->icon().isNull()) << "the first button gives no picture";
+    EXPECT_EQ(buttons.at(4)->icon().cacheKey(), ImageList::menuTreeIcons().icon(4).cacheKey())
+        << "button 5 shows the picture it gives";
+
+    struct Case {
+        const char *name;
+        const char *selected; // "" for none
+        int button;
+        int icon;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"no label selected", "", 5, 0, false},
+        {"first button", "K1", 1, 0, false},
+        {"fifth button", "K1", 5, 4, true},
+    };
+    const int defaultPicture = KeyedTree::image(node(QStringLiteral("K1")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tree()->setCurrentItem(*c.selected ? node(QString::fromLatin1(c.selected)) : nullptr);
+        icons->setVisible(true);
+        branches()->Modified = false;
+        buttons.at(c.button - 1)->trigger();
+        EXPECT_TRUE(icons->isHidden());
+        EXPECT_EQ(label(QStringLiteral("K1"))->Icon, c.icon);
+        EXPECT_EQ(KeyedTree::image(node(QStringLiteral("K1"))), c.icon > 0 ? c.icon : defaultPicture);
+        EXPECT_EQ(branches()->Modified, c.modified);
+    }
 }
 
 TEST_F(MenuTreeDesignerTest, ARunModeLabelClickOnTheTreeShowsItsForm)

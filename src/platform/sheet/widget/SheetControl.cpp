@@ -206,9 +206,10 @@ void SheetControl::connectWorkbook()
         if (m_book && sheetNo == m_book->Sheet())
             workbookChanged();
     };
-    m_bookConnections << connect(wb, &Workbook::cellsChanged, this, [this, changed](int sheetNo, const CellArea &) {
+    m_bookConnections << connect(wb, &Workbook::cellsChanged, this, [this](int sheetNo, const CellArea &) {
         m_objects.invalidateCharts();
-        changed(sheetNo);
+        if (m_book && sheetNo == m_book->Sheet())
+            cellsChanged();
     });
     m_bookConnections << connect(wb, &Workbook::layoutChanged, this, changed);
     m_bookConnections << connect(wb, &Workbook::selectionChanged, this, changed);
@@ -223,16 +224,32 @@ void SheetControl::connectWorkbook()
     });
 }
 
-void SheetControl::workbookChanged()
+bool SheetControl::readyToRedraw()
 {
     if (!m_book)
-        return;
+        return false;
     // An edit ended by code (another workbook attached, a reset …) closes the editor.
     if (m_editor->isVisible() && !m_book->isEditing())
         closeEditor();
-    if (!m_book->PaintEnabled())
+    return m_book->PaintEnabled();
+}
+
+void SheetControl::workbookChanged()
+{
+    if (!readyToRedraw())
         return;
     syncFromBook();
+    viewport()->update();
+}
+
+void SheetControl::cellsChanged()
+{
+    // New contents leave the bars, margins and scroll ranges as they are (a
+    // change of sizes comes as a layout change): a query filling a million
+    // cells must not lay the control out a million times.
+    if (!readyToRedraw())
+        return;
+    updateEditBar();
     viewport()->update();
 }
 

@@ -1,4 +1,4 @@
-#include "FormatToolbar.h"
+#include "FormatControls.h"
 
 #include "EditCommands.h"
 
@@ -87,10 +87,10 @@ protected:
             return false;
         m_leaving = true;
         EditCommands::reportingErrors([this] {
-            m_size ? FormatToolbar::applyFontSize(m_window, true) : FormatToolbar::applyFontName(m_window, true);
+            m_size ? FormatControls::applyFontSize(m_window, true) : FormatControls::applyFontName(m_window, true);
             const sheet::F1Book &design = *m_window.ctrTemplate;
             const QString shown = m_size ? sizeText(design.FontSize()) : design.FontName();
-            if (m_box->currentText() != shown && !(m_size && FormatToolbar::leadingNumber(m_box->currentText()) * 20
+            if (m_box->currentText() != shown && !(m_size && FormatControls::leadingNumber(m_box->currentText()) * 20
                                                                   == design.FontSize()))
                 m_box->setEditText(shown);
         });
@@ -125,7 +125,7 @@ void connectBox(frmMain &window, QComboBox *box, void (*apply)(frmMain &, bool),
 
 } // namespace
 
-double FormatToolbar::leadingNumber(const QString &text)
+double FormatControls::leadingNumber(const QString &text)
 {
     int i = 0;
     while (i < text.size() && text.at(i) == QLatin1Char(' '))
@@ -141,7 +141,7 @@ double FormatToolbar::leadingNumber(const QString &text)
     return ok ? value : 0;
 }
 
-void FormatToolbar::applyFontName(frmMain &window, bool focusBack)
+void FormatControls::applyFontName(frmMain &window, bool focusBack)
 {
     sheet::F1Book &design = *window.ctrTemplate;
     const QString name = window.cmbFontName->currentText();
@@ -149,7 +149,7 @@ void FormatToolbar::applyFontName(frmMain &window, bool focusBack)
                      focusBack);
 }
 
-void FormatToolbar::applyFontSize(frmMain &window, bool focusBack)
+void FormatControls::applyFontSize(frmMain &window, bool focusBack)
 {
     sheet::F1Book &design = *window.ctrTemplate;
     const double points = leadingNumber(window.cmbFontSize->currentText());
@@ -158,7 +158,7 @@ void FormatToolbar::applyFontSize(frmMain &window, bool focusBack)
                      QStringLiteral("Font size"), focusBack);
 }
 
-void FormatToolbar::setForeColor(frmMain &window, qint32 color)
+void FormatControls::setForeColor(frmMain &window, qint32 color)
 {
     sheet::F1Book &design = *window.ctrTemplate;
     skipOnError([&] { design.setFontColor(sheet::ColorRef(color)); });
@@ -166,7 +166,7 @@ void FormatToolbar::setForeColor(frmMain &window, qint32 color)
     snap(QStringLiteral("Set forecolor"));
 }
 
-void FormatToolbar::setBackColor(frmMain &window, qint32 color)
+void FormatControls::setBackColor(frmMain &window, qint32 color)
 {
     sheet::F1Book &design = *window.ctrTemplate;
     skipOnError([&] {
@@ -179,7 +179,7 @@ void FormatToolbar::setBackColor(frmMain &window, qint32 color)
     snap(QStringLiteral("Set backcolor"));
 }
 
-void FormatToolbar::install(frmMain &window)
+void FormatControls::install(frmMain &window)
 {
     connectBox(window, window.cmbFontName, &applyFontName, false);
     connectBox(window, window.cmbFontSize, &applyFontSize, true);

@@ -9,7 +9,7 @@ class frmMain;
 // cells, each change one undo step. A box applies its text while it is typed
 // (Change), when an entry is picked or Enter pressed (Click) and when it
 // loses the focus (Validate); the last two give the design sheet the focus.
-namespace FormatToolbar {
+namespace FormatControls {
 void install(frmMain &window);
 
 // A box's text applied to the selection; no change and no snapshot when the
@@ -21,4 +21,4 @@ void setBackColor(frmMain &window, qint32 color);
 // The number at the start of a size text: leading blanks skipped, a decimal
 // point allowed, the rest ignored; 0 when the text starts with no number.
 double leadingNumber(const QString &text);
-} // namespace FormatToolbar
+} // namespace FormatControls

@@ -1,0 +1,385 @@
+#include "RunModeFixture.h"
+
+#include "core/modMain.h"
+#include "designer/RunMenuCommands.h"
+#include "project/ActiveForm.h"
+#include "project/Component.h"
+#include "project/Components.h"
+#include "sheet/F1Book.h"
+#include "ui/DesktopServices.h"
+#include "ui/VbConstants.h"
+#include "view/AppIniFile.h"
+#include "view/SheetProtection.h"
+
+#include <QDialog>
+#include <QToolBar>
+#include <QTreeWidget>
+#include "propgrid/PropertyGrid.h"
+#include "codeedit/CodeEditControl.h"
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+
+using automation::Variant;
+
+namespace {
+
+class RunModeTest : public RunModeFixture {
+protected:
+    void TearDown() override
+    {
+        ui::DesktopServices::setLauncher({});
+        RunModeFixture::TearDown();
+    }
+    static void trigger(const char *name) { window().menuItem(QString::fromLatin1(name))->trigger(); }
+    static void backToDesign() { trigger("mndViewProject"); }
+    static void setFormSetting(int position, const char *name, const QString &value)
+    {
+        form(position)->Settings()->Item(Variant(QString::fromLatin1(name)))->setValue(Variant(value));
+    }
+};
+
+TEST_F(RunModeTest, StartLeavesOnlyTheRunSheetItsMenusAndButtons)
+{
+    ASSERT_TRUE(start());
+    frmMain &w = window();
+    EXPECT_TRUE(Globals::RunDocument().Active);
+    EXPECT_EQ(w.currentView(), w.ctrDocument);
+    EXPECT_EQ(Globals::ActiveForm().Name(), QStringLiteral("Form1"));
+    for (QWidget *design : {static_cast<QWidget *>(w.tvProject), static_cast<QWidget *>(w.tvDatabase),
+                            static_cast<QWidget *>(w.pProp), w.imgSplitter2, w.widgetOf(w.ctrTemplate),
+                            w.widgetOf(w.ctrProfile), w.widgetOf(w.ctrPopup), static_cast<QWidget *>(w.ctrEditor),
+                            static_cast<QWidget *>(w.tbToolbarFormat)})
+        EXPECT_TRUE(design->isHidden()) << design->objectName().toStdString();
+    EXPECT_FALSE(w.tvDocs->isHidden()) << "MenuShow is 1";
+    EXPECT_FALSE(w.tbToolBar->isHidden());
+    // The new form allows no Document command: pruning takes that menu off.
+    for (const char *menu : {"mndFile", "mndView", "mndHelp"})
+        EXPECT_TRUE(shown(menu)) << menu;
+    EXPECT_FALSE(shown("mndDocument"));
+    for (const char *menu : {"mnpFile", "mnpEdit", "mnpView", "mnpProject", "mnpForm", "mnpFormat", "mnpMenuDesigner",
+                             "mnpDatabase", "mnpAddIns", "mnpHelp"})
+        EXPECT_FALSE(shown(menu)) << menu;
+    for (const char *key : {"Tree", "Home", "Print", "PrintPreview", "PrintSetup"})
+        EXPECT_TRUE(toolbar().Visible(QString::fromLatin1(key))) << key;
+    for (const char *key : {"New", "Save", "Open", "SQL", "Project", "Cut", "Undo", "AppProperty", "DBQuery",
+                            "EditIndRight", "EditTemplate"})
+        EXPECT_FALSE(toolbar().Visible(QString::fromLatin1(key))) << key;
+    EXPECT_TRUE(item("mndHelpContenst", &QAction::isVisible));
+    EXPECT_FALSE(item("mndHelpQuick", &QAction::isVisible)) << "no HelpFile";
+    EXPECT_TRUE(Globals::ScriptEditor().AllowDebug);
+    // Captions are localised text numbers, with their keys.
+    EXPECT_EQ(w.menuItem(QStringLiteral("mndViewTabs"))->text(), QStringLiteral("&Menu Documents"));
+    EXPECT_EQ(w.menuItem(QStringLiteral("mndHelpQuick"))->shortcut(), QKeySequence(QStringLiteral("Shift+F1")));
+}
+
+struct MenuCase {
+    const char *enabled;
+    const char *show;
+    bool switchM;
+    bool treeShown;
+    bool tabsShown;
+    bool tabsTicked;
+};
+
+TEST_F(RunModeTest, MenuSettingsDecideTheMenuTreeAndItsEntries)
+{
+    const MenuCase cases[] = {
+        {"1", "1", false, true, true, true},
+        {"0", "1", false, true, false, true},
+        {"1", "0", false, false, true, false},
+        {"0", "0", false, false, false, false},
+        {"", "", false, false, false, false},
+        {"1", "1", true, false, false, false},
+    };
+    for (const MenuCase &c : cases) {
+        SCOPED_TRACE(std::string(c.enabled) + "/" + c.show + (c.switchM ? " with M" : ""));
+        setAppSetting("MenuEnabled", QString::fromLatin1(c.enabled));
+        setAppSetting("MenuShow", QString::fromLatin1(c.show));
+        modMain::NoMenuSwitch = c.switchM;
+        ASSERT_TRUE(start());
+        EXPECT_EQ(!window().tvDocs->isHidden(), c.treeShown);
+        EXPECT_EQ(item("mndViewTabs", &QAction::isVisible), c.tabsShown);
+        EXPECT_EQ(item("mndViewBar2", &QAction::isVisible), c.tabsShown);
+        EXPECT_EQ(toolbar().Visible(QStringLiteral("Tree")), c.tabsShown);
+        EXPECT_EQ(item("mndViewTabs", &QAction::isChecked), c.tabsTicked);
+        // The switch overrides for the run only: nothing written, nothing modified.
+        EXPECT_FALSE(Globals::App().Settings()->Modified);
+        EXPECT_EQ(Globals::App().Settings()->text(QStringLiteral("MenuShow")), QString::fromLatin1(c.show));
+        backToDesign();
+        modMain::NoMenuSwitch = false;
+    }
+}
+
+TEST_F(RunModeTest, MenuDocumentsTogglesTheTreeAndItsTick)
+{
+    ASSERT_TRUE(start());
+    trigger("mndViewTabs");
+    EXPECT_TRUE(window().tvDocs->isHidden());
+    EXPECT_FALSE(item("mndViewTabs", &QAction::isChecked));
+    trigger("mndViewTabs");
+    EXPECT_FALSE(window().tvDocs->isHidden());
+    EXPECT_TRUE(item("mndViewTabs", &QAction::isChecked));
+    trigger("mndViewStatusBar");
+    EXPECT_TRUE(window().statusBar()->isHidden());
+    EXPECT_FALSE(item("mndViewStatusBar", &QAction::isChecked));
+    trigger("mndViewTBStandard");
+    EXPECT_TRUE(window().tbToolBar->isHidden());
+    EXPECT_FALSE(item("mndViewTBStandard", &QAction::isChecked));
+}
+
+struct StartFormCase {
+    const char *name;
+    std::function<void()> arrange;
+    const char *expectedMessage; // nullptr: the start succeeds
+    const char *shownForm;
+    const char *nextShownForm; // the start after it
+};
+
+TEST_F(RunModeTest, StartFormComesFromASwitchOnceThenFromTheSetting)
+{
+    const StartFormCase cases[] = {
+        {"setting", [] {}, nullptr, "Form1", "Form1"},
+        {"F switch", [] { modMain::StartFormSwitch = QStringLiteral("Form2"); }, nullptr, "Form2", "Form1"},
+        {"Shift+F5",
+         [] {
+             form(2)->Activate(false, true);
+             window().blnStartActiveForm = true;
+         },
+         nullptr, "Form2", "Form1"},
+        {"other case", [] { setAppSetting("StartForm", QStringLiteral("form2")); }, nullptr, "Form2", "Form2"},
+        {"blanks", [] { setAppSetting("StartForm", QStringLiteral("   ")); }, "Startup Form not selected", nullptr,
+         nullptr},
+        {"unknown", [] { setAppSetting("StartForm", QStringLiteral(" Nope ")); }, "Startup Form ' Nope ' not found",
+         nullptr, nullptr},
+    };
+    for (const StartFormCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        setAppSetting("StartForm", QStringLiteral("Form1"));
+        c.arrange();
+        if (c.expectedMessage)
+            velmotest::responder().expectMsgBox(ui::vbOK, QString::fromLatin1(c.expectedMessage));
+        const bool started = start();
+        EXPECT_EQ(started, c.expectedMessage == nullptr);
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        if (!started) {
+            ASSERT_FALSE(velmotest::responder().prompts().isEmpty());
+            EXPECT_EQ(velmotest::responder().prompts().last().text, QString::fromLatin1(c.expectedMessage));
+            EXPECT_EQ(velmotest::responder().prompts().last().buttons & 0xF0, ui::vbCritical);
+            EXPECT_FALSE(Globals::RunDocument().Active);
+            EXPECT_TRUE(Globals::ScriptEditor().Active()) << "a failed start shows the code";
+            EXPECT_FALSE(shown("mndFile"));
+            EXPECT_TRUE(shown("mnpFile"));
+            Globals::FormEditor().Activate();
+            continue;
+        }
+        EXPECT_EQ(Globals::ActiveForm().Name(), QString::fromLatin1(c.shownForm));
+        backToDesign();
+        ASSERT_TRUE(start());
+        EXPECT_EQ(Globals::ActiveForm().Name(), QString::fromLatin1(c.nextShownForm));
+        backToDesign();
+    }
+}
+
+// Refused starts end in the code editor, Active False; a script error is
+// reported once by the script host, a True answer from App_Load silently.
+class RefusedStart : public RunModeTest {
+protected:
+    void expectRefused(int scriptErrors)
+    {
+        for (int i = 0; i < scriptErrors; ++i)
+            velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("runtime error"));
+        EXPECT_FALSE(start());
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_EQ(velmotest::responder().prompts().size(), scriptErrors);
+        EXPECT_FALSE(Globals::RunDocument().Active);
+        EXPECT_TRUE(Globals::ScriptEditor().Active());
+        EXPECT_FALSE(shown("mndFile"));
+    }
+};
+
+TEST_F(RefusedStart, AppLoadAnsweringTrue)
+{
+    addGlobal(QStringLiteral("Function App_Load()\r\n App_Load = True\r\nEnd Function\r\n"));
+    expectRefused(0);
+}
+
+TEST_F(RefusedStart, AppLoadFailing)
+{
+    addGlobal(QStringLiteral("Sub App_Load()\r\n Err.Raise 5\r\nEnd Sub\r\n"));
+    expectRefused(1);
+}
+
+TEST_F(RefusedStart, AutoLoadedFormFailing)
+{
+    addFormScript(2, QStringLiteral("Sub Form_Load()\r\n Err.Raise 5\r\nEnd Sub\r\n"));
+    Components &records = Globals::ProjectComponents();
+    records.Item(QVariant(records.IDbyObjID(form(2)->Key())))->AutoLoad = true;
+    records.Modified = true;
+    expectRefused(1);
+}
+
+TEST_F(RunModeTest, AppIniFileLiesInTheProjectFolder)
+{
+    for (const char *name : {"app.ini", "conf/app.ini"}) {
+        setAppSetting("INIFile", QString::fromLatin1(name));
+        ASSERT_TRUE(start());
+        EXPECT_EQ(Globals::AppINIFile().FileName(), Globals::App().Path() + QString::fromLatin1(name));
+        backToDesign();
+    }
+}
+
+TEST_F(RunModeTest, DocumentCommandsFollowEditMode)
+{
+    for (const char *name : {"AllowModify", "AllowNew", "AllowFind", "AllowGoNext"})
+        setFormSetting(1, name, QStringLiteral("1"));
+    setFormSetting(1, "AllowAutoNavigating", QStringLiteral("0"));
+    addFormScript(1, QStringLiteral("Sub Form_New()\r\n Rec \"New\"\r\nEnd Sub\r\n"
+                                    "Sub Form_Find()\r\n Rec \"Find\"\r\nEnd Sub\r\n"
+                                    "Sub Form_Modify()\r\n Rec \"Modify\"\r\nEnd Sub\r\n"
+                                    "Sub Form_GoNext()\r\n Rec \"Next\"\r\nEnd Sub\r\n"));
+    ASSERT_TRUE(start());
+    sheet::F1Book &run = *window().ctrDocument;
+    run.SetActiveCell(2, 2);
+    ASSERT_FALSE(Globals::ActiveForm().EditEnabled());
+    EXPECT_FALSE(item("mndDocumentNew", &QAction::isEnabled));
+    Globals::frmMain().Handlers.mndDocumentNew(); // reached another way: still nothing
+    trigger("mndDocumentFind");
+    trigger("mndDocumentGoNext");
+    EXPECT_EQ(run.Row(), 2) << "AutoNavigate is off";
+    EXPECT_EQ(trace(), QStringLiteral("Find;Next;"));
+
+    trigger("mndDocumentModify");
+    EXPECT_TRUE(Globals::ActiveForm().EditEnabled());
+    EXPECT_TRUE(window().toolButton(QStringLiteral("DocModify"))->isChecked());
+    EXPECT_TRUE(item("mndDocumentNew", &QAction::isEnabled));
+    trigger("mndDocumentNew");
+    trigger("mndDocumentModify");
+    EXPECT_FALSE(Globals::ActiveForm().EditEnabled());
+    EXPECT_FALSE(window().toolButton(QStringLiteral("DocModify"))->isChecked());
+    EXPECT_FALSE(item("mndDocumentNew", &QAction::isEnabled));
+    EXPECT_EQ(trace(), QStringLiteral("Find;Next;Modify;New;Modify;"));
+}
+
+TEST_F(RunModeTest, PageSetupLeavesTheFormsProtection)
+{
+    ASSERT_TRUE(start());
+    sheet::F1Book &run = *window().ctrDocument;
+    for (const bool isProtected : {true, false}) {
+        Globals::SheetProtected = isProtected;
+        run.setEnableProtection(isProtected);
+        bool offMeanwhile = false;
+        velmotest::responder().expectDialog(
+            [&run, &offMeanwhile](QDialog *) {
+                offMeanwhile = !run.EnableProtection();
+                return int(QDialog::Rejected);
+            },
+            QStringLiteral("PageSetupDlg"));
+        trigger("mndFilePageSetup");
+        EXPECT_TRUE(offMeanwhile);
+        EXPECT_EQ(run.EnableProtection(), isProtected);
+    }
+}
+
+TEST_F(RunModeTest, HelpContentsOpensOnlyADocumentInsideTheProjectFolder)
+{
+    QDir(folder.path()).mkpath(QStringLiteral("help"));
+    QFile page(path(QStringLiteral("help/app.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    QList<QUrl> opened;
+    ui::DesktopServices::setLauncher([&opened](const ui::DesktopServices::Launch &launch) {
+        opened << launch.url;
+        return true;
+    });
+    const struct {
+        const char *helpFile;
+        bool quickShown;
+        const char *message; // "" none; else the path quoted in "not found"
+        bool opensHelp;
+        bool togglesQuickHelp;
+    } cases[] = {
+        {"", false, "", false, true},
+        {"   ", true, "", false, true},
+        {"help/app.html", true, "", true, false},
+        {"help\\app.html", true, "", true, false},
+        {"missing.html", true, "missing.html", false, false},
+        {"../help/app.html", true, "../help/app.html", false, false},
+        {"/etc/hostname", true, "/etc/hostname", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.helpFile);
+        setAppSetting("HelpFile", QString::fromLatin1(c.helpFile));
+        ASSERT_TRUE(start());
+        EXPECT_EQ(item("mndHelpQuick", &QAction::isVisible), c.quickShown);
+        opened.clear();
+        if (*c.message)
+            velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("not found"));
+        trigger("mndHelpContenst");
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        if (*c.message) {
+            ASSERT_FALSE(velmotest::responder().prompts().isEmpty());
+            const ui::Prompt &shownPrompt = velmotest::responder().prompts().last();
+            EXPECT_TRUE(shownPrompt.text.contains(QString::fromLatin1(c.message))) << shownPrompt.text.toStdString();
+            EXPECT_EQ(shownPrompt.buttons & 0xF0, ui::vbCritical);
+        }
+        EXPECT_EQ(opened.size(), c.opensHelp ? 1 : 0);
+        if (c.opensHelp)
+            EXPECT_EQ(opened.first(), QUrl::fromLocalFile(path(QStringLiteral("help/app.html"))));
+        EXPECT_EQ(window().ctrDocument->Sheet(), c.togglesQuickHelp ? 5 : 1);
+        velmotest::responder().clear();
+        backToDesign();
+    }
+}
+
+TEST_F(RunModeTest, QuickHelpTogglesTheHelpPage)
+{
+    ASSERT_TRUE(start());
+    trigger("mndHelpQuick");
+    EXPECT_EQ(window().ctrDocument->Sheet(), 5);
+    trigger("mndHelpQuick");
+    EXPECT_EQ(window().ctrDocument->Sheet(), 1);
+}
+
+TEST_F(RunModeTest, BackToDesignRunsTheUnloadProceduresWhateverTheyAnswer)
+{
+    addGlobal(QStringLiteral("Function App_UnLoad()\r\n Rec \"AppUnLoad\" : App_UnLoad = True\r\nEnd Function\r\n"));
+    addFormScript(1, QStringLiteral("Function Form_Hide()\r\n Rec \"Hide\" : Form_Hide = True\r\nEnd Function\r\n"
+                                    "Sub Form_UnLoad()\r\n Rec \"UnLoad\" : Err.Raise 5\r\nEnd Sub\r\n"));
+    ASSERT_TRUE(start());
+    Globals::App().setTimer(Variant(int32_t(1000)));
+    velmotest::responder().expectMsgBox(ui::vbOK); // the script error in Form_UnLoad, if shown
+    backToDesign();
+    EXPECT_TRUE(trace().endsWith(QStringLiteral("Hide;UnLoad;AppUnLoad;"))) << trace().toStdString();
+    EXPECT_FALSE(window().SysTimer->isActive());
+    EXPECT_FALSE(Globals::RunDocument().Active);
+    EXPECT_TRUE(Globals::FormEditor().Active() || Globals::ScriptEditor().Active());
+    EXPECT_TRUE(shown("mnpFile"));
+    EXPECT_FALSE(shown("mndFile"));
+}
+
+TEST_F(RunModeTest, ExitStopsTheTimerAndClosesTheWindow)
+{
+    addGlobal(QStringLiteral("Sub App_UnLoad()\r\n Rec \"AppUnLoad\"\r\nEnd Sub\r\n"));
+    ASSERT_TRUE(start());
+    Globals::App().setTimer(Variant(int32_t(1000)));
+    trigger("mndFileExit");
+    EXPECT_FALSE(window().SysTimer->isActive());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(trace(), QStringLiteral("AppUnLoad;"));
+}
+
+TEST_F(RunModeTest, ScriptsReachTheRunViewAsAppDoc)
+{
+    ASSERT_TRUE(start());
+    auto &engine = Globals::ScriptHost().engine();
+    EXPECT_TRUE(engine.eval(QStringLiteral("App.Doc.Active")).toBool());
+    EXPECT_EQ(engine.eval(QStringLiteral("App.Doc.Grid.Sheet")).toDouble(), 1);
+    engine.executeStatement(QStringLiteral("App.Doc.Active = False"));
+    EXPECT_FALSE(Globals::RunDocument().Active);
+    Globals::RunDocument().Active = true;
+}
+
+} // namespace
