@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -40,6 +42,30 @@ inline double residentMegabytes()
         return 0;
     const QList<QByteArray> parts = statm.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// The fastest of `rounds` runs in milliseconds; setUp runs untimed before each.
+inline double best(const std::function<void()> &setUp, const std::function<void()> &run, int rounds = 5)
+{
+    double fastest = 1e12;
+    for (int i = 0; i < rounds; ++i) {
+        setUp();
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
+    }
+    return fastest;
+}
+
+// Prints one line; true when ms is within factor times the baseline (and
+// under limitMs when one is given).
+inline bool report(const char *what, double ms, double baseline, double factor, double limitMs = 0)
+{
+    const bool ok = ms <= baseline * factor && (limitMs <= 0 || ms < limitMs);
+    std::printf("%-34s %9.2f ms  baseline %9.2f ms  ratio %5.2f (max %.1f)%s  %s\n", what, ms, baseline,
+                ms / baseline, factor, limitMs > 0 ? "  < 1 s" : "", ok ? "ok" : "MISSED");
+    return ok;
 }
 
 // Points the program folder, the settings and the registry at a folder of

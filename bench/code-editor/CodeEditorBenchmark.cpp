@@ -6,7 +6,7 @@
 //     the whole block with the same result: at most 25x and under 1 s.
 // Exit status 1 when a target is missed.
 
-#include "../BenchTiming.h"
+#include "../BenchSupport.h"
 #include "core/CurrentFolder.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -28,8 +28,8 @@
 #include <cstdio>
 #include <functional>
 
-using benchtiming::best;
-using benchtiming::report;
+using bench::best;
+using bench::report;
 
 namespace {
 

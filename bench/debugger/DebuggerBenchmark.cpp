@@ -8,7 +8,7 @@
 //     under 1 s.
 // Exit status 1 when a target is missed.
 
-#include "../BenchTiming.h"
+#include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/CurrentFolder.h"
 #include "core/GlobalServices.h"
@@ -32,8 +32,8 @@
 #include <cstdio>
 #include <functional>
 
-using benchtiming::best;
-using benchtiming::report;
+using bench::best;
+using bench::report;
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -80,6 +81,17 @@ QString CodePaneEvents::takeClipboardText()
     return text;
 }
 
+namespace {
+// The flag swallows the second key-down of one press (some editor controls
+// report F9 twice). Ours reports each press once, so the flag only lives until
+// the events of this press are done: the user's next F9 toggles again.
+void skipTheRestOfThisPress(frmMain &win)
+{
+    win.SkipNextF9 = true;
+    QTimer::singleShot(0, &win, [&win] { win.SkipNextF9 = false; });
+}
+} // namespace
+
 void CodePaneEvents::KeyDown(int keyCode, int shift)
 {
     frmMain &win = window();
@@ -96,7 +108,7 @@ void CodePaneEvents::KeyDown(int keyCode, int shift)
                 win.SkipNextF9 = false;
             } else {
                 skipOnError([&] { editor.DebugVarAdd(control().SelText()); });
-                win.SkipNextF9 = true;
+                skipTheRestOfThisPress(win);
             }
         } else if (!editor.ActiveBreakpoint) {
             if (ctrl && withShift) {
@@ -105,7 +117,7 @@ void CodePaneEvents::KeyDown(int keyCode, int shift)
                 win.SkipNextF9 = false;
             } else {
                 skipOnError(&toggleBreakpoint);
-                win.SkipNextF9 = true;
+                skipTheRestOfThisPress(win);
             }
         }
         return;

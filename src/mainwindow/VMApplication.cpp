@@ -47,10 +47,11 @@ bool VMApplication::blnStartActiveForm() const { return w().blnStartActiveForm; 
 void VMApplication::setBlnStartActiveForm(bool value) { w().blnStartActiveForm = value; }
 QString VMApplication::strProjectActiveForm() const { return w().strProjectActiveForm; }
 void VMApplication::setStrProjectActiveForm(const QString &value) { w().strProjectActiveForm = value; }
-std::int32_t VMApplication::FoundRow() const { return w().FoundRow; }
-void VMApplication::setFoundRow(std::int32_t value) { w().FoundRow = value; }
-std::int32_t VMApplication::FoundCol() const { return w().FoundCol; }
-void VMApplication::setFoundCol(std::int32_t value) { w().FoundCol = value; }
+// The last hit lives with the search that records it.
+std::int32_t VMApplication::FoundRow() const { return Globals::ActiveForm().fieldSelection().FoundRow; }
+void VMApplication::setFoundRow(std::int32_t value) { Globals::ActiveForm().fieldSelection().FoundRow = value; }
+std::int32_t VMApplication::FoundCol() const { return Globals::ActiveForm().fieldSelection().FoundCol; }
+void VMApplication::setFoundCol(std::int32_t value) { Globals::ActiveForm().fieldSelection().FoundCol = value; }
 bool VMApplication::tvDatabaseLoad() const { return w().tvDatabaseLoad; }
 void VMApplication::setTvDatabaseLoad(bool value) { w().tvDatabaseLoad = value; }
 bool VMApplication::StartEdit() const { return w().StartEdit; }

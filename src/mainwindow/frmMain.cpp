@@ -11,6 +11,9 @@
 #include "designer/AddInTools.h"
 #include "designer/RunMenus.h"
 #include "designer/clsTemplate.h"
+#include "designer/DesignSheetDrop.h"
+#include "designer/DesignSheetEditing.h"
+#include "designer/DesignSheetSelection.h"
 #include "designer/EditCommands.h"
 #include "designer/FormatCommands.h"
 #include "designer/FormatControls.h"
@@ -213,6 +216,10 @@ frmMain::frmMain()
     FormatCommands::build(*this);
     FormatControls::install(*this);
     FormatToolbar::build(*this);
+    // The design sheet's handlers: cell edits and Delete, column drops, selection.
+    new DesignSheetEditing(*this);
+    new DesignSheetDrop(*this);
+    new DesignSheetSelection(*this);
     ViewMenu::build(*this);
     SqlPaneMenus::build(*this);
     ExitRoad::addExitItem(*this);

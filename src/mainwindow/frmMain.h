@@ -182,11 +182,14 @@ public:
     QString strProjectActiveForm;
     // Start with the current form instead of the start form (Shift+F5).
     bool blnStartActiveForm = false;
-    // The last find hit on the design sheet.
-    qint32 FoundRow = 0;
-    qint32 FoundCol = 0;
     // A cell edit is in progress on the design sheet.
     bool StartEdit = false;
+    // The field whose marker stood in the design cell whose edit began last
+    // ("" for none): ending that edit with another marker renames the field.
+    QString strOldNameField;
+    // A Delete key-down removed fields or objects: its key-up restarts the
+    // history and rebuilds the explorer.
+    bool flgRefreshNodeProject = false;
     // The field whose marker the last Copy on the design sheet copied ("" when
     // that Copy was of no marker): the next Paste makes a copy of the field.
     QString strCopyNameField;

@@ -1,6 +1,7 @@
 // The debugger's lists, the F9 keys and Ctrl+B of the code pane, the watch
 // list in the project explorer, and the drop cells of both panes.
 
+#include <QCoreApplication>
 #include "EditorFixture.h"
 
 #include "core/KeyedTree.h"
@@ -87,6 +88,16 @@ TEST_F(DebuggerTest, F9KeySequences)
     CodePaneEvents::KeyDown(F9, 0);
     EXPECT_FALSE(marked(1));
     EXPECT_TRUE(editor().breakpointLines(form(1)->Name(), 1).empty());
+
+    // Two presses (the events of the first done in between) toggle twice: the
+    // guard only swallows a second report of the same press.
+    window.SkipNextF9 = false;
+    CodePaneEvents::KeyDown(F9, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.SkipNextF9);
+    CodePaneEvents::KeyDown(F9, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(marked(1));
 
     // F9 then Shift+F9: the second only clears the guard, no watch.
     window.SkipNextF9 = false;

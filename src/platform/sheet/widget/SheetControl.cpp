@@ -1048,11 +1048,15 @@ void SheetControl::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
-    if (event->button() == Qt::LeftButton && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        if (const auto kind = RangeDragger::kindAt(l, *m_book, pos); kind != RangeDragger::NoDrag) {
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    // Ctrl on the border copies the block where option 27 allows it.
+    const bool copy = held == Qt::ControlModifier && m_book->copyDragAllowed();
+    if (event->button() == Qt::LeftButton && (!held || copy)) {
+        const auto kind = RangeDragger::kindAt(l, *m_book, pos);
+        if (kind == RangeDragger::Move || (kind == RangeDragger::Fill && !copy)) {
             if (m_book->isEditing() && !commitUserEdit())
                 return;
-            m_rangeDrag.begin(kind, *m_book, l.rowAt(pos.y()), l.colAt(pos.x()));
+            m_rangeDrag.begin(kind, *m_book, l.rowAt(pos.y()), l.colAt(pos.x()), copy);
             return;
         }
     }
