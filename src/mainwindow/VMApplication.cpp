@@ -3,6 +3,7 @@
 #include "frmMain.h"
 
 #include "automation/ClassBuilder.h"
+#include "project/ActiveForm.h"
 #include "sheet/F1Book.h"
 #include "sheet/GridObject.h"
 #include "view/RunState.h"
