@@ -10,6 +10,7 @@
 // Prints medians and ratios; exits non-zero when a bound is missed.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_design_sheet
 
+#include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/KeyedTree.h"
@@ -35,25 +36,13 @@
 #include <vector>
 
 namespace {
+using bench::median;
+using bench::millis;
 constexpr int kRows = 200;
 constexpr int kCols = 50;
 constexpr int kEvery = 10; // 1 000 markers
 constexpr int kDragCells = 100;
 constexpr int kRounds = 7;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double millis(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 QString fieldName(int i)
 {
@@ -85,10 +74,7 @@ QPointF twipsOf(const sheet::F1Book &design, int row, int col)
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("VELMORA_REGISTRY", home.filePath(QStringLiteral("registry")).toUtf8());
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
     wiring::install();
 
