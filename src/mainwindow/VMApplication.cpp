@@ -7,7 +7,6 @@
 #include "sheet/F1Book.h"
 #include "sheet/GridObject.h"
 #include "view/RunState.h"
-#include "view/View.h"
 #include "zip/ZipControl.h"
 
 using automation::Variant;
@@ -34,19 +33,15 @@ void VMApplication::HideCoolBar() { w().HideCoolBar(); }
 
 bool VMApplication::EndEdit()
 {
-    // The same steps as the view's own end of an edit on the run sheet.
-    try {
-        if (auto view = Globals::ActiveForm().View())
-            return view->EndEdit();
-    } catch (...) {
-    }
-    return Globals::blnValidFailed;
+    return w().EndEdit();
 }
 
 float VMApplication::LastObjX1() const { return w().LastObjX1; }
 float VMApplication::LastObjY1() const { return w().LastObjY1; }
 float VMApplication::LastObjX2() const { return w().LastObjX2; }
 float VMApplication::LastObjY2() const { return w().LastObjY2; }
+QString VMApplication::strStartEditValue() const { return w().strStartEditValue; }
+void VMApplication::setStrStartEditValue(const QString &value) { w().strStartEditValue = value; }
 bool VMApplication::blnValidFailed() const { return Globals::blnValidFailed; }
 void VMApplication::setBlnValidFailed(bool value) { Globals::blnValidFailed = value; }
 bool VMApplication::blnStartActiveForm() const { return w().blnStartActiveForm; }
@@ -83,6 +78,8 @@ const automation::ClassInfo &VMApplication::staticClassInfo()
                                  .property(QStringLiteral("LastObjY1"), &C::LastObjY1)
                                  .property(QStringLiteral("LastObjX2"), &C::LastObjX2)
                                  .property(QStringLiteral("LastObjY2"), &C::LastObjY2)
+                                 .property(QStringLiteral("strStartEditValue"), &C::strStartEditValue,
+                                           &C::setStrStartEditValue)
                                  .property(QStringLiteral("blnValidFailed"), &C::blnValidFailed, &C::setBlnValidFailed)
                                  .property(QStringLiteral("blnStartActiveForm"), &C::blnStartActiveForm,
                                            &C::setBlnStartActiveForm)

@@ -59,7 +59,7 @@
 #include "dao/Database.h"
 #include "dao/TableDef.h"
 #include "dao/TableDefs.h"
-#include "project/clsChart.h"
+#include "view/View.h"
 #include "script/clsAddIns.h"
 #include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
@@ -348,18 +348,17 @@ void frmMain::HelpAbout()
         frmAppAbout::showModal(this);
 }
 
+bool frmMain::EndEdit()
+{
+    return View::endRunSheetEdit(*ctrDocument, false);
+}
+
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_client && event->type() == QEvent::Move && m_layout) {
         SizeControls(0);
         SizeControls2(0, false);
         return false;
-    }
-    // The first key-up on the run sheet after a chart range was set is
-    // absorbed and ends the range change.
-    if (event->type() == QEvent::KeyRelease && watched == widgetOf(ctrDocument) && Globals::Chart().RangeChange) {
-        Globals::Chart().RangeChange = false;
-        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

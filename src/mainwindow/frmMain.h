@@ -166,6 +166,12 @@ public:
     // The application timer: each tick runs the Global procedure "App_Timer".
     QTimer *SysTimer = nullptr;
 
+    // The active cell's text when the run sheet's current edit began.
+    QString strStartEditValue;
+    // Commits the run sheet's edit in progress without its change
+    // procedures; True when the cell's validation refused it.
+    bool EndEdit();
+
     // The last sheet object clicked on the run sheet, in sheet coordinates;
     // 0 until one was clicked.
     float LastObjX1 = 0;
