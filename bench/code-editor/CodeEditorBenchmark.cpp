@@ -6,6 +6,7 @@
 //     the whole block with the same result: at most 25x and under 1 s.
 // Exit status 1 when a target is missed.
 
+#include "../BenchSupport.h"
 #include "core/CurrentFolder.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -27,6 +28,9 @@
 #include <cstdio>
 #include <functional>
 
+using bench::best;
+using bench::report;
+
 namespace {
 
 constexpr int Lines = 20000;
@@ -37,27 +41,6 @@ QString bigScript()
     for (int i = 0; i < Lines / 4; ++i)
         text += QStringLiteral("Sub Proc%1()\r\n\tx = %1 + 1\r\n\tSys.Status \"line %1\"\r\nEnd Sub\r\n").arg(i);
     return text;
-}
-
-double best(const std::function<void()> &setUp, const std::function<void()> &run, int rounds = 5)
-{
-    double fastest = 1e12;
-    for (int i = 0; i < rounds; ++i) {
-        setUp();
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
-    }
-    return fastest;
-}
-
-bool report(const char *what, double ms, double baseline, double factor, double limitMs = 0)
-{
-    const bool ok = ms <= baseline * factor && (limitMs <= 0 || ms < limitMs);
-    std::printf("%-34s %9.2f ms  baseline %9.2f ms  ratio %5.2f (max %.0f)%s  %s\n", what, ms, baseline,
-                ms / baseline, factor, limitMs > 0 ? "  < 1 s" : "", ok ? "ok" : "MISSED");
-    return ok;
 }
 
 } // namespace

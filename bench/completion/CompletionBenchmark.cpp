@@ -8,6 +8,7 @@
 //     at most 3x.
 // Exit status 1 when a target is missed.
 
+#include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/CurrentFolder.h"
 #include "core/GlobalServices.h"
@@ -34,6 +35,9 @@
 #include <cstdio>
 #include <functional>
 
+using bench::best;
+using bench::report;
+
 namespace {
 
 // `lines` lines of procedures of four lines each, named after `prefix`.
@@ -43,27 +47,6 @@ QString script(const QString &prefix, int lines)
     for (int i = 0; i < lines / 4; ++i)
         text += QStringLiteral("Sub %1%2()\r\n\tx = %2 + 1\r\n\tSys.Status \"line %2\"\r\nEnd Sub\r\n").arg(prefix).arg(i);
     return text;
-}
-
-double best(const std::function<void()> &setUp, const std::function<void()> &run, int rounds = 5)
-{
-    double fastest = 1e12;
-    for (int i = 0; i < rounds; ++i) {
-        setUp();
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
-    }
-    return fastest;
-}
-
-bool report(const char *what, double ms, double baseline, double factor)
-{
-    const bool ok = ms <= baseline * factor;
-    std::printf("%-34s %9.2f ms  baseline %9.2f ms  ratio %5.2f (max %.1f)  %s\n", what, ms, baseline,
-                ms / baseline, factor, ok ? "ok" : "MISSED");
-    return ok;
 }
 
 void key(QWidget *target, int qtKey, const QString &text)

@@ -5,6 +5,7 @@
 // either takes over 5x the baseline.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_designer
 
+#include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -25,33 +26,17 @@
 #include <vector>
 
 namespace {
+using bench::median;
+using bench::millis;
 constexpr int kRows = 2000;
 constexpr int kCols = 30;
 constexpr int kFields = 1000;
 constexpr int kRounds = 5;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <typename F>
-double millis(F &&work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("VELMORA_REGISTRY", home.filePath(QStringLiteral("registry")).toUtf8());
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
     wiring::install();
 

@@ -5,6 +5,7 @@
 // medians and ratios; exits non-zero when any takes over 5x the baseline.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_edit_format
 
+#include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -26,15 +27,10 @@
 #include <vector>
 
 namespace {
+using bench::median;
 constexpr int kRows = 1000;
 constexpr int kCols = 20; // 20 000 filled cells
 constexpr int kRounds = 5;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double millis(const std::function<void()> &work)
 {
@@ -56,10 +52,7 @@ void fill(sheet::F1Book &design)
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("VELMORA_REGISTRY", home.filePath(QStringLiteral("registry")).toUtf8());
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
     wiring::install();
 

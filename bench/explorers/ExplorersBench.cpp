@@ -11,6 +11,7 @@
 // Prints the medians and their ratios; exits non-zero when a ratio is over 3.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_explorers
 
+#include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/KeyedTree.h"
@@ -38,27 +39,14 @@
 #include <vector>
 
 namespace {
+using bench::median;
+using bench::millis;
 constexpr int kTables = 5000;
 constexpr int kQueries = 1000;
 constexpr int kColumns = 500;
 constexpr int kForms = 50;
 constexpr int kFields = 200;
 constexpr int kRounds = 5;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <typename F>
-double millis(F &&work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 void makeDatabase(const QString &path)
 {
@@ -87,10 +75,7 @@ bool report(const char *what, double measured, double baseline)
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("VELMORA_REGISTRY", home.filePath(QStringLiteral("registry")).toUtf8());
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
     wiring::install();
     bool ok = true;

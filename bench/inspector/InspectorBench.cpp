@@ -6,6 +6,7 @@
 // model.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_inspector
 
+#include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -27,6 +28,8 @@
 #include <vector>
 
 namespace {
+using bench::median;
+using bench::millis;
 constexpr int kContainers = 10;
 constexpr int kFields = 300;
 constexpr int kRounds = 15;
@@ -45,28 +48,11 @@ void addFields(Form &form, const QString &prefix, bool markers)
         fields->Add(prefix + QString::number(i), cellOf(i), 0, markers);
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <typename F>
-double millis(F &&work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("VELMORA_REGISTRY", home.filePath(QStringLiteral("registry")).toUtf8());
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
     wiring::install();
 

@@ -6,6 +6,7 @@
 // after the first (bound 10 MB). Exits non-zero when a bound is missed.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_run_mode
 
+#include "../BenchSupport.h"
 #include "KeystashRegistration.h"
 #include "app/Wiring.h"
 #include "core/CurrentFolder.h"
@@ -37,36 +38,15 @@
 #include <vector>
 
 namespace {
+using bench::median;
+using bench::millis;
+using bench::residentMegabytes;
 constexpr int kForms = 30;
 constexpr int kFields = 50;
 constexpr int kAutoLoaded = 5;
 constexpr int kModuleLines = 2000;
 constexpr int kRounds = 5;
 constexpr int kMemoryTrips = 50;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <typename F>
-double millis(F &&work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double residentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
 
 QString buildProject(const QTemporaryDir &folder)
 {
@@ -113,10 +93,7 @@ bool roundTrip()
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("VELMORA_REGISTRY", home.filePath(QStringLiteral("registry")).toUtf8());
+    const bench::PrivateHome home;
     QApplication application(argc, argv);
     wiring::install();
     if (callKeystash("DllRegisterServer") != S_OK) {

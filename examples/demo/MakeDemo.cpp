@@ -462,8 +462,17 @@ int main(int argc, char *argv[])
                                 "Function Form_Load()\r\n"
                                 "\tSys.Status Greeting(\"customers\")\r\n"
                                 "\tForm_Load = False\r\n"
+                                "End Function\r\n"
+                                "'An empty company name is refused: the cell keeps its former text\r\n"
+                                "Function Form_FieldChange(Value, Field)\r\n"
+                                "\tIf Field = \"fldCustomersCompanyName\" And Trim(Value) = \"\" Then\r\n"
+                                "\t\tSys.Status \"A customer needs a company name\"\r\n"
+                                "\t\tForm_FieldChange = True\r\n"
+                                "\tEnd If\r\n"
                                 "End Function\r\n") +
                             customers->Script;
+        // A link cell: a click on it in run mode opens the page.
+        customers->Grid()->setTextSRC(1, 9, 1, QStringLiteral("URL:https://www.example.org/"));
         customers->ScriptModified = true;
     }
     auto modules = velmo.Modules();

@@ -47,6 +47,7 @@ void wiring::install()
     Installed<RunWindow>::install(&mainRunWindow);
     Installed<CodeEditor>::install([]() -> CodeEditor & { return Globals::ScriptEditor(); });
     CodeEditor::installExisting([]() -> CodeEditor * { return Globals::ScriptEditorIfCreated(); });
+    ScriptDebugger::install([]() -> ScriptDebugger * { return Globals::ScriptEditorIfCreated(); });
     Installed<PrintService>::install([]() -> PrintService & { return Globals::DocumentPrint(); });
     Installed<ReportFactory>::install(&Globals::ReportMaking);
     Installed<PropertyDialogs>::install([]() -> PropertyDialogs & { return OptionsDialogs::instance(); });

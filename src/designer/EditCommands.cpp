@@ -12,6 +12,7 @@
 #include "data/clsSQLEditor.h"
 #include "editor/clsEditor.h"
 #include "project/ActiveForm.h"
+#include "project/FieldSelection.h"
 #include "project/Fields.h"
 #include "core/Settings.h"
 
@@ -98,11 +99,6 @@ QString selectedField()
     return name;
 }
 
-bool isMarkerCell(const sheet::F1Book &sheet)
-{
-    return sheet.Formula().isEmpty() && modCommonFunctions::HasBrackets(sheet.Text());
-}
-
 void conflict(const QString &name)
 {
     ui::PromptService::msgBox(QStringLiteral("Name '") + name + QStringLiteral("' conflicts with existing field"),
@@ -154,7 +150,7 @@ void designCopy(frmMain &window)
     sheet::F1Book &design = *window.ctrTemplate;
     skipOnError([&] {
         window.strCopyNameField =
-            isMarkerCell(design) ? modCommonFunctions::RemoveBrackets(design.Text()) : QString();
+            FieldSelection::isMarkerCell(design) ? modCommonFunctions::RemoveBrackets(design.Text()) : QString();
     });
     skipOnError([&] { design.EditCopy(); });
     snap(QStringLiteral("Copy"));
@@ -223,7 +219,7 @@ void designCut(frmMain &window)
     skipOnError([&] { objects = design.ObjGetSelectionCount() > 0; });
     skipOnError([&] { range = selectionIsRange(design); });
     skipOnError([&] {
-        fieldMarker = isMarkerCell(design)
+        fieldMarker = FieldSelection::isMarkerCell(design)
                       && form().HasField(modCommonFunctions::RemoveBrackets(design.Text()));
     });
     if (objects) {

@@ -136,7 +136,7 @@ void RunMenus::install(frmMain &window)
                 window.Handlers.*entry.shared = entry.handler;
         }
     }
-    auto *events = new RunSheetEvents;
+    auto *events = new RunSheetEvents(window);
     window.ctrDocument->addListener(events);
     QObject::connect(window.ctrDocument, &QObject::destroyed, [events] { delete events; });
 }

@@ -27,6 +27,11 @@ clsDocument &Globals::RunDocument()
     return *instance();
 }
 
+bool Globals::runModeActive()
+{
+    return instance() && instance()->Active;
+}
+
 void Globals::releaseRunDocument()
 {
     instance().reset();

@@ -38,4 +38,7 @@ private:
 namespace Globals {
 clsDocument &RunDocument();
 void releaseRunDocument();
+// Whether run mode is on, without making the run document (making it clears
+// the run sheet): for handlers of the run sheet's events.
+bool runModeActive();
 } // namespace Globals

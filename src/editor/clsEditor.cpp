@@ -143,14 +143,15 @@ clsEditor::clsEditor()
     Script = ::Globals::frmMain().ctrEditor;
     if (modMain::PackageMode)
         return;
-    // The breakpoint and watch lists and the completion catalogue are the
-    // debugger's and the completion's steps.
     ignoringErrors([this] { LoadTemplateMenu(); });
     ignoringErrors([this] {
         Globals = automation::makeRef<codeedit::CodeSenseGlobals>();
         EditorSettings::code().Apply(*Script, *Globals, modMain::IniFile());
     });
     ignoringErrors([this] { Script->setModified(false); });
+    // The debugger's lists start empty: only their placeholders.
+    Breakpoints = {BreakpointEntry{}};
+    DebugVars = {WatchEntry{}};
     readCatalogue();
 }
 
@@ -628,8 +629,6 @@ bool clsEditor::SetCaretPosProc(const QString &Procedure)
 }
 
 
-void clsEditor::ShowBreakpoints() {}
-
 Variant clsEditor::GetListProcedures()
 {
     const QString text = Script->Text();
@@ -641,7 +640,8 @@ Variant clsEditor::GetListProcedures()
 
 QString clsEditor::GetDebugCode(const QString &NameScript, qint16 TypeScript) const
 {
-    // Breakpoint hooks come with the debugger; until then the stored text.
+    // The stored text: breakpoints reach the script engine as lines of it
+    // (breakpointLines), never as code put into the script.
     if (TypeScript == 1) {
         auto forms = ::Globals::App().Forms();
         if (auto form = forms->find(forms->GetIDbyName(NameScript)))
@@ -740,6 +740,21 @@ const automation::ClassInfo &clsEditor::staticClassInfo()
             .method(QStringLiteral("VarTypeInfo"), &C::VarTypeInfo, {"mVarTypeInfo"})
             .method(QStringLiteral("GetListProcedures"), &C::GetListProcedures)
             .method(QStringLiteral("TemplateCopy"), &C::TemplateCopy, {"Name"})
+            .method(QStringLiteral("ShowBreakpoints"), &C::ShowBreakpoints)
+            .method(QStringLiteral("ClearAllBreakpoints"), &C::ClearAllBreakpoints)
+            .method(QStringLiteral("ClearAllDebugVars"), &C::ClearAllDebugVars)
+            .method(QStringLiteral("SetBreakpoint"), &C::SetBreakpoint, {"Line"})
+            .method(QStringLiteral("GetDebugCode"), &C::GetDebugCode, {"NameScript", "TypeScript"})
+            .method(QStringLiteral("DebugVarsCount"), &C::DebugVarsCount)
+            .property(QStringLiteral("DebugVarsValue"), &C::DebugVarsValue, &C::setDebugVarsValue, {"No"})
+            .property(QStringLiteral("DebugVarsName"), &C::DebugVarsName, {"No"})
+            .method(QStringLiteral("DebugVarAdd"), &C::DebugVarAdd, {"Var"})
+            .method(QStringLiteral("DebugShow"), &C::DebugShow, {"NameScript", "TypeScript", "LineScript"})
+            .method(QStringLiteral("DebugDoEvents"), &C::DebugDoEvents)
+            .method(QStringLiteral("DebugHide"), &C::DebugHide)
+            .method(QStringLiteral("IsArray2"), &C::isArray2, {"Var"})
+            .method(QStringLiteral("ShowDebugVars"), &C::ShowDebugVars)
+            .method(QStringLiteral("ShowDebugVar"), &C::ShowDebugVar)
             .build();
     return info;
 }

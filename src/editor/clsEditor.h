@@ -3,9 +3,11 @@
 #include "automation/Automation.h"
 #include "core/CodeEditor.h"
 #include "core/clsINI.h"
+#include "script/ScriptDebugger.h"
 
 #include "codeedit/CodeEditControl.h"
 
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -19,13 +21,14 @@ namespace codeedit {
 class CodeSenseGlobals;
 } // namespace codeedit
 class TypeInfos;
+class QEventLoop;
 
 // The code editor pane: which document the main window's code editor holds
 // (a script file, a form's or a module's script), loading it into the
 // control and writing it back, the switch into the code view, and a few text
 // services. One instance, the service object "ScriptEditor", also given to
 // scripts under that name.
-class clsEditor : public automation::Object, public CodeEditor {
+class clsEditor : public automation::Object, public CodeEditor, public ScriptDebugger {
     VELMO_AUTOMATION_OBJECT
 public:
     // Binds the main window's code editor and, outside a package, applies
@@ -101,6 +104,55 @@ public:
     // Inserts the template of section Name of "velmo.tme" at the selection's start.
     void TemplateCopy(QString &Name);
 
+    // --- the debugger ---
+    struct BreakpointEntry {
+        QString Name;
+        qint32 Kind = 0; // 1 a form's script, 2 any other
+        QList<qint32> Lines;
+    };
+    struct WatchEntry {
+        QString Name;
+        automation::Variant Value;
+        bool Failed = false; // Value holds the text of the evaluation's failure
+    };
+    // Position 0 of each holds a placeholder; entries are numbered from 1.
+    QList<BreakpointEntry> Breakpoints{BreakpointEntry{}};
+    QList<WatchEntry> DebugVars{WatchEntry{}};
+    void ShowBreakpoints();
+    void ClearAllBreakpoints();
+    void ClearAllDebugVars();
+    // Toggles Line in the current document's entry (the caller toggles the mark).
+    void SetBreakpoint(qint32 &Line);
+    automation::Variant DebugVarsCount() const;
+    automation::Variant DebugVarsValue(const automation::Variant &No) const;
+    void setDebugVarsValue(const automation::Variant &No, const automation::Variant &Value);
+    automation::Variant DebugVarsName(const automation::Variant &No) const;
+    // Adds a watch after checking that it is one expression; True when added.
+    bool DebugVarAdd(const QString &Var);
+    automation::Variant DebugShow(const automation::Variant &NameScript, const automation::Variant &TypeScript,
+                                  const automation::Variant &LineScript);
+    // Waits in an event loop of its own until ActiveBreakpoint is cleared.
+    void DebugDoEvents();
+    void DebugHide();
+    static bool IsArray2(const automation::Variant &Var);
+    bool isArray2(const automation::Variant &Var) const { return IsArray2(Var); }
+    void ShowDebugVars();
+    void ShowDebugVar();
+    // The breakpoint image list: bit value 2 of a line's mark mask.
+    static QList<QIcon> debugImages();
+    // Ends every wait now (F5, Ctrl+F9, a watch added); each stop then goes
+    // on as its flags say.
+    void endWaits();
+    // A script is stopped at a breakpoint.
+    bool stopped() const { return m_stopDepth > 0; }
+    // Closing the program during a stop: every wait ends, the stopped
+    // scripts are interrupted and `afterwards` runs once the last stop is gone.
+    void abandonStops(std::function<void()> afterwards = {});
+
+    // ScriptDebugger, for the script host.
+    std::vector<int> breakpointLines(const QString &name, qint16 kind) const override;
+    void breakpointReached(const QString &name, qint16 kind, qint32 line, const WatchEvaluator &evaluate) override;
+
     // CodeEditor, for the model.
     qint16 mode() const override { return Mode; }
     QString name() const override { return Name; }
@@ -124,7 +176,13 @@ private:
     void rewriteLines(const std::function<void(QStringView, QString &)> &rewrite);
     bool writeBack();
     void setCaptionOf(const QString &separator);
-    void ShowBreakpoints();
+    // The current document as the breakpoint list names it.
+    qint32 documentKind() const { return Mode == 2 ? 1 : 2; }
+    void evaluateWatches(const WatchEvaluator &evaluate);
+    std::vector<QPointer<QEventLoop>> m_waits;
+    int m_stopDepth = 0;
+    bool m_abandoned = false;
+    std::function<void()> m_afterStops;
 
     // The expression of the last Set assignment to w's variable in the current procedure.
     QString ResolveSetVariable(QString &w);

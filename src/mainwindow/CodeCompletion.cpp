@@ -147,14 +147,14 @@ const automation::TypeInfo *typeAtCaret(QString &name, const automation::TypeLib
     return library ? library->findType(name) : nullptr;
 }
 
-void selectFilter(codeedit::CodeMemberList &list, const QString &filter)
+} // namespace
+
+void CodeCompletion::selectFilter(codeedit::CodeMemberList &list, const QString &filter)
 {
     list.setSelectedItem(list.FindString(filter.trimmed(), true));
     if (list.SelectedItem() < 0)
         list.setSelectedItem(0);
 }
-
-} // namespace
 
 const char *const CodeCompletion::GridMembers =
     "mAddColPageBreak,mAddPageBreak,mAddRowPageBreak,mAddSelection,pAllowArrows,pAllowAutoFill,"

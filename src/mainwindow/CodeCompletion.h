@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QString>
 
 class frmMain;
 
@@ -30,6 +31,8 @@ public:
     static int CodeTip();
     static void CodeTipUpdate(codeedit::CodeTip *tip);
     static void CodeAssist();
+    // Selects the entry the filter (trimmed) starts, else the first.
+    static void selectFilter(codeedit::CodeMemberList &list, const QString &filter);
 
     // vbaImageListEditor: property or object, method or procedure, event or
     // event procedure, constant.

@@ -185,11 +185,9 @@ QTreeWidgetItem *DatabaseBrowser::CurrentDbNode() const
 QTreeWidgetItem *DatabaseBrowser::addNode(QTreeWidgetItem *parent, const QString &key, const QString &text,
                                           const QString &image, const QString &tag)
 {
-    QTreeWidgetItem *node = KeyedTree::of(m_tree).add(parent ? KeyedTree::key(parent) : QString(), key, text,
-                                                      imageIndex(image));
-    KeyedTree::setTag(node, tag);
-    node->setFlags(node->flags() | Qt::ItemIsEditable);
-    return node;
+    // Editable, tagged and pictured before it joins the tree (the keyed tree
+    // makes every node editable).
+    return KeyedTree::of(m_tree).add(parent ? KeyedTree::key(parent) : QString(), key, text, imageIndex(image), tag);
 }
 
 void DatabaseBrowser::LoadDatabase()

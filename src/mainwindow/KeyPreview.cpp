@@ -136,6 +136,7 @@ void KeyPreview::perform(frmMain &window, const Decision &d)
     case Action::ContinueScript:
         editor.ActiveBreakpoint = false;
         editor.Suspend = false;
+        editor.endWaits();
         break;
     case Action::DocumentModify:
         ignoringErrors(RunCommands::mndDocumentModify_Click);

@@ -7,7 +7,6 @@
 #include "sheet/F1Book.h"
 #include "sheet/GridObject.h"
 #include "view/RunState.h"
-#include "view/View.h"
 #include "zip/ZipControl.h"
 
 using automation::Variant;
@@ -34,29 +33,26 @@ void VMApplication::HideCoolBar() { w().HideCoolBar(); }
 
 bool VMApplication::EndEdit()
 {
-    // The same steps as the view's own end of an edit on the run sheet.
-    try {
-        if (auto view = Globals::ActiveForm().View())
-            return view->EndEdit();
-    } catch (...) {
-    }
-    return Globals::blnValidFailed;
+    return w().EndEdit();
 }
 
 float VMApplication::LastObjX1() const { return w().LastObjX1; }
 float VMApplication::LastObjY1() const { return w().LastObjY1; }
 float VMApplication::LastObjX2() const { return w().LastObjX2; }
 float VMApplication::LastObjY2() const { return w().LastObjY2; }
+QString VMApplication::strStartEditValue() const { return w().strStartEditValue; }
+void VMApplication::setStrStartEditValue(const QString &value) { w().strStartEditValue = value; }
 bool VMApplication::blnValidFailed() const { return Globals::blnValidFailed; }
 void VMApplication::setBlnValidFailed(bool value) { Globals::blnValidFailed = value; }
 bool VMApplication::blnStartActiveForm() const { return w().blnStartActiveForm; }
 void VMApplication::setBlnStartActiveForm(bool value) { w().blnStartActiveForm = value; }
 QString VMApplication::strProjectActiveForm() const { return w().strProjectActiveForm; }
 void VMApplication::setStrProjectActiveForm(const QString &value) { w().strProjectActiveForm = value; }
-std::int32_t VMApplication::FoundRow() const { return w().FoundRow; }
-void VMApplication::setFoundRow(std::int32_t value) { w().FoundRow = value; }
-std::int32_t VMApplication::FoundCol() const { return w().FoundCol; }
-void VMApplication::setFoundCol(std::int32_t value) { w().FoundCol = value; }
+// The last hit lives with the search that records it.
+std::int32_t VMApplication::FoundRow() const { return Globals::ActiveForm().fieldSelection().FoundRow; }
+void VMApplication::setFoundRow(std::int32_t value) { Globals::ActiveForm().fieldSelection().FoundRow = value; }
+std::int32_t VMApplication::FoundCol() const { return Globals::ActiveForm().fieldSelection().FoundCol; }
+void VMApplication::setFoundCol(std::int32_t value) { Globals::ActiveForm().fieldSelection().FoundCol = value; }
 bool VMApplication::tvDatabaseLoad() const { return w().tvDatabaseLoad; }
 void VMApplication::setTvDatabaseLoad(bool value) { w().tvDatabaseLoad = value; }
 bool VMApplication::StartEdit() const { return w().StartEdit; }
@@ -82,6 +78,8 @@ const automation::ClassInfo &VMApplication::staticClassInfo()
                                  .property(QStringLiteral("LastObjY1"), &C::LastObjY1)
                                  .property(QStringLiteral("LastObjX2"), &C::LastObjX2)
                                  .property(QStringLiteral("LastObjY2"), &C::LastObjY2)
+                                 .property(QStringLiteral("strStartEditValue"), &C::strStartEditValue,
+                                           &C::setStrStartEditValue)
                                  .property(QStringLiteral("blnValidFailed"), &C::blnValidFailed, &C::setBlnValidFailed)
                                  .property(QStringLiteral("blnStartActiveForm"), &C::blnStartActiveForm,
                                            &C::setBlnStartActiveForm)

@@ -25,6 +25,8 @@ public:
     float LastObjY1() const;
     float LastObjX2() const;
     float LastObjY2() const;
+    QString strStartEditValue() const;
+    void setStrStartEditValue(const QString &value);
     bool blnValidFailed() const;
     void setBlnValidFailed(bool value);
     bool blnStartActiveForm() const;

@@ -11,13 +11,18 @@
 #include "designer/AddInTools.h"
 #include "designer/RunMenus.h"
 #include "designer/clsTemplate.h"
+#include "designer/DesignSheetDrop.h"
+#include "designer/DesignSheetEditing.h"
+#include "designer/DesignSheetSelection.h"
 #include "designer/EditCommands.h"
 #include "designer/FormatCommands.h"
 #include "designer/FormatControls.h"
 #include "editor/clsEditor.h"
 #include "inspector/InspectorHooks.h"
 #include "report/PrintMenus.h"
+#include "mainwindow/CodePaneEvents.h"
 #include "mainwindow/DataViewTabs.h"
+#include "mainwindow/SqlPaneEvents.h"
 #include "mainwindow/FileMenu.h"
 #include "mainwindow/FormMenu.h"
 #include "mainwindow/ProjectMenu.h"
@@ -54,7 +59,7 @@
 #include "dao/Database.h"
 #include "dao/TableDef.h"
 #include "dao/TableDefs.h"
-#include "project/clsChart.h"
+#include "view/View.h"
 #include "script/clsAddIns.h"
 #include "propgrid/PropertyGrid.h"
 #include "sheet/F1Book.h"
@@ -211,6 +216,10 @@ frmMain::frmMain()
     FormatCommands::build(*this);
     FormatControls::install(*this);
     FormatToolbar::build(*this);
+    // The design sheet's handlers: cell edits and Delete, column drops, selection.
+    new DesignSheetEditing(*this);
+    new DesignSheetDrop(*this);
+    new DesignSheetSelection(*this);
     ViewMenu::build(*this);
     SqlPaneMenus::build(*this);
     ExitRoad::addExitItem(*this);
@@ -218,6 +227,7 @@ frmMain::frmMain()
     ExplorerPanes::build(*this);
     InspectorHooks::install(*this);
     RunMenus::install(*this);
+    CodePaneEvents::connect(*this);
     SplitterGrips = new Splitters(*this);
     m_keyPreview = new KeyPreview(*this);
     // The band host changing its height moves the container: the panes go
@@ -338,6 +348,11 @@ void frmMain::HelpAbout()
         frmAppAbout::showModal(this);
 }
 
+bool frmMain::EndEdit()
+{
+    return View::endRunSheetEdit(*ctrDocument, false);
+}
+
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_client && event->type() == QEvent::Move && m_layout) {
@@ -345,17 +360,21 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         SizeControls2(0, false);
         return false;
     }
-    // The first key-up on the run sheet after a chart range was set is
-    // absorbed and ends the range change.
-    if (event->type() == QEvent::KeyRelease && watched == widgetOf(ctrDocument) && Globals::Chart().RangeChange) {
-        Globals::Chart().RangeChange = false;
-        return true;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    // A script stopped at a breakpoint is ended first; the window closes
+    // once its stack has unwound.
+    if (clsEditor *editor = Globals::ScriptEditorIfCreated(); editor && editor->stopped()) {
+        event->ignore();
+        editor->abandonStops([window = QPointer<frmMain>(this)] {
+            if (window)
+                window->close();
+        });
+        return;
+    }
     if (ExitRoad::running() || ExitRoad::Unload(*this)) {
         event->ignore();
         return;
@@ -474,6 +493,7 @@ void frmMain::showSqlPane(QWidget *workField)
         workField->setParent(m_client);
         if (auto *tabs = qobject_cast<QTabWidget *>(workField))
             DataViewTabs::attach(tabs);
+        SqlPaneEvents::attach(*this);
     }
     for (const auto &[book, view] : m_sheets)
         book->setVisible(false);

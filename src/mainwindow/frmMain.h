@@ -82,6 +82,9 @@ public:
     codeedit::CodeEditControl *ctrEditor = nullptr;
     // Member list and code tip of both editor panes.
     CompletionState Completion;
+    // Set after F9 toggled a breakpoint or Shift+F9 added a watch: the next
+    // F9 or Shift+F9 only clears it.
+    bool SkipNextF9 = false;
     QTreeWidget *tvProject = nullptr;
     QTreeWidget *tvDocs = nullptr;
     QTreeWidget *tvDatabase = nullptr;
@@ -163,6 +166,12 @@ public:
     // The application timer: each tick runs the Global procedure "App_Timer".
     QTimer *SysTimer = nullptr;
 
+    // The active cell's text when the run sheet's current edit began.
+    QString strStartEditValue;
+    // Commits the run sheet's edit in progress without its change
+    // procedures; True when the cell's validation refused it.
+    bool EndEdit();
+
     // The last sheet object clicked on the run sheet, in sheet coordinates;
     // 0 until one was clicked.
     float LastObjX1 = 0;
@@ -173,11 +182,14 @@ public:
     QString strProjectActiveForm;
     // Start with the current form instead of the start form (Shift+F5).
     bool blnStartActiveForm = false;
-    // The last find hit on the design sheet.
-    qint32 FoundRow = 0;
-    qint32 FoundCol = 0;
     // A cell edit is in progress on the design sheet.
     bool StartEdit = false;
+    // The field whose marker stood in the design cell whose edit began last
+    // ("" for none): ending that edit with another marker renames the field.
+    QString strOldNameField;
+    // A Delete key-down removed fields or objects: its key-up restarts the
+    // history and rebuilds the explorer.
+    bool flgRefreshNodeProject = false;
     // The field whose marker the last Copy on the design sheet copied ("" when
     // that Copy was of no marker): the next Paste makes a copy of the field.
     QString strCopyNameField;

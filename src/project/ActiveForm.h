@@ -75,14 +75,14 @@ public:
     void Create();
     void ShowFormProperties();
     void SnapReset();
-    // Undo snapshots and field selection come with their own work; until
-    // then these look up the current form and change nothing.
+    // The current form's undo ring (its FormSnapshots).
     void DoUndo();
     void DoRedo();
     automation::Variant SnapSave(const QString &text);
     automation::Variant SnapLoad();
     QString GetSnapNameUndo();
     QString GetSnapNameRedo();
+    // The design sheet's selection and its fields (FieldSelection).
     bool FieldsSelected();
     bool DeleteSelected();
     // Loads a form file into the current form.

@@ -30,17 +30,21 @@ automation::Ref<Form> currentForm()
     return forms->Item(Variant(forms->CurId));
 }
 
-// A cell showing a field's marker: brackets in its text and no formula.
-bool isMarkerCell(const sheet::F1Book &sheet, int row, int col)
-{
-    return modCommonFunctions::HasBrackets(sheet.TextRC(row, col)) && sheet.FormulaRC(row, col).isEmpty();
-}
-
 bool selectionIsRange(const sheet::F1Book &sheet)
 {
     return sheet.Selection().contains(QLatin1Char(':'));
 }
 } // namespace
+
+bool FieldSelection::isMarkerCell(const sheet::F1Book &sheet, int row, int col)
+{
+    return modCommonFunctions::HasBrackets(sheet.TextRC(row, col)) && sheet.FormulaRC(row, col).isEmpty();
+}
+
+bool FieldSelection::isMarkerCell(const sheet::F1Book &sheet)
+{
+    return modCommonFunctions::HasBrackets(sheet.Text()) && sheet.Formula().isEmpty();
+}
 
 int FieldSelection::search(Mode mode, const QString &text, int r1, int c1, int r2, int c2, int flags)
 {
@@ -86,21 +90,30 @@ bool FieldSelection::FieldsSelected()
 {
     sheet::F1Book &sheet = designSheet();
     auto form = currentForm();
+    // Selected objects are the selection: the cell under them is not.
+    const int selected = sheet.ObjGetSelectionCount();
+    if (selected > 0) {
+        for (int i = 0; i < selected; ++i) {
+            const QString name = modCommonFunctions::RemoveBrackets(sheet.ObjName(sheet.ObjSelection(i)));
+            if (form->HasObj(name) && form->HasField(Variant(name)))
+                return true;
+        }
+        return false;
+    }
     if (selectionIsRange(sheet)) {
-        if (search(Mode::Selected, QStringLiteral("["), sheet.SelStartRow(), sheet.SelStartCol(), sheet.SelEndRow(),
-                   sheet.SelEndCol(), 16) > 0
+        // Past the last filled row and column no cell can hit: a selection of
+        // whole rows or of the sheet searches only what is filled.
+        const int lastRow = qMin(sheet.SelEndRow(), sheet.LastRow());
+        const int lastCol = qMin(sheet.SelEndCol(), sheet.LastCol());
+        if (lastRow >= sheet.SelStartRow() && lastCol >= sheet.SelStartCol()
+            && search(Mode::Selected, QStringLiteral("["), sheet.SelStartRow(), sheet.SelStartCol(), lastRow,
+                      lastCol, 16) > 0
             && isMarkerCell(sheet, FoundRow, FoundCol)
             && form->HasField(Variant(modCommonFunctions::RemoveBrackets(sheet.TextRC(FoundRow, FoundCol)))))
             return true;
-    } else if (isMarkerCell(sheet, sheet.Row(), sheet.Col())
+    } else if (isMarkerCell(sheet)
                && form->HasField(Variant(modCommonFunctions::RemoveBrackets(sheet.Text())))) {
         return true;
-    }
-    const int selected = sheet.ObjGetSelectionCount();
-    for (int i = 0; i < selected; ++i) {
-        const QString name = modCommonFunctions::RemoveBrackets(sheet.ObjName(sheet.ObjSelection(i)));
-        if (form->HasObj(name) && form->HasField(Variant(name)))
-            return true;
     }
     return false;
 }
@@ -121,7 +134,7 @@ bool FieldSelection::DeleteSelected()
     }
     bool deleted = false;
     auto form = currentForm();
-    if (isMarkerCell(sheet, sheet.Row(), sheet.Col())) {
+    if (isMarkerCell(sheet)) {
         const QString name = modCommonFunctions::RemoveBrackets(sheet.Text());
         if (form->HasField(Variant(name))) {
             form->Fields()->Delete(Variant(name));

@@ -31,6 +31,12 @@ public:
     int FoundRow = 0;
     int FoundCol = 0;
 
+    // The one test of a field's marker cell: its shown text holds both "["
+    // and "]", anywhere, and it has no formula. The designer's handlers, the
+    // Edit commands and the field lookups all ask it.
+    static bool isMarkerCell(const sheet::F1Book &sheet, int row, int col);
+    static bool isMarkerCell(const sheet::F1Book &sheet);
+
     bool FieldsSelected();
     bool DeleteSelected();
     void RefreshFieldsRange();

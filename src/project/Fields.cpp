@@ -1,4 +1,5 @@
 #include "Fields.h"
+#include "FieldSelection.h"
 #include "core/HostedControls.h"
 #include "Form.h"
 #include "Forms.h"
@@ -298,10 +299,7 @@ QString Fields::Selected() const
 {
     try {
         const sheet::F1Book &design = Globals::Controls().designSheet();
-        const QString text = design.Text();
-        if (!design.Formula().isEmpty() || !modCommonFunctions::HasBrackets(text))
-            return {};
-        return modCommonFunctions::RemoveBrackets(text);
+        return FieldSelection::isMarkerCell(design) ? modCommonFunctions::RemoveBrackets(design.Text()) : QString();
     } catch (...) {
         return {};
     }

@@ -230,6 +230,11 @@ automation::Ref<::View> Form::View()
     return m_view;
 }
 
+automation::Ref<::View> Form::ShownView() const
+{
+    return m_view;
+}
+
 automation::Ref<automation::Object> Form::Report()
 {
     return View()->Report();

@@ -64,6 +64,8 @@ public:
     void setSettings(automation::Ref<::Settings> store);
     // The run-time view, created on first use.
     automation::Ref<::View> View();
+    // The view the form has now; none is made (making one takes over the run sheet).
+    automation::Ref<::View> ShownView() const;
     automation::Ref<::Fields> Fields();
     // The sheet objects of this form's design workbook, made on first use;
     // they address this form whichever form is current.

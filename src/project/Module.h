@@ -24,6 +24,8 @@ public:
     // project's code is loaded, read to place an error; 1000000 = not yet
     // computed, 0 = created since the last load.
     qint32 StartCode = 0;
+    // The editor line of the Global module's text where its code starts (the debugger's map).
+    qint32 StartLine = 0;
 
     QString File() const;
     // A template file (".vmt") is never recorded as the module's file.

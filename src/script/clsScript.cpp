@@ -2,6 +2,7 @@
 #include "core/CodeEditor.h"
 #include "core/PrintService.h"
 #include "core/RunView.h"
+#include "ScriptDebugger.h"
 #include "ScriptObjects.h"
 #include "TypeInfoReader.h"
 
@@ -19,6 +20,8 @@
 #include "automation/Error.h"
 #include "automation/TypeLibrary.h"
 #include "sheet/F1Book.h"
+#include "vbscript/Engine.h"
+#include "vbscript/Frame.h"
 #include "vbscript/ScriptControl.h"
 
 #include <QSet>
@@ -59,6 +62,32 @@ void appendConstants(QString &text, const automation::TypeLibrary &library)
     }
 }
 
+// Line breaks as the code editor counts them: CR LF, CR or LF.
+qint32 editorLineBreaks(const QString &text)
+{
+    qint32 breaks = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            ++breaks;
+            if (i + 1 < size && text.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            ++breaks;
+        }
+    }
+    return breaks;
+}
+
+// The breakpoints a script is loaded with: only while the project is open
+// for editing, and only from the debugger the wiring installed.
+std::vector<int> breakpointsOf(const QString &name, qint16 kind)
+{
+    ScriptDebugger *debugger = modMain::DesignMode ? Globals::Debugger() : nullptr;
+    return debugger ? debugger->breakpointLines(name, kind) : std::vector<int>{};
+}
+
 // Which unreadable libraries have been logged, so each is logged once.
 QSet<QString> &reportedLibraries()
 {
@@ -82,6 +111,7 @@ void Globals::releaseScriptHost()
 
 clsScript::clsScript() : m_engine(std::make_unique<vbs::ScriptControl>())
 {
+    m_engine->engine().setBreakpointListener([this](vbs::BreakpointStop &stop) { breakpointReached(stop); });
     // The error log's entries name the application, the project, the current
     // form and, for script errors, the engine's error.
     modErrorHandling::setContextProvider([] {
@@ -138,7 +168,7 @@ bool clsScript::LoadCode()
             if (!form || !hasScript(form->Script))
                 continue;
             current = form->ID;
-            m_engine->addModule(form->ID).addCode(formCode(form->Name(), form->Script));
+            m_engine->addModule(form->ID).addCode(formCode(form->Name(), form->Script), breakpointsOf(form->Name(), 1));
         }
         current = QStringLiteral("Global");
         QString text(GlobalLeadingLines, QLatin1Char('\r'));
@@ -146,15 +176,20 @@ bool clsScript::LoadCode()
         for (int i = 1; i <= modules->Count(); ++i)
             modules->Item(automation::Variant(int32_t(i)))->StartCode = StartNotComputed;
         qint32 start = 1;
+        std::vector<int> breakpoints;
         for (int i = 1; i <= modules->Count(); ++i) {
             auto module = modules->Item(automation::Variant(int32_t(i)));
+            // Breakpoints are editor lines of the module's own script.
+            module->StartLine = editorLineBreaks(text);
+            for (int line : breakpointsOf(module->Name(), 2))
+                breakpoints.push_back(module->StartLine + line);
             text += (modMain::DesignMode ? Globals::CodePane().GetDebugCode(module->Name(), 2) : module->Script) +
                     QStringLiteral("\r\n");
             module->StartCode = start;
             start += modCommonFunctions::CountOf(QStringLiteral("\r"), module->Script) + 1;
         }
         text += QStringLiteral("\r\n") + GetConstApp();
-        m_engine->addCode(text);
+        m_engine->addCode(text, breakpoints);
         return true;
     } catch (...) {
         ShowError(current == QLatin1String("Global") ? current : formName(current), QString());
@@ -170,12 +205,48 @@ bool clsScript::LoadCodeForm(const QString &FormID)
     if (!hasScript(form->Script))
         return true;
     try {
-        m_engine->addModule(FormID).addCode(formCode(form->Name(), form->Script));
+        m_engine->addModule(FormID).addCode(formCode(form->Name(), form->Script), breakpointsOf(form->Name(), 1));
         return true;
     } catch (...) {
         ShowError(form->Name(), FormID);
         return false;
     }
+}
+
+void clsScript::breakpointReached(vbs::BreakpointStop &stop)
+{
+    ScriptDebugger *debugger = Globals::Debugger();
+    if (!debugger)
+        return;
+    QString name;
+    qint16 kind = 1;
+    qint32 line = stop.line;
+    try {
+        if (stop.module.compare(QLatin1String("Global"), Qt::CaseInsensitive) == 0) {
+            // The module whose lines of the Global text hold the stop.
+            kind = 2;
+            auto modules = Globals::App().Modules();
+            for (int i = 1; i <= modules->Count(); ++i) {
+                auto module = modules->Item(automation::Variant(int32_t(i)));
+                if (module->StartCode == StartNotComputed || stop.line < module->StartLine ||
+                    stop.line > module->StartLine + editorLineBreaks(module->Script))
+                    continue;
+                name = module->Name();
+                line = stop.line - module->StartLine;
+                break;
+            }
+        } else {
+            name = formName(stop.module);
+        }
+    } catch (const std::exception &) {
+    }
+    if (name.isEmpty())
+        return;
+    const ScriptDebugger::WatchEvaluator evaluate = [&stop](const QString &expression) {
+        const vbs::WatchValue watch = stop.frame.engine.evaluateWatch(stop.frame, expression);
+        return ScriptDebugger::WatchResult{watch.ok, watch.value, watch.error};
+    };
+    debugger->breakpointReached(name, kind, line, evaluate);
 }
 
 bool clsScript::Run(const QString &strModule, const QString &SQLFunction, const std::vector<automation::Variant *> &Par)

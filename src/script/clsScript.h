@@ -10,6 +10,7 @@
 
 namespace vbs {
 class ScriptControl;
+struct BreakpointStop;
 }
 
 // The script host: fills the program's one script engine with the objects
@@ -62,6 +63,9 @@ public:
     static constexpr qint32 StartNotComputed = 1000000;
 
 private:
+    // A running script reached a breakpoint hook: the debugger shows its
+    // script and line (a Global line belongs to the module whose lines hold it).
+    void breakpointReached(vbs::BreakpointStop &stop);
     QString formCode(const QString &formName, const QString &script) const;
     void reportInDesign(const QString &strForm, const QString &Procedure);
     void reportEngineError(const QString &strForm, const QString &Procedure);

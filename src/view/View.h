@@ -85,6 +85,10 @@ public:
     automation::Variant FindDlg(int16_t Method = 0);
     bool EndEdit();
     bool CancelEdit();
+    // Ends (or abandons) the edit in progress on a run sheet without its
+    // end-of-edit procedures; True when the cell's validation refused the
+    // text. The main window's EndEdit is this too.
+    static bool endRunSheetEdit(sheet::F1Book &sheet, bool cancel);
     void SetUsedRange();
     void Status(const QString &strText = QString());
 

@@ -100,8 +100,12 @@ Variant View::FindDlg(int16_t Method)
 
 bool View::endEdit(bool cancel)
 {
+    return endRunSheetEdit(run(), cancel);
+}
+
+bool View::endRunSheetEdit(sheet::F1Book &sheet, bool cancel)
+{
     Globals::blnValidFailed = false;
-    sheet::F1Book &sheet = run();
     skipOnError([&] { sheet.setDoEndEdit(false); });
     skipOnError([&] { cancel ? sheet.CancelEdit() : sheet.EndEdit(); });
     skipOnError([&] { sheet.setDoEndEdit(true); });

@@ -1,5 +1,6 @@
 #include "DesignerFixture.h"
 
+#include "core/KeyedTree.h"
 #include "mainwindow/MenuSetup.h"
 #include "project/ActiveForm.h"
 #include "project/Fields.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -38,6 +40,15 @@ protected:
         sheet::SheetControl *control = sheetWidget();
         QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, control->cellRect(row, col).center());
         QApplication::processEvents();
+    }
+    // Each key to the widget that has the focus then: the first opens the cell's editor.
+    static void typeText(const QString &text)
+    {
+        for (const QChar ch : text) {
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window();
+            QTest::keyClicks(target, QString(ch));
+            QApplication::processEvents();
+        }
     }
     static void key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
@@ -93,6 +104,48 @@ TEST_F(EditWidgetRoadTest, RunModeKeysMissTheDesignHandlers)
     EXPECT_EQ(design().TextRC(5, 5), "typed") << "Undo did not run";
     MenuSetup::setMode(window(), false);
     EXPECT_EQ(window().menuItem("mnpEditCopy")->shortcut().toString(), "Ctrl+C");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditWidgetRoadTest, AMarkerTypedDeletedAndTheRightClickMenu)
+{
+    ASSERT_TRUE(sheetWidget());
+    QTreeWidget *explorer = window().tvProject;
+    const auto explorerHas = [explorer](const QString &key) { return KeyedTree::of(explorer).find(key) != nullptr; };
+
+    clickCell(5, 3);
+    typeText("[Amount]");
+    key(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(Globals::ActiveForm().Fields()->Has(automation::Variant(QStringLiteral("Amount"))));
+    EXPECT_EQ(design().TextRC(5, 3), "[Amount]");
+    EXPECT_TRUE(explorerHas("Form1.Amount"));
+    EXPECT_EQ(Globals::ActiveForm().GetSnapNameUndo(), "") << "Undo cannot take the field back";
+    EXPECT_FALSE(window().StartEdit);
+
+    // An ordinary text is one undo step.
+    clickCell(6, 3);
+    typeText("plain");
+    key(Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(design().TextRC(6, 3), "plain");
+    EXPECT_EQ(Globals::ActiveForm().GetSnapNameUndo(), "Edit cell");
+
+    clickCell(5, 3);
+    EXPECT_EQ(KeyedTree::key(explorer->currentItem()), "Form1.Amount") << "the explorer follows the selection";
+    key(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_FALSE(Globals::ActiveForm().Fields()->Has(automation::Variant(QStringLiteral("Amount"))));
+    EXPECT_EQ(design().TextRC(5, 3), "");
+    EXPECT_FALSE(explorerHas("Form1.Amount"));
+    EXPECT_EQ(Globals::ActiveForm().GetSnapNameUndo(), "");
+
+    QMenu *edit = MenuSetup::menu(window(), "mnpEdit");
+    sheet::SheetControl *control = sheetWidget();
+    QTest::mouseClick(control->viewport(), Qt::RightButton, {}, control->cellRect(6, 3).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(edit->isVisible());
+    edit->close();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
+#include "designer/RunMenus.h"
 #include "mainwindow/frmMain.h"
 #include "data/clsODBC.h"
 #include "project/ActiveForm.h"
@@ -58,6 +59,8 @@ TEST_F(ChartTest, RangeSetsTheFirstChartsRangeOrRefusesAReversedOne)
     EXPECT_TRUE(c.Range(QStringLiteral("DATA!$A$1:$B$10")));
     EXPECT_EQ(sheet->ObjChartRange(chart), QStringLiteral("DATA!$A$1:$B$10"));
     EXPECT_TRUE(c.RangeChange);
+    // The run sheet's key-up handler (installed with the run menus) ends it.
+    RunMenus::install(Globals::frmMain());
     QWidget *runSheet = Globals::frmMain().widgetOf(sheet);
     const int row = sheet->Row();
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);

@@ -132,6 +132,10 @@ TEST_F(RunTimeFixture, RunSheetFieldsFillWalkAndUpdate)
     // The note's cell comes out of the build locked although the design
     // unlocked it; it is opened here as the designer meant.
     form(1)->View()->Fields->Item(Variant(QStringLiteral("fldNote")))->setEnabled(true);
+    // Typing needs edit mode (Document > Modify), and the list's cells open:
+    // the edit's change procedures put the sheet's protection back on.
+    form(1)->EditEnabled = true;
+    form(1)->View()->Fields->Item(Variant(QStringLiteral("fldName")))->setEnabled(true);
     run.SetActiveCell(3, 1);
     auto target = [&]() -> QWidget * {
         return control->cellEditor()->isVisible() ? static_cast<QWidget *>(control->cellEditor()) : control;
@@ -143,7 +147,6 @@ TEST_F(RunTimeFixture, RunSheetFieldsFillWalkAndUpdate)
     EXPECT_EQ(run.Row(), 2);   // on to fldNote
     EXPECT_EQ(run.Col(), 3);
 
-    form(1)->EditEnabled = true;
     window.menuItem(QStringLiteral("mndDocumentUpdate"))->setEnabled(true);
     window.menuItem(QStringLiteral("mndDocumentUpdate"))->trigger();
     EXPECT_EQ(log(), QStringLiteral("True;"));

@@ -1680,23 +1680,35 @@ int F1Book::SheetOption(int number) const
 {
     if (number == 54)
         return m_doEndEdit ? 1 : 0;
+    if (number == RangeGesturesOption)
+        return m_rangeGestures ? 1 : 0;
+    if (number == CopyDragOption)
+        return m_copyDrag ? 1 : 0;
     if (number == SelectionFrameOption)
         return ShowSelections() == 1 ? 1 : 0;
     if (const auto s = settingOfOption(number))
         return setting(*s);
-    // Option 26 (range gestures) is on until the program turns it off.
-    return current().numberedOptions.value(number, number == RangeGesturesOption ? 1 : 0);
+    return current().numberedOptions.value(number, 0);
 }
 
 bool F1Book::rangeGesturesAllowed() const
 {
-    return SheetOption(RangeGesturesOption) != 0;
+    return m_rangeGestures;
 }
 
 void F1Book::setSheetOption(int number, int value)
 {
+    // Control switches: neither stored in the workbook nor a change of it.
     if (number == 54) {
         m_doEndEdit = value != 0;
+        return;
+    }
+    if (number == RangeGesturesOption) {
+        m_rangeGestures = value != 0;
+        return;
+    }
+    if (number == CopyDragOption) {
+        m_copyDrag = value != 0;
         return;
     }
     if (number == SelectionFrameOption) {
@@ -2182,11 +2194,26 @@ void F1Book::commitEdit(bool raiseEvents)
     m_editing = false;
     emit editStateChanged();
     if (raiseEvents && m_doEndEdit) {
+        // While the handlers run the edit is closed but not yet written: an
+        // EndEdit from inside them writes it at once, a CancelEdit drops it.
         int cancel = 0;
-        raise([&](F1BookListener &l) { l.endEdit(*this, text, cancel); });
-        if (cancel)
-            return; // the cell keeps its former content
+        m_pendingEdit = &text;
+        try {
+            raise([&](F1BookListener &l) { l.endEdit(*this, text, cancel); });
+        } catch (...) {
+            m_pendingEdit = nullptr;
+            throw;
+        }
+        const bool stillPending = m_pendingEdit != nullptr;
+        m_pendingEdit = nullptr;
+        if (cancel || !stillPending)
+            return; // kept its former content, or a handler settled the edit already
     }
+    storeEdit(text);
+}
+
+void F1Book::storeEdit(const QString &text)
+{
     QString rule, message;
     GetValidationRule(rule, message);
     if (!rule.isEmpty()) {
@@ -2205,11 +2232,22 @@ void F1Book::commitEdit(bool raiseEvents)
 
 void F1Book::EndEdit()
 {
+    if (m_pendingEdit) {
+        // Called from an end-of-edit handler: the edit is written now, once.
+        const QString text = *m_pendingEdit;
+        m_pendingEdit = nullptr;
+        storeEdit(text);
+        return;
+    }
     commitEdit(true);
 }
 
 void F1Book::CancelEdit()
 {
+    if (m_pendingEdit) {
+        m_pendingEdit = nullptr;
+        return;
+    }
     if (!m_editing)
         return;
     // The end-of-edit handlers still hear of the abandoned edit; nothing is written.

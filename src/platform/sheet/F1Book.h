@@ -410,8 +410,8 @@ public:
     VELMO_SHEET_BOOL(PrintLeftToRight)
 
     // ---- numbered members ----------------------------------------------------
-    // SheetOptionN of the current sheet, stored per sheet. 54 is DoEndEdit (a
-    // control switch); 14 is ShowGridLines, 35 PrintGridLines, 60
+    // SheetOptionN of the current sheet, stored per sheet. 54 is DoEndEdit, 26
+    // and 27 the gesture switches below (control switches, never stored); 14 is ShowGridLines, 35 PrintGridLines, 60
     // PrintColHeading, 72 AllowResize, 80 PrintLandscape and 109 ShowTabs
     // (0 hidden, 1 shown); 23 the selection frame: on always shown
     // (ShowSelections 1), off only while the sheet has the focus (2).
@@ -422,6 +422,10 @@ public:
     // selection are refused then.
     static constexpr int RangeGesturesOption = 26;
     bool rangeGesturesAllowed() const;
+    // SheetOption27: off while a drag could copy a field marker; on, a
+    // selection dragged by its border with Ctrl held is copied, not moved.
+    static constexpr int CopyDragOption = 27;
+    bool copyDragAllowed() const { return m_copyDrag; }
     void setSheetOption(int number, int value);
     // SheetCallN: 149 EndEdit; 176 leave any shared workbook for a fresh one;
     // 210 commit the pending edit without events; 248 delete `count` sheets from
@@ -609,6 +613,8 @@ private:
     void setSelectionAreas(const AreaList &areas, int activeRow, int activeCol);
     void writeLinkedCell(const SheetObject &o);
     void commitEdit(bool raiseEvents);
+    // Writes an ended edit's text to the active cell, through its validation rule.
+    void storeEdit(const QString &text);
     std::shared_ptr<Workbook> bookFor(sheet::WorkbookHandle handle) const;
     void showBook(std::shared_ptr<Workbook> book);
 
@@ -622,6 +628,10 @@ private:
     bool m_doEndEdit = true;
     bool m_doSelChange = true;
     bool m_userClipboard = false;
+    bool m_rangeGestures = true;
+    bool m_copyDrag = true;
+    // The text of an edit whose end-of-edit handlers are running; null otherwise.
+    QString *m_pendingEdit = nullptr;
     bool m_formatPainting = false;
     bool m_editing = false;
     bool m_hdrCorner = false, m_hdrRows = false, m_hdrCols = false;

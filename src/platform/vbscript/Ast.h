@@ -75,6 +75,7 @@ enum class StmtKind {
     Procedure,    // a procedure declaration at module level
     Class,
     Nop,
+    Breakpoint,   // a debugger hook in front of an editor line (never written)
 };
 
 enum class ExitKind { Do, For, Sub, Function, Property };
@@ -148,6 +149,7 @@ struct Stmt {
     ExitKind exitKind = ExitKind::Sub;
     std::unique_ptr<ProcDecl> procedure;
     std::unique_ptr<ClassDecl> classDecl;
+    int line = -1;                  // Breakpoint: the editor line it stands in front of
     explicit Stmt(StmtKind k, int at) : kind(k), offset(at) {}
 };
 

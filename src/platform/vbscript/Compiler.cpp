@@ -383,6 +383,7 @@ ProcedurePtr Compiler::compileProcedure(ProcDecl& decl, ClassDef* owner)
         if (!proc->slotIndex.contains(it.key())) {
             proc->slotIndex.insert(it.key(), it.value());
             proc->slotNames.append(it.key());
+            proc->implicitNames.insert(it.key());
         }
     }
     return proc;
@@ -596,6 +597,8 @@ StmtCode Compiler::compileStatement(Stmt& stmt, Scope& scope)
         return nodes::onError(at, true);
     case StmtKind::OnErrorGoTo0:
         return nodes::onError(at, false);
+    case StmtKind::Breakpoint:
+        return nodes::breakpoint(at, stmt.line);
     }
     return nullptr;
 }

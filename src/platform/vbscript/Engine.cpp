@@ -55,6 +55,7 @@ RunScope::RunScope(Engine& engine) : m_engine(engine)
 {
     if (m_engine.m_runDepth++ == 0 && m_engine.m_depth == 0) {
         m_engine.m_runTimer.start();
+        m_engine.m_pausedMs = 0;
         m_engine.m_interrupt.store(false, std::memory_order_relaxed);
     }
 }
@@ -181,7 +182,7 @@ Symbol* Engine::memberOfAddedObjects(const QString& lowerName)
 
 void Engine::checkTime()
 {
-    if (m_timeoutMs >= 0 && m_runTimer.isValid() && m_runTimer.elapsed() > m_timeoutMs)
+    if (m_timeoutMs >= 0 && m_runTimer.isValid() && m_runTimer.elapsed() - m_pausedMs > m_timeoutMs)
         throw Interrupted();
 }
 
@@ -233,10 +234,99 @@ Variant Engine::callProcedure(const Procedure& procedure, std::span<Variant> arg
     return Variant();
 }
 
-void Engine::addCode(Module& module, const QString& text)
+std::vector<std::pair<int, int>> Engine::hookOffsets(const QString& text, const std::vector<int>& lines)
+{
+    std::vector<int> wanted(lines);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::vector<std::pair<int, int>> hooks;
+    auto next = wanted.begin();
+    while (next != wanted.end() && *next < 0)
+        ++next;
+    if (next != wanted.end() && *next == 0) {
+        if (!text.isEmpty())
+            hooks.emplace_back(0, 0);
+        ++next;
+    }
+    int line = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size && next != wanted.end(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            ++i;
+        ++line;
+        if (line == *next) {
+            hooks.emplace_back(int(i + 1), line);
+            ++next;
+        }
+    }
+    return hooks;
+}
+
+void Engine::reachBreakpoint(Frame& frame, int line)
+{
+    if (!m_breakpointListener || m_watching)
+        return;
+    BreakpointStop stop{frame, frame.module ? frame.module->name() : GlobalName, frame.procedure.name, line};
+    QElapsedTimer paused;
+    paused.start();
+    struct Account {
+        Engine& engine;
+        QElapsedTimer& paused;
+        ~Account() { engine.m_pausedMs += paused.elapsed(); }
+    } account{*this, paused};
+    // A copy: the listener may install another one while it waits.
+    const BreakpointListener listener = m_breakpointListener;
+    listener(stop);
+    if (m_interrupt.load(std::memory_order_relaxed))
+        throw Interrupted();
+}
+
+WatchValue Engine::evaluateWatch(Frame& frame, const QString& text)
+{
+    struct Restore {
+        Engine& engine;
+        Frame& frame;
+        ErrObject::Saved err;
+        ErrorLocation errorAt;
+        const SourceText* source;
+        bool resumeNext;
+        bool watching;
+        ~Restore()
+        {
+            engine.m_err->restore(err);
+            engine.m_errorAt = errorAt;
+            frame.source = source;
+            frame.resumeNext = resumeNext;
+            engine.m_watching = watching;
+            if (!watching)
+                engine.m_scratch.clear();
+        }
+    } restore{*this, frame, m_err->save(), m_errorAt, frame.source, frame.resumeNext, m_watching};
+    m_watching = true;
+    WatchValue result;
+    try {
+        result.value = evalInFrame(frame, text).deref();
+        result.ok = true;
+    } catch (const Interrupted&) {
+        throw;
+    } catch (const Error& error) {
+        result.error = error.description();
+    } catch (const CompileError& error) {
+        result.error = error.description;
+    } catch (const std::exception& error) {
+        result.error = QString::fromUtf8(error.what());
+    }
+    return result;
+}
+
+void Engine::addCode(Module& module, const QString& text, const std::vector<int>& breakpointLines)
 {
     auto source = std::make_shared<SourceText>(SourceText{text});
-    Parser parser(source->text);
+    Parser parser(source->text, breakpointLines.empty() ? std::vector<std::pair<int, int>>{}
+                                                        : hookOffsets(source->text, breakpointLines));
     ast::Program program = parser.parseProgram();
     Compiler compiler(*this, module, source, program.optionExplicit);
     ProcedurePtr top = compiler.compileProgram(program);

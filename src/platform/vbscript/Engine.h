@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QString>
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -27,6 +29,25 @@ struct ErrorLocation {
     std::shared_ptr<const SourceText> source;
     int offset = -1;
     bool valid() const { return source && offset >= 0; }
+};
+
+// A script standing at a breakpoint hook: the running frame, its module
+// ("Global" for the global one), its procedure ("" for top-level code) and
+// the editor line (0-based; CR LF, CR or LF end a line) the hook stands in
+// front of, counted in the text as it was added.
+struct BreakpointStop {
+    Frame& frame;
+    QString module;
+    QString procedure;
+    int line;
+};
+using BreakpointListener = std::function<void(BreakpointStop&)>;
+
+// A watch expression's value, or the text of its failure.
+struct WatchValue {
+    bool ok = false;
+    automation::Variant value;
+    QString error;
 };
 
 // Thrown when the interrupt flag or the time-out stops a script; no
@@ -56,7 +77,30 @@ public:
 
     // Compiles `text` into `module` and runs its top-level statements.
     // Throws CompileError or automation::Error (see lastErrorLocation()).
-    void addCode(Module& module, const QString& text);
+    // With breakpoint lines (editor lines of `text`) a hook stands in front of
+    // each; reaching one calls the breakpoint listener.
+    void addCode(Module& module, const QString& text, const std::vector<int>& breakpointLines = {});
+    // (text offset, line) of the hooks for those lines: line 0 at the start of
+    // a text that is not empty, line n after the n-th line break; lines the
+    // text does not have give none. Sorted by offset, each line once.
+    static std::vector<std::pair<int, int>> hookOffsets(const QString& text, const std::vector<int>& lines);
+
+    // Called at every hook reached outside a watch evaluation; it may wait
+    // (a nested event loop): runs, Reset and AddCode stay safe meanwhile, the
+    // time it takes does not count against the time-out, and an interrupt
+    // during it ends the script when it returns.
+    void setBreakpointListener(BreakpointListener listener) { m_breakpointListener = std::move(listener); }
+    // Called by interrupt() on the interrupting thread, so a waiting listener can wake.
+    void setInterruptHandler(std::function<void()> handler) { m_interruptHandler = std::move(handler); }
+    void reachBreakpoint(Frame& frame, int line);
+    // Evaluates an expression in a stopped frame leaving no trace: no variable
+    // is declared (names that would be get a throw-away variable), Err, the
+    // error position and the frame's statement stay as they were, hooks do
+    // not stop, and a failure comes back as its text, never raised.
+    WatchValue evaluateWatch(Frame& frame, const QString& text);
+    bool watching() const { return m_watching; }
+    // While watching: a variable that lives until the evaluation ends.
+    Variant* scratchVariable() { return &m_scratch.emplace_back(); }
     // Evaluates an expression / runs statements at the module's level.
     Variant evalInModule(Module& module, const QString& text);
     void executeInModule(Module& module, const QString& text);
@@ -83,7 +127,12 @@ public:
     const automation::Ref<ErrObject>& errRef() const { return m_errRef; }
 
     // Stops running scripts at their next statement; safe from any thread.
-    void interrupt() { m_interrupt.store(true, std::memory_order_relaxed); }
+    void interrupt()
+    {
+        m_interrupt.store(true, std::memory_order_relaxed);
+        if (m_interruptHandler)
+            m_interruptHandler();
+    }
     // Milliseconds a run may take; -1 = no limit.
     int timeout() const { return m_timeoutMs; }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
@@ -141,6 +190,11 @@ private:
     std::atomic<bool> m_interrupt{false};
     int m_timeoutMs = -1;
     QElapsedTimer m_runTimer;
+    qint64 m_pausedMs = 0;   // time of the current run spent stopped at breakpoints
+    BreakpointListener m_breakpointListener;
+    std::function<void()> m_interruptHandler;
+    bool m_watching = false;
+    std::deque<Variant> m_scratch;
     unsigned m_pollCounter = 0;
     int m_depth = 0;
     int m_runDepth = 0;

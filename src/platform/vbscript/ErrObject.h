@@ -25,6 +25,22 @@ public:
     const QString& description() const { return m_description; }
     const QString& source() const { return m_source; }
 
+    // Everything Err holds, to put back after work that must leave no trace.
+    struct Saved {
+        int number;
+        QString description, source, helpFile;
+        int helpContext;
+    };
+    Saved save() const { return {m_number, m_description, m_source, m_helpFile, m_helpContext}; }
+    void restore(const Saved& saved)
+    {
+        m_number = saved.number;
+        m_description = saved.description;
+        m_source = saved.source;
+        m_helpFile = saved.helpFile;
+        m_helpContext = saved.helpContext;
+    }
+
     // The error Err.Raise throws for these arguments.
     static automation::Error raised(automation::Args args);
 

@@ -253,6 +253,8 @@ public:
             throw namedError(500, m_name);
         if (!create)
             return nullptr;
+        if (frame.engine.watching()) [[unlikely]]
+            return frame.engine.scratchVariable();
         Symbol* symbol = frame.module->define(m_name, Symbol::Kind::Variable);
         frame.engine.namesChanged();
         return &symbol->value;
@@ -430,7 +432,8 @@ public:
     Variant* own(Frame& frame, bool create) const
     {
         auto slot = frame.procedure.slotIndex.constFind(m_lower);
-        if (slot != frame.procedure.slotIndex.constEnd())
+        if (slot != frame.procedure.slotIndex.constEnd()
+            && (!frame.procedure.implicitNames.contains(m_lower) || !lookup(frame)))
             return &frame.slot(*slot);
         if (frame.dynamicVariables) {
             auto it = frame.dynamicVariables->find(m_lower);
@@ -439,6 +442,8 @@ public:
         }
         if (!create || frame.procedure.name.isEmpty())
             return nullptr;
+        if (frame.engine.watching()) [[unlikely]]
+            return frame.engine.scratchVariable();
         if (!frame.dynamicVariables)
             frame.dynamicVariables = std::make_unique<std::map<QString, Variant>>();
         return &(*frame.dynamicVariables)[m_lower];

@@ -60,6 +60,8 @@ struct ReDimCode {
 StmtCode reDim(int offset, bool preserve, std::vector<ReDimCode> arrays);
 StmtCode erase(int offset, std::vector<ExprCode> arrays);
 StmtCode nothing(int offset);
+// Calls the engine's breakpoint listener with the running frame and `line`.
+StmtCode breakpoint(int offset, int line);
 
 // Stores a value into a variable, as Let (an object's default value) or Set.
 void store(Variant& variable, Variant value, bool isSet);

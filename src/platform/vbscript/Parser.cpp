@@ -65,6 +65,21 @@ Parser::Parser(const QString& source) : m_source(source)
     m_tokens = Lexer(source).tokenize();
 }
 
+Parser::Parser(const QString& source, std::vector<std::pair<int, int>> hooks) : Parser(source)
+{
+    m_hooks = std::move(hooks);
+}
+
+void Parser::placeHooks(Block& into)
+{
+    while (m_nextHook < m_hooks.size() && m_hooks[m_nextHook].first <= cur().offset) {
+        auto hook = std::make_unique<Stmt>(StmtKind::Breakpoint, m_hooks[m_nextHook].first);
+        hook->line = m_hooks[m_nextHook].second;
+        into.push_back(std::move(hook));
+        ++m_nextHook;
+    }
+}
+
 void Parser::fail(int number) const
 {
     failAt(number, cur());
@@ -188,6 +203,8 @@ void Parser::parseStatements(Block& into, Context context)
     DepthGuard guard(m_depth, [this] { fail(1060); });
     for (;;) {
         skipSeparators();
+        if (m_nextHook < m_hooks.size()) [[unlikely]]
+            placeHooks(into);
         if (atBlockEnd())
             return;
         StmtPtr stmt = parseStatement(context);

@@ -4,6 +4,7 @@
 #include "vbscript/Token.h"
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace vbs {
@@ -13,6 +14,11 @@ namespace vbs {
 class Parser {
 public:
     explicit Parser(const QString& source);
+    // Debugger hooks: (text offset, editor line) pairs sorted by offset. A
+    // hook becomes a Breakpoint statement where a line of its own at that
+    // offset would stand; where none could (inside a continued statement,
+    // before the first Case, in a class body) it goes before the next statement.
+    Parser(const QString& source, std::vector<std::pair<int, int>> hooks);
 
     ast::Program parseProgram();
     // One expression and nothing else (Eval).
@@ -43,6 +49,7 @@ private:
     bool atPropertyDeclaration() const;
 
     void parseStatements(ast::Block& into, Context context);
+    void placeHooks(ast::Block& into);
     bool atBlockEnd() const;
     ast::StmtPtr parseStatement(Context context);
     ast::StmtPtr parseSimpleStatement();
@@ -84,6 +91,8 @@ private:
     bool m_inProcedure = false;
     int m_singleLineIf = 0;   // single-line If bodies being parsed
     bool m_optionExplicit = false;
+    std::vector<std::pair<int, int>> m_hooks;
+    size_t m_nextHook = 0;
 };
 
 } // namespace vbs

@@ -4,6 +4,7 @@
 #include "vbscript/Code.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -25,6 +26,9 @@ struct Procedure {
     int slotCount = 0;              // parameters first, then the result, then locals
     QStringList slotNames;          // lower-case name of every slot (Eval in scope)
     QHash<QString, int> slotIndex;  // lower-case name -> slot
+    // Slots of names used but never declared: they stand in only while no
+    // module-level name exists, so Eval must look there first.
+    QSet<QString> implicitNames;
     struct FixedArray {
         int slot;
         std::vector<int> upperBounds;

@@ -107,9 +107,9 @@ void ScriptControl::addObject(const QString& name, const automation::Variant& ob
     });
 }
 
-void ScriptControl::addCode(const QString& text)
+void ScriptControl::addCode(const QString& text, const std::vector<int>& breakpointLines)
 {
-    guarded([&] { m_engine->addCode(m_engine->globalModule(), text); });
+    guarded([&] { m_engine->addCode(m_engine->globalModule(), text, breakpointLines); });
 }
 
 automation::Variant ScriptControl::run(const QString& procedure, const std::vector<automation::Variant>& arguments)
@@ -187,9 +187,9 @@ Module& ScriptModule::module() const
     return *module;
 }
 
-void ScriptModule::addCode(const QString& text)
+void ScriptModule::addCode(const QString& text, const std::vector<int>& breakpointLines)
 {
-    m_control.guarded([&] { m_control.m_engine->addCode(module(), text); });
+    m_control.guarded([&] { m_control.m_engine->addCode(module(), text, breakpointLines); });
 }
 
 automation::Variant ScriptModule::run(const QString& procedure, const std::vector<automation::Variant*>& arguments)

@@ -37,8 +37,9 @@ public:
     // without the name (after every other name).
     void addObject(const QString& name, const automation::Variant& object, bool addMembers = false);
 
-    // The global module "Global".
-    void addCode(const QString& text);
+    // The global module "Global"; with breakpoint lines (editor lines of the
+    // text) a debugger hook stands in front of each (Engine::addCode).
+    void addCode(const QString& text, const std::vector<int>& breakpointLines = {});
     automation::Variant run(const QString& procedure, const std::vector<automation::Variant>& arguments = {});
     automation::Variant eval(const QString& expression);
     void executeStatement(const QString& statement);

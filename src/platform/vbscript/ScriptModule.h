@@ -20,7 +20,8 @@ public:
     ScriptModule(ScriptControl& control, QString name);
 
     const QString& name() const { return m_name; }
-    void addCode(const QString& text);
+    // With breakpoint lines: see ScriptControl::addCode.
+    void addCode(const QString& text, const std::vector<int>& breakpointLines = {});
     // Runs a procedure; each argument is a reference to the caller's
     // variable and receives what the procedure assigned to its parameter.
     automation::Variant run(const QString& procedure, const std::vector<automation::Variant*>& arguments = {});

@@ -491,6 +491,19 @@ public:
     Flow exec(Frame&) const override { return Flow::Normal; }
 };
 
+class BreakpointNode : public StmtNode {
+public:
+    BreakpointNode(int offset, int line) : StmtNode(offset), m_line(line) {}
+    Flow exec(Frame& frame) const override
+    {
+        frame.engine.reachBreakpoint(frame, m_line);
+        return Flow::Normal;
+    }
+
+private:
+    int m_line;
+};
+
 } // namespace
 
 // Host collections: the enumerator member (id -4) when the object has one,
@@ -585,6 +598,7 @@ StmtCode reDim(int offset, bool preserve, std::vector<ReDimCode> arrays)
 }
 StmtCode erase(int offset, std::vector<ExprCode> arrays) { return std::make_unique<EraseNode>(offset, std::move(arrays)); }
 StmtCode nothing(int offset) { return std::make_unique<NothingNode>(offset); }
+StmtCode breakpoint(int offset, int line) { return std::make_unique<BreakpointNode>(offset, line); }
 
 } // namespace nodes
 } // namespace vbs

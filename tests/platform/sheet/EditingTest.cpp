@@ -145,3 +145,83 @@ TEST(Editing, TheViewHearsOfPaintingGeometryAndDialogs)
     grid.setView(nullptr);
     EXPECT_THROW(grid.FindDlg(), SheetError) << "no view, no dialog";
 }
+
+// A handler that settles the edit from inside its own end-of-edit event, as
+// the designer does: the text is written at that moment (through the cell's
+// rule), once; a cancel there drops it and a later EndEdit writes nothing.
+TEST(Editing, EndEditAndCancelEditInsideTheEndOfEditHandler)
+{
+    struct Settling : F1BookListener {
+        enum Action { End, Cancel, CancelThenEnd } action = End;
+        int endEdits = 0;
+        int validationFailures = 0;
+        QString seenInHandler;
+        void endEdit(F1Book &grid, QString &, int &) override
+        {
+            ++endEdits;
+            grid.setDoEndEdit(false);
+            if (action == Cancel || action == CancelThenEnd)
+                grid.CancelEdit();
+            if (action == End || action == CancelThenEnd)
+                grid.EndEdit();
+            grid.setDoEndEdit(true);
+            seenInHandler = grid.TextRC(1, 1);
+        }
+        void validationFailed(F1Book &) override { ++validationFailures; }
+    };
+    struct Case {
+        const char *what;
+        Settling::Action action;
+        const char *typed;
+        const char *seen;
+        const char *cellAfter;
+        int failures;
+    };
+    const Case cases[] = {
+        {"written inside", Settling::End, "new", "new", "new", 0},
+        {"refused by the rule inside", Settling::End, "bad", "old", "old", 1},
+        {"dropped", Settling::Cancel, "new", "old", "old", 0},
+        {"dropped, then ended", Settling::CancelThenEnd, "new", "old", "old", 0},
+    };
+    RefusingRuleEngineScope engine;
+    for (const Case &c : cases) {
+        F1Book grid;
+        Settling handler;
+        handler.action = c.action;
+        grid.setTextRC(1, 1, "old");
+        grid.SetSelection(1, 1, 1, 1);
+        grid.SetValidationRule("not bad", "Refused");
+        grid.addListener(&handler);
+        ASSERT_TRUE(grid.StartEdit());
+        grid.setEditText(QString::fromUtf8(c.typed));
+        grid.EndEdit();
+        EXPECT_EQ(handler.endEdits, 1) << c.what;
+        EXPECT_EQ(handler.seenInHandler, QString::fromUtf8(c.seen)) << c.what;
+        EXPECT_EQ(grid.TextRC(1, 1), QString::fromUtf8(c.cellAfter)) << c.what;
+        EXPECT_EQ(handler.validationFailures, c.failures) << c.what;
+        EXPECT_TRUE(grid.DoEndEdit());
+        grid.removeListener(&handler);
+    }
+}
+
+TEST(Editing, GestureSwitchesAreNoChangeOfTheWorkbook)
+{
+    F1Book grid;
+    grid.setTextRC(1, 1, "x");
+    grid.setModified(false);
+    for (int option : {26, 27}) {
+        EXPECT_EQ(grid.SheetOption(option), 1) << option;
+        grid.setSheetOption(option, 0);
+        EXPECT_EQ(grid.SheetOption(option), 0) << option;
+        EXPECT_FALSE(grid.Modified()) << option;
+    }
+    EXPECT_FALSE(grid.rangeGesturesAllowed());
+    EXPECT_FALSE(grid.copyDragAllowed());
+    // Not kept with the workbook: a copy of it starts with both on.
+    QByteArray image;
+    grid.WriteToBlob(image);
+    F1Book other;
+    other.ReadFromBlob(image);
+    EXPECT_EQ(other.SheetOption(26), 1);
+    EXPECT_EQ(other.SheetOption(27), 1);
+}

@@ -54,10 +54,11 @@ RangeDragger::Kind RangeDragger::kindAt(const SheetLayout &layout, const F1Book 
     return outer.contains(point) && !inner.contains(point) ? Move : NoDrag;
 }
 
-void RangeDragger::begin(Kind kind, const F1Book &book, int row, int col)
+void RangeDragger::begin(Kind kind, const F1Book &book, int row, int col, bool copy)
 {
     const auto area = draggable(book);
     m_kind = area ? kind : NoDrag;
+    m_copy = copy && kind == Move;
     if (!area)
         return;
     m_source = *area;
@@ -91,11 +92,16 @@ void RangeDragger::update(int row, int col)
 bool RangeDragger::finish(F1Book &book)
 {
     const Kind kind = m_kind;
+    const bool copy = m_copy;
     const auto target = m_target;
     cancel();
     if (kind == NoDrag || !target)
         return false;
-    if (kind == Move) {
+    if (copy) {
+        checkUnlocked(book, *target);
+        book.CopyRange(target->r1, target->c1, target->r2, target->c2, book.WorkbookHandle(), m_source.r1,
+                       m_source.c1, m_source.r2, m_source.c2);
+    } else if (kind == Move) {
         checkUnlocked(book, m_source);
         checkUnlocked(book, *target);
         book.MoveRange(m_source.r1, m_source.c1, m_source.r2, m_source.c2, target->r1 - m_source.r1,
@@ -116,6 +122,7 @@ bool RangeDragger::finish(F1Book &book)
 void RangeDragger::cancel()
 {
     m_kind = NoDrag;
+    m_copy = false;
     m_target.reset();
 }
 

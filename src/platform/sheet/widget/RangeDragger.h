@@ -27,7 +27,9 @@ public:
 
     bool active() const { return m_kind != NoDrag; }
     Kind kind() const { return m_kind; }
-    void begin(Kind kind, const F1Book &book, int row, int col);
+    // A Move begun with `copy` copies the block instead (Ctrl held, option 27 on).
+    void begin(Kind kind, const F1Book &book, int row, int col, bool copy = false);
+    bool copying() const { return m_copy; }
     // The cell under the pointer (rows and columns from 1) moves the target.
     void update(int row, int col);
     std::optional<CellArea> target() const { return m_target; }
@@ -39,6 +41,7 @@ public:
 
 private:
     Kind m_kind = NoDrag;
+    bool m_copy = false;
     CellArea m_source;
     int m_pressRow = 0, m_pressCol = 0;
     std::optional<CellArea> m_target;

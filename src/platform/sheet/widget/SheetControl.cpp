@@ -224,14 +224,19 @@ void SheetControl::connectWorkbook()
     });
 }
 
-void SheetControl::workbookChanged()
+bool SheetControl::readyToRedraw()
 {
     if (!m_book)
-        return;
+        return false;
     // An edit ended by code (another workbook attached, a reset …) closes the editor.
     if (m_editor->isVisible() && !m_book->isEditing())
         closeEditor();
-    if (!m_book->PaintEnabled())
+    return m_book->PaintEnabled();
+}
+
+void SheetControl::workbookChanged()
+{
+    if (!readyToRedraw())
         return;
     syncFromBook();
     viewport()->update();
@@ -242,11 +247,7 @@ void SheetControl::cellsChanged()
     // New contents leave the bars, margins and scroll ranges as they are (a
     // change of sizes comes as a layout change): a query filling a million
     // cells must not lay the control out a million times.
-    if (!m_book)
-        return;
-    if (m_editor->isVisible() && !m_book->isEditing())
-        closeEditor();
-    if (!m_book->PaintEnabled())
+    if (!readyToRedraw())
         return;
     updateEditBar();
     viewport()->update();
@@ -1047,11 +1048,15 @@ void SheetControl::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
-    if (event->button() == Qt::LeftButton && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        if (const auto kind = RangeDragger::kindAt(l, *m_book, pos); kind != RangeDragger::NoDrag) {
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    // Ctrl on the border copies the block where option 27 allows it.
+    const bool copy = held == Qt::ControlModifier && m_book->copyDragAllowed();
+    if (event->button() == Qt::LeftButton && (!held || copy)) {
+        const auto kind = RangeDragger::kindAt(l, *m_book, pos);
+        if (kind == RangeDragger::Move || (kind == RangeDragger::Fill && !copy)) {
             if (m_book->isEditing() && !commitUserEdit())
                 return;
-            m_rangeDrag.begin(kind, *m_book, l.rowAt(pos.y()), l.colAt(pos.x()));
+            m_rangeDrag.begin(kind, *m_book, l.rowAt(pos.y()), l.colAt(pos.x()), copy);
             return;
         }
     }

@@ -103,6 +103,8 @@ private:
 
     SheetLayout sheetLayout() const;
     void connectWorkbook();
+    // Closes an editor whose edit code ended; false while painting is off.
+    bool readyToRedraw();
     void workbookChanged();
     void cellsChanged();
     void syncFromBook();

@@ -8,13 +8,13 @@ using namespace sheet;
 namespace {
 
 // Press at `from`, move with the left button held to `to`, release there.
-void drag(SheetFixture &f, QPoint from, QPoint to)
+void drag(SheetFixture &f, QPoint from, QPoint to, Qt::KeyboardModifiers held = {})
 {
     QWidget *v = f.control.viewport();
-    QTest::mousePress(v, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, to, v->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QTest::mousePress(v, Qt::LeftButton, held, from);
+    QMouseEvent move(QEvent::MouseMove, to, v->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, held);
     QApplication::sendEvent(v, &move);
-    QTest::mouseRelease(v, Qt::LeftButton, {}, to);
+    QTest::mouseRelease(v, Qt::LeftButton, held, to);
 }
 
 QPoint fillHandle(SheetFixture &f, int row, int col)
@@ -56,6 +56,28 @@ TEST(SheetRangeDrag, TheFillHandleRepeatsTheBlockAndTheBorderMovesIt)
     EXPECT_EQ(f.book.TextRC(4, 4), "two");
     EXPECT_EQ(f.book.TextRC(1, 1), "");
     EXPECT_EQ(f.book.Selection(), "$D$3:$D$4");
+}
+
+TEST(SheetRangeDrag, CtrlOnTheBorderCopiesTheBlockWhileOption27IsOn)
+{
+    SheetFixture f;
+    f.book.setNumberRC(1, 1, 7);
+    const QRect a1 = f.control.cellRect(1, 1);
+    const QPoint border(a1.left() + 10, a1.top());
+    const QPoint to = border + (f.cellCenter(3, 3) - f.cellCenter(1, 1));
+
+    f.book.SetSelection(1, 1, 1, 1);
+    drag(f, border, to, Qt::ControlModifier);
+    EXPECT_EQ(f.book.NumberRC(1, 1), 7) << "the source stays";
+    EXPECT_EQ(f.book.NumberRC(3, 3), 7);
+    EXPECT_EQ(f.book.Selection(), "$C$3");
+
+    // Off (Ctrl over a field marker): the press is an ordinary Ctrl click.
+    f.book.setSheetOption(27, 0);
+    f.book.SetSelection(1, 1, 1, 1);
+    drag(f, border, border + (f.cellCenter(5, 5) - f.cellCenter(1, 1)), Qt::ControlModifier);
+    EXPECT_EQ(f.book.TextRC(5, 5), "");
+    EXPECT_EQ(f.book.NumberRC(1, 1), 7);
 }
 
 TEST(SheetRangeDrag, SwitchesAndProtectionRefuseTheDrag)

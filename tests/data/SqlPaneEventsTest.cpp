@@ -1,0 +1,106 @@
+// The SQL pane's completion lists on an SQLite database, choosing an entry,
+// and Ctrl+B turning a script string back into SQL.
+
+#include "DataFixture.h"
+
+#include "data/clsODBC.h"
+#include "data/clsSQLEditor.h"
+#include "mainwindow/SqlPaneEvents.h"
+#include "mainwindow/frmMain.h"
+
+#include "codeedit/CodeEditControl.h"
+#include "codeedit/CodeMemberList.h"
+#include "codeedit/EditorCommand.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace {
+
+class SqlPaneEventsTest : public DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        const QString path = makeDatabase();
+        execOn(path, {QStringLiteral("CREATE TABLE \"dbo.Orders\" (OrderID INTEGER PRIMARY KEY AUTOINCREMENT, Amount REAL)"),
+                      QStringLiteral("INSERT INTO \"dbo.Orders\" (Amount) VALUES (1)")});
+        ASSERT_EQ(Globals::SQL().Connect(path, QStringLiteral(";")), 0);
+        Globals::frmMain().showSqlPane(Globals::SQLEditor().WorkField());
+    }
+
+    static codeedit::CodeEditControl &query() { return *Globals::SQLEditor().Query(); }
+
+    // The list the handler fills for the text left of the caret.
+    static QStringList listFor(const QString &text, bool &shown)
+    {
+        query().setText(text);
+        query().SetCaretPos(0, int(text.size()));
+        codeedit::CodeMemberList list;
+        shown = SqlPaneEvents::CodeList(&list);
+        QStringList entries;
+        for (const auto &entry : list.entries())
+            entries << entry.text + QLatin1Char('/') + QString::number(entry.image);
+        Globals::frmMain().Completion.ActiveMemberList = nullptr;
+        return entries;
+    }
+};
+
+TEST_F(SqlPaneEventsTest, TablesAfterABlankAndFieldsAfterATable)
+{
+    bool shown = false;
+    // The system table SQLite keeps for AUTOINCREMENT is left out; the owner prefix is cut.
+    EXPECT_EQ(listFor(QStringLiteral("SELECT * FROM "), shown),
+              (QStringList{QStringLiteral("Customers/5"), QStringLiteral("Orders/5")}));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(listFor(QStringLiteral("SELECT Customers"), shown),
+              (QStringList{QStringLiteral("Id/1"), QStringLiteral("Name/1")}));
+    EXPECT_TRUE(shown);
+    listFor(QStringLiteral("SELECT Nothing"), shown);
+    EXPECT_FALSE(shown);
+
+    Globals::SQL().Connected = false;
+    EXPECT_TRUE(listFor(QStringLiteral("SELECT * FROM "), shown).isEmpty());
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(SqlPaneEventsTest, ChoosingAnEntryReplacesWhatWasTyped)
+{
+    query().setText(QStringLiteral("SELECT * FROM "));
+    query().SetCaretPos(0, 14);
+    codeedit::CodeMemberList *list = nullptr;
+    QObject::connect(&query(), &codeedit::CodeEditControl::CodeList, &query(),
+                     [&list](codeedit::CodeMemberList *shown, bool &) { list = shown; });
+    query().ExecuteCmd(codeedit::CmdMemberList, 0);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(Globals::frmMain().Completion.ActiveMemberList, list);
+    query().editor()->setFocus();
+    QTest::keyClicks(query().editor(), QStringLiteral("Cu"));
+    EXPECT_EQ(Globals::frmMain().Completion.MemberListFilter, QStringLiteral("Cu"));
+    EXPECT_EQ(list->ItemText(list->SelectedItem()), QStringLiteral("Customers"));
+    QTest::keyClick(query().editor(), Qt::Key_Return);
+    EXPECT_EQ(query().Text(), QStringLiteral("SELECT * FROM Customers"));
+    EXPECT_EQ(query().GetSel(true).StartColNo, 23);
+    EXPECT_EQ(query().GetSel(true).EndColNo, 23);
+    EXPECT_FALSE(Globals::frmMain().Completion.ActiveMemberList);
+}
+
+TEST_F(SqlPaneEventsTest, CtrlBPastesAScriptStringBackAsSql)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    query().setText(QString());
+    clipboard->setText(QStringLiteral("  \"SELECT *\" & _\r\n    \t\"FROM T\"  "));
+    SqlPaneEvents::KeyDown(66, 2);
+    EXPECT_EQ(query().Text(), QStringLiteral("SELECT *\r\nFROM T"));
+    EXPECT_TRUE(clipboard->text().isEmpty());
+    // Blanks only: nothing inserted, the clipboard emptied all the same.
+    clipboard->setText(QStringLiteral("   "));
+    SqlPaneEvents::KeyDown(66, 2);
+    EXPECT_TRUE(clipboard->text().isEmpty());
+    EXPECT_EQ(query().Text(), QStringLiteral("SELECT *\r\nFROM T"));
+}
+
+} // namespace
