@@ -202,6 +202,21 @@ void XSession::type(qulonglong window, const QString &text) const
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), text});
 }
 
+void XSession::press(const QStringList &keys) const
+{
+    for (const QString &key : keys) {
+        xdotool({QStringLiteral("key"), key});
+        QThread::msleep(150);
+    }
+}
+
+void XSession::click(qulonglong window, int x, int y) const
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(x),
+             QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(150);
+}
+
 bool XSession::screenshot(qulonglong window, const QString &file) const
 {
     const QString dump = path(QStringLiteral("shot.xwd"));

@@ -50,6 +50,10 @@ public:
     // "ctrl+Home") or types text.
     void keys(qulonglong window, const QStringList &keys) const;
     void type(qulonglong window, const QString &text) const;
+    // A left click at a point of the window (window coordinates).
+    void click(qulonglong window, int x, int y) const;
+    // Keys to whatever holds the keyboard (an open menu grabs it).
+    void press(const QStringList &keys) const;
     // A picture of the window as PNG (through xwd and convert).
     bool screenshot(qulonglong window, const QString &file) const;
 
