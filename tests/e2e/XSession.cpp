@@ -1,0 +1,242 @@
+#include "XSession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+constexpr int StepMs = 100;
+}
+
+XSession::XSession()
+{
+    // -displayfd lets the server take a free display and tell which.
+    m_server.setProgram(QStringLiteral("Xvfb"));
+    m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
+    m_server.start();
+    if (!m_server.waitForStarted(10000)) {
+        m_why = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
+        return;
+    }
+    QByteArray number;
+    QElapsedTimer clock;
+    clock.start();
+    while (!number.contains('\n') && clock.elapsed() < 20000 && m_server.state() == QProcess::Running) {
+        m_server.waitForReadyRead(StepMs);
+        number += m_server.readAllStandardOutput();
+    }
+    bool ok = false;
+    const int display = number.trimmed().toInt(&ok);
+    if (!ok) {
+        m_why = QStringLiteral("Xvfb named no display: ") + QString::fromLocal8Bit(m_server.readAllStandardError());
+        return;
+    }
+    m_display = display;
+
+    const QDir home(m_home.path());
+    for (const char *folder : {"config", "data", "cache", "runtime"})
+        home.mkpath(QString::fromLatin1(folder));
+    QFile(home.filePath(QStringLiteral("runtime"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::copy(QStringLiteral(VELMO_SOURCE_DIR "/program/Velmo.ini"), home.filePath(QStringLiteral("Velmo.ini")));
+
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_env.remove(QStringLiteral("XAUTHORITY"));
+    m_env.insert(QStringLiteral("HOME"), m_home.path());
+    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    m_env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    m_env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    m_env.insert(QStringLiteral("VELMO_HOME"), m_home.path());
+    m_env.insert(QStringLiteral("VELMORA_REGISTRY"), home.filePath(QStringLiteral("registry.db")));
+    // No print job may reach a real printer.
+    m_env.insert(QStringLiteral("CUPS_SERVER"), home.filePath(QStringLiteral("no-cups-here.sock")));
+    m_env.remove(QStringLiteral("VELMO_QUIT_AFTER_MS"));
+
+    // Keystash is registered into this user's store, as an installer would.
+    if (run(QStringLiteral(VELMO_BIN_DIR "/velmo-regsvr"), {QStringLiteral("-s"), QStringLiteral(KEYSTASH_LIBRARY)}) != 0)
+        m_why = QStringLiteral("Keystash could not be registered");
+}
+
+XSession::~XSession()
+{
+    for (QProcess *process : {&m_velmo, &m_server}) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        process->terminate();
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+}
+
+int XSession::run(const QString &program, const QStringList &args, QString *errors) const
+{
+    QProcess process;
+    process.setProcessEnvironment(m_env);
+    process.start(program, args);
+    if (!process.waitForStarted(10000))
+        return -1;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (errors)
+        *errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QString XSession::makeDemo()
+{
+    QProcessEnvironment saved = m_env;
+    // The generator needs no screen.
+    m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const int status = run(QStringLiteral(VELMO_BIN_DIR "/velmo-make-demo"), {path(QStringLiteral("demo"))});
+    m_env = saved;
+    return status == 0 ? path(QStringLiteral("demo/Demo.vmp")) : QString();
+}
+
+bool XSession::start(const QStringList &args)
+{
+    m_velmo.setProcessEnvironment(m_env);
+    m_velmo.start(QStringLiteral(VELMO_BIN_DIR "/velmo"), args);
+    return m_velmo.waitForStarted(10000);
+}
+
+int XSession::waitForExit(int ms)
+{
+    if (!m_velmo.waitForFinished(ms) && m_velmo.state() != QProcess::NotRunning)
+        return -1;
+    return m_velmo.exitStatus() == QProcess::NormalExit ? m_velmo.exitCode() : -1;
+}
+
+QString XSession::errorOutput()
+{
+    return QString::fromLocal8Bit(m_velmo.readAllStandardError());
+}
+
+QString XSession::xdotool(const QStringList &args) const
+{
+    QProcess process;
+    process.setProcessEnvironment(m_env);
+    process.start(QStringLiteral("xdotool"), args);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+qulonglong XSession::waitForWindow(const QString &titlePattern, int ms)
+{
+    qulonglong found = 0;
+    const QString pid = QString::number(m_velmo.processId());
+    waitUntil(
+        [&] {
+            const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                             QStringLiteral("--pid"), pid, QStringLiteral("--name"), titlePattern})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (!ids.isEmpty())
+                found = ids.first().toULongLong();
+            return found != 0;
+        },
+        ms);
+    return found;
+}
+
+void XSession::focus(qulonglong window) const
+{
+    if (xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong() == window)
+        return;
+    // There is no window manager: a click makes the program activate its
+    // window itself. It lands in the bottom-left corner, on the status bar
+    // or a dialog's margin, where it changes nothing.
+    const QString id = QString::number(window);
+    int height = 0;
+    for (const QString &line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("HEIGHT=")))
+            height = line.mid(7).toInt();
+    waitUntil(
+        [&] {
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("3"),
+                     QString::number(std::max(height - 3, 1)), QStringLiteral("click"), QStringLiteral("1")});
+            return xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong() == window;
+        },
+        5000);
+}
+
+void XSession::settle(qulonglong window) const
+{
+    focus(window);
+    // The program finishes its start after the window is mapped.
+    QThread::msleep(1500);
+}
+
+QString XSession::title(qulonglong window) const
+{
+    return xdotool({QStringLiteral("getwindowname"), QString::number(window)}).trimmed();
+}
+
+void XSession::keys(qulonglong window, const QStringList &keys) const
+{
+    focus(window);
+    for (const QString &key : keys) {
+        xdotool({QStringLiteral("key"), key});
+        QThread::msleep(150);
+    }
+}
+
+void XSession::type(qulonglong window, const QString &text) const
+{
+    focus(window);
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("--"), text});
+}
+
+void XSession::press(const QStringList &keys) const
+{
+    for (const QString &key : keys) {
+        xdotool({QStringLiteral("key"), key});
+        QThread::msleep(150);
+    }
+}
+
+void XSession::click(qulonglong window, int x, int y) const
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(x),
+             QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(150);
+}
+
+bool XSession::screenshot(qulonglong window, const QString &file) const
+{
+    const QString dump = path(QStringLiteral("shot.xwd"));
+    QProcess xwd;
+    xwd.setProcessEnvironment(m_env);
+    xwd.start(QStringLiteral("xwd"), {QStringLiteral("-silent"), QStringLiteral("-id"), QString::number(window),
+                                      QStringLiteral("-out"), dump});
+    if (!xwd.waitForFinished(10000) || xwd.exitCode() != 0)
+        return false;
+    return run(QStringLiteral("convert"), {dump, file}) == 0;
+}
+
+bool XSession::waitUntil(const std::function<bool()> &condition, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QThread::msleep(StepMs);
+    }
+    return true;
+}

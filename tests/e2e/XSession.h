@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// One end-to-end run of the real program: a private Xvfb server, a fresh
+// user (HOME, XDG folders, registry store, program folder) and printing
+// pointed nowhere. The session drives the program with synthetic X input
+// through xdotool and ends every process it started when it goes.
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession &) = delete;
+    XSession &operator=(const XSession &) = delete;
+
+    // False when no X server could be started; why() says why.
+    bool ready() const { return m_display >= 0; }
+    QString why() const { return m_why; }
+
+    QString path(const QString &name) const { return m_home.filePath(name); }
+    QProcessEnvironment environment() const { return m_env; }
+
+    // Runs a helper program of the build to its end; its exit code, -1 when it
+    // did not end in time. Its error output lands in *errors when given.
+    int run(const QString &program, const QStringList &args, QString *errors = nullptr) const;
+    // Writes the demo application into path("demo"); its project file.
+    QString makeDemo();
+
+    // Starts velmo; false when it did not start.
+    bool start(const QStringList &args);
+    bool running() const { return m_velmo.state() != QProcess::NotRunning; }
+    // Waits for velmo to end by itself; its exit code, -1 when it did not.
+    int waitForExit(int ms);
+    QString errorOutput();
+
+    // The first visible window of velmo whose title matches the pattern, once
+    // it is there (0 when it did not come in time).
+    qulonglong waitForWindow(const QString &titlePattern, int ms = 20000);
+    QString title(qulonglong window) const;
+    void focus(qulonglong window) const;
+    // Focuses a newly shown window and gives the program time to take keys.
+    void settle(qulonglong window) const;
+    // Focuses the window and sends it keys in xdotool's names ("F5",
+    // "ctrl+Home") or types text.
+    void keys(qulonglong window, const QStringList &keys) const;
+    void type(qulonglong window, const QString &text) const;
+    // A left click at a point of the window (window coordinates).
+    void click(qulonglong window, int x, int y) const;
+    // Keys to whatever holds the keyboard (an open menu grabs it).
+    void press(const QStringList &keys) const;
+    // A picture of the window as PNG (through xwd and convert).
+    bool screenshot(qulonglong window, const QString &file) const;
+
+    // Polls until the condition holds; false when it never did in time.
+    static bool waitUntil(const std::function<bool()> &condition, int ms);
+
+private:
+    QString xdotool(const QStringList &args) const;
+
+    QTemporaryDir m_home;
+    QProcessEnvironment m_env;
+    QProcess m_server;
+    QProcess m_velmo;
+    int m_display = -1;
+    QString m_why;
+};
