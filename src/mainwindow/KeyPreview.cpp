@@ -220,12 +220,24 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     }
     // Not taken by its first receiver, a key goes on to the parents: it was
     // decided where it started.
-    if (event == m_lastEvent && type == m_lastType && m_lastReceiver && widget->isAncestorOf(m_lastReceiver))
+    // A control that hands the key on to a child of its own (the code editor
+    // does) passes the same event: it too was decided already.
+    if (event == m_lastEvent && type == m_lastType && m_lastReceiver
+        && (widget->isAncestorOf(m_lastReceiver) || m_lastReceiver->isAncestorOf(widget)))
+        return m_lastSwallow;
+    auto *key = static_cast<QKeyEvent *>(event);
+    // A control that hands a key press on to a widget of its own (the code
+    // editor does) makes Qt ask for a shortcut override once more while the
+    // press is still being delivered: that key was previewed when it arrived,
+    // and its action must not run twice.
+    if (type == QEvent::ShortcutOverride && m_lastEvent && m_lastType == QEvent::KeyPress
+        && m_lastKey == key->key() && m_lastModifiers == key->modifiers())
         return m_lastSwallow;
     m_lastEvent = event;
     m_lastType = type;
     m_lastReceiver = widget;
-    auto *key = static_cast<QKeyEvent *>(event);
+    m_lastKey = key->key();
+    m_lastModifiers = key->modifiers();
     if (type == QEvent::ShortcutOverride) {
         m_pendingKey = key->key();
         m_pendingModifiers = key->modifiers();

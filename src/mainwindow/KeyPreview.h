@@ -77,6 +77,8 @@ private:
     // The key event last decided and where it started, while it travels up.
     const QEvent *m_lastEvent = nullptr;
     QEvent::Type m_lastType = QEvent::None;
+    int m_lastKey = 0;
+    Qt::KeyboardModifiers m_lastModifiers;
     QPointer<QWidget> m_lastReceiver;
     bool m_lastSwallow = false;
     // The key decided at its shortcut override, until its press arrives.

@@ -201,6 +201,26 @@ TEST_F(KeyPreviewWindowTest, CodeKeyReopensThePlaceTheObjectKeyLeft)
     EXPECT_EQ(editor.GetColNo(), 4);
 }
 
+// The code editor hands each key press on to its inner editor; the key's
+// action still runs once (F4 toggles the explorer once, not twice).
+TEST_F(KeyPreviewWindowTest, AKeyHandedOnByTheCodeEditorActsOnce)
+{
+    Globals::App().Create();
+    show();
+    frmMain &w = window();
+    Globals::FormEditor().Activate();
+    QTest::keyClick(w.widgetOf(w.ctrTemplate), Qt::Key_F7);
+    clsEditor &editor = Globals::ScriptEditor();
+    ASSERT_TRUE(editor.Active());
+    const bool shown = !w.tvProject->isHidden();
+    editor.Script->editor()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(editor.Script->editor(), Qt::Key_F4);
+    EXPECT_EQ(!w.tvProject->isHidden(), !shown);
+    QTest::keyClick(editor.Script->editor(), Qt::Key_F4);
+    EXPECT_EQ(!w.tvProject->isHidden(), shown);
+}
+
 TEST_F(KeyPreviewWindowTest, SwallowedKeyReachesNoShortcut)
 {
     // In run mode Delete outside edit mode is kept from the sheet and from
