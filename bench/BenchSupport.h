@@ -68,6 +68,16 @@ inline bool report(const char *what, double ms, double baseline, double factor, 
     return ok;
 }
 
+// Offscreen, and a word when the build is not optimised; called before the
+// application object is made.
+inline void prepareOffscreenRun()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifndef NDEBUG
+    std::printf("note: built without optimisation; times are not representative\n");
+#endif
+}
+
 // Points the program folder, the settings and the registry at a folder of
 // the run's own; made before the application object.
 class PrivateHome {

@@ -6,6 +6,7 @@
 // of that at the smaller one; resident growth under 200 MB. A sheet holds
 // 65 536 rows, so the sizes are 6 000 and 60 000 (argument: one size).
 
+#include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -70,7 +71,7 @@ Timing measure(int rows, const QString &folder)
     add(QStringLiteral("fldG"), QStringLiteral("$A$2"), QStringLiteral("G"));
     const char *columns[] = {"G", "A", "B", "C", "D"};
     for (int c = 0; c < 5; ++c)
-        add(QStringLiteral("fld%1").arg(columns[c]), QStringLiteral("$%1$3").arg(QChar('A' + c)), columns[c]);
+        add(QStringLiteral("fldDetail%1").arg(columns[c]), QStringLiteral("$%1$3").arg(QChar('A' + c)), columns[c]);
     add(QStringLiteral("fldGSum?SUM"), QStringLiteral("$C$4"), QStringLiteral("B"));
     add(QStringLiteral("fldGCnt?CNT"), QStringLiteral("$B$4"), QStringLiteral("A"));
     add(QStringLiteral("fldSum?SUM"), QStringLiteral("$C$5"), QStringLiteral("B"));
@@ -112,13 +113,9 @@ Timing measure(int rows, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
+    bench::prepareOffscreenRun();
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
-#ifndef NDEBUG
-    std::printf("note: built without optimisation; times are not representative\n");
-#endif
     wiring::install();
     QList<int> sizes = {6000, 60000};
     if (argc > 1)

@@ -6,6 +6,7 @@
 // ratio of at most 2.0 (default) and 1.5 (values only). Also reports how much
 // the resident memory grew.
 
+#include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -55,13 +56,9 @@ QString columnName(int i)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
+    bench::prepareOffscreenRun();
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
-#ifndef NDEBUG
-    std::printf("note: built without optimisation; times are not representative\n");
-#endif
     wiring::install();
     Globals::App().Create();
 

@@ -4,6 +4,7 @@
 // And the pick list's LoadFromRS of 50 000 rows against filling a list
 // widget with the same texts at once and sorting once; target at most 2.
 
+#include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/CurrentFolder.h"
 #include "core/GlobalServices.h"
@@ -58,13 +59,9 @@ void report(const char *what, double measured, double baseline, double target)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
+    bench::prepareOffscreenRun();
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
-#ifndef NDEBUG
-    std::printf("note: built without optimisation; times are not representative\n");
-#endif
     wiring::install();
     Globals::App().Create();
     CurrentFolder::set(home.path());

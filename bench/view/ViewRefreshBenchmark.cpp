@@ -3,6 +3,7 @@
 // CopyWorkbook of that workbook plus one Entry per field range. Target:
 // a ratio of at most 1.5.
 
+#include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -24,22 +25,13 @@
 namespace {
 constexpr int Runs = 5;
 
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
+    bench::prepareOffscreenRun();
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
-#ifndef NDEBUG
-    std::printf("note: built without optimisation; times are not representative\n");
-#endif
     wiring::install();
     Globals::App().Create();
     auto form = Globals::App().Forms()->Item(automation::Variant(int32_t(1)));
@@ -84,7 +76,7 @@ int main(int argc, char **argv)
         }
         baseline.push_back(t.nsecsElapsed() / 1e6);
     }
-    const double r = medianOf(refresh), b = medianOf(baseline);
+    const double r = bench::median(refresh), b = bench::median(baseline);
     std::printf("View.Refresh(2): %.1f ms; CopyWorkbook + %d entries: %.1f ms; ratio %.2f (target <= 1.5)\n", r,
                 int(ranges.size()), b, r / b);
     Globals::releaseAll();
