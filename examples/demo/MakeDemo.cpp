@@ -313,8 +313,8 @@ void layOutOrders(Form &form)
         " If Not ActiveForm.View.Fields(\"fldQuantity\").Update(\"\", 0, 0, \"\", vmUpdateShowError) Then Exit Sub\r\n"
         " Form_Show\r\n"
         "End Sub\r\n"
-        "'Customers picked on a modal list: a double click or Enter takes the row, Ctrl+Enter or a right click\r\n"
-        "'marks more rows first; Show gives how many were picked and Param(i) their row numbers.\r\n"
+        "'Customers picked on a modal list: a double click or Enter takes the row, right clicks mark more rows\r\n"
+        "'first, Esc leaves; Show gives how many were picked and Param(i) their row numbers.\r\n"
         "Sub PickCustomers()\r\n"
         " ModalForm.ParamClear\r\n"
         " r = ModalForm.Show(\"CustomerPick\", vmModal + vmMenu, 0.1, 0.05, 0.9, 0.95)\r\n"
@@ -508,7 +508,7 @@ void layOutCustomerPick(Form &form)
     nameForm(form, QStringLiteral("CustomerPick"), QStringLiteral("Pick a customer"));
     sheet::F1Book *grid = form.Grid();
     grid->setSheet(1);
-    grid->setTextSRC(1, 1, 1, QStringLiteral("Double-click a customer; Ctrl+Enter or a right click marks more, Enter takes them"));
+    grid->setTextSRC(1, 1, 1, QStringLiteral("Double-click a customer, or mark several with right clicks and press Enter"));
     const struct {
         const char *name, *caption, *column;
         int width;
