@@ -164,6 +164,7 @@ TEST_F(DemoOrders, CustomersPickedOnAModalListAndMonthsTickedNarrowTheList)
     EXPECT_EQ(listed(), ordersWhere(QStringLiteral("CustomerID = 2")));
     EXPECT_EQ(shown(), QStringLiteral("Customers: Bluebell Trading"));
     EXPECT_FALSE(Globals::frmMain().ctrPopup->Visible());
+    EXPECT_EQ(std::pair(run().Row(), run().Col()), std::pair(3, 1));
 
     // Esc leaves the filter as it was; the list is read again all the same.
     pickCustomers([](sheet::SheetControl &sheet) { QTest::keyClick(sheet.viewport(), Qt::Key_Escape); });
