@@ -205,7 +205,9 @@ void layOutForm(Form &form, const FormPlan &plan)
             "End Function\r\n"
             "' Ticking or clearing the check box lists the products afresh.\r\n"
             "Sub Form_ObjChange(Name, ID, Copy, Field)\r\n"
-            " If Name = \"chkDiscontinued\" Then Form_Show\r\n"
+            " If Name <> \"chkDiscontinued\" Then Exit Sub\r\n"
+            " Form_Show\r\n"
+            " Sys.Status ActiveForm.View.RecordCount(0) & \" products listed\"\r\n"
             "End Sub\r\n");
     }
     allow(form, {"AllowGoTop", "AllowGoPrevious", "AllowGoNext", "AllowGoBottom", "AllowFind", "AllowRefresh",
@@ -338,11 +340,10 @@ void layOutOrderCard(Form &form)
     }
     grid->setTextSRC(1, 5, 3, QStringLiteral("Total"));
     form.Fields()->Add(QStringLiteral("fldTotal"), QStringLiteral("$D$5"), 0, true);
-    // Only the quantities take typing; the rest is filled by the form.
-    for (auto name : {"fldOrderNo", "fldOrderDate", "fldCustomer", "fldTotal", "fldLineProduct", "fldLinePrice",
-                      "fldLineAmount", "fldLineProductID", "fldLineID"})
-        if (auto field = form.Fields()->Item(automation::Variant(QString::fromLatin1(name))))
-            field->setEnabled(false);
+    // Enter walks down the quantities; the form's script locks every other
+    // field, so only the quantities take typing.
+    if (auto quantity = form.Fields()->Item(automation::Variant(QStringLiteral("fldLineQuantity"))))
+        quantity->TabStop = true;
     grid->setTextSRC(1, 19, 1, QStringLiteral("Document > Modify, then click a line's quantity and \"Choose product...\" (F4)."));
     const int32_t button = grid->ObjCreate(sheet::ObjButton, 6.1, 7.05, 6.95, 7.95);
     grid->setObjName(button, QStringLiteral("btnPickProduct"));
@@ -372,12 +373,21 @@ void layOutOrderCard(Form &form)
             " ShowLines \"fldLineID\"\r\n"
             " ShowTotal 0, \"\"\r\n"
             "End Sub\r\n"
+            "' The design's locks do not come through the build: the form sets its own.\r\n"
+            "Sub Form_Build()\r\n"
+            " Set v = ActiveForm.View\r\n"
+            " v.Fields(\"fldOrderNo\").Enabled = False\r\n"
+            " v.Fields(\"fldOrderDate\").Enabled = False\r\n"
+            " v.Fields(\"fldCustomer\").Enabled = False\r\n"
+            " v.Fields(\"fldTotal\").Enabled = False\r\n"
+            "End Sub\r\n"
             "' The field takes all its slots again and is emptied before the lines fill it,\r\n"
             "' so an order with fewer lines leaves no old ones behind and has room for new ones.\r\n"
             "Sub ShowLines(Name)\r\n"
             " Set f = ActiveForm.View.Fields(Name)\r\n"
             " c = \"$\" & Chr(64 + f.StartCol) & \"$\"\r\n"
             " f.Range = c & f.StartRow & \":\" & c & (f.StartRow + f.MaxRowsCount - 1)\r\n"
+            " f.Enabled = Name = \"fldLineQuantity\"\r\n"
             " f.Clear\r\n"
             " f.Refresh \"\", 0, 1, \"\", vmRefreshValues\r\n"
             "End Sub\r\n"
@@ -440,7 +450,8 @@ void layOutOrderCard(Form &form)
             "  MsgBox \"Every line of this order is taken.\", vbExclamation, \"Order\"\r\n"
             "  Exit Sub\r\n"
             " End If\r\n"
-            " If ModalForm.Show(\"ProductPick\", vmModal + vmMenu) < 1 Then Exit Sub\r\n"
+            " ' Over the middle of the order card, which stays in sight around it.\r\n"
+            " If ModalForm.Show(\"ProductPick\", vmModal + vmMenu, 0.1, 0.08, 0.9, 0.92) < 1 Then Exit Sub\r\n"
             " Set pick = Forms.Item(\"ProductPick\").View\r\n"
             " k = ModalForm.Param(1) - 2\r\n"
             " id = Trim(pick.Fields(\"fldPickID\").value(k))\r\n"
@@ -538,8 +549,6 @@ void layOutProductPick(Form &form)
         addField(form, QString::fromLatin1(item.name),
                  modCommonFunctions::CellRef(3, col) + QLatin1Char(':') + modCommonFunctions::CellRef(302, col),
                  QString::fromLatin1(item.column), 300);
-        if (auto field = form.Fields()->Item(automation::Variant(QString::fromLatin1(item.name))))
-            field->setEnabled(false);
         ++col;
     }
     allow(form, {"AllowFind"});
@@ -566,8 +575,7 @@ void layOutSalesChart(Form &form)
     nameForm(form, QStringLiteral("SalesChart"), QStringLiteral("Sales by month"));
     sheet::F1Book *grid = form.Grid();
     grid->setSheet(1);
-    grid->setTextSRC(1, 1, 1, QStringLiteral("Sales by month"));
-    const int32_t chart = grid->ObjCreate(sheet::ObjChart, 0.05, 2.05, 8.0, 24.0);
+    const int32_t chart = grid->ObjCreate(sheet::ObjChart, 0.05, 0.2, 10.0, 26.0);
     grid->setObjName(chart, QStringLiteral("chtSales"));
     sheet::SheetObject *object = grid->book().current().object(chart);
     if (object) {

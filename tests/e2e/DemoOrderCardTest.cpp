@@ -19,6 +19,7 @@
 #include "dao/Recordset.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -117,6 +118,17 @@ protected:
                 return k + 2;
         return 0;
     }
+    void sql(const QString &statement) const
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("order-change"));
+            db.setDatabaseName(database);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(statement)) << statement.toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("order-change"));
+    }
     QList<QStringList> orderLines(int order) const
     {
         QList<QStringList> rows;
@@ -145,6 +157,12 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
     show("OrderCard");
     ASSERT_EQ(value("OrderCard", "fldOrderNo"), QStringLiteral("1"));
     EXPECT_EQ(line(1), QStringLiteral("Chai|10|18|180"));
+    // Only the quantities take typing.
+    for (const char *field : {"fldOrderNo", "fldCustomer", "fldTotal", "fldLineProduct", "fldLinePrice", "fldLineAmount",
+                              "fldLineProductID", "fldLineID", "fldLineQuantity"})
+        EXPECT_EQ(Globals::ActiveForm().View()->Fields->Item(Variant(QString::fromLatin1(field)))->Enabled(),
+                  QByteArray(field) == "fldLineQuantity")
+            << field;
     EXPECT_EQ(line(2), QStringLiteral("Boysenberry Spread|4|25|100"));
     EXPECT_EQ(line(3), QStringLiteral("|||"));
     EXPECT_EQ(value("OrderCard", "fldTotal"), QStringLiteral("280.00"));
@@ -201,6 +219,16 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
     velmotest::responder().expectMsgBox(ui::vbNo, QStringLiteral("Save the 3 lines of order 1?"));
     command("mndDocumentUpdate");
     EXPECT_EQ(orderLines(1).size(), 2);
+    // A write the database refuses half-way undoes the lines written before it.
+    sql(QStringLiteral("CREATE TRIGGER NoNewLines BEFORE INSERT ON OrderLines BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Save the 3 lines of order 1?"));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The lines of order 1 were not saved"));
+    command("mndDocumentUpdate");
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(orderLines(1), (QList<QStringList>{{"1", "10", "18"}, {"6", "4", "25"}}));
+    EXPECT_EQ(line(1), QStringLiteral("Chai|12|18|216")) << "the card keeps what the user typed";
+    sql(QStringLiteral("DROP TRIGGER NoNewLines"));
+
     velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Save the 3 lines of order 1?"));
     velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The lines of order 1 were saved."));
     command("mndDocumentUpdate");
@@ -228,6 +256,7 @@ TEST_F(DemoForms, ShowDiscontinuedCheckBoxFiltersTheProducts)
     run().userSetObjValue(box, 1);
     QApplication::processEvents();
     EXPECT_EQ(view->RecordCount(0), 240);
+    EXPECT_EQ(window().sbStatusPanel1->text(), QStringLiteral("240 products listed"));
     run().userSetObjValue(box, 0);
     QApplication::processEvents();
     EXPECT_EQ(view->RecordCount(0), 213);
