@@ -15,10 +15,12 @@
 #include "project/Field.h"
 #include "project/Form.h"
 #include "project/Forms.h"
+#include "sheet/CellChangeBatch.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
+#include <limits>
 #include <optional>
 
 using automation::Variant;
@@ -46,7 +48,25 @@ automation::Error asError(const std::exception &e)
 
 QString cellText(const QVariant &value)
 {
-    return value.isNull() ? QString() : automation::qt::fromQVariant(value).toString();
+    if (value.isNull())
+        return QString();
+    // Texts and 32-bit integers, most of what a query gives, read as they
+    // would through a variant without making one.
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Int:
+        return QString::number(value.toInt());
+    case QMetaType::LongLong: {
+        const qlonglong number = value.toLongLong();
+        if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max())
+            return QString::number(number);
+        break;
+    }
+    default:
+        break;
+    }
+    return automation::qt::fromQVariant(value).toString();
 }
 
 // The recordset's column by name; nothing when it has none.
@@ -176,6 +196,7 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
             const int32_t r1 = modCommonFunctions::RangeStartRow(range), r2 = modCommonFunctions::RangeEndRow(range);
             const int32_t c1 = modCommonFunctions::RangeStartCol(range), c2 = modCommonFunctions::RangeEndCol(range);
             const int32_t rowStep = RowStep(), colStep = ColStep();
+            const sheet::CellChangeBatch batch(sheet.bookPtr());
             if (RowsCount() == 1 && ColsCount() == 1) {
                 sheet.setTextSRC(1, r1, c1, cellText(column->value()));
             } else if (rowStep > 0 && colStep > 0) {
