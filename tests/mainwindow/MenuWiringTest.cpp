@@ -367,6 +367,16 @@ TEST_F(MenuWiringTest, TheWalkFindsItemsThatDoNothing)
 // error escape or leaves a modal window open.
 TEST_F(MenuWiringTest, EveryItemRunsOnceWithoutAnEscapingError)
 {
+    // Every document command allowed, so that run mode enables its items.
+    for (int position = 1; position <= 2; ++position)
+        for (const char *allow : {"AllowModify", "AllowFind", "AllowPopup", "AllowNew", "AllowDelete", "AllowRefresh",
+                                  "AllowUpdate", "AllowInsertRow", "AllowDeleteRow", "AllowMail", "AllowExportToExcel",
+                                  "AllowGoTop", "AllowGoPrevious", "AllowGoNext", "AllowGoBottom", "AllowZoom",
+                                  "AllowPrint", "AllowPageSetup", "AllowHome", "AllowTools"})
+            form(position)
+                ->Settings()
+                ->Item(automation::Variant(QString::fromLatin1(allow)))
+                ->setValue(automation::Variant(QStringLiteral("1")));
     Unattended unattended;
     QStringList escaped;
     QString previous;
