@@ -333,6 +333,23 @@ TEST_F(MenuWiringTest, EveryItemAndButtonOfBothModesActs)
     EXPECT_EQ(faults().join(QLatin1Char('\n')).toStdString(), "") << "run mode";
 }
 
+// The window finds a menu item by its name alone: no two share one.
+TEST_F(MenuWiringTest, NoTwoMenuItemsShareAName)
+{
+    for (const bool inRun : {false, true}) {
+        if (inRun)
+            enterRunMode();
+        QStringList names;
+        for (const QAction *item : window().menuBar()->findChildren<QAction *>())
+            if (!item->objectName().isEmpty())
+                names << item->objectName();
+        const qsizetype all = names.size();
+        names.removeDuplicates();
+        EXPECT_EQ(names.size(), all) << (inRun ? "run mode" : "design mode");
+        EXPECT_GT(all, 100) << "the menus are built";
+    }
+}
+
 // The walk itself: an item without a slot, one whose shared handler is the
 // stand-in and a button whose command is the stand-in are all caught.
 TEST_F(MenuWiringTest, TheWalkFindsItemsThatDoNothing)
