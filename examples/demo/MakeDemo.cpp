@@ -222,9 +222,22 @@ void layOutForm(Form &form, const FormPlan &plan)
     form.Fields()->Update();
 }
 
+// A push button on the form's first sheet; x and y count columns and rows
+// from the sheet's top left corner (0-based, fractions place it in a cell).
+void addButton(sheet::F1Book &grid, const QString &name, const QString &caption, double x1, double y1, double x2,
+               double y2)
+{
+    const int32_t button = grid.ObjCreate(sheet::ObjButton, x1, y1, x2, y2);
+    grid.setObjName(button, name);
+    grid.setObjText(button, caption);
+}
+
 // The Orders form: a list of up to 20 orders (number, date, quantity) with a
 // "..." button on every record, and beside it the quantities by product and
-// month as a cross-tab placed by its two key fields.
+// month as a cross-tab placed by its two key fields. Above the list, one
+// button picks customers on a modal row-pick form and one ticks months in a
+// pick list beside it; both narrow the list and the cross-tab, a third shows
+// every order again.
 void layOutOrders(Form &form)
 {
     nameForm(form, QStringLiteral("Orders"), QStringLiteral("Orders"));
@@ -246,9 +259,14 @@ void layOutOrders(Form &form)
         field->DataField = QString::fromLatin1(item.column);
         field->RowsCount = 20;
     }
-    const int32_t button = grid->ObjCreate(7, 0.7, 2.05, 0.98, 2.95);
-    grid->setObjName(button, QStringLiteral("btnOrder"));
-    grid->setObjText(button, QStringLiteral("..."));
+    addButton(*grid, QStringLiteral("btnOrder"), QStringLiteral("..."), 0.7, 2.05, 0.98, 2.95);
+    grid->SetRowHeight(1, 1, 420, false);
+    addButton(*grid, QStringLiteral("btnCustomer"), QStringLiteral("Customer..."), 1.05, 0.1, 2.95, 0.9);
+    addButton(*grid, QStringLiteral("btnMonths"), QStringLiteral("Months..."), 3.05, 0.1, 4.95, 0.9);
+    addButton(*grid, QStringLiteral("btnAllOrders"), QStringLiteral("All orders"), 5.05, 0.1, 5.95, 0.9);
+    // What the list shows: every order, or the filters in force.
+    grid->setTextSRC(1, 24, 1, QStringLiteral("Shown"));
+    form.Fields()->Add(QStringLiteral("fldFilter"), QStringLiteral("$B$24"), 0, true);
 
     grid->setTextSRC(1, 2, 6, QStringLiteral("Product"));
     if (auto products = form.Fields()->Add(QStringLiteral("fldProduct"), QStringLiteral("$F$3:$F$8"), 0, true)) {
@@ -266,27 +284,129 @@ void layOutOrders(Form &form)
         quantities->RelFieldRow = QStringLiteral("fldProduct");
         quantities->RelFieldCol = QStringLiteral("fldMonth");
     }
+    grid->SetColWidthTwips(2, 2, 1500, false);
+    grid->SetColWidthTwips(6, 6, 3000, false);
     allow(form, {"AllowRefresh", "AllowModify", "AllowUpdate"});
     form.Settings()->Update();
+    // The filters reach the SQL only as numbers: customer numbers read from
+    // the pick form's recordset and months made from the ticked "yyyy-mm"
+    // entries, each through CLng.
     form.Script = QStringLiteral(
+        "'Filters of the list: the customers picked (numbers) and their names, the months ticked (yyyymm numbers)\r\n"
+        "'and their entries\r\n"
+        "Dim Customers, CustomerNames, Months, MonthNames\r\n"
+        "Function OrderFilter(Prefix)\r\n"
+        " w = \"\"\r\n"
+        " If Customers <> \"\" Then w = w & \" AND \" & Prefix & \"CustomerID IN (\" & Customers & \")\"\r\n"
+        " If Months <> \"\" Then w = w & \" AND CAST(strftime('%Y%m', \" & Prefix & \"OrderDate) AS INTEGER) IN (\" & Months & \")\"\r\n"
+        " OrderFilter = w\r\n"
+        "End Function\r\n"
+        "Function FilterText()\r\n"
+        " t = \"\"\r\n"
+        " If Customers <> \"\" Then t = \"Customers: \" & CustomerNames\r\n"
+        " If Months <> \"\" Then\r\n"
+        "  If t <> \"\" Then t = t & \"; \"\r\n"
+        "  t = t & \"months: \" & MonthNames\r\n"
+        " End If\r\n"
+        " If t = \"\" Then t = \"All orders\"\r\n"
+        " FilterText = t\r\n"
+        "End Function\r\n"
         "Sub Form_Show()\r\n"
         " Set v = ActiveForm.View\r\n"
-        " v.Query \"SELECT OrderID, OrderDate, Quantity FROM Orders ORDER BY OrderID\", 0, 2\r\n"
-        " v.Query \"SELECT ProductName FROM Products ORDER BY ProductName\", 1\r\n"
-        " v.Query \"SELECT DISTINCT CAST(strftime('%m', OrderDate) AS INTEGER) AS Mon FROM Orders ORDER BY Mon\", 2\r\n"
+        " 'A shorter list must not keep the rows of a longer one.\r\n"
+        " v.ClearData\r\n"
+        " f = OrderFilter(\"o.\")\r\n"
+        " v.Query \"SELECT OrderID, OrderDate, Quantity FROM Orders WHERE 1 = 1\" & OrderFilter(\"\") & \" ORDER BY OrderID\", 0, 2\r\n"
+        " v.Query \"SELECT DISTINCT p.ProductName FROM Orders o JOIN Products p ON p.ProductID = o.ProductID \" & _\r\n"
+        "  \"WHERE 1 = 1\" & f & \" ORDER BY p.ProductName\", 1\r\n"
+        " v.Query \"SELECT DISTINCT CAST(strftime('%m', o.OrderDate) AS INTEGER) AS Mon FROM Orders o \" & _\r\n"
+        "  \"WHERE 1 = 1\" & f & \" ORDER BY Mon\", 2\r\n"
         " v.Query \"SELECT p.ProductName, CAST(strftime('%m', o.OrderDate) AS INTEGER) AS Mon, SUM(o.Quantity) AS Qty \" & _\r\n"
-        "  \"FROM Orders o JOIN Products p ON p.ProductID = o.ProductID GROUP BY p.ProductName, Mon\", 3\r\n"
+        "  \"FROM Orders o JOIN Products p ON p.ProductID = o.ProductID WHERE 1 = 1\" & f & \" GROUP BY p.ProductName, Mon\", 3\r\n"
         " v.Fields(\"fldOrderID\").Refresh \"\", 0, 0\r\n"
         " v.Fields(\"fldOrderDate\").Refresh \"\", 0, 0\r\n"
         " v.Fields(\"fldQuantity\").Refresh \"\", 0, 0\r\n"
         " v.Fields(\"fldProduct\").Refresh \"\", 0, 1\r\n"
         " v.Fields(\"fldMonth\").Refresh \"\", 0, 2\r\n"
         " v.Fields(\"fldByMonth\").Refresh \"\", 0, 3\r\n"
+        " v.Fields(\"fldFilter\").value = FilterText()\r\n"
+        " 'The cursor back on the list's first order, not on the last field filled.\r\n"
+        " r = 0 : c = 0\r\n"
+        " v.Fields(\"fldOrderID\").Activate r, c\r\n"
         "End Sub\r\n"
         "Sub Form_Refresh()\r\n Form_Show\r\nEnd Sub\r\n"
         "Sub Form_Update()\r\n"
         " If Not ActiveForm.View.Fields(\"fldQuantity\").Update(\"\", 0, 0, \"\", vmUpdateShowError) Then Exit Sub\r\n"
         " Form_Show\r\n"
+        "End Sub\r\n"
+        "'Customers picked on a modal list: a double click or Enter takes the row, right clicks mark more rows\r\n"
+        "'first, Esc leaves; Show gives how many were picked and Param(i) their row numbers.\r\n"
+        "Sub PickCustomers()\r\n"
+        " ModalForm.ParamClear\r\n"
+        " r = ModalForm.Show(\"CustomerPick\", vmModal + vmMenu, 0.1, 0.05, 0.9, 0.95)\r\n"
+        " If r = -1000001 Then Exit Sub\r\n"
+        " If r >= 1 Then\r\n"
+        "  Set rs = App.Forms(\"CustomerPick\").View.RS(0)\r\n"
+        "  ids = \"\" : names = \"\"\r\n"
+        "  For i = 1 To r\r\n"
+        "   n = CLng(ModalForm.Param(i)) - 2\r\n"
+        "   If n >= 1 Then\r\n"
+        "    rs.MoveFirst\r\n"
+        "    If n > 1 Then rs.Move n - 1\r\n"
+        "    If Not rs.EOF Then\r\n"
+        "     If ids <> \"\" Then ids = ids & \",\" : names = names & \", \"\r\n"
+        "     ids = ids & CLng(rs.Fields(\"CustomerID\").Value)\r\n"
+        "     names = names & rs.Fields(\"CompanyName\").Value\r\n"
+        "    End If\r\n"
+        "   End If\r\n"
+        "  Next\r\n"
+        "  If ids <> \"\" Then Customers = ids : CustomerNames = names\r\n"
+        " End If\r\n"
+        " 'The list comes back without its records: it is read again either way.\r\n"
+        " Form_Show\r\n"
+        "End Sub\r\n"
+        "'Months ticked in a pick list beside the button; none ticked shows every month.\r\n"
+        "Sub PickMonths()\r\n"
+        " ActiveForm.View.Query \"SELECT DISTINCT strftime('%Y-%m', OrderDate) AS Period FROM Orders ORDER BY Period\", 4\r\n"
+        " PopupMenu.Clear\r\n"
+        " PopupMenu.LoadFromRS \"Period\", 4\r\n"
+        " For i = 0 To PopupMenu.ItemsCount - 1\r\n"
+        "  If InStr(\",\" & Months & \",\", \",\" & Replace(PopupMenu.ItemText(i), \"-\", \"\") & \",\") > 0 Then PopupMenu.ItemSelected(i) = True\r\n"
+        " Next\r\n"
+        " PopupMenu.Show \"Months\", True\r\n"
+        " If Not PopupMenu.Ok Then Exit Sub\r\n"
+        " m = \"\" : names = \"\"\r\n"
+        " For i = 0 To PopupMenu.ItemsCount - 1\r\n"
+        "  t = PopupMenu.ItemText(i)\r\n"
+        "  If PopupMenu.ItemSelected(i) And Len(t) = 7 And Mid(t, 5, 1) = \"-\" And IsNumeric(Left(t, 4)) And IsNumeric(Right(t, 2)) Then\r\n"
+        "   If m <> \"\" Then m = m & \",\" : names = names & \", \"\r\n"
+        "   m = m & (CLng(Left(t, 4)) * 100 + CLng(Right(t, 2))) : names = names & t\r\n"
+        "  End If\r\n"
+        " Next\r\n"
+        " Months = m : MonthNames = names\r\n"
+        " Form_Show\r\n"
+        "End Sub\r\n"
+        "'The order of the clicked \"...\" button: its copy number counts the list's records.\r\n"
+        "Sub ShowOrder(No)\r\n"
+        " id = ActiveForm.View.Fields(\"fldOrderID\").value(No)\r\n"
+        " If Not IsNumeric(id) Or id = \"\" Then Exit Sub\r\n"
+        " Set rs = ActiveForm.View.RS(0)\r\n"
+        " ActiveForm.View.Query \"SELECT o.OrderID, o.OrderDate, o.Quantity, c.CompanyName, p.ProductName \" & _\r\n"
+        "  \"FROM Orders o JOIN Customers c ON c.CustomerID = o.CustomerID JOIN Products p ON p.ProductID = o.ProductID \" & _\r\n"
+        "  \"WHERE o.OrderID = \" & CLng(id), 5\r\n"
+        " Set o = ActiveForm.View.RS(5)\r\n"
+        " If o.EOF Then Exit Sub\r\n"
+        " MsgBox \"Order \" & o.Fields(\"OrderID\").Value & \" of \" & o.Fields(\"OrderDate\").Value & vbCrLf & _\r\n"
+        "  o.Fields(\"CompanyName\").Value & vbCrLf & o.Fields(\"Quantity\").Value & \" x \" & o.Fields(\"ProductName\").Value, _\r\n"
+        "  vbInformation, \"Orders\"\r\n"
+        "End Sub\r\n"
+        "Sub Form_ObjClick(Name, ID, No, Field)\r\n"
+        " Select Case Name\r\n"
+        "  Case \"btnCustomer\": PickCustomers\r\n"
+        "  Case \"btnMonths\": PickMonths\r\n"
+        "  Case \"btnAllOrders\": Customers = \"\" : CustomerNames = \"\" : Months = \"\" : MonthNames = \"\" : Form_Show\r\n"
+        "  Case Else: If Left(Name, 8) = \"btnOrder\" Then ShowOrder No\r\n"
+        " End Select\r\n"
         "End Sub\r\n");
     form.ScriptModified = true;
     form.Fields()->Update();
@@ -637,6 +757,42 @@ void layOutSalesReport(Form &form)
     form.Fields()->Update();
 }
 
+// The customers as a list to pick from: shown modally by the Orders form,
+// whose script reads the picked rows' customers from this form's recordset,
+// so the list's rows must follow its records from row 3 on.
+void layOutCustomerPick(Form &form)
+{
+    nameForm(form, QStringLiteral("CustomerPick"), QStringLiteral("Pick a customer"));
+    sheet::F1Book *grid = form.Grid();
+    grid->setSheet(1);
+    grid->setTextSRC(1, 1, 1, QStringLiteral("Double-click a customer, or mark several with right clicks and press Enter"));
+    const struct {
+        const char *name, *caption, *column;
+        int width;
+    } columns[] = {{"fldPickID", "No.", "CustomerID", 700},
+                   {"fldPickCompany", "Company", "CompanyName", 3600},
+                   {"fldPickCity", "City", "City", 1800},
+                   {"fldPickCountry", "Country", "Country", 1600}};
+    constexpr int rows = 500;
+    int col = 1;
+    QString show = QStringLiteral("Sub Form_Show()\r\n Set v = ActiveForm.View\r\n"
+                                  " v.Query \"SELECT CustomerID, CompanyName, City, Country FROM Customers \" & _\r\n"
+                                  "  \"ORDER BY CompanyName, CustomerID\", 0, 2\r\n");
+    for (const auto &item : columns) {
+        grid->setTextSRC(1, 2, col, QString::fromLatin1(item.caption));
+        addField(form, QString::fromLatin1(item.name),
+                 modCommonFunctions::CellRef(3, col) + QLatin1Char(':') + modCommonFunctions::CellRef(2 + rows, col),
+                 QString::fromLatin1(item.column), rows);
+        grid->SetColWidthTwips(col, col, item.width, false);
+        show += QStringLiteral(" v.Fields(\"%1\").Refresh \"\", 0, 0\r\n").arg(QString::fromLatin1(item.name));
+        ++col;
+    }
+    form.Settings()->Update();
+    form.Script = show + QStringLiteral("End Sub\r\n");
+    form.ScriptModified = true;
+    form.Fields()->Update();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -691,7 +847,7 @@ int main(int argc, char *argv[])
     auto forms = velmo.Forms();
     // Every form first, then their names: a new form's default name must not
     // meet a renamed one.
-    while (forms->Count() < plans.size() + 5)
+    while (forms->Count() < plans.size() + 6)
         forms->Create();
     for (int i = 0; i < plans.size(); ++i) {
         auto form = forms->Item(automation::Variant(qint32(i + 1)));
@@ -711,6 +867,8 @@ int main(int argc, char *argv[])
         layOutProductPick(*pick);
     if (auto chart = forms->Item(automation::Variant(qint32(plans.size() + 5))))
         layOutSalesChart(*chart);
+    if (auto customerPick = forms->Item(automation::Variant(qint32(plans.size() + 6))))
+        layOutCustomerPick(*customerPick);
 
     // One form script and one module, so the code view and the debugger have something to walk.
     if (auto customers = forms->Item(automation::Variant(QStringLiteral("Customers")))) {
