@@ -34,11 +34,6 @@ class DemoRoads : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Without a window manager the program's window does not always
-        // become active, and then its shortcuts wait: these runs are not yet
-        // reliable enough for every test run, so they are asked for.
-        if (!qEnvironmentVariableIsSet("VELMO_E2E_DRIVE"))
-            GTEST_SKIP() << "set VELMO_E2E_DRIVE=1 to drive the demo on a private X server";
         ASSERT_TRUE(x.ready()) << x.why().toStdString();
         ASSERT_TRUE(x.why().isEmpty()) << x.why().toStdString();
         project = x.makeDemo();

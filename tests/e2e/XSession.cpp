@@ -6,8 +6,6 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include <algorithm>
-
 namespace {
 constexpr int StepMs = 100;
 }
@@ -60,6 +58,20 @@ XSession::XSession()
     m_env.insert(QStringLiteral("CUPS_SERVER"), home.filePath(QStringLiteral("no-cups-here.sock")));
     m_env.remove(QStringLiteral("VELMO_QUIT_AFTER_MS"));
 
+    // Without a window manager the program's window is not made active
+    // reliably, and its shortcuts work only in the active window.
+    const QString ready = home.filePath(QStringLiteral("window-manager-ready"));
+    m_windowManager.setProcessEnvironment(m_env);
+    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                                                     QStringLiteral("touch ") + ready});
+    if (!m_windowManager.waitForStarted(10000)
+        || !waitUntil([&] { return QFile::exists(ready) || m_windowManager.state() != QProcess::Running; }, 20000)
+        || !QFile::exists(ready)) {
+        m_why = QStringLiteral("the window manager did not start: ")
+            + QString::fromLocal8Bit(m_windowManager.readAllStandardError());
+        return;
+    }
+
     // Keystash is registered into this user's store, as an installer would.
     if (run(QStringLiteral(VELMO_BIN_DIR "/velmo-regsvr"), {QStringLiteral("-s"), QStringLiteral(KEYSTASH_LIBRARY)}) != 0)
         m_why = QStringLiteral("Keystash could not be registered");
@@ -67,7 +79,7 @@ XSession::XSession()
 
 XSession::~XSession()
 {
-    for (QProcess *process : {&m_velmo, &m_server}) {
+    for (QProcess *process : {&m_velmo, &m_windowManager, &m_server}) {
         if (process->state() == QProcess::NotRunning)
             continue;
         process->terminate();
@@ -139,16 +151,31 @@ QString XSession::xdotool(const QStringList &args) const
 
 qulonglong XSession::waitForWindow(const QString &titlePattern, int ms)
 {
-    qulonglong found = 0;
     const QString pid = QString::number(m_velmo.processId());
+    // --all: xdotool's search otherwise matches on either condition.
+    auto first = [&] {
+        const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                         pid, QStringLiteral("--name"), titlePattern})
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (ids.isEmpty())
+            return qulonglong(0);
+        // A dialog may share its title with the main window for a moment:
+        // the one that holds the focus is the one asked for, else the newest.
+        const QString focused = xdotool({QStringLiteral("getwindowfocus")}).trimmed();
+        return (ids.contains(focused) ? focused : ids.last()).toULongLong();
+    };
+    // The program may make a window anew while it starts: a window counts
+    // once the same one has been there for a while.
+    qulonglong found = 0;
+    QElapsedTimer steady;
     waitUntil(
         [&] {
-            const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--pid"), pid, QStringLiteral("--name"), titlePattern})
-                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            if (!ids.isEmpty())
-                found = ids.first().toULongLong();
-            return found != 0;
+            const qulonglong now = first();
+            if (now != found) {
+                found = now;
+                steady.start();
+            }
+            return found != 0 && steady.elapsed() >= 600;
         },
         ms);
     return found;
@@ -158,21 +185,13 @@ void XSession::focus(qulonglong window) const
 {
     if (xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong() == window)
         return;
-    // There is no window manager: a click makes the program activate its
-    // window itself. It lands in the bottom-left corner, on the status bar
-    // or a dialog's margin, where it changes nothing.
     const QString id = QString::number(window);
-    int height = 0;
-    for (const QString &line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("HEIGHT=")))
-            height = line.mid(7).toInt();
-    waitUntil(
-        [&] {
-            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("3"),
-                     QString::number(std::max(height - 3, 1)), QStringLiteral("click"), QStringLiteral("1")});
-            return xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong() == window;
-        },
-        5000);
+    // Asked through the window manager, as a user's click would; a window
+    // behind a modal dialog never comes, so the wait is bounded.
+    xdotool({QStringLiteral("windowactivate"), id});
+    waitUntil([&] { return xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong() == window; }, 3000);
+    // The program takes the activation from its own event queue.
+    QThread::msleep(200);
 }
 
 void XSession::settle(qulonglong window) const

@@ -10,7 +10,8 @@
 
 // One end-to-end run of the real program: a private Xvfb server, a fresh
 // user (HOME, XDG folders, registry store, program folder) and printing
-// pointed nowhere. The session drives the program with synthetic X input
+// pointed nowhere, with a small window manager so that windows are
+// activated as on a desktop. The session drives the program with synthetic X input
 // through xdotool and ends every process it started when it goes.
 class XSession {
 public:
@@ -66,6 +67,7 @@ private:
     QTemporaryDir m_home;
     QProcessEnvironment m_env;
     QProcess m_server;
+    QProcess m_windowManager;
     QProcess m_velmo;
     int m_display = -1;
     QString m_why;
