@@ -3,7 +3,10 @@
 // from the database file, the project's files and the window titles.
 #include "XSession.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -28,6 +31,34 @@ QString companyOf(const QString &database, int customer)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("e2e-read"));
     return value;
+}
+
+// One value of the demo database.
+QVariant valueOf(const QString &database, const QString &sql)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e-value"));
+        db.setDatabaseName(database);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(sql) && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("e2e-value"));
+    return value;
+}
+
+// The text of a PDF file through pdftotext, in its printed layout.
+QString pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 class DemoRoads : public ::testing::Test {
@@ -91,8 +122,8 @@ TEST_F(DemoRoads, RunNavigateEditAndUpdateChangesTheRowInTheDatabase)
     EXPECT_EQ(companyOf(database, 1), QStringLiteral("Alder & Sons")) << "only the current record changes";
 }
 
-// A runtime error in App_Load stops the start with the error report, and the
-// code editor opens on the module that holds the faulty line.
+// A runtime error in App_Load stops the start with the error report naming
+// the faulty line, and the code editor opens on the module that holds it.
 TEST_F(DemoRoads, ScriptErrorShowsTheReportAndOpensTheModule)
 {
     const QString module = x.path(QStringLiteral("demo/Global.vmm"));
@@ -102,6 +133,7 @@ TEST_F(DemoRoads, ScriptErrorShowsTheReportAndOpensTheModule)
     file.close();
     const QByteArray greeting = "\tSys.Status Greeting(\"welcome\")\r\n";
     ASSERT_TRUE(text.contains(greeting));
+    const int faultyLine = text.left(text.indexOf(greeting)).count("\r\n") + 2;
     text.replace(greeting, greeting + "\tx = 1 / 0\r\n");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
@@ -116,7 +148,11 @@ TEST_F(DemoRoads, ScriptErrorShowsTheReportAndOpensTheModule)
     const qulonglong report = x.waitForWindow(QStringLiteral("^Velmora$"), 15000);
     ASSERT_NE(report, 0u) << "no error report";
     x.settle(report);
-    x.screenshot(report, x.path(QStringLiteral("error-report.png")));
+    // The report's text, copied as a user would to mail it, names the line.
+    x.keys(report, {QStringLiteral("ctrl+c")});
+    const QString copied = x.clipboard();
+    EXPECT_TRUE(copied.contains(QStringLiteral("Division by zero"))) << copied.toStdString();
+    EXPECT_TRUE(copied.contains(QStringLiteral("Line: %1 ").arg(faultyLine))) << copied.toStdString();
     x.keys(report, {QStringLiteral("Return")});
     // The report may come once more (the start is tried again); each is closed.
     for (int more = 0; more < 3; ++more) {
@@ -128,6 +164,57 @@ TEST_F(DemoRoads, ScriptErrorShowsTheReportAndOpensTheModule)
     }
     EXPECT_TRUE(XSession::waitUntil([&] { return x.title(window).endsWith(QStringLiteral("- Module (Global.vmm)")); }, 10000))
         << x.title(window).toStdString();
+}
+
+// The report of sales by country, printed from the run with no printer
+// about, lands in a PDF file whose text shows the totals of the database.
+TEST_F(DemoRoads, ReportPrintsToPdfWithItsTotals)
+{
+    const qulonglong window = openAndRun();
+    ASSERT_NE(window, 0u);
+    // Reports > Sales by country in the menu tree.
+    x.click(window, 115, 175);
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Sales by country"); }, 15000))
+        << x.title(window).toStdString();
+    // File > Print (F3); without a printer the pages go to the user's documents.
+    const QDir documents(x.path(QStringLiteral("Documents")));
+    x.keys(window, {QStringLiteral("F3")});
+    QString pdf;
+    ASSERT_TRUE(XSession::waitUntil(
+        [&] {
+            const QStringList found = documents.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+            if (found.isEmpty())
+                return false;
+            pdf = documents.filePath(found.first());
+            return !pdfText(pdf).isEmpty();
+        },
+        20000))
+        << "no PDF was printed";
+
+    const QString text = pdfText(pdf);
+    const QString database = x.path(QStringLiteral("demo/demo.db"));
+    const double sales = valueOf(database, QStringLiteral("SELECT SUM(Quantity * UnitPrice) FROM OrderLines")).toDouble();
+    const int customers =
+        valueOf(database, QStringLiteral("SELECT COUNT(DISTINCT o.CustomerID) FROM Orders o JOIN OrderLines l ON l.OrderID = o.OrderID"))
+            .toInt();
+    const int countries = valueOf(database, QStringLiteral("SELECT COUNT(DISTINCT c.Country) FROM Customers c JOIN Orders o "
+                                                           "ON o.CustomerID = c.CustomerID JOIN OrderLines l ON l.OrderID = o.OrderID"))
+                              .toInt();
+    const QRegularExpressionMatch grand =
+        QRegularExpression(QStringLiteral("Grand total\\s+(\\d+)\\s+([\\d.]+)")).match(text);
+    ASSERT_TRUE(grand.hasMatch()) << text.toStdString();
+    EXPECT_EQ(grand.captured(1).toInt(), customers);
+    EXPECT_NEAR(grand.captured(2).toDouble(), sales, 0.005);
+    // One total per country, and together they make the grand total.
+    double byCountry = 0;
+    int totals = 0;
+    auto lines = QRegularExpression(QStringLiteral("Country total\\s+([\\d.]+)")).globalMatch(text);
+    while (lines.hasNext()) {
+        byCountry += lines.next().captured(1).toDouble();
+        ++totals;
+    }
+    EXPECT_EQ(totals, countries);
+    EXPECT_NEAR(byCountry, sales, 0.05);
 }
 
 } // namespace

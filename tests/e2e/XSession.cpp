@@ -236,6 +236,19 @@ void XSession::click(qulonglong window, int x, int y) const
     QThread::msleep(150);
 }
 
+QString XSession::clipboard() const
+{
+    QProcess xclip;
+    xclip.setProcessEnvironment(m_env);
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    if (!xclip.waitForFinished(10000)) {
+        xclip.kill();
+        xclip.waitForFinished();
+        return {};
+    }
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
 bool XSession::screenshot(qulonglong window, const QString &file) const
 {
     const QString dump = path(QStringLiteral("shot.xwd"));

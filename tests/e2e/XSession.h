@@ -55,6 +55,8 @@ public:
     void click(qulonglong window, int x, int y) const;
     // Keys to whatever holds the keyboard (an open menu grabs it).
     void press(const QStringList &keys) const;
+    // The text on the clipboard of the session (through xclip).
+    QString clipboard() const;
     // A picture of the window as PNG (through xwd and convert).
     bool screenshot(qulonglong window, const QString &file) const;
 
