@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -215,6 +216,29 @@ TEST_F(DemoRoads, ReportPrintsToPdfWithItsTotals)
     }
     EXPECT_EQ(totals, countries);
     EXPECT_NEAR(byCountry, sales, 0.05);
+}
+
+// Project > Compile... packs the application; another user, new on the
+// machine, starts velmo on the package and the application runs.
+TEST_F(DemoRoads, CompiledPackageRunsForANewUser)
+{
+    ASSERT_TRUE(x.start({project}));
+    const qulonglong window = x.waitForWindow(QStringLiteral("^Velmora - Demo "));
+    ASSERT_NE(window, 0u) << x.errorOutput().toStdString();
+    x.settle(window);
+    x.keys(window, {QStringLiteral("alt+p"), QStringLiteral("c")});
+    const qulonglong dialog = x.waitForWindow(QStringLiteral("^Compile$"), 10000);
+    ASSERT_NE(dialog, 0u) << "Project > Compile... asked for no file";
+    x.settle(dialog);
+    const QString package = x.path(QStringLiteral("demo/Demo.vmx"));
+    x.type(dialog, package);
+    x.keys(dialog, {QStringLiteral("Return")});
+    ASSERT_TRUE(XSession::waitUntil([&] { return QFileInfo(package).size() > 0; }, 20000)) << "no package was built";
+
+    ASSERT_TRUE(x.switchToNewUser(QStringLiteral("newcomer")));
+    ASSERT_TRUE(x.start({package}));
+    EXPECT_NE(x.waitForWindow(QStringLiteral("^Velmora Demo - Customers$")), 0u) << x.errorOutput().toStdString();
+    EXPECT_TRUE(x.running());
 }
 
 } // namespace

@@ -37,26 +37,13 @@ XSession::XSession()
     }
     m_display = display;
 
-    const QDir home(m_home.path());
-    for (const char *folder : {"config", "data", "cache", "runtime"})
-        home.mkpath(QString::fromLatin1(folder));
-    QFile(home.filePath(QStringLiteral("runtime"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::copy(QStringLiteral(VELMO_SOURCE_DIR "/program/Velmo.ini"), home.filePath(QStringLiteral("Velmo.ini")));
-
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
     m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_env.remove(QStringLiteral("XAUTHORITY"));
-    m_env.insert(QStringLiteral("HOME"), m_home.path());
-    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    m_env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    m_env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    m_env.insert(QStringLiteral("VELMO_HOME"), m_home.path());
-    m_env.insert(QStringLiteral("VELMORA_REGISTRY"), home.filePath(QStringLiteral("registry.db")));
-    // No print job may reach a real printer.
-    m_env.insert(QStringLiteral("CUPS_SERVER"), home.filePath(QStringLiteral("no-cups-here.sock")));
     m_env.remove(QStringLiteral("VELMO_QUIT_AFTER_MS"));
+    setUpUser(m_home.path());
+    const QDir home(m_home.path());
 
     // Without a window manager the program's window is not made active
     // reliably, and its shortcuts work only in the active window.
@@ -72,22 +59,64 @@ XSession::XSession()
         return;
     }
 
-    // Keystash is registered into this user's store, as an installer would.
-    if (run(QStringLiteral(VELMO_BIN_DIR "/velmo-regsvr"), {QStringLiteral("-s"), QStringLiteral(KEYSTASH_LIBRARY)}) != 0)
+    if (!registerKeystash())
         m_why = QStringLiteral("Keystash could not be registered");
+}
+
+void XSession::setUpUser(const QString &folder)
+{
+    const QDir home(folder);
+    for (const char *sub : {"config", "data", "cache", "runtime"})
+        home.mkpath(QString::fromLatin1(sub));
+    QFile(home.filePath(QStringLiteral("runtime"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::copy(QStringLiteral(VELMO_SOURCE_DIR "/program/Velmo.ini"), home.filePath(QStringLiteral("Velmo.ini")));
+    m_env.insert(QStringLiteral("HOME"), folder);
+    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    m_env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    m_env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    m_env.insert(QStringLiteral("VELMO_HOME"), folder);
+    m_env.insert(QStringLiteral("VELMORA_REGISTRY"), home.filePath(QStringLiteral("registry.db")));
+    // No print job may reach a real printer.
+    m_env.insert(QStringLiteral("CUPS_SERVER"), home.filePath(QStringLiteral("no-cups-here.sock")));
+}
+
+bool XSession::switchToNewUser(const QString &name)
+{
+    stop();
+    const QString folder = path(name);
+    if (!QDir().mkpath(folder))
+        return false;
+    setUpUser(folder);
+    return registerKeystash();
+}
+
+// Keystash is registered into the user's store, as an installer would.
+bool XSession::registerKeystash() const
+{
+    return run(QStringLiteral(VELMO_BIN_DIR "/velmo-regsvr"), {QStringLiteral("-s"), QStringLiteral(KEYSTASH_LIBRARY)}) == 0;
+}
+
+void XSession::stop()
+{
+    end(m_velmo);
+}
+
+void XSession::end(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
 }
 
 XSession::~XSession()
 {
-    for (QProcess *process : {&m_velmo, &m_windowManager, &m_server}) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-        process->terminate();
-        if (!process->waitForFinished(5000)) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
-    }
+    for (QProcess *process : {&m_velmo, &m_windowManager, &m_server})
+        end(*process);
 }
 
 int XSession::run(const QString &program, const QStringList &args, QString *errors) const

@@ -33,6 +33,12 @@ public:
     // Writes the demo application into path("demo"); its project file.
     QString makeDemo();
 
+    // Ends velmo and goes on as another new user of the same machine (a
+    // fresh program folder, home and registry store under path(name)).
+    bool switchToNewUser(const QString &name);
+    // Ends velmo (terminated, killed when it does not go).
+    void stop();
+
     // Starts velmo; false when it did not start.
     bool start(const QStringList &args);
     bool running() const { return m_velmo.state() != QProcess::NotRunning; }
@@ -65,6 +71,9 @@ public:
 
 private:
     QString xdotool(const QStringList &args) const;
+    void setUpUser(const QString &folder);
+    bool registerKeystash() const;
+    static void end(QProcess &process);
 
     QTemporaryDir m_home;
     QProcessEnvironment m_env;
