@@ -241,4 +241,41 @@ TEST_F(DemoRoads, CompiledPackageRunsForANewUser)
     EXPECT_TRUE(x.running());
 }
 
+// Design mode: a column dragged from the database browser onto an empty cell
+// of the form becomes a field; the project is saved, and the field is in the
+// saved form when the project is opened again.
+TEST_F(DemoRoads, DroppedColumnBecomesAFieldThatIsSaved)
+{
+    const QString form = x.path(QStringLiteral("demo/Customers.vmf"));
+    auto saved = [&] {
+        QFile file(form);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_FALSE(saved().contains("fldCustomersCustomerid"));
+    ASSERT_FALSE(saved().contains("CustomerID"));
+
+    ASSERT_TRUE(x.start({project}));
+    const QString title = QStringLiteral("^Velmora - Demo .* - Customers \\(Customers.vmf\\)$");
+    const qulonglong window = x.waitForWindow(title);
+    ASSERT_NE(window, 0u) << x.errorOutput().toStdString();
+    x.settle(window);
+    // View > Database Browser, then Customers > Fields opened.
+    x.keys(window, {QStringLiteral("F11")});
+    x.click(window, 70, 106);
+    x.keys(window, {QStringLiteral("Right")});
+    x.click(window, 80, 124, 2);
+    x.keys(window, {QStringLiteral("Right")});
+    // The CustomerID column onto the empty cell B12.
+    x.drag(window, {100, 142}, {510, 308});
+    x.keys(window, {QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(XSession::waitUntil([&] { return saved().contains("fldCustomersCustomerid"); }, 10000))
+        << "the dropped field was not saved";
+    EXPECT_TRUE(saved().contains("CustomerID")) << "the field is bound to the column by its exact name";
+
+    x.stop();
+    ASSERT_TRUE(x.start({project}));
+    EXPECT_NE(x.waitForWindow(title), 0u) << x.errorOutput().toStdString();
+    EXPECT_TRUE(saved().contains("fldCustomersCustomerid"));
+}
+
 } // namespace

@@ -258,11 +258,29 @@ void XSession::press(const QStringList &keys) const
     }
 }
 
-void XSession::click(qulonglong window, int x, int y) const
+void XSession::click(qulonglong window, int x, int y, int times) const
 {
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(x),
-             QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+             QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(times),
+             QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
     QThread::msleep(150);
+}
+
+void XSession::drag(qulonglong window, QPoint from, QPoint to) const
+{
+    const QString id = QString::number(window);
+    auto moveTo = [&](QPoint at) {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(at.x()), QString::number(at.y())});
+        QThread::msleep(100);
+    };
+    moveTo(from);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    constexpr int Steps = 8;
+    for (int step = 1; step <= Steps; ++step)
+        moveTo(from + (to - from) * step / Steps);
+    QThread::msleep(300);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    QThread::msleep(300);
 }
 
 QString XSession::clipboard() const

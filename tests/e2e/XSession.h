@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -58,7 +59,10 @@ public:
     void keys(qulonglong window, const QStringList &keys) const;
     void type(qulonglong window, const QString &text) const;
     // A left click at a point of the window (window coordinates).
-    void click(qulonglong window, int x, int y) const;
+    void click(qulonglong window, int x, int y, int times = 1) const;
+    // Drags with the left button held from one point of the window to
+    // another, in small steps as a hand would.
+    void drag(qulonglong window, QPoint from, QPoint to) const;
     // Keys to whatever holds the keyboard (an open menu grabs it).
     void press(const QStringList &keys) const;
     // The text on the clipboard of the session (through xclip).
