@@ -6,13 +6,25 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 constexpr int StepMs = 100;
+
+// A process of the session goes with the test when the test itself is
+// killed (a timeout of the test runner), so nothing is left behind.
+void endsWithTheTest(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
+} // namespace
 
 XSession::XSession()
 {
     // -displayfd lets the server take a free display and tell which.
+    for (QProcess *process : {&m_server, &m_windowManager, &m_velmo})
+        endsWithTheTest(*process);
     m_server.setProgram(QStringLiteral("Xvfb"));
     m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
