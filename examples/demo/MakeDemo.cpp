@@ -21,6 +21,8 @@
 #include "project/Module.h"
 #include "project/Modules.h"
 #include "sheet/F1Book.h"
+#include "sheet/SheetObject.h"
+#include "sheet/Workbook.h"
 #include "ui/PromptService.h"
 
 #include <QApplication>
@@ -179,29 +181,63 @@ void layOutForm(Form &form, const FormPlan &plan)
         ++row;
     }
     QString query = QString::fromLatin1(plan.query);
+    QString extraScript;
     if (QByteArray(plan.name) == "Products") {
         // A placeholder: the list starts at the price typed into the form.
         grid->setTextSRC(1, row + 1, 1, QStringLiteral("From price"));
         const QString range = QStringLiteral("$B$%1").arg(row + 1);
         if (auto field = form.Fields()->Add(QStringLiteral("fldMinPrice"), range, 0, true))
             field->DefaultValue = automation::Variant(QStringLiteral("0"));
-        query = QStringLiteral("SELECT * FROM Products WHERE UnitPrice >= {fldMinPrice} ORDER BY ProductName");
+        // A check box: discontinued products are left out unless it is ticked.
+        const int32_t box = grid->ObjCreate(sheet::ObjCheckBox, 0.05, row + 1.1, 1.0, row + 1.9);
+        grid->setObjName(box, QStringLiteral("chkDiscontinued"));
+        grid->setObjText(box, QStringLiteral("Show discontinued"));
+        query = QStringLiteral("SELECT * FROM Products WHERE UnitPrice >= {fldMinPrice}\" & ProductFilter() & \" "
+                               "ORDER BY ProductName");
+        extraScript = QStringLiteral(
+            "' Runs before the query takes its placeholder: a from-price that is not a\r\n"
+            "' number counts as 0 (an empty one would compare as text and list nothing).\r\n"
+            "Function ProductFilter()\r\n"
+            " Set v = ActiveForm.View\r\n"
+            " If Not IsNumeric(v.Fields(\"fldMinPrice\").value) Then v.Fields(\"fldMinPrice\").value = 0\r\n"
+            " ProductFilter = \"\"\r\n"
+            " If v.Objs.Item(\"chkDiscontinued\").value = 0 Then ProductFilter = \" AND Discontinued = 0\"\r\n"
+            "End Function\r\n"
+            "' Ticking or clearing the check box lists the products afresh.\r\n"
+            "Sub Form_ObjChange(Name, ID, Copy, Field)\r\n"
+            " If Name <> \"chkDiscontinued\" Then Exit Sub\r\n"
+            " Form_Show\r\n"
+            " Sys.Status ActiveForm.View.RecordCount(0) & \" products listed\"\r\n"
+            "End Sub\r\n");
     }
     allow(form, {"AllowGoTop", "AllowGoPrevious", "AllowGoNext", "AllowGoBottom", "AllowFind", "AllowRefresh",
                  "AllowModify", "AllowUpdate"});
     // Navigation steps records, not sheet rows.
     allow(form, {"AllowAutoNavigating"}, "0");
     form.Settings()->Update();
-    form.Script = formScript(plan, query);
+    form.Script = formScript(plan, query) + extraScript;
     form.ScriptModified = true;
     grid->SetColWidthTwips(1, 1, 2200, false);
     grid->SetColWidthTwips(2, 2, 3600, false);
     form.Fields()->Update();
 }
 
+// A push button on the form's first sheet; x and y count columns and rows
+// from the sheet's top left corner (0-based, fractions place it in a cell).
+void addButton(sheet::F1Book &grid, const QString &name, const QString &caption, double x1, double y1, double x2,
+               double y2)
+{
+    const int32_t button = grid.ObjCreate(sheet::ObjButton, x1, y1, x2, y2);
+    grid.setObjName(button, name);
+    grid.setObjText(button, caption);
+}
+
 // The Orders form: a list of up to 20 orders (number, date, quantity) with a
 // "..." button on every record, and beside it the quantities by product and
-// month as a cross-tab placed by its two key fields.
+// month as a cross-tab placed by its two key fields. Above the list, one
+// button picks customers on a modal row-pick form and one ticks months in a
+// pick list beside it; both narrow the list and the cross-tab, a third shows
+// every order again.
 void layOutOrders(Form &form)
 {
     nameForm(form, QStringLiteral("Orders"), QStringLiteral("Orders"));
@@ -223,9 +259,14 @@ void layOutOrders(Form &form)
         field->DataField = QString::fromLatin1(item.column);
         field->RowsCount = 20;
     }
-    const int32_t button = grid->ObjCreate(7, 0.7, 2.05, 0.98, 2.95);
-    grid->setObjName(button, QStringLiteral("btnOrder"));
-    grid->setObjText(button, QStringLiteral("..."));
+    addButton(*grid, QStringLiteral("btnOrder"), QStringLiteral("..."), 0.7, 2.05, 0.98, 2.95);
+    grid->SetRowHeight(1, 1, 420, false);
+    addButton(*grid, QStringLiteral("btnCustomer"), QStringLiteral("Customer..."), 1.05, 0.1, 2.95, 0.9);
+    addButton(*grid, QStringLiteral("btnMonths"), QStringLiteral("Months..."), 3.05, 0.1, 4.95, 0.9);
+    addButton(*grid, QStringLiteral("btnAllOrders"), QStringLiteral("All orders"), 5.05, 0.1, 5.95, 0.9);
+    // What the list shows: every order, or the filters in force.
+    grid->setTextSRC(1, 24, 1, QStringLiteral("Shown"));
+    form.Fields()->Add(QStringLiteral("fldFilter"), QStringLiteral("$B$24"), 0, true);
 
     grid->setTextSRC(1, 2, 6, QStringLiteral("Product"));
     if (auto products = form.Fields()->Add(QStringLiteral("fldProduct"), QStringLiteral("$F$3:$F$8"), 0, true)) {
@@ -243,27 +284,129 @@ void layOutOrders(Form &form)
         quantities->RelFieldRow = QStringLiteral("fldProduct");
         quantities->RelFieldCol = QStringLiteral("fldMonth");
     }
+    grid->SetColWidthTwips(2, 2, 1500, false);
+    grid->SetColWidthTwips(6, 6, 3000, false);
     allow(form, {"AllowRefresh", "AllowModify", "AllowUpdate"});
     form.Settings()->Update();
+    // The filters reach the SQL only as numbers: customer numbers read from
+    // the pick form's recordset and months made from the ticked "yyyy-mm"
+    // entries, each through CLng.
     form.Script = QStringLiteral(
+        "'Filters of the list: the customers picked (numbers) and their names, the months ticked (yyyymm numbers)\r\n"
+        "'and their entries\r\n"
+        "Dim Customers, CustomerNames, Months, MonthNames\r\n"
+        "Function OrderFilter(Prefix)\r\n"
+        " w = \"\"\r\n"
+        " If Customers <> \"\" Then w = w & \" AND \" & Prefix & \"CustomerID IN (\" & Customers & \")\"\r\n"
+        " If Months <> \"\" Then w = w & \" AND CAST(strftime('%Y%m', \" & Prefix & \"OrderDate) AS INTEGER) IN (\" & Months & \")\"\r\n"
+        " OrderFilter = w\r\n"
+        "End Function\r\n"
+        "Function FilterText()\r\n"
+        " t = \"\"\r\n"
+        " If Customers <> \"\" Then t = \"Customers: \" & CustomerNames\r\n"
+        " If Months <> \"\" Then\r\n"
+        "  If t <> \"\" Then t = t & \"; \"\r\n"
+        "  t = t & \"months: \" & MonthNames\r\n"
+        " End If\r\n"
+        " If t = \"\" Then t = \"All orders\"\r\n"
+        " FilterText = t\r\n"
+        "End Function\r\n"
         "Sub Form_Show()\r\n"
         " Set v = ActiveForm.View\r\n"
-        " v.Query \"SELECT OrderID, OrderDate, Quantity FROM Orders ORDER BY OrderID\", 0, 2\r\n"
-        " v.Query \"SELECT ProductName FROM Products ORDER BY ProductName\", 1\r\n"
-        " v.Query \"SELECT DISTINCT CAST(strftime('%m', OrderDate) AS INTEGER) AS Mon FROM Orders ORDER BY Mon\", 2\r\n"
+        " 'A shorter list must not keep the rows of a longer one.\r\n"
+        " v.ClearData\r\n"
+        " f = OrderFilter(\"o.\")\r\n"
+        " v.Query \"SELECT OrderID, OrderDate, Quantity FROM Orders WHERE 1 = 1\" & OrderFilter(\"\") & \" ORDER BY OrderID\", 0, 2\r\n"
+        " v.Query \"SELECT DISTINCT p.ProductName FROM Orders o JOIN Products p ON p.ProductID = o.ProductID \" & _\r\n"
+        "  \"WHERE 1 = 1\" & f & \" ORDER BY p.ProductName\", 1\r\n"
+        " v.Query \"SELECT DISTINCT CAST(strftime('%m', o.OrderDate) AS INTEGER) AS Mon FROM Orders o \" & _\r\n"
+        "  \"WHERE 1 = 1\" & f & \" ORDER BY Mon\", 2\r\n"
         " v.Query \"SELECT p.ProductName, CAST(strftime('%m', o.OrderDate) AS INTEGER) AS Mon, SUM(o.Quantity) AS Qty \" & _\r\n"
-        "  \"FROM Orders o JOIN Products p ON p.ProductID = o.ProductID GROUP BY p.ProductName, Mon\", 3\r\n"
+        "  \"FROM Orders o JOIN Products p ON p.ProductID = o.ProductID WHERE 1 = 1\" & f & \" GROUP BY p.ProductName, Mon\", 3\r\n"
         " v.Fields(\"fldOrderID\").Refresh \"\", 0, 0\r\n"
         " v.Fields(\"fldOrderDate\").Refresh \"\", 0, 0\r\n"
         " v.Fields(\"fldQuantity\").Refresh \"\", 0, 0\r\n"
         " v.Fields(\"fldProduct\").Refresh \"\", 0, 1\r\n"
         " v.Fields(\"fldMonth\").Refresh \"\", 0, 2\r\n"
         " v.Fields(\"fldByMonth\").Refresh \"\", 0, 3\r\n"
+        " v.Fields(\"fldFilter\").value = FilterText()\r\n"
+        " 'The cursor back on the list's first order, not on the last field filled.\r\n"
+        " r = 0 : c = 0\r\n"
+        " v.Fields(\"fldOrderID\").Activate r, c\r\n"
         "End Sub\r\n"
         "Sub Form_Refresh()\r\n Form_Show\r\nEnd Sub\r\n"
         "Sub Form_Update()\r\n"
         " If Not ActiveForm.View.Fields(\"fldQuantity\").Update(\"\", 0, 0, \"\", vmUpdateShowError) Then Exit Sub\r\n"
         " Form_Show\r\n"
+        "End Sub\r\n"
+        "'Customers picked on a modal list: a double click or Enter takes the row, right clicks mark more rows\r\n"
+        "'first, Esc leaves; Show gives how many were picked and Param(i) their row numbers.\r\n"
+        "Sub PickCustomers()\r\n"
+        " ModalForm.ParamClear\r\n"
+        " r = ModalForm.Show(\"CustomerPick\", vmModal + vmMenu, 0.1, 0.05, 0.9, 0.95)\r\n"
+        " If r = -1000001 Then Exit Sub\r\n"
+        " If r >= 1 Then\r\n"
+        "  Set rs = App.Forms(\"CustomerPick\").View.RS(0)\r\n"
+        "  ids = \"\" : names = \"\"\r\n"
+        "  For i = 1 To r\r\n"
+        "   n = CLng(ModalForm.Param(i)) - 2\r\n"
+        "   If n >= 1 Then\r\n"
+        "    rs.MoveFirst\r\n"
+        "    If n > 1 Then rs.Move n - 1\r\n"
+        "    If Not rs.EOF Then\r\n"
+        "     If ids <> \"\" Then ids = ids & \",\" : names = names & \", \"\r\n"
+        "     ids = ids & CLng(rs.Fields(\"CustomerID\").Value)\r\n"
+        "     names = names & rs.Fields(\"CompanyName\").Value\r\n"
+        "    End If\r\n"
+        "   End If\r\n"
+        "  Next\r\n"
+        "  If ids <> \"\" Then Customers = ids : CustomerNames = names\r\n"
+        " End If\r\n"
+        " 'The list comes back without its records: it is read again either way.\r\n"
+        " Form_Show\r\n"
+        "End Sub\r\n"
+        "'Months ticked in a pick list beside the button; none ticked shows every month.\r\n"
+        "Sub PickMonths()\r\n"
+        " ActiveForm.View.Query \"SELECT DISTINCT strftime('%Y-%m', OrderDate) AS Period FROM Orders ORDER BY Period\", 4\r\n"
+        " PopupMenu.Clear\r\n"
+        " PopupMenu.LoadFromRS \"Period\", 4\r\n"
+        " For i = 0 To PopupMenu.ItemsCount - 1\r\n"
+        "  If InStr(\",\" & Months & \",\", \",\" & Replace(PopupMenu.ItemText(i), \"-\", \"\") & \",\") > 0 Then PopupMenu.ItemSelected(i) = True\r\n"
+        " Next\r\n"
+        " PopupMenu.Show \"Months\", True\r\n"
+        " If Not PopupMenu.Ok Then Exit Sub\r\n"
+        " m = \"\" : names = \"\"\r\n"
+        " For i = 0 To PopupMenu.ItemsCount - 1\r\n"
+        "  t = PopupMenu.ItemText(i)\r\n"
+        "  If PopupMenu.ItemSelected(i) And Len(t) = 7 And Mid(t, 5, 1) = \"-\" And IsNumeric(Left(t, 4)) And IsNumeric(Right(t, 2)) Then\r\n"
+        "   If m <> \"\" Then m = m & \",\" : names = names & \", \"\r\n"
+        "   m = m & (CLng(Left(t, 4)) * 100 + CLng(Right(t, 2))) : names = names & t\r\n"
+        "  End If\r\n"
+        " Next\r\n"
+        " Months = m : MonthNames = names\r\n"
+        " Form_Show\r\n"
+        "End Sub\r\n"
+        "'The order of the clicked \"...\" button: its copy number counts the list's records.\r\n"
+        "Sub ShowOrder(No)\r\n"
+        " id = ActiveForm.View.Fields(\"fldOrderID\").value(No)\r\n"
+        " If Not IsNumeric(id) Or id = \"\" Then Exit Sub\r\n"
+        " Set rs = ActiveForm.View.RS(0)\r\n"
+        " ActiveForm.View.Query \"SELECT o.OrderID, o.OrderDate, o.Quantity, c.CompanyName, p.ProductName \" & _\r\n"
+        "  \"FROM Orders o JOIN Customers c ON c.CustomerID = o.CustomerID JOIN Products p ON p.ProductID = o.ProductID \" & _\r\n"
+        "  \"WHERE o.OrderID = \" & CLng(id), 5\r\n"
+        " Set o = ActiveForm.View.RS(5)\r\n"
+        " If o.EOF Then Exit Sub\r\n"
+        " MsgBox \"Order \" & o.Fields(\"OrderID\").Value & \" of \" & o.Fields(\"OrderDate\").Value & vbCrLf & _\r\n"
+        "  o.Fields(\"CompanyName\").Value & vbCrLf & o.Fields(\"Quantity\").Value & \" x \" & o.Fields(\"ProductName\").Value, _\r\n"
+        "  vbInformation, \"Orders\"\r\n"
+        "End Sub\r\n"
+        "Sub Form_ObjClick(Name, ID, No, Field)\r\n"
+        " Select Case Name\r\n"
+        "  Case \"btnCustomer\": PickCustomers\r\n"
+        "  Case \"btnMonths\": PickMonths\r\n"
+        "  Case \"btnAllOrders\": Customers = \"\" : CustomerNames = \"\" : Months = \"\" : MonthNames = \"\" : Form_Show\r\n"
+        "  Case Else: If Left(Name, 8) = \"btnOrder\" Then ShowOrder No\r\n"
+        " End Select\r\n"
         "End Sub\r\n");
     form.ScriptModified = true;
     form.Fields()->Update();
@@ -280,8 +423,11 @@ void addField(Form &form, const QString &name, const QString &range, const QStri
 }
 
 // One order at a time (master) with its lines below (detail): the lines come
-// from a query whose {fldOrderNo} placeholder takes the order number shown,
-// and a second query sums them into the total.
+// from a query whose {fldOrderNo} placeholder takes the order number shown.
+// In edit mode (Document > Modify) a line's quantity is typed in, checked and
+// summed at once; "Choose product..." (or F4) opens the product pick list for
+// the line of the active cell, or the first empty one; Update (F12) writes the
+// lines to OrderLines in one transaction after asking.
 void layOutOrderCard(Form &form)
 {
     nameForm(form, QStringLiteral("OrderCard"), QStringLiteral("Order"));
@@ -298,10 +444,12 @@ void layOutOrderCard(Form &form)
         addField(form, QString::fromLatin1(item.name), QStringLiteral("$B$%1").arg(row), QString::fromLatin1(item.column));
         ++row;
     }
+    // Ten line slots; the product and line numbers tell a stored line from a new one.
     const struct {
         const char *caption, *name, *column;
     } lines[] = {{"Product", "fldLineProduct", "ProductName"}, {"Quantity", "fldLineQuantity", "Quantity"},
-                 {"Unit price", "fldLinePrice", "UnitPrice"}, {"Amount", "fldLineAmount", "Amount"}};
+                 {"Unit price", "fldLinePrice", "UnitPrice"},  {"Amount", "fldLineAmount", "Amount"},
+                 {"Product no.", "fldLineProductID", "ProductID"}, {"Line no.", "fldLineID", "LineID"}};
     int col = 1;
     for (const auto &item : lines) {
         grid->setTextSRC(1, 7, col, QString::fromLatin1(item.caption));
@@ -312,11 +460,21 @@ void layOutOrderCard(Form &form)
     }
     grid->setTextSRC(1, 5, 3, QStringLiteral("Total"));
     form.Fields()->Add(QStringLiteral("fldTotal"), QStringLiteral("$D$5"), 0, true);
-    allow(form, {"AllowGoTop", "AllowGoPrevious", "AllowGoNext", "AllowGoBottom", "AllowFind", "AllowRefresh"});
+    // Enter walks down the quantities; the form's script locks every other
+    // field, so only the quantities take typing.
+    if (auto quantity = form.Fields()->Item(automation::Variant(QStringLiteral("fldLineQuantity"))))
+        quantity->TabStop = true;
+    grid->setTextSRC(1, 19, 1, QStringLiteral("Document > Modify, then click a line's quantity and \"Choose product...\" (F4)."));
+    const int32_t button = grid->ObjCreate(sheet::ObjButton, 6.1, 7.05, 6.95, 7.95);
+    grid->setObjName(button, QStringLiteral("btnPickProduct"));
+    grid->setObjText(button, QStringLiteral("Choose product..."));
+    allow(form, {"AllowGoTop", "AllowGoPrevious", "AllowGoNext", "AllowGoBottom", "AllowFind", "AllowRefresh",
+                 "AllowModify", "AllowUpdate", "AllowPopup"});
     allow(form, {"AllowAutoNavigating"}, "0");
     form.Settings()->Update();
     form.Script =
         QStringLiteral(
+            "Const LineSlots = 10\r\n"
             "Sub ShowRecord()\r\n"
             " Set v = ActiveForm.View\r\n"
             " Set rs = v.RS(0)\r\n"
@@ -324,22 +482,238 @@ void layOutOrderCard(Form &form)
             " v.Fields(\"fldOrderNo\").value = rs.Fields(\"OrderID\").Value\r\n"
             " v.Fields(\"fldOrderDate\").value = rs.Fields(\"OrderDate\").Value & \"\"\r\n"
             " v.Fields(\"fldCustomer\").value = rs.Fields(\"CompanyName\").Value & \"\"\r\n"
-            " v.Query \"SELECT p.ProductName, l.Quantity, l.UnitPrice, l.Quantity * l.UnitPrice AS Amount \" & _\r\n"
-            "  \"FROM OrderLines l JOIN Products p ON p.ProductID = l.ProductID \" & _\r\n"
+            " v.Query \"SELECT l.LineID, l.ProductID, p.ProductName, l.Quantity, l.UnitPrice, \" & _\r\n"
+            "  \"l.Quantity * l.UnitPrice AS Amount FROM OrderLines l JOIN Products p ON p.ProductID = l.ProductID \" & _\r\n"
             "  \"WHERE l.OrderID = {fldOrderNo} ORDER BY l.LineID\", 1, 2\r\n"
-            " v.Fields(\"fldLineProduct\").Refresh \"\", 0, 1\r\n"
-            " v.Fields(\"fldLineQuantity\").Refresh \"\", 0, 1\r\n"
-            " v.Fields(\"fldLinePrice\").Refresh \"\", 0, 1\r\n"
-            " v.Fields(\"fldLineAmount\").Refresh \"\", 0, 1\r\n"
-            " ' The order's total, summed from its lines\r\n"
-            " v.Query \"SELECT SUM(Quantity * UnitPrice) AS Total FROM OrderLines WHERE OrderID = {fldOrderNo}\", 2, 2\r\n"
-            " v.Fields(\"fldTotal\").value = FormatNumber(v.RS(2).Fields(\"Total\").Value, 2)\r\n"
+            " ShowLines \"fldLineProduct\"\r\n"
+            " ShowLines \"fldLineQuantity\"\r\n"
+            " ShowLines \"fldLinePrice\"\r\n"
+            " ShowLines \"fldLineAmount\"\r\n"
+            " ShowLines \"fldLineProductID\"\r\n"
+            " ShowLines \"fldLineID\"\r\n"
+            " ShowTotal 0, \"\"\r\n"
+            "End Sub\r\n"
+            "' The design's locks do not come through the build: the form sets its own.\r\n"
+            "Sub Form_Build()\r\n"
+            " Set v = ActiveForm.View\r\n"
+            " v.Fields(\"fldOrderNo\").Enabled = False\r\n"
+            " v.Fields(\"fldOrderDate\").Enabled = False\r\n"
+            " v.Fields(\"fldCustomer\").Enabled = False\r\n"
+            " v.Fields(\"fldTotal\").Enabled = False\r\n"
+            "End Sub\r\n"
+            "' The field takes all its slots again and is emptied before the lines fill it,\r\n"
+            "' so an order with fewer lines leaves no old ones behind and has room for new ones.\r\n"
+            "Sub ShowLines(Name)\r\n"
+            " Set f = ActiveForm.View.Fields(Name)\r\n"
+            " c = \"$\" & Chr(64 + f.StartCol) & \"$\"\r\n"
+            " f.Range = c & f.StartRow & \":\" & c & (f.StartRow + f.MaxRowsCount - 1)\r\n"
+            " f.Enabled = Name = \"fldLineQuantity\"\r\n"
+            " f.Clear\r\n"
+            " f.Refresh \"\", 0, 1, \"\", vmRefreshValues\r\n"
+            "End Sub\r\n"
+            "Function IsQuantity(Text)\r\n"
+            " IsQuantity = False\r\n"
+            " t = Trim(Text)\r\n"
+            " If t = \"\" Or Not IsNumeric(t) Then Exit Function\r\n"
+            " If InStr(t, \".\") > 0 Or InStr(t, \",\") > 0 Or InStr(LCase(t), \"e\") > 0 Then Exit Function\r\n"
+            " If CDbl(t) < 1 Or CDbl(t) > 100000 Then Exit Function\r\n"
+            " IsQuantity = True\r\n"
+            "End Function\r\n"
+            "' The amounts and the total from the cells; line Changed counts with\r\n"
+            "' Quantity, the text being typed that the cell does not hold yet.\r\n"
+            "Sub ShowTotal(Changed, Quantity)\r\n"
+            " Set v = ActiveForm.View\r\n"
+            " total = 0\r\n"
+            " For i = 1 To LineSlots\r\n"
+            "  q = v.Fields(\"fldLineQuantity\").value(i)\r\n"
+            "  If i = Changed Then q = Quantity\r\n"
+            "  p = v.Fields(\"fldLinePrice\").value(i)\r\n"
+            "  If IsQuantity(q) And IsNumeric(p) Then\r\n"
+            "   amount = Round(CDbl(q) * CDbl(p), 2)\r\n"
+            "   v.Fields(\"fldLineAmount\").value(i) = amount\r\n"
+            "   total = total + amount\r\n"
+            "  End If\r\n"
+            " Next\r\n"
+            " v.Fields(\"fldTotal\").value = FormatNumber(total, 2)\r\n"
+            "End Sub\r\n"
+            "' A quantity must be a positive whole number; a refused one keeps the cell's former text.\r\n"
+            "Function Form_FieldChange(Value, Field)\r\n"
+            " If Field <> \"fldLineQuantity\" Then Exit Function\r\n"
+            " If Trim(Value) <> \"\" And Not IsQuantity(Value) Then\r\n"
+            "  MsgBox \"The quantity must be a positive whole number.\", vbExclamation, \"Order\"\r\n"
+            "  Form_FieldChange = True\r\n"
+            "  Exit Function\r\n"
+            " End If\r\n"
+            " ShowTotal ActiveForm.View.Fields(\"fldLineQuantity\").GetIndex(Grid.Row, 2), Value\r\n"
+            "End Function\r\n"
+            "' The line of the active cell, or else the first line without a product; 0 when none.\r\n"
+            "Function ChosenLine()\r\n"
+            " Set v = ActiveForm.View\r\n"
+            " ChosenLine = v.Fields(\"fldLineQuantity\").GetIndex(Grid.Row, 2)\r\n"
+            " If ChosenLine > 0 Then Exit Function\r\n"
+            " For i = 1 To LineSlots\r\n"
+            "  If Trim(v.Fields(\"fldLineProductID\").value(i)) = \"\" Then\r\n"
+            "   ChosenLine = i\r\n"
+            "   Exit Function\r\n"
+            "  End If\r\n"
+            " Next\r\n"
+            "End Function\r\n"
+            "' The pick list of products, shown modally; a double click or Enter picks a row, Esc cancels.\r\n"
+            "Sub PickProduct()\r\n"
+            " If Not ActiveForm.EditEnabled Then\r\n"
+            "  MsgBox \"Choose Document > Modify to change the order's lines.\", vbInformation, \"Order\"\r\n"
+            "  Exit Sub\r\n"
+            " End If\r\n"
+            " Set v = ActiveForm.View\r\n"
+            " n = ChosenLine()\r\n"
+            " If n = 0 Then\r\n"
+            "  MsgBox \"Every line of this order is taken.\", vbExclamation, \"Order\"\r\n"
+            "  Exit Sub\r\n"
+            " End If\r\n"
+            " ' Over the middle of the order card, which stays in sight around it.\r\n"
+            " If ModalForm.Show(\"ProductPick\", vmModal + vmMenu, 0.1, 0.08, 0.9, 0.92) < 1 Then Exit Sub\r\n"
+            " Set pick = Forms.Item(\"ProductPick\").View\r\n"
+            " k = ModalForm.Param(1) - 2\r\n"
+            " id = Trim(pick.Fields(\"fldPickID\").value(k))\r\n"
+            " If k < 1 Or id = \"\" Then Exit Sub\r\n"
+            " v.Fields(\"fldLineProductID\").value(n) = id\r\n"
+            " v.Fields(\"fldLineProduct\").value(n) = pick.Fields(\"fldPickName\").value(k)\r\n"
+            " v.Fields(\"fldLinePrice\").value(n) = pick.Fields(\"fldPickPrice\").value(k)\r\n"
+            " If Not IsQuantity(v.Fields(\"fldLineQuantity\").value(n)) Then v.Fields(\"fldLineQuantity\").value(n) = 1\r\n"
+            " ShowTotal 0, \"\"\r\n"
+            "End Sub\r\n"
+            "Sub Form_ObjClick(Name, ID, Copy, Field)\r\n"
+            " If Name = \"btnPickProduct\" Then PickProduct\r\n"
+            "End Sub\r\n"
+            "Sub Form_Popup()\r\n"
+            " PickProduct\r\n"
+            "End Sub\r\n"
+            "' Every line is checked before anything is written; the writes are one transaction.\r\n"
+            "Sub Form_Update()\r\n"
+            " Set v = ActiveForm.View\r\n"
+            " If v.EndEdit Then Exit Sub\r\n"
+            " count = 0\r\n"
+            " For i = 1 To LineSlots\r\n"
+            "  q = Trim(v.Fields(\"fldLineQuantity\").value(i))\r\n"
+            "  If Trim(v.Fields(\"fldLineProductID\").value(i)) = \"\" Then\r\n"
+            "   If q <> \"\" Then\r\n"
+            "    MsgBox \"Line \" & i & \" has no product: choose one first.\", vbExclamation, \"Order\"\r\n"
+            "    Exit Sub\r\n"
+            "   End If\r\n"
+            "  ElseIf Not IsQuantity(q) Then\r\n"
+            "   MsgBox \"The quantity of line \" & i & \" must be a positive whole number.\", vbExclamation, \"Order\"\r\n"
+            "   Exit Sub\r\n"
+            "  Else\r\n"
+            "   count = count + 1\r\n"
+            "  End If\r\n"
+            " Next\r\n"
+            " order = v.Fields(\"fldOrderNo\").value\r\n"
+            " If MsgBox(\"Save the \" & count & \" lines of order \" & order & \"?\", vbYesNo + vbQuestion, \"Order\") <> vbYes Then Exit Sub\r\n"
+            " v.Query \"SELECT LineID, OrderID, ProductID, Quantity, UnitPrice FROM OrderLines WHERE OrderID = {fldOrderNo}\", 3, 2\r\n"
+            " Set rs = v.RS(3)\r\n"
+            " WS.BeginTrans\r\n"
+            " On Error Resume Next\r\n"
+            " For i = 1 To LineSlots\r\n"
+            "  id = Trim(v.Fields(\"fldLineProductID\").value(i))\r\n"
+            "  If id <> \"\" And Err.Number = 0 Then\r\n"
+            "   line = Trim(v.Fields(\"fldLineID\").value(i))\r\n"
+            "   If line = \"\" Then\r\n"
+            "    rs.AddNew\r\n"
+            "    rs.Fields(\"OrderID\").Value = CLng(order)\r\n"
+            "   Else\r\n"
+            "    rs.FindFirst \"LineID = \" & CLng(line)\r\n"
+            "    rs.Edit\r\n"
+            "   End If\r\n"
+            "   rs.Fields(\"ProductID\").Value = CLng(id)\r\n"
+            "   rs.Fields(\"Quantity\").Value = CLng(Trim(v.Fields(\"fldLineQuantity\").value(i)))\r\n"
+            "   rs.Fields(\"UnitPrice\").Value = CDbl(v.Fields(\"fldLinePrice\").value(i))\r\n"
+            "   rs.Update\r\n"
+            "  End If\r\n"
+            " Next\r\n"
+            " If Err.Number <> 0 Then\r\n"
+            "  problem = Err.Description\r\n"
+            "  On Error GoTo 0\r\n"
+            "  WS.Rollback\r\n"
+            "  MsgBox \"The lines of order \" & order & \" were not saved: \" & problem, vbCritical, \"Order\"\r\n"
+            "  Exit Sub\r\n"
+            " End If\r\n"
+            " On Error GoTo 0\r\n"
+            " WS.CommitTrans\r\n"
+            " MsgBox \"The lines of order \" & order & \" were saved.\", vbInformation, \"Order\"\r\n"
+            " ShowRecord\r\n"
             "End Sub\r\n") +
         navigationScript(QStringLiteral("SELECT o.OrderID, o.OrderDate, c.CompanyName FROM Orders o \" & _\r\n"
                                         "  \"JOIN Customers c ON c.CustomerID = o.CustomerID ORDER BY o.OrderID"));
     form.ScriptModified = true;
     grid->SetColWidthTwips(1, 1, 3200, false);
-    grid->SetColWidthTwips(2, 4, 1500, false);
+    grid->SetColWidthTwips(2, 6, 1500, false);
+    grid->SetColWidthTwips(7, 7, 2200, false);
+    form.Fields()->Update();
+}
+
+// The modal pick list of the products still sold: a double click or Enter on
+// a row picks it, Esc cancels. The order card reads the picked row back.
+void layOutProductPick(Form &form)
+{
+    nameForm(form, QStringLiteral("ProductPick"), QStringLiteral("Choose a product"));
+    sheet::F1Book *grid = form.Grid();
+    grid->setSheet(1);
+    grid->setTextSRC(1, 1, 1, QStringLiteral("Double click a product, or select it and press Enter; Esc cancels."));
+    const struct {
+        const char *caption, *name, *column;
+    } columns[] = {{"Product", "fldPickName", "ProductName"}, {"Unit price", "fldPickPrice", "UnitPrice"},
+                   {"Product no.", "fldPickID", "ProductID"}};
+    int col = 1;
+    for (const auto &item : columns) {
+        grid->setTextSRC(1, 2, col, QString::fromLatin1(item.caption));
+        addField(form, QString::fromLatin1(item.name),
+                 modCommonFunctions::CellRef(3, col) + QLatin1Char(':') + modCommonFunctions::CellRef(302, col),
+                 QString::fromLatin1(item.column), 300);
+        ++col;
+    }
+    allow(form, {"AllowFind"});
+    form.Settings()->Update();
+    form.Script = QStringLiteral(
+        "Sub Form_Show()\r\n"
+        " Set v = ActiveForm.View\r\n"
+        " If Not v.Query(\"SELECT ProductID, ProductName, UnitPrice FROM Products WHERE Discontinued = 0 \" & _\r\n"
+        "  \"ORDER BY ProductName\", 0, 2) Then Exit Sub\r\n"
+        " v.Fields(\"fldPickName\").Refresh \"\", 0, 0\r\n"
+        " v.Fields(\"fldPickPrice\").Refresh \"\", 0, 0\r\n"
+        " v.Fields(\"fldPickID\").Refresh \"\", 0, 0\r\n"
+        "End Sub\r\n"
+        "Sub Form_Find()\r\n ActiveForm.View.FindDlg\r\nEnd Sub\r\n");
+    form.ScriptModified = true;
+    grid->SetColWidthTwips(1, 1, 3600, false);
+    grid->SetColWidthTwips(2, 3, 1500, false);
+    form.Fields()->Update();
+}
+
+// A bar chart of the sales by month, drawn from a query into the chart's data sheet.
+void layOutSalesChart(Form &form)
+{
+    nameForm(form, QStringLiteral("SalesChart"), QStringLiteral("Sales by month"));
+    sheet::F1Book *grid = form.Grid();
+    grid->setSheet(1);
+    const int32_t chart = grid->ObjCreate(sheet::ObjChart, 0.05, 0.2, 10.0, 26.0);
+    grid->setObjName(chart, QStringLiteral("chtSales"));
+    sheet::SheetObject *object = grid->book().current().object(chart);
+    if (object) {
+        object->chartOptions.insert(QStringLiteral("type"), QStringLiteral("bar"));
+        object->chartOptions.insert(QStringLiteral("title"), QStringLiteral("Sales by month"));
+    }
+    allow(form, {"AllowRefresh"});
+    form.Settings()->Update();
+    form.Script = QStringLiteral(
+        "Sub Form_Show()\r\n"
+        " Chart.Load \"SELECT substr('JanFebMarAprMayJunJulAugSepOctNovDec', \" & _\r\n"
+        "  \"3 * CAST(strftime('%m', o.OrderDate) AS INTEGER) - 2, 3) AS Month, \" & _\r\n"
+        "  \"ROUND(SUM(l.Quantity * l.UnitPrice), 2) AS Sales FROM Orders o \" & _\r\n"
+        "  \"JOIN OrderLines l ON l.OrderID = o.OrderID \" & _\r\n"
+        "  \"GROUP BY strftime('%m', o.OrderDate) ORDER BY strftime('%m', o.OrderDate)\", 0\r\n"
+        "End Sub\r\n"
+        "Sub Form_Refresh()\r\n Form_Show\r\nEnd Sub\r\n");
+    form.ScriptModified = true;
     form.Fields()->Update();
 }
 
@@ -366,7 +740,7 @@ void layOutSalesReport(Form &form)
     grid->setTextSRC(1, 6, 1, QStringLiteral("Grand total"));
     addField(form, QStringLiteral("fldCustomers?CNT"), QStringLiteral("$B$6"), QStringLiteral("CompanyName"));
     addField(form, QStringLiteral("fldGrandTotal?SUM"), QStringLiteral("$C$6"), QStringLiteral("Amount"));
-    allow(form, {"AllowRefresh"});
+    allow(form, {"AllowRefresh", "AllowPrint"});
     form.Settings()->Update();
     form.Script = QStringLiteral(
         "Sub Form_Show()\r\n"
@@ -380,6 +754,42 @@ void layOutSalesReport(Form &form)
     grid->SetColWidthTwips(1, 1, 1800, false);
     grid->SetColWidthTwips(2, 2, 3600, false);
     grid->SetColWidthTwips(3, 3, 1600, false);
+    form.Fields()->Update();
+}
+
+// The customers as a list to pick from: shown modally by the Orders form,
+// whose script reads the picked rows' customers from this form's recordset,
+// so the list's rows must follow its records from row 3 on.
+void layOutCustomerPick(Form &form)
+{
+    nameForm(form, QStringLiteral("CustomerPick"), QStringLiteral("Pick a customer"));
+    sheet::F1Book *grid = form.Grid();
+    grid->setSheet(1);
+    grid->setTextSRC(1, 1, 1, QStringLiteral("Double-click a customer, or mark several with right clicks and press Enter"));
+    const struct {
+        const char *name, *caption, *column;
+        int width;
+    } columns[] = {{"fldPickID", "No.", "CustomerID", 700},
+                   {"fldPickCompany", "Company", "CompanyName", 3600},
+                   {"fldPickCity", "City", "City", 1800},
+                   {"fldPickCountry", "Country", "Country", 1600}};
+    constexpr int rows = 500;
+    int col = 1;
+    QString show = QStringLiteral("Sub Form_Show()\r\n Set v = ActiveForm.View\r\n"
+                                  " v.Query \"SELECT CustomerID, CompanyName, City, Country FROM Customers \" & _\r\n"
+                                  "  \"ORDER BY CompanyName, CustomerID\", 0, 2\r\n");
+    for (const auto &item : columns) {
+        grid->setTextSRC(1, 2, col, QString::fromLatin1(item.caption));
+        addField(form, QString::fromLatin1(item.name),
+                 modCommonFunctions::CellRef(3, col) + QLatin1Char(':') + modCommonFunctions::CellRef(2 + rows, col),
+                 QString::fromLatin1(item.column), rows);
+        grid->SetColWidthTwips(col, col, item.width, false);
+        show += QStringLiteral(" v.Fields(\"%1\").Refresh \"\", 0, 0\r\n").arg(QString::fromLatin1(item.name));
+        ++col;
+    }
+    form.Settings()->Update();
+    form.Script = show + QStringLiteral("End Sub\r\n");
+    form.ScriptModified = true;
     form.Fields()->Update();
 }
 
@@ -437,7 +847,7 @@ int main(int argc, char *argv[])
     auto forms = velmo.Forms();
     // Every form first, then their names: a new form's default name must not
     // meet a renamed one.
-    while (forms->Count() < plans.size() + 3)
+    while (forms->Count() < plans.size() + 6)
         forms->Create();
     for (int i = 0; i < plans.size(); ++i) {
         auto form = forms->Item(automation::Variant(qint32(i + 1)));
@@ -453,6 +863,12 @@ int main(int argc, char *argv[])
         layOutOrderCard(*card);
     if (auto report = forms->Item(automation::Variant(qint32(plans.size() + 3))))
         layOutSalesReport(*report);
+    if (auto pick = forms->Item(automation::Variant(qint32(plans.size() + 4))))
+        layOutProductPick(*pick);
+    if (auto chart = forms->Item(automation::Variant(qint32(plans.size() + 5))))
+        layOutSalesChart(*chart);
+    if (auto customerPick = forms->Item(automation::Variant(qint32(plans.size() + 6))))
+        layOutCustomerPick(*customerPick);
 
     // One form script and one module, so the code view and the debugger have something to walk.
     if (auto customers = forms->Item(automation::Variant(QStringLiteral("Customers")))) {
@@ -528,6 +944,8 @@ int main(int argc, char *argv[])
     branches->Add(QStringLiteral("SalesReport"), QStringLiteral("Sales by country"), QStringLiteral("Reports"),
                   formKey("SalesReport"), 7);
     branches->Add(QStringLiteral("Export"), QStringLiteral("Export to Excel"), QStringLiteral("Reports"), {}, 8);
+    branches->Add(QStringLiteral("SalesChart"), QStringLiteral("Sales by month"), QStringLiteral("Reports"),
+                  formKey("SalesChart"), 7);
     branches->Modified = true;
 
     if (!velmo.Save(false)) {

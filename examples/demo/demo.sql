@@ -11,7 +11,8 @@ CREATE TABLE Products (
   ProductID INTEGER PRIMARY KEY,
   ProductName VARCHAR(60) NOT NULL,
   UnitPrice NUMERIC(10,2) NOT NULL,
-  UnitsInStock INTEGER NOT NULL DEFAULT 0
+  UnitsInStock INTEGER NOT NULL DEFAULT 0,
+  Discontinued INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE Orders (
   OrderID INTEGER PRIMARY KEY,
@@ -34,12 +35,12 @@ INSERT INTO Customers VALUES (3, 'Cedar Point Foods', 'Thomas Hardy', 'London', 
 INSERT INTO Customers VALUES (4, 'Dunmore Provisions', 'Christina Berglund', 'Luleå', 'Sweden', '0921-12 34 65');
 INSERT INTO Customers VALUES (5, 'Elmwood Market', 'Hanna Moos', 'Mannheim', 'Germany', '0621-08460');
 INSERT INTO Customers VALUES (6, 'Fernhill Grocers', 'Frédérique Citeaux', 'Strasbourg', 'France', '88.60.15.31');
-INSERT INTO Products VALUES (1, 'Chai', 18.00, 39);
-INSERT INTO Products VALUES (2, 'Chang', 19.00, 17);
-INSERT INTO Products VALUES (3, 'Aniseed Syrup', 10.00, 13);
-INSERT INTO Products VALUES (4, 'Cajun Seasoning', 22.00, 53);
-INSERT INTO Products VALUES (5, 'Olive Oil', 21.35, 0);
-INSERT INTO Products VALUES (6, 'Boysenberry Spread', 25.00, 120);
+INSERT INTO Products VALUES (1, 'Chai', 18.00, 39, 0);
+INSERT INTO Products VALUES (2, 'Chang', 19.00, 17, 0);
+INSERT INTO Products VALUES (3, 'Aniseed Syrup', 10.00, 13, 0);
+INSERT INTO Products VALUES (4, 'Cajun Seasoning', 22.00, 53, 0);
+INSERT INTO Products VALUES (5, 'Olive Oil', 21.35, 0, 1);
+INSERT INTO Products VALUES (6, 'Boysenberry Spread', 25.00, 120, 0);
 INSERT INTO Orders VALUES (1, 1, '2026-01-12', 1, 10);
 INSERT INTO Orders VALUES (2, 1, '2026-02-03', 4, 5);
 INSERT INTO Orders VALUES (3, 2, '2026-02-17', 2, 24);
@@ -77,7 +78,8 @@ SELECT i,
                                    UNION ALL SELECT 6, 'Olives') WHERE k = i % 7)
          || ' No. ' || i,
        round(4 + (i * 37 % 900) / 10.0, 2),
-       (i * 13) % 150
+       (i * 13) % 150,
+       CASE WHEN i % 9 = 0 THEN 1 ELSE 0 END
 FROM n;
 WITH RECURSIVE n(i) AS (SELECT 8 UNION ALL SELECT i + 1 FROM n WHERE i < 400)
 INSERT INTO Orders

@@ -1,3 +1,4 @@
+#include "FirstPaintMarker.h"
 #include "Wiring.h"
 
 #include "core/GlobalServices.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
         quitTimer->start(quitAfter);
     }
 
+    FirstPaintMarker::installIfAsked(app);
     wiring::install();
     int status = modMain::Main();
     if (status == 0) {

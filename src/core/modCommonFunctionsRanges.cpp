@@ -286,7 +286,11 @@ void DeleteFieldObjectCopies()
         }
     } catch (...) {
     }
-    run.EditClear(1);
+    // With no copy selected, clearing would act on the cells the caller left
+    // selected (the last field's range), wiping its contents and formats and
+    // so locking it.
+    if (!first)
+        run.EditClear(1);
 }
 
 namespace {

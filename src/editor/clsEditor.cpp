@@ -152,13 +152,15 @@ clsEditor::clsEditor()
     // The debugger's lists start empty: only their placeholders.
     Breakpoints = {BreakpointEntry{}};
     DebugVars = {WatchEntry{}};
-    readCatalogue();
 }
 
 clsEditor::~clsEditor() = default;
 
 void clsEditor::readCatalogue()
 {
+    if (m_catalogueRead)
+        return;
+    m_catalogueRead = true;
     const auto read = [](const char *file) {
         automation::Ref<TypeInfos> infos;
         ignoringErrors([&] {

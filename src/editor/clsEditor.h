@@ -188,9 +188,11 @@ private:
     QString ResolveSetVariable(QString &w);
     QString withStatementWord(const QString &w);
 
-    // The completion catalogue, read once by the constructor; each empty
-    // when its library could not be read.
+    // The completion catalogue, read once when completion first needs it
+    // (reading it at start-up delayed the main window); each empty when its
+    // library could not be read.
     void readCatalogue();
+    bool m_catalogueRead = false;
     automation::Ref<TypeInfos> ProgramInfos;
     automation::Ref<TypeInfos> DaoInfos;
     automation::Ref<TypeInfos> GridInfos;

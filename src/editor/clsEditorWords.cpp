@@ -118,6 +118,7 @@ QString clsEditor::GetObj(QString &lword)
     const bool recordset = holdsNoCase(QLatin1StringView(".RS"));
     const auto chosen = [this](Catalogue catalogue, const QString &type) {
         m_catalogue = catalogue;
+        readCatalogue();
         const automation::Ref<TypeInfos> *infos[] = {nullptr, &ProgramInfos, &DaoInfos, &GridInfos, &VBScriptInfos,
                                                      &RegInfos};
         const automation::Ref<TypeInfos> &chosenInfos = *infos[int(catalogue)];

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QToolBar>
 
+#include <algorithm>
+
 using modCommonFunctions::skipOnError;
 
 namespace {
@@ -140,15 +142,35 @@ void FormatToolbar::build(frmMain &window)
                      [&window](QAction *button) { ButtonClick(window, KeyedToolBar::Key(button)); });
 }
 
-void FormatToolbar::ButtonClick(frmMain &window, const QString &key)
+QString FormatToolbar::menuCommandOf(const QString &key)
 {
     for (const auto &[buttonKey, item] : menuCommands)
-        if (key == QLatin1String(buttonKey)) {
-            // The command stores its own snapshot; its errors stop here.
-            if (QAction *command = window.menuItem(QString::fromLatin1(item)))
-                skipOnError([command] { emit command->triggered(command->isChecked()); });
-            return;
-        }
+        if (key == QLatin1String(buttonKey))
+            return QString::fromLatin1(item);
+    return {};
+}
+
+bool FormatToolbar::acts(const QString &key)
+{
+    const auto listed = [&key](const auto &table) {
+        return std::any_of(std::begin(table), std::end(table),
+                           [&key](const auto &button) { return key == QLatin1String(button.key); });
+    };
+    for (const char *own : {"EditSum", "EditSort", "EditMerge", "EditMode"})
+        if (key == QLatin1String(own))
+            return true;
+    return !menuCommandOf(key).isEmpty() || listed(styles) || listed(alignments) || listed(cellDialogs);
+}
+
+void FormatToolbar::ButtonClick(frmMain &window, const QString &key)
+{
+    const QString item = menuCommandOf(key);
+    if (!item.isEmpty()) {
+        // The command stores its own snapshot; its errors stop here.
+        if (QAction *command = window.menuItem(item))
+            skipOnError([command] { emit command->triggered(command->isChecked()); });
+        return;
+    }
     sheet::F1Book *sheet = window.ctrTemplate;
     if (!sheet || !window.tbToolbarFormat)
         return;

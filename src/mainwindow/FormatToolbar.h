@@ -19,6 +19,11 @@ public:
     // nothing. A step the sheet refuses has no effect; the snapshot is stored
     // all the same.
     static void ButtonClick(frmMain &window, const QString &key);
+    // The Edit or Format menu item the button with this key runs; empty for
+    // the buttons that act by themselves.
+    static QString menuCommandOf(const QString &key);
+    // Whether a click on the button with this key does anything.
+    static bool acts(const QString &key);
 
     // The quick sum over the sheet's selection.
     static void QuickSum(sheet::F1Book &sheet);

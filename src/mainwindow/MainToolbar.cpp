@@ -15,6 +15,7 @@
 #include "automation/Variant.h"
 
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <vector>
@@ -217,6 +218,9 @@ void MainToolbar::build(frmMain &window)
     // The export list is the window's own; the other two are filled later.
     bar.addButtonMenu(QStringLiteral("DocExportToExcel"), 1, QStringLiteral("DocExData"), QStringLiteral("1218"));
     bar.addButtonMenu(QStringLiteral("DocExportToExcel"), 2, QStringLiteral("DocExFile"), QStringLiteral("1219"));
+    // Insert Template has no command of its own: its face opens the list.
+    if (QToolButton *templates = bar.toolButton(QStringLiteral("EditTemplate")))
+        templates->setPopupMode(QToolButton::InstantPopup);
     QObject::connect(&bar, &KeyedToolBar::buttonClick, &window, &frmMain::tbToolBar_ButtonClick);
     QObject::connect(&bar, &KeyedToolBar::buttonMenuClick, &window, [&window](QAction *button, QAction *entry) {
         try {
@@ -241,44 +245,61 @@ qint16 MainToolbar::zoomOut(qint16 scale)
     return qint16(scale - 10);
 }
 
+MenuHandlers::Handler MenuHandlers::*MainToolbar::commandOf(const QString &key, bool runMode)
+{
+    for (const Command &command : commands)
+        if (key == QLatin1String(command.key))
+            return runMode ? command.run : command.design;
+    if (key == QLatin1String("Tree"))
+        return runMode ? &MenuHandlers::mndViewTabs : nullptr;
+    if (key == QLatin1String("Home"))
+        return &MenuHandlers::mndHome;
+    if (key == QLatin1String("Template"))
+        return runMode ? &MenuHandlers::mndViewProject : &MenuHandlers::mnpViewForm;
+    if (key == QLatin1String("Editor"))
+        return &MenuHandlers::mnpViewScript;
+    return nullptr;
+}
+
+bool MainToolbar::acts(const QString &key, bool runMode)
+{
+    if (commandOf(key, runMode))
+        return true;
+    for (const auto &entry : editorCommands)
+        if (key == QLatin1String(entry.first))
+            return true;
+    for (const char *own : {"DocIncSize", "DocDecSize", "DocTools"})
+        if (key == QLatin1String(own))
+            return true;
+    return false;
+}
+
 void MainToolbar::ButtonClick(frmMain &window, const QString &key)
 {
     const MenuHandlers &h = window.Handlers;
     const bool runMode = Globals::RunDocument().Active;
     const bool noModalForm = Globals::ModalForm().Mode() == 0;
     try {
-        for (const Command &command : commands)
-            if (key == QLatin1String(command.key)) {
-                call(h.*(runMode ? command.run : command.design));
-                return;
-            }
         for (const auto &[editorKey, number] : editorCommands)
             if (key == QLatin1String(editorKey)) {
                 if (h.editorCommand)
                     h.editorCommand(number);
                 return;
             }
-        if (key == QLatin1String("Tree")) {
-            if (runMode)
-                call(h.mndViewTabs);
-        } else if (key == QLatin1String("Home")) {
+        if (key == QLatin1String("Home") || (runMode && key == QLatin1String("Template"))) {
+            // Not while a modal form is up: it would be left behind.
             if (noModalForm)
-                call(h.mndHome);
-        } else if (key == QLatin1String("Template")) {
-            if (!runMode)
-                call(h.mnpViewForm);
-            else if (noModalForm)
-                call(h.mndViewProject);
-        } else if (key == QLatin1String("Editor")) {
-            if (!runMode) {
-                call(h.mnpViewScript);
-            } else if (noModalForm) {
+                call(h.*commandOf(key, runMode));
+        } else if (runMode && key == QLatin1String("Editor")) {
+            if (noModalForm) {
                 // Back to the scripts without the form's hide and unload events.
                 if (frmProgress *progress = ProgressBar().window())
                     progress->close();
                 Globals::Project().ReLoad();
                 call(h.mnpViewScript);
             }
+        } else if (auto command = commandOf(key, runMode)) {
+            call(h.*command);
         } else if (key == QLatin1String("DocIncSize"))
             zoom(window, &MainToolbar::zoomIn);
         else if (key == QLatin1String("DocDecSize"))

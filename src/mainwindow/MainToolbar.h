@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MenuHandlers.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -16,6 +18,11 @@ public:
     // exactly): the handler its menu command uses, chosen by mode. Any other
     // key does nothing; a failing handler ends the click quietly.
     static void ButtonClick(frmMain &window, const QString &key);
+    // The menu command the button with this key runs in that mode; null for
+    // the buttons that act by themselves and for keys of no action.
+    static MenuHandlers::Handler MenuHandlers::*commandOf(const QString &key, bool runMode);
+    // Whether a click on the button with this key does anything in that mode.
+    static bool acts(const QString &key, bool runMode);
 
     // The view scale one zoom step in or out gives (10 up to 400, then from
     // 110 again; 10 down, then from 90 again).

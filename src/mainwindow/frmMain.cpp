@@ -522,9 +522,9 @@ void frmMain::showTree(QWidget *tree)
 
 QAction *frmMain::menuItem(const QString &name) const
 {
-    for (QAction *item : menuBar()->findChildren<QAction *>(name))
-        return item;
-    return nullptr;
+    // Item names are unique, so the search may stop at the first one found:
+    // the start-up asks for hundreds.
+    return menuBar()->findChild<QAction *>(name);
 }
 
 QAction *frmMain::toolButton(const QString &key) const

@@ -15,10 +15,14 @@
 #include "project/Field.h"
 #include "project/Form.h"
 #include "project/Forms.h"
+#include "sheet/CellChangeBatch.h"
+#include "sheet/CellText.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 using automation::Variant;
@@ -46,7 +50,68 @@ automation::Error asError(const std::exception &e)
 
 QString cellText(const QVariant &value)
 {
-    return value.isNull() ? QString() : automation::qt::fromQVariant(value).toString();
+    if (value.isNull())
+        return QString();
+    // Texts and 32-bit integers, most of what a query gives, read as they
+    // would through a variant without making one.
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Int:
+        return QString::number(value.toInt());
+    case QMetaType::LongLong: {
+        const qlonglong number = value.toLongLong();
+        if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max())
+            return QString::number(number);
+        break;
+    }
+    default:
+        break;
+    }
+    return automation::qt::fromQVariant(value).toString();
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number from the database goes into its cell as a number, so that sums,
+// the cell's number format and the sheet's formulas take it as one. Only
+// when the cell shows it whole, though: the cell's text is what an update
+// writes back, so a number the cell's format would cut short or dress up
+// ("1.23457E+12", "1,234.50", "15%") stays the full text it was.
+void writeCell(sheet::F1Book &sheet, int32_t row, int32_t col, const QVariant &value)
+{
+    if (!value.isNull() && isNumber(value)) {
+        const double number = value.toDouble();
+        const sheet::Workbook &book = sheet.book();
+        const QString &format = book.format(book.sheet(1).effectiveFormat(row, col)).numberFormat;
+        const bool general = format.isEmpty() || format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0;
+        bool shown = general && std::abs(number) < 1e11 && number == std::trunc(number);
+        if (!shown && std::isfinite(number)) {
+            bool ok = false;
+            const QString text = sheet::CellText::display(sheet::CellValue::fromNumber(number), format);
+            shown = text.toDouble(&ok) == number && ok;
+        }
+        if (shown) {
+            sheet.setNumberSRC(1, row, col, number);
+            return;
+        }
+    }
+    sheet.setTextSRC(1, row, col, cellText(value));
 }
 
 // The recordset's column by name; nothing when it has none.
@@ -176,8 +241,9 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
             const int32_t r1 = modCommonFunctions::RangeStartRow(range), r2 = modCommonFunctions::RangeEndRow(range);
             const int32_t c1 = modCommonFunctions::RangeStartCol(range), c2 = modCommonFunctions::RangeEndCol(range);
             const int32_t rowStep = RowStep(), colStep = ColStep();
+            const sheet::CellChangeBatch batch(sheet.bookPtr());
             if (RowsCount() == 1 && ColsCount() == 1) {
-                sheet.setTextSRC(1, r1, c1, cellText(column->value()));
+                writeCell(sheet, r1, c1, column->value());
             } else if (rowStep > 0 && colStep > 0) {
                 // Cross-tab: each record goes to the crossing of its keys.
                 automation::Ref<clsViewField> rowKeys, colKeys;
@@ -198,13 +264,13 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
                     for (int32_t r = r1; r <= r2; r += rowStep) {
                         if (rs->eof())
                             break;
-                        const QString text = cellText(column->value());
+                        const QVariant value = column->value();
                         const int32_t row =
                             rowKeys ? rowKeys->Find(automation::qt::fromQVariant(rowKey->value()), 3) : r;
                         const int32_t col =
                             colKeys && row >= 1 ? colKeys->Find(automation::qt::fromQVariant(colKey->value()), 4) : c;
                         if (row >= 1 && col >= 1)
-                            sheet.setTextSRC(1, row, col, text);
+                            writeCell(sheet, row, col, value);
                         rs->moveNext();
                     }
                 }

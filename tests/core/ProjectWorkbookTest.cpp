@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QTreeWidget>
+#include <QRegularExpression>
 
 using automation::Variant;
 
@@ -67,8 +68,9 @@ TEST_F(ProjectWorkbookTest, NewProjectSkeletonAndDefaults)
     EXPECT_EQ(settings->text("MenuWidth"), "3000");
     EXPECT_EQ(settings->text("PromptBackColor"), "-1");
     EXPECT_EQ(settings->text("PrintHeader"), " ") << "one blank, not the empty text";
-    EXPECT_EQ(settings->text("ID").size(), 11);
-    EXPECT_TRUE(settings->text("ID").startsWith('_'));
+    // "_", five letters and one to five digits (fewer just after midnight)
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^_[A-Z]{5}[0-9]{1,5}$")).match(settings->text("ID")).hasMatch())
+        << settings->text("ID").toStdString();
 
     EXPECT_TRUE(settings->Modified);
     EXPECT_TRUE(app.Branches()->Modified);

@@ -62,6 +62,8 @@ TEST_F(ChartTest, RangeSetsTheFirstChartsRangeOrRefusesAReversedOne)
     // The run sheet's key-up handler (installed with the run menus) ends it.
     RunMenus::install(Globals::frmMain());
     QWidget *runSheet = Globals::frmMain().widgetOf(sheet);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(runSheet, &down);
     const int row = sheet->Row();
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(runSheet, &up);

@@ -5,6 +5,7 @@
 #include "project/Components.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using automation::Variant;
 
@@ -138,7 +139,8 @@ TEST_F(FormTest, LoadingAClashingFormRepairsTheNewcomersNameAndKey)
     EXPECT_EQ(form(1)->Key(), key);
     EXPECT_EQ(form(2)->Name(), "Form2");
     EXPECT_NE(form(2)->Key(), key);
-    EXPECT_EQ(form(2)->Key().size(), 11);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^_[A-Z]{5}[0-9]{1,5}$")).match(form(2)->Key()).hasMatch())
+        << form(2)->Key().toStdString();
 }
 
 TEST_F(FormTest, OlderFormsGetTheMissingSettings)

@@ -544,3 +544,74 @@ TEST_F(FieldBindingTest, TabWalksPassOverDisabledFields)
     EXPECT_EQ(run().Col(), 5);
 }
 
+
+// Numbers from the database land as numbers when their cell shows them
+// whole, so that Calc, the cells' number format and the sheet's formulas
+// take them as numbers; texts, and numbers the cell would cut short or
+// dress up, land as the text they were. An update writes back what it read.
+TEST_F(FieldBindingTest, RefreshedNumbersAreNumbersWhereTheirCellShowsThemWhole)
+{
+    {
+        auto db = dao::DBEngine::instance().workspaces(0)->openDatabase(file);
+        db->execute(QStringLiteral("CREATE TABLE N (Id INTEGER, V REAL, Code TEXT)"));
+        db->execute(QStringLiteral("INSERT INTO N VALUES (1, 1.5, '007'), (2, 2.25, '8'), (3, 1234.5, 'x'), "
+                                   "(4, 0.1 + 0.2, NULL), (5, 123456789012345.0, '9')"));
+    }
+    addField(QStringLiteral("fldQ"), QStringLiteral("$B$1:$B$3"), QStringLiteral("Qty"), 3);
+    addField(QStringLiteral("fldV"), QStringLiteral("$C$1:$C$5"), QStringLiteral("V"), 5);
+    addField(QStringLiteral("fldG"), QStringLiteral("$D$1:$D$3"), QStringLiteral("V"), 3);
+    addField(QStringLiteral("fldCode"), QStringLiteral("$E$1:$E$3"), QStringLiteral("Code"), 3);
+    form(1)->Grid()->setSelection(QStringLiteral("$D$1:$D$3"));
+    form(1)->Grid()->setNumberFormat(QStringLiteral("#,##0.00"));
+    build();
+    grid().setFormulaRC(4, 2, QStringLiteral("SUM(B1:B3)"));
+    query(QStringLiteral("SELECT Qty FROM T ORDER BY Id"));
+    query(QStringLiteral("SELECT V, Code FROM N ORDER BY Id"), 1);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_TRUE(field(QStringLiteral("fldQ"))->Refresh(QString(), 0, 0, QString(), 2));
+    for (const char *name : {"fldV", "fldG", "fldCode"})
+        EXPECT_TRUE(field(QString::fromLatin1(name))->Refresh(QString(), 0, 1, QString(), 2));
+
+    auto q = field(QStringLiteral("fldQ"));
+    EXPECT_EQ(column(2, 1, 4), QStringLiteral("10,20,30,60"));
+    EXPECT_EQ(q->Calc(0).toDouble(), 60);
+    EXPECT_EQ(q->Calc(1).toDouble(), 20);
+    // Numbers show in the sheet's own style, as typed ones do; the texts
+    // left are those of the user's locale, as before.
+    const QStringList shown{"1.5", "2.25", "1234.5", "0,3", "123456789012345"};
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(grid().TextRC(r, 3), shown.at(r - 1)) << r;
+    EXPECT_EQ(field(QStringLiteral("fldV"))->Calc(0).toDouble(), 1238.25);   // the last two stay texts
+    EXPECT_EQ(grid().TextRC(1, 4), QStringLiteral("1.50"));
+    EXPECT_EQ(grid().TextRC(3, 4), QStringLiteral("1234,5"));   // "1,234.50" would not read back
+    EXPECT_EQ(field(QStringLiteral("fldG"))->Calc(0).toDouble(), 3.75);
+    EXPECT_EQ(column(5, 1, 3), QStringLiteral("007,8,x"));
+    EXPECT_EQ(field(QStringLiteral("fldCode"))->Calc(0).toDouble(), 0);
+
+    rs(0)->moveFirst();
+    EXPECT_TRUE(q->Update());
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 4 ORDER BY Id")), QStringLiteral("10,20,30,40"));
+}
+
+// A script's recordset is the view's own cursor: after the fields' refresh
+// read it, it stands where filling started and a loop over it sees every row.
+TEST_F(FieldBindingTest, AScriptLoopAfterTheFieldsRefreshSeesEveryRow)
+{
+    addField(QStringLiteral("fldOne"), QStringLiteral("$A$1"), QStringLiteral("Name"));
+    addField(QStringLiteral("fldQ"), QStringLiteral("$B$1:$B$10"), QStringLiteral("Qty"), 10);
+    build();
+    ASSERT_TRUE(Globals::ScriptHost().LoadObj());
+    Globals::ScriptHost().engine().addCode(QStringLiteral(
+        "Dim Log\r\nSub Rec(s)\r\n Log = Log & s & \";\"\r\nEnd Sub\r\n"
+        "Sub SumLines()\r\n Set v = ActiveForm.View\r\n"
+        " Rec v.Fields.Refresh(0, 1)\r\n Set rs = v.RS(1)\r\n s = 0\r\n"
+        " Do Until rs.EOF\r\n  s = s + rs.Fields(\"Qty\").Value\r\n  rs.MoveNext\r\n Loop\r\n Rec s\r\nEnd Sub\r\n"));
+    for (int16_t type : {2, 4}) {
+        SCOPED_TRACE(type);
+        Variant sql(QStringLiteral("SELECT Name, Qty FROM T WHERE Id <= 4 ORDER BY Id"));
+        ASSERT_TRUE(view()->Query(sql, 1, type));
+        Globals::ScriptHost().engine().addCode(QStringLiteral("Log = \"\"\r\nSumLines\r\n"));
+        EXPECT_EQ(log(), QStringLiteral("True;100;"));
+        EXPECT_EQ(column(2, 1, 4), QStringLiteral("10,20,30,40"));
+    }
+}

@@ -129,9 +129,6 @@ TEST_F(RunTimeFixture, RunSheetFieldsFillWalkAndUpdate)
     auto *control = qobject_cast<sheet::SheetControl *>(Globals::Controls().widgetOf(&run));
     ASSERT_NE(control, nullptr);
     control->setFocus();
-    // The note's cell comes out of the build locked although the design
-    // unlocked it; it is opened here as the designer meant.
-    form(1)->View()->Fields->Item(Variant(QStringLiteral("fldNote")))->setEnabled(true);
     // Typing needs edit mode (Document > Modify), and the list's cells open:
     // the edit's change procedures put the sheet's protection back on.
     form(1)->EditEnabled = true;

@@ -237,3 +237,25 @@ TEST_F(ViewBuildTest, RebuildingFromABuildEventIsRefusedAndUnloadingIsSurvived)
     EXPECT_EQ(log(), QStringLiteral("5;"));
     EXPECT_FALSE(forms()->Has(Variant(id)));
 }
+
+// A sheet object that is no field copy leaves the cells alone: the last
+// field cleared (a one-cell field at C2) keeps its default, its format and
+// so its unlocked state, and takes typing under protection.
+TEST_F(ViewBuildTest, AnObjectOnTheFormLeavesTheLastFieldsCellsAsDesigned)
+{
+    addField(QStringLiteral("fldList"), QStringLiteral("$A$2:$A$4"));
+    addField(QStringLiteral("fldNote"), QStringLiteral("$C$2"), QStringLiteral("note"));
+    form(1)->Grid()->setSelection(QStringLiteral("$C$2"));
+    form(1)->Grid()->setNumberFormat(QStringLiteral("0.00"));
+    form(1)->Grid()->setObjName(form(1)->Grid()->ObjCreate(7, 0.6, 1.1, 0.9, 1.9), QStringLiteral("Btn"));
+    Globals::SheetProtected = true;
+    ASSERT_TRUE(view()->Build());
+    EXPECT_TRUE(view()->Fields->Item(Variant(QStringLiteral("fldNote")))->Enabled());
+    EXPECT_EQ(run().TextRC(2, 3), QStringLiteral("note"));
+    EXPECT_EQ(run().ObjNameToID(QStringLiteral("Btn")), form(1)->Grid()->ObjNameToID(QStringLiteral("Btn")));
+    run().setSelection(QStringLiteral("$C$2"));
+    EXPECT_EQ(run().NumberFormat(), QStringLiteral("0.00"));
+    ASSERT_TRUE(run().EnableProtection());
+    EXPECT_NO_THROW(run().setEntryRC(2, 3, QStringLiteral("typed")));
+    EXPECT_EQ(run().TextRC(2, 3), QStringLiteral("typed"));
+}

@@ -34,6 +34,20 @@ QHash<int, std::pair<F1Book::FileReader, F1Book::FileWriter>> &fileHandlers()
     return handlers;
 }
 
+// Sets the sizes of lines first..last, walking the map once: a field of
+// fifty thousand rows sized row by row from the top costs a lookup per row.
+void setRun(QMap<int, int> &sizes, int first, int last, int size)
+{
+    auto it = sizes.lowerBound(first);
+    for (int line = first; line <= last; ++line) {
+        if (it != sizes.end() && it.key() == line)
+            *it = size;
+        else
+            it = sizes.insert(it, line, size);
+        ++it;
+    }
+}
+
 constexpr int kNativeType = 12;
 // Width of one character of the default font in twips (7 pixels at 96 dpi):
 // the column unit is 1/256 of it.
@@ -861,13 +875,20 @@ void F1Book::EditPasteSpecial(int what, int)
         return;
     const bool formats = what == 3 || what == 1;
     const bool values = what == 2 || what == 1;
+    // Each copied cell's format is taken into this workbook once, when first
+    // pasted, not once per cell pasted.
+    std::vector<std::optional<uint32_t>> interned(formats ? size_t(clip.cells().size()) : 0);
     // The copied block is repeated over every area of the selection.
     for (const CellArea &a : current().selection.areas) {
         for (int r = a.r1; r <= a.r2; ++r)
             for (int c = a.c1; c <= a.c2; ++c) {
-                const auto &cell = clip.cells()[((r - a.r1) % clip.rows()) * clip.cols() + (c - a.c1) % clip.cols()];
-                if (formats)
-                    current().cells.setFormat(r, c, m_book->internFormat(cell.format));
+                const size_t at = size_t(((r - a.r1) % clip.rows()) * clip.cols() + (c - a.c1) % clip.cols());
+                const auto &cell = clip.cells()[at];
+                if (formats) {
+                    if (!interned[at])
+                        interned[at] = m_book->internFormat(cell.format);
+                    current().cells.setFormat(r, c, *interned[at]);
+                }
                 if (values)
                     writeContent(Sheet(), r, c, cell.data.value, clip.formulaAt(cell, r, c));
             }
@@ -1238,8 +1259,7 @@ void F1Book::SetRowHeight(int r1, int r2, int twips, bool defaultHeight)
     // With the flag the height also becomes the sheet's default row height.
     if (defaultHeight)
         s.settings.setValue(Setting::DefaultRowHeight, twips);
-    for (int r = qMin(r1, r2); r <= qMax(r1, r2); ++r)
-        s.rowHeights[r] = twips;
+    setRun(s.rowHeights, qMin(r1, r2), qMax(r1, r2), twips);
     m_book->noteLayoutChanged(Sheet());
 }
 
@@ -1300,8 +1320,7 @@ void F1Book::SetColWidth(int c1, int c2, int width, bool defaultWidth)
     sheet::Sheet &s = current();
     if (defaultWidth)
         s.settings.setValue(Setting::DefaultColWidth, width);
-    for (int c = qMin(c1, c2); c <= qMax(c1, c2); ++c)
-        s.colWidths[c] = width;
+    setRun(s.colWidths, qMin(c1, c2), qMax(c1, c2), width);
     m_book->noteLayoutChanged(Sheet());
 }
 

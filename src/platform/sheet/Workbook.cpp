@@ -437,11 +437,32 @@ void Workbook::copyRange(int dstSheet, int dstRow, int dstCol, const Workbook &s
 void Workbook::noteCellsChanged(int sheetNo, const CellArea &area)
 {
     m_modified = true;
+    if (m_batchDepth > 0) {
+        for (auto &[batchedSheet, spanned] : m_batched)
+            if (batchedSheet == sheetNo) {
+                spanned = CellArea{qMin(spanned.r1, area.r1), qMin(spanned.c1, area.c1), qMax(spanned.r2, area.r2),
+                                   qMax(spanned.c2, area.c2)};
+                return;
+            }
+        m_batched.emplace_back(sheetNo, area);
+        return;
+    }
     if (FormulaEngine *engine = FormulaEngine::current())
         engine->cellsChanged(*this, sheetNo, area);
     // Cell writes come by the million; only pay for the signal when someone listens.
     if (m_cellListeners > 0)
         emit cellsChanged(sheetNo, area);
+}
+
+void Workbook::endCellBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    const auto batched = std::move(m_batched);
+    m_batched.clear();
+    for (const auto &[sheetNo, area] : batched)
+        if (hasSheet(sheetNo))
+            noteCellsChanged(sheetNo, area);
 }
 
 void Workbook::connectNotify(const QMetaMethod &signal)

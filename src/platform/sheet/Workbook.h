@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace sheet {
@@ -93,6 +94,13 @@ public:
     void noteObjectsChanged(int sheetNo);
     void noteStructureChanged();
 
+    // Cell changes noted between beginCellBatch and its endCellBatch are
+    // announced once, when the outermost batch ends, for the area they span on
+    // each sheet: a fill of a million cells syncs formulas and repaints once,
+    // not a million times. Use CellChangeBatch rather than calling these.
+    void beginCellBatch() { ++m_batchDepth; }
+    void endCellBatch();
+
     void recalc();
 
 signals:
@@ -121,6 +129,8 @@ private:
     bool m_protected = false;
     int32_t m_lastObjectId = 0;
     int m_cellListeners = 0; // connections to cellsChanged
+    int m_batchDepth = 0;
+    std::vector<std::pair<int, CellArea>> m_batched; // per sheet, the area changed so far
 };
 
 } // namespace sheet

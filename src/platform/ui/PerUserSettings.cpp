@@ -31,7 +31,12 @@ void PerUserSettings::SaveSetting(const QString &appName, const QString &section
 {
     auto s = open(appName);
     s->beginGroup(sectionName(*s, section));
-    s->setValue(storedName(s->childKeys(), key), setting);
+    const QString name = storedName(s->childKeys(), key);
+    // The layout saves its borders at every placement: a value already
+    // stored is not written to disk again.
+    if (s->contains(name) && s->value(name).toString() == setting)
+        return;
+    s->setValue(name, setting);
     s->endGroup();
     s->sync();
 }

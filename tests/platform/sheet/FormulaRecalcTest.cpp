@@ -1,5 +1,6 @@
 #include "SheetTestSupport.h"
 
+#include "sheet/CellChangeBatch.h"
 #include "sheet/formula/SheetFormulaEngine.h"
 
 using namespace sheet;
@@ -204,4 +205,35 @@ TEST(FormulaRecalc, ValidationRulesAreFormulasOverTheTypedValue)
         EXPECT_EQ(g.TextRC(2, 2) == QString::fromUtf8(c.typed), c.accepted) << c.rule << " / " << c.typed;
         g.SetValidationRule("", "");
     }
+}
+
+// Writes inside a batch are announced once, when the outermost batch ends,
+// for the area they span; the formulas reading them are then up to date.
+TEST(FormulaRecalc, BatchedWritesAreAnnouncedOnceAtTheEnd)
+{
+    F1Book g;
+    g.setFormulaRC(1, 5, "SUM(A1:B100)"); // E1
+    QList<CellArea> announced;
+    QObject::connect(&g.book(), &Workbook::cellsChanged, [&](int, const CellArea &a) { announced << a; });
+    RecalcListener listener;
+    g.addListener(&listener);
+    {
+        const CellChangeBatch outer(g.bookPtr());
+        {
+            const CellChangeBatch inner(g.bookPtr());
+            for (int r = 2; r <= 100; ++r)
+                g.setTextRC(r, 1, "x");
+            g.setNumberRC(3, 2, 7);
+        }
+        g.setNumberRC(50, 2, 5);
+        EXPECT_TRUE(announced.isEmpty());
+        EXPECT_EQ(listener.starts, 0);
+        EXPECT_EQ(g.NumberRC(1, 5), 0) << "not recalculated before the batch ends";
+    }
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_EQ(announced.first(), (CellArea{2, 1, 100, 2}));
+    EXPECT_EQ(listener.starts, 1);
+    EXPECT_EQ(g.NumberRC(1, 5), 12);
+    EXPECT_TRUE(g.Modified());
+    g.removeListener(&listener);
 }

@@ -636,7 +636,7 @@ void SheetControl::sendKey(int virtualKey, int shift)
 
 void SheetControl::raiseKeyUp(QKeyEvent *event)
 {
-    if (event->isAutoRepeat() || !m_book)
+    if (event->isAutoRepeat() || !m_book || !m_keysDown.remove(event->key()))
         return;
     int code = VirtualKeys::fromQt(event->key(), event->modifiers());
     if (!code)
@@ -647,6 +647,7 @@ void SheetControl::raiseKeyUp(QKeyEvent *event)
 
 bool SheetControl::handleKeyPress(QKeyEvent *event, bool inEditor)
 {
+    m_keysDown.insert(event->key());
     const int original = VirtualKeys::fromQt(event->key(), event->modifiers());
     const int shift = VirtualKeys::shiftMask(event->modifiers());
     int code = original;

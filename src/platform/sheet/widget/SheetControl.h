@@ -10,6 +10,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -154,6 +155,9 @@ private:
     bool m_syncing = false;
     bool m_placing = false;        // the facade is setting the geometry in twips
     bool m_forwarding = false;
+    // Keys whose press this control saw: a release whose press went elsewhere
+    // (Return choosing a menu entry) is not a key-up of the sheet.
+    QSet<int> m_keysDown;
     bool m_validationFailed = false;
     std::optional<CellArea> m_markedArea;
     QColor m_markColor = Qt::magenta;

@@ -70,6 +70,18 @@ TEST(SheetEvents, AnEditRaisesStartEndAndRecalculation)
         << f.log.lines.join(" | ").toStdString();
 }
 
+TEST(SheetEvents, AReleaseWhosePressWentElsewhereIsNoKeyUp)
+{
+    // Return choosing a menu entry: the menu takes the press, the sheet gets
+    // only the release once the menu has closed.
+    SheetFixture f;
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f.control, &up);
+    EXPECT_TRUE(f.log.lines.isEmpty()) << f.log.lines.join(" | ").toStdString();
+    f.key(Qt::Key_Return);
+    EXPECT_TRUE(f.log.lines.contains("keyUp 13 0"));
+}
+
 TEST(SheetEvents, CancelsKeepCellsAsTheyWere)
 {
     SheetFixture f;

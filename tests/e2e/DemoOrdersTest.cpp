@@ -1,0 +1,240 @@
+// The demo's Orders form in the real main window, offscreen: its buttons
+// pick customers on a modal row-pick form and months in a pick list, and the
+// list of orders and its cross-tab narrow to them.
+#include "ProjectFixture.h"
+
+#include "core/HostedControls.h"
+#include "designer/clsDocument.h"
+#include "mainwindow/frmMain.h"
+#include "project/ActiveForm.h"
+#include "sheet/widget/SheetControl.h"
+#include "ui/VbConstants.h"
+#include "view/clsModalForm.h"
+#include "view/frmPopUpList.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+class DemoOrders : public ProjectFixture {
+protected:
+    // Makes the demo in the test's home folder, opens it and runs it (F5),
+    // then shows the Orders form.
+    void SetUp() override
+    {
+        ProjectFixture::SetUp();
+        QProcess make;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        make.setProcessEnvironment(env);
+        make.start(QStringLiteral(VELMO_BIN_DIR "/velmo-make-demo"), {home.filePath(QStringLiteral("demo"))});
+        ASSERT_TRUE(make.waitForFinished(60000));
+        ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+        reset();
+        writeIni("");
+        ASSERT_EQ(modMain::Main({home.filePath(QStringLiteral("demo/Demo.vmp"))}), 0);
+        frmMain &w = Globals::frmMain();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_F5);
+        QApplication::processEvents();
+        ASSERT_TRUE(Globals::RunDocument().Active);
+        ASSERT_TRUE(Globals::App().Forms()->Show(automation::Variant(QStringLiteral("Orders")), 0));
+        ASSERT_EQ(Globals::ActiveForm().Name(), QStringLiteral("Orders"));
+    }
+
+    static sheet::F1Book &run() { return Globals::Controls().runSheet(); }
+    static sheet::SheetControl &runControl()
+    {
+        frmMain &w = Globals::frmMain();
+        return *qobject_cast<sheet::SheetControl *>(w.widgetOf(w.ctrDocument));
+    }
+    // The order numbers the list shows, from its first row down to the first empty one.
+    static QStringList listed()
+    {
+        QStringList orders;
+        for (int row = 3; row <= 22 && !run().TextRC(row, 1).isEmpty(); ++row)
+            orders << run().TextRC(row, 1);
+        return orders;
+    }
+    static QString shown() { return run().TextRC(24, 2); }
+    // The first 20 order numbers the demo database gives for that condition.
+    QStringList ordersWhere(const QString &condition) const
+    {
+        QStringList orders;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo-orders"));
+            db.setDatabaseName(home.filePath(QStringLiteral("demo/demo.db")));
+            if (db.open()) {
+                QSqlQuery query(QStringLiteral("SELECT OrderID FROM Orders WHERE ") + condition +
+                                    QStringLiteral(" ORDER BY OrderID LIMIT 20"),
+                                db);
+                while (query.next())
+                    orders << query.value(0).toString();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("demo-orders"));
+        return orders;
+    }
+    // A left click on a button of the form, where the user sees it.
+    static void clickButton(const char *name)
+    {
+        const int32_t id = run().ObjNameToID(QString::fromLatin1(name));
+        ASSERT_NE(id, 0) << name;
+        QTest::mouseClick(runControl().viewport(), Qt::LeftButton, {}, runControl().objectRect(id).center());
+    }
+    // Clicks the Customer button and, once the modal pick form is up, hands
+    // its run sheet to `pick`; a form that never comes up ends the wait so
+    // that the test fails instead of hanging.
+    static void pickCustomers(const std::function<void(sheet::SheetControl &)> &pick)
+    {
+        bool came = false;
+        QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (Globals::ModalForm().Mode() == 0 || Globals::ActiveForm().Name() != QStringLiteral("CustomerPick")) {
+                if (waited.elapsed() > 20000)
+                    Globals::ModalForm().Hide(-99);
+                return;
+            }
+            poll.stop();
+            came = true;
+            EXPECT_FALSE(Globals::frmMain().tvDocs->isEnabled());
+            pick(runControl());
+            if (Globals::ModalForm().Mode() != 0) {
+                ADD_FAILURE() << "the pick form did not end";
+                Globals::ModalForm().Hide(-99);
+            }
+        });
+        poll.start(10);
+        clickButton("btnCustomer");
+        EXPECT_TRUE(came);
+        EXPECT_EQ(Globals::ActiveForm().Name(), QStringLiteral("Orders"));
+        EXPECT_TRUE(Globals::frmMain().tvDocs->isEnabled());
+    }
+    // Clicks the Months button; the pick list gets `tick` before Return.
+    static void pickMonths(const std::function<void(frmPopUpList &)> &tick)
+    {
+        velmotest::responder().expectDialog(
+            [tick](QDialog *dialog) {
+                auto *list = qobject_cast<frmPopUpList *>(dialog);
+                if (!list)
+                    return int(QDialog::Rejected);
+                list->show();
+                tick(*list);
+                QTest::keyClick(list->List, Qt::Key_Return);
+                return list->result();
+            },
+            QStringLiteral("frmPopUpList"));
+        clickButton("btnMonths");
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0) << "the pick list was not shown";
+    }
+    static void tickEntry(frmPopUpList &list, const QString &text)
+    {
+        const QList<QListWidgetItem *> found = list.List->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        list.List->setCurrentItem(found.front());
+        QTest::keyClick(list.List, Qt::Key_Space);
+    }
+};
+
+TEST_F(DemoOrders, CustomersPickedOnAModalListAndMonthsTickedNarrowTheList)
+{
+    const QStringList all = ordersWhere(QStringLiteral("1 = 1"));
+    ASSERT_EQ(listed(), all);
+    EXPECT_EQ(shown(), QStringLiteral("All orders"));
+
+    // A double click on Bluebell Trading's row takes that customer.
+    pickCustomers([](sheet::SheetControl &sheet) {
+        ASSERT_EQ(run().TextRC(4, 2), QStringLiteral("Bluebell Trading"));
+        QTest::mouseDClick(sheet.viewport(), Qt::LeftButton, {}, sheet.cellRect(4, 2).center());
+    });
+    EXPECT_EQ(listed(), ordersWhere(QStringLiteral("CustomerID = 2")));
+    EXPECT_EQ(shown(), QStringLiteral("Customers: Bluebell Trading"));
+    EXPECT_FALSE(Globals::frmMain().ctrPopup->Visible());
+    EXPECT_EQ(std::pair(run().Row(), run().Col()), std::pair(3, 1));
+
+    // Esc leaves the filter as it was; the list is read again all the same.
+    pickCustomers([](sheet::SheetControl &sheet) { QTest::keyClick(sheet.viewport(), Qt::Key_Escape); });
+    EXPECT_EQ(listed(), ordersWhere(QStringLiteral("CustomerID = 2")));
+    EXPECT_EQ(shown(), QStringLiteral("Customers: Bluebell Trading"));
+
+    // Enter on the last row takes the last customer: the list's rows end
+    // with its records.
+    QString lastId, lastName;
+    pickCustomers([&](sheet::SheetControl &sheet) {
+        const int last = run().MaxRow();
+        lastId = run().TextRC(last, 1);
+        lastName = run().TextRC(last, 2);
+        EXPECT_TRUE(run().TextRC(last + 1, 1).isEmpty());
+        run().SetActiveCell(last, 2);
+        QTest::keyClick(sheet.viewport(), Qt::Key_Return);
+    });
+    ASSERT_FALSE(lastId.isEmpty());
+    EXPECT_EQ(listed(), ordersWhere(QStringLiteral("CustomerID = ") + lastId));
+    EXPECT_EQ(shown(), QStringLiteral("Customers: ") + lastName);
+
+    // Two rows marked by right clicks, taken with Enter.
+    pickCustomers([](sheet::SheetControl &sheet) {
+        ASSERT_EQ(run().TextRC(5, 2), QStringLiteral("Cedar Point Foods"));
+        ASSERT_EQ(run().TextRC(7, 2), QStringLiteral("Elmwood Market"));
+        for (int row : {5, 7})
+            QTest::mouseClick(sheet.viewport(), Qt::RightButton, {}, sheet.cellRect(row, 2).center());
+        QTest::keyClick(sheet.viewport(), Qt::Key_Return);
+    });
+    EXPECT_EQ(listed(), ordersWhere(QStringLiteral("CustomerID IN (3, 5)")));
+    EXPECT_EQ(shown(), QStringLiteral("Customers: Cedar Point Foods, Elmwood Market"));
+
+    // April ticked in the pick list beside the button.
+    pickMonths([](frmPopUpList &list) { tickEntry(list, QStringLiteral("2026-04")); });
+    EXPECT_EQ(listed(), ordersWhere(QStringLiteral("CustomerID IN (3, 5) AND strftime('%m', OrderDate) = '04'")));
+    EXPECT_EQ(shown(), QStringLiteral("Customers: Cedar Point Foods, Elmwood Market; months: 2026-04"));
+    // The cross-tab keeps to them: April alone heads its columns.
+    EXPECT_EQ(run().TextRC(2, 7), QStringLiteral("4"));
+    EXPECT_TRUE(run().TextRC(2, 8).isEmpty());
+
+    // The ticks stay in the list; an entry that is no month never reaches
+    // the query, so April unticked and only that one ticked shows every month.
+    pickMonths([this](frmPopUpList &list) {
+        EXPECT_EQ(list.List->findItems(QStringLiteral("2026-04"), Qt::MatchExactly).front()->checkState(), Qt::Checked);
+        tickEntry(list, QStringLiteral("2026-04"));
+        list.List->addItem(QStringLiteral("2026-0) OR (1=1"));
+        tickEntry(list, QStringLiteral("2026-0) OR (1=1"));
+    });
+    EXPECT_EQ(listed(), ordersWhere(QStringLiteral("CustomerID IN (3, 5)")));
+    EXPECT_EQ(shown(), QStringLiteral("Customers: Cedar Point Foods, Elmwood Market"));
+
+    // The "..." button of a record tells its order.
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Order ") + listed().value(1) + QStringLiteral(" of "));
+    {
+        // The button drawn in the list's second record.
+        QRect target;
+        const int y = runControl().cellRect(4, 1).center().y();
+        for (auto id = run().firstObjectId(); id && !target.isValid(); id = run().nextObjectId(*id)) {
+            const QRect at = runControl().objectRect(*id);
+            if (run().ObjName(*id).startsWith(QStringLiteral("btnOrder")) && at.top() <= y && y <= at.bottom())
+                target = at;
+        }
+        ASSERT_TRUE(target.isValid());
+        QTest::mouseClick(runControl().viewport(), Qt::LeftButton, {}, target.center());
+    }
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+
+    clickButton("btnAllOrders");
+    EXPECT_EQ(listed(), all);
+    EXPECT_EQ(shown(), QStringLiteral("All orders"));
+}
+
+} // namespace
