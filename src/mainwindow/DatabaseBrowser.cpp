@@ -127,6 +127,17 @@ DatabaseBrowser::DatabaseBrowser(QTreeWidget *tree, bool &loaded, QObject *paren
                                                   LabelEditDelegate::Mode::Immediate, m_tree));
     m_tree->viewport()->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { NodeClick(node); });
+    // Opening a node that is filled on first use fills it, as a click does.
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
+        if (node->childCount() == 0 && node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
+            NodeClick(node);
+    });
+}
+
+void DatabaseBrowser::showsChildrenLater(QTreeWidgetItem *node)
+{
+    if (node)
+        node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
 }
 
 bool DatabaseBrowser::isSystemTable(qint64 attributes)
@@ -230,9 +241,11 @@ void DatabaseBrowser::LoadDatabase()
             const bool attached = isAttachedTable(attributes);
             QTreeWidgetItem *node = addNode(nullptr, key, name, attached ? QStringLiteral("Attached") : tagTable, tagTable);
             keyed.setSorted(node);
-            addNode(node, name + QStringLiteral(">Fields"), tagFields, tagField, tagFields);
-            addNode(node, name + QStringLiteral(">Indexes"), tagIndexes, tagIndex, tagIndexes);
-            addNode(node, name + QStringLiteral(">Properties"), tagProperties, tagProperty, tagProperties);
+            // Filled on first use: each shows an expand mark until then.
+            showsChildrenLater(addNode(node, name + QStringLiteral(">Fields"), tagFields, tagField, tagFields));
+            showsChildrenLater(addNode(node, name + QStringLiteral(">Indexes"), tagIndexes, tagIndex, tagIndexes));
+            showsChildrenLater(
+                addNode(node, name + QStringLiteral(">Properties"), tagProperties, tagProperty, tagProperties));
             if (attached)
                 addNode(node, name + QStringLiteral(">AttachType"), attachmentText(table->connect()),
                         QStringLiteral("Attached"), QString());
@@ -301,6 +314,8 @@ void DatabaseBrowser::NodeClick(QTreeWidgetItem *node)
     }
     if (node->childCount() > 0)
         return;
+    // Filled now: an empty list keeps no expand mark.
+    node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     try {
         if (tag == tagFields) {
             Globals::SQLEditor().CurTable = parentText(node);
@@ -349,7 +364,8 @@ void DatabaseBrowser::fillIndexes(QTreeWidgetItem *node)
     auto indexes = m_browserDb->tableDefs()->item(parentText(node))->indexes();
     for (const auto &index : indexes->items()) {
         try {
-            addNode(node, tableKey + QStringLiteral(">Indexes>") + index->name(), index->name(), tagIndex, tagIndex);
+            showsChildrenLater(addNode(node, tableKey + QStringLiteral(">Indexes>") + index->name(), index->name(),
+                                       tagIndex, tagIndex));
         } catch (const automation::Error &error) {
             if (!isDuplicateKey(error))
                 throw;

@@ -83,6 +83,7 @@ private:
     QTreeWidgetItem *addNode(QTreeWidgetItem *parent, const QString &key, const QString &text,
                              const QString &image, const QString &tag);
     void fillColumns(QTreeWidgetItem *node);
+    static void showsChildrenLater(QTreeWidgetItem *node);
     void fillIndexes(QTreeWidgetItem *node);
     void fillIndexProperties(QTreeWidgetItem *node);
     void fillObjectProperties(QTreeWidgetItem *node);
