@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class KeyedTree;
 class QTreeWidget;
 class QTreeWidgetItem;
 namespace dao {
@@ -89,6 +90,7 @@ private:
     void showUnreadable();
 
     QTreeWidget *m_tree;
+    KeyedTree &m_keyed;
     bool &m_loaded;
     std::shared_ptr<dao::Database> m_browserDb;
     QTreeWidgetItem *m_currentDbNode = nullptr;
