@@ -6,31 +6,43 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
-QString companyOf(const QString &database, int customer)
+// Reads the demo database, opened read-only beside the running program.
+void readDatabase(const QString &database, const std::function<void(QSqlDatabase &)> &read)
 {
-    QString value;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e-read"));
         db.setDatabaseName(database);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT CompanyName FROM Customers WHERE CustomerID = ?"));
-            query.addBindValue(customer);
-            if (query.exec() && query.next())
-                value = query.value(0).toString();
-        }
+        if (db.open())
+            read(db);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("e2e-read"));
+}
+
+QString companyOf(const QString &database, int customer)
+{
+    QString value;
+    readDatabase(database, [&](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT CompanyName FROM Customers WHERE CustomerID = ?"));
+        query.addBindValue(customer);
+        if (query.exec() && query.next())
+            value = query.value(0).toString();
+    });
     return value;
 }
 
@@ -38,18 +50,40 @@ QString companyOf(const QString &database, int customer)
 QVariant valueOf(const QString &database, const QString &sql)
 {
     QVariant value;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e-value"));
-        db.setDatabaseName(database);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            if (query.exec(sql) && query.next())
-                value = query.value(0);
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("e2e-value"));
+    readDatabase(database, [&](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        if (query.exec(sql) && query.next())
+            value = query.value(0);
+    });
     return value;
+}
+
+// Every row of every table (and the tables' definitions), each value with
+// its type, so that comparing two readings shows any change at all.
+QMap<QString, QStringList> contentsOf(const QString &database)
+{
+    QMap<QString, QStringList> tables;
+    readDatabase(database, [&](QSqlDatabase &db) {
+        QSqlQuery names(db);
+        names.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (names.next()) {
+            const QString table = names.value(0).toString();
+            QStringList &rows = tables[table];
+            rows << names.value(1).toString();
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table)))
+                rows << query.lastError().text();
+            while (query.next()) {
+                QStringList values;
+                for (int column = 0; column < query.record().count(); ++column) {
+                    const QVariant value = query.value(column);
+                    values << QString::fromLatin1(value.typeName()) + QLatin1Char(':') + value.toString();
+                }
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+    });
+    return tables;
 }
 
 // The text of a PDF file through pdftotext, in its printed layout.
@@ -121,6 +155,80 @@ TEST_F(DemoRoads, RunNavigateEditAndUpdateChangesTheRowInTheDatabase)
     EXPECT_TRUE(XSession::waitUntil([&] { return companyOf(database, 2) == QStringLiteral("Bluebell Trading Co"); }, 10000))
         << companyOf(database, 2).toStdString();
     EXPECT_EQ(companyOf(database, 1), QStringLiteral("Alder & Sons")) << "only the current record changes";
+}
+
+// The order card: in Modify, a line's quantity cell is clicked and the modal
+// pick list chooses its product; Update asks, writes the new line with
+// quantity 1 and the product's price, and the rest of the database is as it was.
+TEST_F(DemoRoads, PickListFillsAnOrderLine)
+{
+    const QString database = x.path(QStringLiteral("demo/demo.db"));
+    const QMap<QString, QStringList> before = contentsOf(database);
+    ASSERT_TRUE(before.contains(QStringLiteral("OrderLines")));
+    const QVariant chang = valueOf(database, QStringLiteral("SELECT ProductID FROM Products WHERE ProductName = 'Chang'"));
+    const QVariant price = valueOf(database, QStringLiteral("SELECT UnitPrice FROM Products WHERE ProductName = 'Chang'"));
+    ASSERT_TRUE(chang.isValid() && price.isValid());
+    ASSERT_EQ(valueOf(database, QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE OrderID = 1")).toInt(), 2)
+        << "the third line of order 1 is the empty one";
+
+    const qulonglong window = openAndRun();
+    ASSERT_NE(window, 0u);
+    // The card's lines, its button and the pick list all show at this size.
+    ASSERT_TRUE(x.resize(window, 1200, 850));
+    // Sales > Order card in the menu tree: order 1 shows.
+    x.click(window, 97, 139);
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Order"); }, 15000))
+        << x.title(window).toStdString();
+
+    // Document > Modify, the quantity of the third line, then F4 opens the
+    // pick list on the same window.
+    x.keys(window, {QStringLiteral("ctrl+F2")});
+    x.click(window, 440, 217);
+    x.keys(window, {QStringLiteral("F4")});
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Choose a product"); }, 10000))
+        << x.title(window).toStdString();
+    // The list is sorted by name: Chang is its fifth product.
+    x.click(window, 340, 228, 2);
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Order"); }, 10000))
+        << "the pick list did not close: " << x.title(window).toStdString();
+    EXPECT_EQ(contentsOf(database), before) << "nothing is written before Update";
+
+    // Update asks first; Yes is the default button.
+    x.keys(window, {QStringLiteral("F12")});
+    const qulonglong question = x.waitForWindow(QStringLiteral("^Order$"), 10000);
+    ASSERT_NE(question, 0u) << "Update asked nothing";
+    x.settle(question);
+    x.keys(question, {QStringLiteral("Return")});
+
+    const QString added = QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE OrderID = 1");
+    ASSERT_TRUE(XSession::waitUntil([&] { return valueOf(database, added).toInt() == 3; }, 10000)) << "no line was written";
+    // The confirmation follows the write; its text, copied, says so.
+    qulonglong saved = 0;
+    XSession::waitUntil(
+        [&] {
+            saved = x.waitForWindow(QStringLiteral("^Order$"), 1000);
+            return saved != 0 && saved != question;
+        },
+        10000);
+    ASSERT_TRUE(saved != 0 && saved != question) << "no confirmation after the write";
+    x.settle(saved);
+    x.keys(saved, {QStringLiteral("ctrl+c")});
+    EXPECT_TRUE(x.clipboard().contains(QStringLiteral("The lines of order 1 were saved."))) << x.clipboard().toStdString();
+    x.keys(saved, {QStringLiteral("Return")});
+    EXPECT_TRUE(XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^Order$"), 0) == 0; }, 10000));
+    EXPECT_EQ(x.title(window), QStringLiteral("Velmora Demo - Order"));
+
+    // One new row, the chosen product at its price; every other row as before.
+    QMap<QString, QStringList> after = contentsOf(database);
+    ASSERT_EQ(after.value(QStringLiteral("OrderLines")).size(), before.value(QStringLiteral("OrderLines")).size() + 1);
+    const QString line = after[QStringLiteral("OrderLines")].takeLast();
+    const QStringList values = line.split(QLatin1Char('|'));
+    ASSERT_EQ(values.size(), 5) << line.toStdString();
+    EXPECT_EQ(values.at(1).section(QLatin1Char(':'), 1), QStringLiteral("1")) << line.toStdString();
+    EXPECT_EQ(values.at(2).section(QLatin1Char(':'), 1), chang.toString()) << line.toStdString();
+    EXPECT_EQ(values.at(3).section(QLatin1Char(':'), 1), QStringLiteral("1")) << line.toStdString();
+    EXPECT_DOUBLE_EQ(values.at(4).section(QLatin1Char(':'), 1).toDouble(), price.toDouble()) << line.toStdString();
+    EXPECT_EQ(after, before);
 }
 
 // A runtime error in App_Load stops the start with the error report naming

@@ -235,6 +235,17 @@ void XSession::focus(qulonglong window) const
     QThread::msleep(200);
 }
 
+bool XSession::resize(qulonglong window, int width, int height) const
+{
+    const QString id = QString::number(window);
+    xdotool({QStringLiteral("windowsize"), id, QString::number(width), QString::number(height)});
+    const QString size = QStringLiteral("WIDTH=%1\nHEIGHT=%2\n").arg(width).arg(height);
+    const bool done = waitUntil([&] { return xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).contains(size); }, 3000);
+    // The program lays out its contents anew after the change.
+    QThread::msleep(300);
+    return done;
+}
+
 void XSession::settle(qulonglong window) const
 {
     focus(window);

@@ -52,6 +52,9 @@ public:
     qulonglong waitForWindow(const QString &titlePattern, int ms = 20000);
     QString title(qulonglong window) const;
     void focus(qulonglong window) const;
+    // Gives the window a size, as a user dragging its edge would, so that
+    // points on its contents are the same on every run.
+    bool resize(qulonglong window, int width, int height) const;
     // Focuses a newly shown window and gives the program time to take keys.
     void settle(qulonglong window) const;
     // Focuses the window and sends it keys in xdotool's names ("F5",
