@@ -19,7 +19,7 @@ PACKAGES=(
   # tests and benchmarks
   postgresql odbc-postgresql python3-openpyxl python3-xlwt poppler-utils shapelib
   zip unzip p7zip-full sqlite3 lua5.4 clang libclang-rt-14-dev xvfb
-  xdotool xauth x11-apps imagemagick
+  xdotool xauth x11-apps imagemagick openbox xclip
   fonts-dejavu-core
 )
 

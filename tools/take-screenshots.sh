@@ -43,11 +43,12 @@ QT_QPA_PLATFORM=offscreen "$BIN/velmo-make-demo" "$WORK/demo" >/dev/null
 "$BIN/velmo" "$WORK/demo/Demo.vmp" &
 VELMO_PID=$!
 
-# The first window of velmo whose title matches.
+# The first window of velmo whose title matches (--all: xdotool would
+# otherwise take a window that meets either condition).
 window() {
   for _ in $(seq 200); do
     local id
-    id=$(xdotool search --onlyvisible --pid "$VELMO_PID" --name "$1" 2>/dev/null | head -1 || true)
+    id=$(xdotool search --all --onlyvisible --pid "$VELMO_PID" --name "$1" 2>/dev/null | head -1 || true)
     [[ -n $id ]] && { echo "$id"; return; }
     sleep 0.1
   done

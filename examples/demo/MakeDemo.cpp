@@ -740,7 +740,7 @@ void layOutSalesReport(Form &form)
     grid->setTextSRC(1, 6, 1, QStringLiteral("Grand total"));
     addField(form, QStringLiteral("fldCustomers?CNT"), QStringLiteral("$B$6"), QStringLiteral("CompanyName"));
     addField(form, QStringLiteral("fldGrandTotal?SUM"), QStringLiteral("$C$6"), QStringLiteral("Amount"));
-    allow(form, {"AllowRefresh"});
+    allow(form, {"AllowRefresh", "AllowPrint"});
     form.Settings()->Update();
     form.Script = QStringLiteral(
         "Sub Form_Show()\r\n"

@@ -1,5 +1,6 @@
 #include "KeyedTree.h"
 #include "ImageList.h"
+#include "KeyedTreeItem.h"
 
 #include "automation/Error.h"
 
@@ -7,6 +8,8 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 automation::Error treeError(int number)
@@ -21,6 +24,11 @@ KeyedTree::KeyedTree(QTreeWidget *tree) : QObject(tree), m_tree(tree)
     setObjectName(QStringLiteral("KeyedTree"));
 }
 
+KeyedTree::~KeyedTree()
+{
+    qDeleteAll(m_pendingRoots);
+}
+
 KeyedTree &KeyedTree::of(QTreeWidget *tree)
 {
     if (auto *existing = tree->findChild<KeyedTree *>(QStringLiteral("KeyedTree"), Qt::FindDirectChildrenOnly))
@@ -30,8 +38,26 @@ KeyedTree &KeyedTree::of(QTreeWidget *tree)
 
 void KeyedTree::clear()
 {
+    qDeleteAll(m_pendingRoots);
+    m_pendingRoots.clear();
     m_tree->clear();
+    // A tree is mostly rebuilt with as many nodes: the table keeps its room.
+    const qsizetype had = m_nodes.size();
     m_nodes.clear();
+    m_nodes.reserve(had);
+}
+
+KeyedTree::Batch::Batch(KeyedTree &tree) : m_tree(tree)
+{
+    ++m_tree.m_batch;
+}
+
+KeyedTree::Batch::~Batch()
+{
+    if (--m_tree.m_batch == 0 && !m_tree.m_pendingRoots.isEmpty()) {
+        m_tree.m_tree->addTopLevelItems(m_tree.m_pendingRoots);
+        m_tree.m_pendingRoots.clear();
+    }
 }
 
 QTreeWidgetItem *KeyedTree::add(const QString &relativeKey, const QString &key, const QString &text, int image,
@@ -43,25 +69,34 @@ QTreeWidgetItem *KeyedTree::add(const QString &relativeKey, const QString &key, 
         if (!parent)
             throw treeError(ElementNotFound);
     }
-    if (!key.isEmpty() && m_nodes.contains(key))
-        throw treeError(KeyNotUnique);
-    auto *item = new QTreeWidgetItem;
-    item->setText(0, text);
-    // Each tree's before-edit handler decides whether a label may be edited.
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    item->setData(0, KeyRole, key);
-    if (!tag.isEmpty())
-        setTag(item, tag);
-    setImage(item, image);
-    // Inserted last: once in the tree, every change of an item tells the view.
-    if (!parent)
-        m_tree->addTopLevelItem(item);
-    else if (parent->data(0, SortedRole).toBool())
+    return addUnder(parent, key, text, image, tag);
+}
+
+QTreeWidgetItem *KeyedTree::addUnder(QTreeWidgetItem *parent, const QString &key, const QString &text, int image,
+                                    const QString &tag)
+{
+    // One look-up both checks the key and makes its entry.
+    QTreeWidgetItem **entry = nullptr;
+    if (!key.isEmpty()) {
+        entry = &m_nodes[key];
+        if (*entry)
+            throw treeError(KeyNotUnique);
+    }
+    // Whole before it is inserted: once in the tree, every change of an item
+    // tells the view.
+    auto *item = new KeyedTreeItem(text, key, tag, image, iconOf(image));
+    if (entry)
+        *entry = item;
+    if (!parent) {
+        if (m_batch)
+            m_pendingRoots.append(item);
+        else
+            m_tree->addTopLevelItem(item);
+    } else if (parent->data(0, SortedRole).toBool()) {
         parent->insertChild(sortedPlace(parent, text), item);
-    else
+    } else {
         parent->addChild(item);
-    if (!key.isEmpty())
-        m_nodes.insert(key, item);
+    }
     return item;
 }
 
@@ -122,10 +157,14 @@ void KeyedTree::setImage(QTreeWidgetItem *item, int image)
     applyIcon(item);
 }
 
+QIcon KeyedTree::iconOf(int image) const
+{
+    return m_images && m_showImages && image > 0 ? m_images->icon(image) : QIcon();
+}
+
 void KeyedTree::applyIcon(QTreeWidgetItem *item)
 {
-    const int image = KeyedTree::image(item);
-    item->setIcon(0, m_images && m_showImages && image > 0 ? m_images->icon(image) : QIcon());
+    item->setIcon(0, iconOf(KeyedTree::image(item)));
 }
 
 bool KeyedTree::bold(const QTreeWidgetItem *item)
@@ -140,11 +179,32 @@ void KeyedTree::setBold(QTreeWidgetItem *item, bool bold)
     item->setFont(0, font);
 }
 
+int KeyedTree::compareTexts(QStringView a, QStringView b)
+{
+    // Letters of the ASCII range fold here; from the first other character on,
+    // the rest is compared as Qt compares without regard to case.
+    const qsizetype common = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    for (; i < common; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return a.mid(i).compare(b.mid(i), Qt::CaseInsensitive);
+        if (x >= u'A' && x <= u'Z')
+            x += u'a' - u'A';
+        if (y >= u'A' && y <= u'Z')
+            y += u'a' - u'A';
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
 // After the children whose text sorts before or equal to `text`, letter case aside.
 int KeyedTree::sortedPlace(const QTreeWidgetItem *parent, const QString &text)
 {
     int place = parent->childCount();
-    while (place > 0 && QString::compare(parent->child(place - 1)->text(0), text, Qt::CaseInsensitive) > 0)
+    while (place > 0 && compareTexts(parent->child(place - 1)->text(0), text) > 0)
         --place;
     return place;
 }
@@ -152,13 +212,26 @@ int KeyedTree::sortedPlace(const QTreeWidgetItem *parent, const QString &text)
 void KeyedTree::setSorted(QTreeWidgetItem *item)
 {
     item->setData(0, SortedRole, true);
+    const int count = item->childCount();
+    if (count < 2)
+        return;
     // The order inserting them one by one at their sorted place would give
-    // (equal texts keep their order), put back in one step.
-    QList<QTreeWidgetItem *> children = item->takeChildren();
-    std::stable_sort(children.begin(), children.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive) < 0;
-    });
-    item->insertChildren(0, children);
+    // (equal texts keep their order). Each text is read once; children
+    // already in that order stay where they are.
+    std::vector<std::pair<QString, QTreeWidgetItem *>> children;
+    children.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        children.emplace_back(item->child(i)->text(0), item->child(i));
+    const auto before = [](const auto &a, const auto &b) { return compareTexts(a.first, b.first) < 0; };
+    if (std::is_sorted(children.begin(), children.end(), before))
+        return;
+    std::stable_sort(children.begin(), children.end(), before);
+    QList<QTreeWidgetItem *> ordered;
+    ordered.reserve(count);
+    for (const auto &child : children)
+        ordered.append(child.second);
+    item->takeChildren();
+    item->insertChildren(0, ordered);
 }
 
 void KeyedTree::ensureVisible(QTreeWidgetItem *item)

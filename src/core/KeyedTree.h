@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringView>
 
 class ImageList;
+class QIcon;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -25,6 +28,22 @@ public:
     static constexpr int ElementNotFound = 35601;
 
     static KeyedTree &of(QTreeWidget *tree);
+    ~KeyedTree() override;
+
+    // While one lives, the roots added wait outside the tree, their children
+    // with them, and join it in one step, in the order added, when the last
+    // one ends: inside the tree every node added is announced to the view on
+    // its own. Keys find them meanwhile; the tree's own listing does not.
+    class Batch {
+    public:
+        explicit Batch(KeyedTree &tree);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        KeyedTree &m_tree;
+    };
 
     QTreeWidget *widget() const { return m_tree; }
     void clear();
@@ -32,6 +51,9 @@ public:
     // raises when the key is taken or the relative names no node.
     QTreeWidgetItem *add(const QString &relativeKey, const QString &key, const QString &text, int image = 0,
                          const QString &tag = QString());
+    // The same under a node of this tree already at hand (none: a root).
+    QTreeWidgetItem *addUnder(QTreeWidgetItem *parent, const QString &key, const QString &text, int image = 0,
+                              const QString &tag = QString());
     // The node of a key; raises when there is none.
     QTreeWidgetItem *node(const QString &key) const;
     QTreeWidgetItem *find(const QString &key) const { return m_nodes.value(key); }
@@ -50,6 +72,9 @@ public:
     static void setBold(QTreeWidgetItem *item, bool bold);
     // Keeps the node's children in the order of their texts from now on.
     void setSorted(QTreeWidgetItem *item);
+    // The order of sorted nodes' texts: negative, 0 or positive as `a` comes
+    // before, with or after `b`, letter case aside.
+    static int compareTexts(QStringView a, QStringView b);
     // Expands the node's ancestors and scrolls the tree to it.
     void ensureVisible(QTreeWidgetItem *item);
     void select(QTreeWidgetItem *item);
@@ -60,6 +85,7 @@ public:
 
 private:
     explicit KeyedTree(QTreeWidget *tree);
+    QIcon iconOf(int image) const;
     void applyIcon(QTreeWidgetItem *item);
     static int sortedPlace(const QTreeWidgetItem *parent, const QString &text);
 
@@ -67,4 +93,6 @@ private:
     QHash<QString, QTreeWidgetItem *> m_nodes;
     const ImageList *m_images = nullptr;
     bool m_showImages = true;
+    int m_batch = 0;
+    QList<QTreeWidgetItem *> m_pendingRoots;
 };

@@ -114,6 +114,7 @@ void clsApp::RefreshProjectExplorer(bool ViewChange)
                 if (model.view == ExplorerModel::View::Design) {
                     ignoringErrors([&] {
                         auto fields = form->Fields();
+                        entry.fields.reserve(fields->Count());
                         for (int f = 1; f <= fields->Count(); ++f) {
                             auto field = fields->at(f);
                             entry.fields.append({field->Name, field->RowsCount, field->ColsCount, field->RowStep,

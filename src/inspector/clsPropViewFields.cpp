@@ -90,14 +90,16 @@ void clsPropView::LoadRelFieldLists()
     try {
         auto fields = Globals::ActiveForm().Fields();
         const Field &page = *fields->Item(Variant(CurFieldName));
+        // Both lists are the same; set whole, a list that stays as it was is
+        // not shown again.
+        QList<propgrid::PropertyItem::Entry> entries{{1, 0, None, true}};
+        for (int i = 1; i <= fields->Count(); ++i) {
+            const QString name = fields->at(i)->Name;
+            if (name.compare(CurFieldName, Qt::CaseInsensitive) != 0)
+                entries.append({i + 1, 0, name, true});
+        }
         const auto fill = [&](propgrid::PropertyItem *list, QString &value, const QString &relative) {
-            list->clearList();
-            list->addEntry(1, 0, None, true);
-            for (int i = 1; i <= fields->Count(); ++i) {
-                const QString name = fields->at(i)->Name;
-                if (name.compare(CurFieldName, Qt::CaseInsensitive) != 0)
-                    list->addEntry(i + 1, 0, name, true);
-            }
+            list->setEntries(entries);
             value = relative.isEmpty() ? None : relative;
         };
         fill(m_propset.RelFieldRowItem(), m_propset.x_RelFieldRow, page.RelFieldRow);
@@ -111,8 +113,7 @@ void clsPropView::LoadListControl()
     try {
         ControlList = {QString(), QString()};
         propgrid::PropertyItem *list = m_propset.ControlItem();
-        list->clearList();
-        list->addEntry(1, 0, None, true);
+        QList<propgrid::PropertyItem::Entry> entries{{1, 0, None, true}};
         const QString present = Globals::ActiveForm().Fields()->Item(Variant(CurFieldName))->Control;
         int chosen = 0;
         int n = 2;
@@ -122,13 +123,13 @@ void clsPropView::LoadListControl()
             if (!form->ControlContainer())
                 continue;
             const QString formName = form->Name();
-            list->addEntry(n, 0, formName, true);
+            entries.append({n, 0, formName, true});
             ControlList.append(formName);
             auto fields = form->Fields();
             const int count = fields->Count();
             for (int i = 1; i <= count; ++i) {
                 const QString entry = formName + QLatin1Char('\\') + fields->at(i)->Name;
-                list->addEntry(n + i, n, fields->at(i)->Name, true);
+                entries.append({n + i, n, fields->at(i)->Name, true});
                 ControlList.append(entry);
                 if (entry == present)
                     chosen = n + i;
@@ -139,9 +140,11 @@ void clsPropView::LoadListControl()
         if (chosen == 0)
             chosen = 1;
         // Shown only: choosing from here raises no event.
-        list->choose(chosen);
+        list->setEntries(entries, chosen);
         m_propset.x_Control = chosen;
     } catch (...) {
+        // A list that could not be read offers no choice.
+        m_propset.ControlItem()->setEntries({{1, 0, None, true}});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/modCommonFunctions.h"
 #include "data/clsSQLEditor.h"
 #include "editor/clsEditor.h"
+#include "inspector/clsPropView.h"
 
 #include "codeedit/CodeEditControl.h"
 
@@ -67,6 +68,10 @@ void CodePaneEvents::connect(frmMain &window)
     if (window.ProjectEvents) {
         window.ProjectEvents->DebugVarAdd = [](const QString &expression) {
             return Globals::ScriptEditor().DebugVarAdd(expression);
+        };
+        window.ProjectEvents->ShowWatch = [](int watch) {
+            automation::Variant value = Globals::ScriptEditor().DebugVarsValue(automation::Variant(int32_t(watch)));
+            Globals::PropertyInspector().RefreshExprProperties(value);
         };
     }
 }

@@ -32,6 +32,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <optional>
+
 namespace {
 
 const QString tagTable = QStringLiteral("Table");
@@ -113,9 +115,9 @@ qint32 failureNumber(const std::exception &failure)
 } // namespace
 
 DatabaseBrowser::DatabaseBrowser(QTreeWidget *tree, bool &loaded, QObject *parent)
-    : QObject(parent), m_tree(tree), m_loaded(loaded), m_dragStarter(&TreeNodeDrag::start)
+    : QObject(parent), m_tree(tree), m_keyed(KeyedTree::of(tree)), m_loaded(loaded), m_dragStarter(&TreeNodeDrag::start)
 {
-    KeyedTree::of(m_tree).setImageList(&ImageList::sqlEditorIcons());
+    m_keyed.setImageList(&ImageList::sqlEditorIcons());
     m_tree->setExpandsOnDoubleClick(false);
     m_tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     m_tree->setItemDelegate(new LabelEditDelegate([this] { return BeforeLabelEdit(); },
@@ -125,6 +127,17 @@ DatabaseBrowser::DatabaseBrowser(QTreeWidget *tree, bool &loaded, QObject *paren
                                                   LabelEditDelegate::Mode::Immediate, m_tree));
     m_tree->viewport()->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { NodeClick(node); });
+    // Opening a node that is filled on first use fills it, as a click does.
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
+        if (node->childCount() == 0 && node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
+            NodeClick(node);
+    });
+}
+
+void DatabaseBrowser::showsChildrenLater(QTreeWidgetItem *node)
+{
+    if (node)
+        node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
 }
 
 bool DatabaseBrowser::isSystemTable(qint64 attributes)
@@ -187,14 +200,14 @@ QTreeWidgetItem *DatabaseBrowser::addNode(QTreeWidgetItem *parent, const QString
 {
     // Editable, tagged and pictured before it joins the tree (the keyed tree
     // makes every node editable).
-    return KeyedTree::of(m_tree).add(parent ? KeyedTree::key(parent) : QString(), key, text, imageIndex(image), tag);
+    return m_keyed.add(parent ? KeyedTree::key(parent) : QString(), key, text, imageIndex(image), tag);
 }
 
 void DatabaseBrowser::LoadDatabase()
 {
     if (m_loaded)
         return;
-    KeyedTree &keyed = KeyedTree::of(m_tree);
+    KeyedTree &keyed = m_keyed;
     keyed.clear();
     // The nodes are gone; a new one may even reuse a gone one's address.
     m_currentDbNode = nullptr;
@@ -210,6 +223,8 @@ void DatabaseBrowser::LoadDatabase()
     modCommonFunctions::SetStatusText(QStringLiteral("Load Database Structure..."));
 
     m_unreadable = 0;
+    // Tables and queries join the tree together once all are read.
+    std::optional<KeyedTree::Batch> batch(std::in_place, keyed);
     for (const auto &table : currentItems([this] { return m_browserDb->tableDefs(); }, m_unreadable)) {
         // A table whose attributes cannot be read is most likely an attachment
         // whose source is gone: it is listed as attached.
@@ -226,9 +241,11 @@ void DatabaseBrowser::LoadDatabase()
             const bool attached = isAttachedTable(attributes);
             QTreeWidgetItem *node = addNode(nullptr, key, name, attached ? QStringLiteral("Attached") : tagTable, tagTable);
             keyed.setSorted(node);
-            addNode(node, name + QStringLiteral(">Fields"), tagFields, tagField, tagFields);
-            addNode(node, name + QStringLiteral(">Indexes"), tagIndexes, tagIndex, tagIndexes);
-            addNode(node, name + QStringLiteral(">Properties"), tagProperties, tagProperty, tagProperties);
+            // Filled on first use: each shows an expand mark until then.
+            showsChildrenLater(addNode(node, name + QStringLiteral(">Fields"), tagFields, tagField, tagFields));
+            showsChildrenLater(addNode(node, name + QStringLiteral(">Indexes"), tagIndexes, tagIndex, tagIndexes));
+            showsChildrenLater(
+                addNode(node, name + QStringLiteral(">Properties"), tagProperties, tagProperty, tagProperties));
             if (attached)
                 addNode(node, name + QStringLiteral(">AttachType"), attachmentText(table->connect()),
                         QStringLiteral("Attached"), QString());
@@ -254,6 +271,7 @@ void DatabaseBrowser::LoadDatabase()
         }
     }
 
+    batch.reset();
     ui::MousePointer::reset();
     m_loaded = true;
     if (QTreeWidgetItem *first = m_tree->topLevelItem(0)) {
@@ -296,6 +314,8 @@ void DatabaseBrowser::NodeClick(QTreeWidgetItem *node)
     }
     if (node->childCount() > 0)
         return;
+    // Filled now: an empty list keeps no expand mark.
+    node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     try {
         if (tag == tagFields) {
             Globals::SQLEditor().CurTable = parentText(node);
@@ -307,7 +327,7 @@ void DatabaseBrowser::NodeClick(QTreeWidgetItem *node)
         } else if (tag == tagIndex) {
             fillIndexProperties(node);
             node->setExpanded(true);
-            KeyedTree::of(m_tree).select(node);
+            m_keyed.select(node);
         } else if (tag == tagProperties) {
             fillObjectProperties(node);
         }
@@ -344,7 +364,8 @@ void DatabaseBrowser::fillIndexes(QTreeWidgetItem *node)
     auto indexes = m_browserDb->tableDefs()->item(parentText(node))->indexes();
     for (const auto &index : indexes->items()) {
         try {
-            addNode(node, tableKey + QStringLiteral(">Indexes>") + index->name(), index->name(), tagIndex, tagIndex);
+            showsChildrenLater(addNode(node, tableKey + QStringLiteral(">Indexes>") + index->name(), index->name(),
+                                       tagIndex, tagIndex));
         } catch (const automation::Error &error) {
             if (!isDuplicateKey(error))
                 throw;
@@ -497,7 +518,7 @@ void DatabaseBrowser::renameInDatabase(QTreeWidgetItem *node, const QString &new
         m_browserDb->tableDefs()->item(grandparentText(node))->fields()->item(columnName(node))->setName(newName);
         // The key names the real column for the drop targets and the double click.
         const QString key = KeyedTree::key(node);
-        KeyedTree::of(m_tree).rekey(node, key.left(key.size() - ColumnOf(key).size()) + newName);
+        m_keyed.rekey(node, key.left(key.size() - ColumnOf(key).size()) + newName);
     }
 }
 
@@ -523,7 +544,7 @@ bool DatabaseBrowser::AfterLabelEdit(const QString &newString)
     if (cancel)
         ui::PromptService::msgBox(failure, ui::vbOKOnly, QStringLiteral("Velmora"));
     if (QTreeWidgetItem *current = CurrentDbNode())
-        KeyedTree::of(m_tree).select(current);
+        m_keyed.select(current);
     return cancel;
 }
 

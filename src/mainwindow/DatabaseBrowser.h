@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class KeyedTree;
 class QTreeWidget;
 class QTreeWidgetItem;
 namespace dao {
@@ -82,6 +83,7 @@ private:
     QTreeWidgetItem *addNode(QTreeWidgetItem *parent, const QString &key, const QString &text,
                              const QString &image, const QString &tag);
     void fillColumns(QTreeWidgetItem *node);
+    static void showsChildrenLater(QTreeWidgetItem *node);
     void fillIndexes(QTreeWidgetItem *node);
     void fillIndexProperties(QTreeWidgetItem *node);
     void fillObjectProperties(QTreeWidgetItem *node);
@@ -89,6 +91,7 @@ private:
     void showUnreadable();
 
     QTreeWidget *m_tree;
+    KeyedTree &m_keyed;
     bool &m_loaded;
     std::shared_ptr<dao::Database> m_browserDb;
     QTreeWidgetItem *m_currentDbNode = nullptr;

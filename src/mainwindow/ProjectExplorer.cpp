@@ -3,7 +3,11 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QSet>
 #include <QTreeWidgetItem>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 QString withFile(const QString &text, const QString &fileName)
@@ -44,6 +48,44 @@ QTreeWidgetItem *addMissing(KeyedTree &tree, const QString &parent, const QStrin
         node->setToolTip(0, QStringLiteral("File '") + fileName + QStringLiteral("' not found"));
     }
     return node;
+}
+
+struct Child {
+    QString key, text, tag;
+    int image;
+};
+
+// Children of a node about to be marked sorted, added in the order the mark
+// would put them in (by text, letter case aside; equal texts in list order),
+// so that it finds them in place instead of taking them all out and back.
+// Where a key comes twice, the first entry is the one kept, as when adding
+// them in list order. No owner key makes them roots, in list order.
+void addInSortedOrder(KeyedTree &tree, const QString &owner, const QList<Child> &children)
+{
+    QTreeWidgetItem *parent = owner.isEmpty() ? nullptr : tree.find(owner);
+    if (!owner.isEmpty() && !parent)
+        return;
+    std::vector<int> order;
+    order.reserve(size_t(children.size()));
+    QSet<QString> keys;
+    keys.reserve(children.size());
+    for (int i = 0; i < children.size(); ++i) {
+        if (keys.contains(children[i].key))
+            continue;
+        keys.insert(children[i].key);
+        order.push_back(i);
+    }
+    if (parent)
+        std::stable_sort(order.begin(), order.end(), [&children](int a, int b) {
+            return KeyedTree::compareTexts(children[a].text, children[b].text) < 0;
+        });
+    for (const int i : order) {
+        try {
+            tree.addUnder(parent, children[i].key, children[i].text, children[i].image, children[i].tag);
+        } catch (...) {
+            // A key already in the tree: the node is left out, as tryAdd does.
+        }
+    }
 }
 
 // The nodes of a procedure list under `owner`: one error node when the
@@ -129,17 +171,20 @@ void ProjectExplorer::build(KeyedTree &tree, const ExplorerModel &model)
         if (!node)
             continue;
         if (design) {
+            QList<Child> children;
+            children.reserve(form.fields.size() + form.objects.size());
             for (const ExplorerModel::Field &field : form.fields)
-                tryAdd(tree, form.name, form.name + QLatin1Char('.') + field.name, field.name + sizeSuffix(field),
-                       QStringLiteral("Field"), FieldImage);
+                children.append({form.name + QLatin1Char('.') + field.name, field.name + sizeSuffix(field),
+                                 QStringLiteral("Field"), FieldImage});
             for (const ExplorerModel::SheetObject &object : form.objects) {
                 if (object.type == 5)
-                    tryAdd(tree, form.name, form.name + QStringLiteral(".Chart.") + QString::number(object.id),
-                           QStringLiteral("chChart"), QStringLiteral("Obj"), ChartImage);
+                    children.append({form.name + QStringLiteral(".Chart.") + QString::number(object.id),
+                                     QStringLiteral("chChart"), QStringLiteral("Obj"), ChartImage});
                 else
-                    tryAdd(tree, form.name, form.name + QLatin1Char('.') + object.name, object.name,
-                           QStringLiteral("Obj"), objectImage(object.type));
+                    children.append({form.name + QLatin1Char('.') + object.name, object.name, QStringLiteral("Obj"),
+                                     objectImage(object.type)});
             }
+            addInSortedOrder(tree, form.name, children);
         } else {
             addProcedures(tree, form.name, form.procedures, QStringLiteral("Procedure"), QStringLiteral("Error"));
         }

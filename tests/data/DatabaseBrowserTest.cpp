@@ -217,6 +217,22 @@ TEST_F(DatabaseBrowserTest, ClicksFillEachLevelOnce)
     EXPECT_EQ(browser().CurrentDbNode(), node("Sales>Properties"));
 }
 
+TEST_F(DatabaseBrowserTest, ListsFilledOnFirstUseShowAnExpandMarkAndFillWhenOpened)
+{
+    QTreeWidgetItem *fields = node("Orders>Fields");
+    EXPECT_EQ(fields->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    EXPECT_EQ(node("Orders>Indexes")->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    tree()->expandItem(node("TOrders"));
+    tree()->expandItem(fields); // the keyboard's Right or the mark's click
+    EXPECT_EQ(fields->childCount(), 3);
+    EXPECT_TRUE(fields->isExpanded());
+    EXPECT_EQ(Globals::SQLEditor().CurTable, QStringLiteral("Orders"));
+    // Opened again after closing: not filled twice.
+    tree()->collapseItem(fields);
+    tree()->expandItem(fields);
+    EXPECT_EQ(fields->childCount(), 3);
+}
+
 TEST_F(DatabaseBrowserTest, ColumnPropertiesComeWithAnotherMouseButton)
 {
     click("Orders>Fields");

@@ -6,15 +6,25 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
 constexpr int StepMs = 100;
+
+// A process of the session goes with the test when the test itself is
+// killed (a timeout of the test runner), so nothing is left behind.
+void endsWithTheTest(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
+} // namespace
 
 XSession::XSession()
 {
     // -displayfd lets the server take a free display and tell which.
+    for (QProcess *process : {&m_server, &m_windowManager, &m_velmo})
+        endsWithTheTest(*process);
     m_server.setProgram(QStringLiteral("Xvfb"));
     m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
@@ -39,43 +49,86 @@ XSession::XSession()
     }
     m_display = display;
 
-    const QDir home(m_home.path());
-    for (const char *folder : {"config", "data", "cache", "runtime"})
-        home.mkpath(QString::fromLatin1(folder));
-    QFile(home.filePath(QStringLiteral("runtime"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::copy(QStringLiteral(VELMO_SOURCE_DIR "/program/Velmo.ini"), home.filePath(QStringLiteral("Velmo.ini")));
-
     m_env = QProcessEnvironment::systemEnvironment();
     m_env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
     m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_env.remove(QStringLiteral("XAUTHORITY"));
-    m_env.insert(QStringLiteral("HOME"), m_home.path());
+    m_env.remove(QStringLiteral("VELMO_QUIT_AFTER_MS"));
+    setUpUser(m_home.path());
+    const QDir home(m_home.path());
+
+    // Without a window manager the program's window is not made active
+    // reliably, and its shortcuts work only in the active window.
+    const QString ready = home.filePath(QStringLiteral("window-manager-ready"));
+    m_windowManager.setProcessEnvironment(m_env);
+    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                                                     QStringLiteral("touch ") + ready});
+    if (!m_windowManager.waitForStarted(10000)
+        || !waitUntil([&] { return QFile::exists(ready) || m_windowManager.state() != QProcess::Running; }, 20000)
+        || !QFile::exists(ready)) {
+        m_why = QStringLiteral("the window manager did not start: ")
+            + QString::fromLocal8Bit(m_windowManager.readAllStandardError());
+        return;
+    }
+
+    if (!registerKeystash())
+        m_why = QStringLiteral("Keystash could not be registered");
+}
+
+void XSession::setUpUser(const QString &folder)
+{
+    const QDir home(folder);
+    for (const char *sub : {"config", "data", "cache", "runtime"})
+        home.mkpath(QString::fromLatin1(sub));
+    QFile(home.filePath(QStringLiteral("runtime"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::copy(QStringLiteral(VELMO_SOURCE_DIR "/program/Velmo.ini"), home.filePath(QStringLiteral("Velmo.ini")));
+    m_env.insert(QStringLiteral("HOME"), folder);
     m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     m_env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     m_env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    m_env.insert(QStringLiteral("VELMO_HOME"), m_home.path());
+    m_env.insert(QStringLiteral("VELMO_HOME"), folder);
     m_env.insert(QStringLiteral("VELMORA_REGISTRY"), home.filePath(QStringLiteral("registry.db")));
     // No print job may reach a real printer.
     m_env.insert(QStringLiteral("CUPS_SERVER"), home.filePath(QStringLiteral("no-cups-here.sock")));
-    m_env.remove(QStringLiteral("VELMO_QUIT_AFTER_MS"));
+}
 
-    // Keystash is registered into this user's store, as an installer would.
-    if (run(QStringLiteral(VELMO_BIN_DIR "/velmo-regsvr"), {QStringLiteral("-s"), QStringLiteral(KEYSTASH_LIBRARY)}) != 0)
-        m_why = QStringLiteral("Keystash could not be registered");
+bool XSession::switchToNewUser(const QString &name)
+{
+    stop();
+    const QString folder = path(name);
+    if (!QDir().mkpath(folder))
+        return false;
+    setUpUser(folder);
+    return registerKeystash();
+}
+
+// Keystash is registered into the user's store, as an installer would.
+bool XSession::registerKeystash() const
+{
+    return run(QStringLiteral(VELMO_BIN_DIR "/velmo-regsvr"), {QStringLiteral("-s"), QStringLiteral(KEYSTASH_LIBRARY)}) == 0;
+}
+
+void XSession::stop()
+{
+    end(m_velmo);
+}
+
+void XSession::end(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
 }
 
 XSession::~XSession()
 {
-    for (QProcess *process : {&m_velmo, &m_server}) {
-        if (process->state() == QProcess::NotRunning)
-            continue;
-        process->terminate();
-        if (!process->waitForFinished(5000)) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
-    }
+    for (QProcess *process : {&m_velmo, &m_windowManager, &m_server})
+        end(*process);
 }
 
 int XSession::run(const QString &program, const QStringList &args, QString *errors) const
@@ -139,16 +192,31 @@ QString XSession::xdotool(const QStringList &args) const
 
 qulonglong XSession::waitForWindow(const QString &titlePattern, int ms)
 {
-    qulonglong found = 0;
     const QString pid = QString::number(m_velmo.processId());
+    // --all: xdotool's search otherwise matches on either condition.
+    auto first = [&] {
+        const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                         pid, QStringLiteral("--name"), titlePattern})
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (ids.isEmpty())
+            return qulonglong(0);
+        // A dialog may share its title with the main window for a moment:
+        // the one that holds the focus is the one asked for, else the newest.
+        const QString focused = xdotool({QStringLiteral("getwindowfocus")}).trimmed();
+        return (ids.contains(focused) ? focused : ids.last()).toULongLong();
+    };
+    // The program may make a window anew while it starts: a window counts
+    // once the same one has been there for a while.
+    qulonglong found = 0;
+    QElapsedTimer steady;
     waitUntil(
         [&] {
-            const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--pid"), pid, QStringLiteral("--name"), titlePattern})
-                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            if (!ids.isEmpty())
-                found = ids.first().toULongLong();
-            return found != 0;
+            const qulonglong now = first();
+            if (now != found) {
+                found = now;
+                steady.start();
+            }
+            return found != 0 && steady.elapsed() >= 600;
         },
         ms);
     return found;
@@ -158,21 +226,24 @@ void XSession::focus(qulonglong window) const
 {
     if (xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong() == window)
         return;
-    // There is no window manager: a click makes the program activate its
-    // window itself. It lands in the bottom-left corner, on the status bar
-    // or a dialog's margin, where it changes nothing.
     const QString id = QString::number(window);
-    int height = 0;
-    for (const QString &line : xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("HEIGHT=")))
-            height = line.mid(7).toInt();
-    waitUntil(
-        [&] {
-            xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("3"),
-                     QString::number(std::max(height - 3, 1)), QStringLiteral("click"), QStringLiteral("1")});
-            return xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong() == window;
-        },
-        5000);
+    // Asked through the window manager, as a user's click would; a window
+    // behind a modal dialog never comes, so the wait is bounded.
+    xdotool({QStringLiteral("windowactivate"), id});
+    waitUntil([&] { return xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong() == window; }, 3000);
+    // The program takes the activation from its own event queue.
+    QThread::msleep(200);
+}
+
+bool XSession::resize(qulonglong window, int width, int height) const
+{
+    const QString id = QString::number(window);
+    xdotool({QStringLiteral("windowsize"), id, QString::number(width), QString::number(height)});
+    const QString size = QStringLiteral("WIDTH=%1\nHEIGHT=%2\n").arg(width).arg(height);
+    const bool done = waitUntil([&] { return xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).contains(size); }, 3000);
+    // The program lays out its contents anew after the change.
+    QThread::msleep(300);
+    return done;
 }
 
 void XSession::settle(qulonglong window) const
@@ -210,11 +281,42 @@ void XSession::press(const QStringList &keys) const
     }
 }
 
-void XSession::click(qulonglong window, int x, int y) const
+void XSession::click(qulonglong window, int x, int y, int times) const
 {
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(x),
-             QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+             QString::number(y), QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(times),
+             QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
     QThread::msleep(150);
+}
+
+void XSession::drag(qulonglong window, QPoint from, QPoint to) const
+{
+    const QString id = QString::number(window);
+    auto moveTo = [&](QPoint at) {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(at.x()), QString::number(at.y())});
+        QThread::msleep(100);
+    };
+    moveTo(from);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    constexpr int Steps = 8;
+    for (int step = 1; step <= Steps; ++step)
+        moveTo(from + (to - from) * step / Steps);
+    QThread::msleep(300);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    QThread::msleep(300);
+}
+
+QString XSession::clipboard() const
+{
+    QProcess xclip;
+    xclip.setProcessEnvironment(m_env);
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    if (!xclip.waitForFinished(10000)) {
+        xclip.kill();
+        xclip.waitForFinished();
+        return {};
+    }
+    return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 
 bool XSession::screenshot(qulonglong window, const QString &file) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,8 @@
 
 // One end-to-end run of the real program: a private Xvfb server, a fresh
 // user (HOME, XDG folders, registry store, program folder) and printing
-// pointed nowhere. The session drives the program with synthetic X input
+// pointed nowhere, with a small window manager so that windows are
+// activated as on a desktop. The session drives the program with synthetic X input
 // through xdotool and ends every process it started when it goes.
 class XSession {
 public:
@@ -32,6 +34,12 @@ public:
     // Writes the demo application into path("demo"); its project file.
     QString makeDemo();
 
+    // Ends velmo and goes on as another new user of the same machine (a
+    // fresh program folder, home and registry store under path(name)).
+    bool switchToNewUser(const QString &name);
+    // Ends velmo (terminated, killed when it does not go).
+    void stop();
+
     // Starts velmo; false when it did not start.
     bool start(const QStringList &args);
     bool running() const { return m_velmo.state() != QProcess::NotRunning; }
@@ -44,6 +52,9 @@ public:
     qulonglong waitForWindow(const QString &titlePattern, int ms = 20000);
     QString title(qulonglong window) const;
     void focus(qulonglong window) const;
+    // Gives the window a size, as a user dragging its edge would, so that
+    // points on its contents are the same on every run.
+    bool resize(qulonglong window, int width, int height) const;
     // Focuses a newly shown window and gives the program time to take keys.
     void settle(qulonglong window) const;
     // Focuses the window and sends it keys in xdotool's names ("F5",
@@ -51,9 +62,14 @@ public:
     void keys(qulonglong window, const QStringList &keys) const;
     void type(qulonglong window, const QString &text) const;
     // A left click at a point of the window (window coordinates).
-    void click(qulonglong window, int x, int y) const;
+    void click(qulonglong window, int x, int y, int times = 1) const;
+    // Drags with the left button held from one point of the window to
+    // another, in small steps as a hand would.
+    void drag(qulonglong window, QPoint from, QPoint to) const;
     // Keys to whatever holds the keyboard (an open menu grabs it).
     void press(const QStringList &keys) const;
+    // The text on the clipboard of the session (through xclip).
+    QString clipboard() const;
     // A picture of the window as PNG (through xwd and convert).
     bool screenshot(qulonglong window, const QString &file) const;
 
@@ -62,10 +78,14 @@ public:
 
 private:
     QString xdotool(const QStringList &args) const;
+    void setUpUser(const QString &folder);
+    bool registerKeystash() const;
+    static void end(QProcess &process);
 
     QTemporaryDir m_home;
     QProcessEnvironment m_env;
     QProcess m_server;
+    QProcess m_windowManager;
     QProcess m_velmo;
     int m_display = -1;
     QString m_why;

@@ -1,4 +1,5 @@
 #include "core/ExplorerModel.h"
+#include "core/ImageList.h"
 #include "core/KeyedTree.h"
 #include "mainwindow/ProjectExplorer.h"
 
@@ -7,6 +8,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 using View = ExplorerModel::View;
@@ -156,6 +159,21 @@ TEST_F(ProjectExplorerTest, EmptyProjectAndClashingKeys)
                                     {"A", "A.chk", "chk", "Obj", 141}}));
 }
 
+TEST_F(ProjectExplorerTest, AKeyTwiceKeepsItsFirstEntryWhereverItsTextSorts)
+{
+    // The field comes first in the lists; the object's text sorts before it.
+    ExplorerModel m;
+    m.projectText = "P ()";
+    m.forms = {{"A", "a.vmf", "a.vms", {{"x", 5, 1, 1, 1}, {"b"}}, {{1, 7, "x"}, {2, 9, "B"}}, {}}};
+    ProjectExplorer::build(tree, m);
+    EXPECT_EQ(nodes(), (QList<Node>{{"", "Project", "P ()", "Project", 138},
+                                    {"Project", "Forms", "Forms", "Forms", 92},
+                                    {"Forms", "A", "A (a.vmf)", "Form", 145},
+                                    {"A", "A.b", "b", "Field", 86},
+                                    {"A", "A.B", "B", "Obj", 141},
+                                    {"A", "A.x", "x (5,1)", "Field", 86}}));
+}
+
 TEST_F(ProjectExplorerTest, MissingFormsAndModulesAreGreyedWithTheErrorImage)
 {
     ExplorerModel m;
@@ -212,5 +230,141 @@ TEST(KeyedTreeTest, KeysRelativesAndPlaces)
     tree.clear();
     EXPECT_EQ(tree.find("a"), nullptr);
     tree.add({}, "a", "A again");
+    // Under a node already at hand.
+    QTreeWidgetItem *c = tree.addUnder(tree.node("a"), "c", "C");
+    EXPECT_EQ(c->parent(), tree.node("a"));
+    EXPECT_THROW(tree.addUnder(c, "c", "again"), automation::Error);
+    EXPECT_EQ(tree.count(), 2);
+}
+
+// A keyed node answers for its roles as a plain item given the same values
+// does, and tells the view of a change once.
+TEST(KeyedTreeTest, NodesReadLikePlainItems)
+{
+    QTreeWidget widget;
+    KeyedTree &tree = KeyedTree::of(&widget);
+    tree.setImageList(&ImageList::toolbarIcons());
+    QTreeWidgetItem *keyed = tree.add(QString(), "k", "Text", 3, "Tag");
+    QTreeWidgetItem *untagged = tree.add(QString(), "u", "Plain");
+    auto plain = [](const QString &key, const QString &text, const QString &tag, int image, const QIcon &icon) {
+        auto *item = new QTreeWidgetItem;
+        item->setText(0, text);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        item->setData(0, KeyedTree::KeyRole, key);
+        if (!tag.isEmpty())
+            item->setData(0, KeyedTree::TagRole, tag);
+        item->setData(0, KeyedTree::ImageRole, image);
+        item->setIcon(0, icon);
+        return std::unique_ptr<QTreeWidgetItem>(item);
+    };
+    const auto same = [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+        EXPECT_EQ(a->flags(), b->flags());
+        for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), KeyedTree::KeyRole, KeyedTree::TagRole,
+                         KeyedTree::ImageRole, KeyedTree::SortedRole, int(Qt::ToolTipRole)}) {
+            EXPECT_EQ(a->data(0, role), b->data(0, role)) << "role " << role;
+            EXPECT_EQ(a->data(0, role).isValid(), b->data(0, role).isValid()) << "role " << role;
+        }
+        const QVariant ia = a->data(0, Qt::DecorationRole), ib = b->data(0, Qt::DecorationRole);
+        EXPECT_EQ(ia.isValid(), ib.isValid());
+        EXPECT_EQ(ia.value<QIcon>().cacheKey(), ib.value<QIcon>().cacheKey());
+        EXPECT_EQ(a->data(1, KeyedTree::KeyRole).isValid(), b->data(1, KeyedTree::KeyRole).isValid());
+    };
+    same(keyed, plain("k", "Text", "Tag", 3, ImageList::toolbarIcons().icon(3)).get());
+    same(untagged, plain("u", "Plain", {}, 0, QIcon()).get());
+
+    int changes = 0;
+    QObject::connect(&widget, &QTreeWidget::itemChanged, [&](QTreeWidgetItem *item) { changes += item == keyed; });
+    KeyedTree::setTag(keyed, "Other");
+    KeyedTree::setTag(keyed, "Other");
+    EXPECT_EQ(changes, 1);
+    tree.setImage(keyed, 5);
+    EXPECT_EQ(KeyedTree::image(keyed), 5);
+    EXPECT_EQ(keyed->icon(0).cacheKey(), ImageList::toolbarIcons().icon(5).cacheKey());
+    tree.rekey(keyed, "k2");
+    EXPECT_EQ(tree.find("k2"), keyed);
+    keyed->setData(0, Qt::ToolTipRole, "tip");
+    EXPECT_EQ(keyed->toolTip(0), "tip");
+    auto expected = plain("k2", "Text", "Other", 5, ImageList::toolbarIcons().icon(5));
+    expected->setData(0, Qt::ToolTipRole, "tip");
+    same(keyed, expected.get());
+}
+
+TEST(KeyedTreeTest, BatchedRootsJoinTheTreeTogetherInOrder)
+{
+    QTreeWidget widget;
+    KeyedTree &tree = KeyedTree::of(&widget);
+    tree.add(QString(), "first", "First");
+    {
+        KeyedTree::Batch outer(tree);
+        tree.add(QString(), "b", "B");
+        tree.add("b", "b1", "B1");
+        {
+            KeyedTree::Batch inner(tree);
+            tree.add(QString(), "a", "A");
+        }
+        tree.add("first", "f1", "F1");
+        // Found by key, not yet in the tree's own listing.
+        EXPECT_NE(tree.find("a"), nullptr);
+        EXPECT_EQ(widget.topLevelItemCount(), 1);
+        EXPECT_EQ(tree.count(), 5);
+        EXPECT_THROW(tree.add(QString(), "a", "again"), automation::Error);
+    }
+    ASSERT_EQ(widget.topLevelItemCount(), 3);
+    EXPECT_EQ(widget.topLevelItem(1), tree.node("b"));
+    EXPECT_EQ(widget.topLevelItem(2), tree.node("a"));
+    EXPECT_EQ(tree.node("b1")->parent(), tree.node("b"));
+    EXPECT_EQ(tree.node("f1")->parent(), tree.node("first"));
+    EXPECT_EQ(tree.nodeAt(4), tree.node("b1"));
+
+    // Cleared while held: the waiting roots go too.
+    {
+        KeyedTree::Batch batch(tree);
+        tree.add(QString(), "c", "C");
+        tree.clear();
+    }
+    EXPECT_EQ(widget.topLevelItemCount(), 0);
+    EXPECT_EQ(tree.count(), 0);
+}
+
+// Sorted children: by text without regard to case, equal texts in the order
+// added, whether sorted after the fact or inserted one by one.
+TEST(KeyedTreeTest, SortedChildrenKeepEqualTextsInTheirOrder)
+{
+    QTreeWidget widget;
+    KeyedTree &tree = KeyedTree::of(&widget);
+    tree.add(QString(), "late", "Late");
+    tree.add(QString(), "early", "Early");
+    tree.setSorted(tree.add(QString(), "none", "None"));
+    const QStringList texts{"b", "A", "\u00e9", "a2", "a", "B", "\u00c9", "a10"};
+    for (int i = 0; i < texts.size(); ++i) {
+        tree.add("late", "l" + QString::number(i), texts[i]);
+        if (i == 0)
+            tree.setSorted(tree.node("early"));
+        tree.add("early", "e" + QString::number(i), texts[i]);
+    }
+    tree.setSorted(tree.node("late"));
+    const QStringList expected{"A", "a", "a10", "a2", "b", "B", "\u00e9", "\u00c9"};
+    for (const char *key : {"late", "early"}) {
+        QStringList order;
+        for (int i = 0; i < tree.node(key)->childCount(); ++i)
+            order << tree.node(key)->child(i)->text(0);
+        EXPECT_EQ(order, expected) << key;
+    }
+    // Sorting again keeps the order.
+    QTreeWidgetItem *second = tree.node("late")->child(1);
+    tree.setSorted(tree.node("late"));
+    EXPECT_EQ(tree.node("late")->child(1), second);
+}
+
+TEST(KeyedTreeTest, TextOrderIsQtsOrderWithoutRegardToCase)
+{
+    const QStringList texts{"", "a", "A", "ab", "aB", "b", "Z", "[", "_", "`", "{", "a1", "a10", "\u00e4", "\u00c4b",
+                            "a\u00e4", "A\u00c4", "\u00df", "ss", "\u0130", "i", "\u03a3", "\u03c3", "\u03c2",
+                            QString::fromUtf16(u"\U0001D400"), QString::fromUtf16(u"\U0001D41A"), "\uffff"};
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const QString &a : texts)
+        for (const QString &b : texts)
+            EXPECT_EQ(sign(KeyedTree::compareTexts(a, b)), sign(QString::compare(a, b, Qt::CaseInsensitive)))
+                << qPrintable(a) << " / " << qPrintable(b);
 }
 } // namespace

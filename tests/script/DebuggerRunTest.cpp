@@ -5,6 +5,7 @@
 #include "ScriptHostFixture.h"
 
 #include "editor/clsEditor.h"
+#include "inspector/clsPropView.h"
 #include "mainwindow/frmMain.h"
 #include "project/Module.h"
 
@@ -39,6 +40,7 @@ TEST_F(DebuggerRunTest, F9StopsTheRunAndF5GoesOn)
     QTest::keyClick(control.editor(), Qt::Key_F9);
     ASSERT_EQ(editor.breakpointLines(QStringLiteral("Main"), 2), (std::vector<int>{3}));
     ASSERT_TRUE(editor.DebugVarAdd(QStringLiteral("x")));
+    Globals::PropertyInspector().Activate(); // as the designer does on the way to a run
 
     bool sawStop = false;
     QTimer::singleShot(50, &window, [&] {
@@ -51,6 +53,14 @@ TEST_F(DebuggerRunTest, F9StopsTheRunAndF5GoesOn)
         EXPECT_TRUE(window.tvProject->isVisible());
         QTreeWidgetItem *watch = window.tvProject->topLevelItem(0);
         EXPECT_EQ(watch ? watch->text(0) : QString(), QStringLiteral("x = 5"));
+        // A click on the watch shows its value's type on the inspector's expression page.
+        if (watch) {
+            QTest::mouseClick(window.tvProject->viewport(), Qt::LeftButton, {},
+                              window.tvProject->visualItemRect(watch).center());
+            clsProp &page = Globals::PropertyInspector().propset();
+            EXPECT_EQ(page.ExprTypeName(), QStringLiteral("Integer"));
+            EXPECT_EQ(page.ExprVarType(), QStringLiteral("2"));
+        }
         EXPECT_TRUE(host().engine().isRunning());
         // Shift+F9 on a word of the stopped script adds it as a watch.
         control.SetSel(codeedit::CodeSenseRange{3, 2, 3, 3}, true);

@@ -111,7 +111,9 @@ void PropertyGrid::applyRow(int itemNumber)
     if (item->kind() == PropertyKind::Category) {
         const int state = m_model->categoryState(item);
         hidden = hidden || !(state & PropertyItem::Shown);
-        setFirstColumnSpanned(index.row(), index.parent(), true);
+        // Each of these lays the whole tree out again: only a change is applied.
+        if (!isFirstColumnSpanned(index.row(), index.parent()))
+            setFirstColumnSpanned(index.row(), index.parent(), true);
         // Folding follows the state only when the state changes, so the
         // user's folding survives a refresh.
         if (m_appliedStates.value(itemNumber, -1) != state) {
@@ -119,7 +121,8 @@ void PropertyGrid::applyRow(int itemNumber)
             setExpanded(index, state & PropertyItem::Expanded);
         }
     }
-    setRowHidden(index.row(), index.parent(), hidden);
+    if (isRowHidden(index.row(), index.parent()) != hidden)
+        setRowHidden(index.row(), index.parent(), hidden);
 }
 
 void PropertyGrid::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,8 @@
 #include "PropertyBinder.h"
 #include "PropertyDataSet.h"
 
+#include <QHash>
+
 namespace propgrid {
 
 PropertyItem::PropertyItem(PropertyDataSet *owner, int number, QString caption, QString name, PropertyKind kind)
@@ -56,6 +58,29 @@ void PropertyItem::addEntry(int number, int parent, const QString &text, bool fl
         }
     }
     m_entries.append(entry);
+    changed();
+}
+
+void PropertyItem::setEntries(const QList<Entry> &entries, int chosen)
+{
+    QList<Entry> list;
+    list.reserve(entries.size());
+    QHash<int, qsizetype> placeOf;
+    for (Entry entry : entries) {
+        if (m_kind != PropertyKind::List)
+            entry.parent = 0;
+        // A number given again replaces its entry in place, as addEntry does.
+        if (const auto place = placeOf.constFind(entry.number); place != placeOf.constEnd()) {
+            list[*place] = entry;
+        } else {
+            placeOf.insert(entry.number, list.size());
+            list.append(entry);
+        }
+    }
+    if (list == m_entries && chosen == m_chosen)
+        return;
+    m_entries = std::move(list);
+    m_chosen = chosen;
     changed();
 }
 

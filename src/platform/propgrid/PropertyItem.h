@@ -26,6 +26,7 @@ public:
         int parent = 0; // number of the first-level entry it sits under; 0 = first level
         QString text;
         bool flag = true;
+        friend bool operator==(const Entry &, const Entry &) = default;
     };
 
     PropertyItem(PropertyDataSet *owner, int number, QString caption, QString name, PropertyKind kind);
@@ -54,6 +55,10 @@ public:
     // for the program and changes nothing.
     void clearList();
     void addEntry(int number, int parent, const QString &text, bool flag = true);
+    // The whole list at once, as clearList, addEntry for each and choose
+    // would leave it; the grid hears of it once, and not at all when the
+    // list and the choice stay as they were.
+    void setEntries(const QList<Entry> &entries, int chosen = 0);
     const QList<Entry> &entries() const { return m_entries; }
     const Entry *entry(int number) const;
     // Entries in display order: each first-level entry followed by the entries under it.

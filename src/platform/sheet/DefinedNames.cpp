@@ -18,20 +18,38 @@ bool DefinedNames::isValidName(const QString &name)
         && name.compare(QLatin1String("C"), Qt::CaseInsensitive) != 0;
 }
 
+QString DefinedNames::key(const QString &name)
+{
+    // Simple folding, character by character: the same as a comparison ignoring case.
+    return name.toCaseFolded();
+}
+
+qsizetype DefinedNames::indexOf(const QString &name) const
+{
+    if (m_indexStale)
+        reindex();
+    return m_index.value(key(name), -1);
+}
+
+void DefinedNames::reindex() const
+{
+    m_indexStale = false;
+    m_index.clear();
+    // Backwards, so that of equal spellings the first is kept, as a search finds it.
+    for (qsizetype i = m_names.size() - 1; i >= 0; --i)
+        m_index.insert(key(m_names[i].name), i);
+}
+
 const DefinedName *DefinedNames::find(const QString &name) const
 {
-    for (const DefinedName &n : m_names)
-        if (n.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &n;
-    return nullptr;
+    const qsizetype i = indexOf(name);
+    return i < 0 ? nullptr : &m_names[i];
 }
 
 DefinedName *DefinedNames::find(const QString &name)
 {
-    for (DefinedName &n : m_names)
-        if (n.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &n;
-    return nullptr;
+    const qsizetype i = indexOf(name);
+    return i < 0 ? nullptr : &m_names[i];
 }
 
 void DefinedNames::define(const DefinedName &entry)
@@ -42,17 +60,31 @@ void DefinedNames::define(const DefinedName &entry)
         existing->areas = entry.areas;
         return;
     }
+    m_index.insert(key(entry.name), m_names.size());
     m_names.append(entry);
 }
 
 bool DefinedNames::remove(const QString &name)
 {
-    for (qsizetype i = 0; i < m_names.size(); ++i)
-        if (m_names[i].name.compare(name, Qt::CaseInsensitive) == 0) {
-            m_names.removeAt(i);
-            return true;
-        }
-    return false;
+    const qsizetype i = indexOf(name);
+    if (i < 0)
+        return false;
+    removeAt(i);
+    return true;
+}
+
+void DefinedNames::removeAt(qsizetype i)
+{
+    m_names.removeAt(i);
+    // Rebuilt at the next lookup: moved cells may take many names at once.
+    m_indexStale = true;
+}
+
+void DefinedNames::clear()
+{
+    m_names.clear();
+    m_index.clear();
+    m_indexStale = false;
 }
 
 } // namespace sheet

@@ -293,9 +293,8 @@ void Workbook::shiftSheetData(int sheetNo, bool rows, int from, int delta, int b
     });
 
     // Names whose areas lie inside the band move with the cells.
-    QList<DefinedName> &names = m_names.all();
-    for (qsizetype i = names.size() - 1; i >= 0; --i) {
-        DefinedName &name = names[i];
+    for (qsizetype i = m_names.size() - 1; i >= 0; --i) {
+        DefinedName &name = m_names.all()[size_t(i)];
         if (name.sheet != sheetNo)
             continue;
         AreaList kept;
@@ -314,7 +313,7 @@ void Workbook::shiftSheetData(int sheetNo, bool rows, int from, int delta, int b
             kept.append(a);
         }
         if (kept.isEmpty())
-            names.removeAt(i);
+            m_names.removeAt(i);
         else
             name.areas = kept;
     }

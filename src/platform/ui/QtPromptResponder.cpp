@@ -3,6 +3,7 @@
 #include "VbConstants.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDebug>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace ui {
 
@@ -90,6 +92,12 @@ PromptAnswer QtPromptResponder::messageBox(const Prompt &prompt)
             box.setEscapeButton(choice.button);
     if (choices.size() == 1)
         box.setEscapeButton(choices.first().button);
+    // Ctrl+C copies the title and the message, so that an error report can be
+    // pasted into a mail; Qt's own box does so only on Windows.
+    auto *copy = new QShortcut(QKeySequence::Copy, &box);
+    QObject::connect(copy, &QShortcut::activated, &box, [&box] {
+        QApplication::clipboard()->setText(box.windowTitle() + QLatin1Char('\n') + box.text() + QLatin1Char('\n'));
+    });
     box.exec();
     PromptAnswer answer;
     const auto clicked = box.standardButton(box.clickedButton());

@@ -1,5 +1,9 @@
 #include "SheetTestSupport.h"
 
+#include "sheet/DefinedNames.h"
+
+#include <utility>
+
 using namespace sheet;
 
 TEST(Selection, GetJoinsWithCommaLetAcceptsBothSeparators)
@@ -75,4 +79,45 @@ TEST(DefinedNames, DefineRedefineRemoveAndRefuse)
     EXPECT_EQ(grid.DefinedNameCount(), 2);
     expectSheetError(SheetError::NotFound, [&] { grid.RemoveDefinedName("fldTwo"); });
     EXPECT_THROW(grid.DefinedNameByIndex(3), SheetError);
+}
+
+TEST(DefinedNames, FoundByNameAfterRemovalsAndMovesKeepTheirOrder)
+{
+    // Names are looked up through an index: it must follow every removal,
+    // in the middle of the list or by a moved band of cells.
+    F1Book grid;
+    for (const char *name : {"fldA", "fldB", "fldC", "fldD", "fldE"})
+        grid.setDefinedName(QString::fromUtf8(name), QStringLiteral("$B$%1").arg(QChar(name[3]).unicode() - 'A' + 2));
+    grid.RemoveDefinedName("FLDB");
+    grid.DeleteRange(4, -1, 4, -1, WholeRows); // fldC's only cell
+    grid.setDefinedName("fldb", "$C$1");       // a removed name comes back at the end
+    grid.setDefinedName("FLDE", "$C$2");       // a redefinition keeps its place and spelling
+    QStringList order;
+    for (int i = 1; i <= grid.DefinedNameCount(); ++i)
+        order << grid.DefinedNameByIndex(i) + '=' + grid.DefinedName(grid.DefinedNameByIndex(i).toUpper());
+    EXPECT_EQ(order.join(' '), "fldA=$B$2 fldD=$B$4 fldE=$C$2 fldb=$C$1");
+    EXPECT_FALSE(grid.tryDefinedName("fldC").has_value());
+}
+
+TEST(DefinedNames, MatchExactlyWhenTheNamesCompareEqualIgnoringCase)
+{
+    // The workbook's own lists may hold any spelling; the lookup must agree
+    // with a comparison ignoring case, also where whole-string folding would
+    // not (sharp s, final sigma, signs beyond the basic plane).
+    const std::pair<QString, QString> pairs[] = {
+        {"fldAmount", "FLDAMOUNT"},
+        {QStringLiteral("Stra\u00DFe"), "STRASSE"},
+        {QStringLiteral("Stra\u00DFe"), QStringLiteral("STRA\u1E9Ee")},
+        {QStringLiteral("\u03A3x"), QStringLiteral("\u03C2x")},
+        {QStringLiteral("\u212A"), "k"},
+        {QString::fromUcs4(U"\U00010400"), QString::fromUcs4(U"\U00010428")},
+        {"a_b", "a.b"},
+    };
+    for (const auto &[defined, asked] : pairs) {
+        DefinedNames names;
+        names.define(DefinedName{defined, {}, 1, {CellArea::cell(1, 1)}});
+        const bool equal = defined.compare(asked, Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(names.find(asked) != nullptr, equal) << qPrintable(defined) << " / " << qPrintable(asked);
+        EXPECT_EQ(names.remove(asked), equal) << qPrintable(defined);
+    }
 }

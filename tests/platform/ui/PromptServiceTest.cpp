@@ -1,9 +1,15 @@
 #include "TestSupport.h"
 #include "ui/PromptService.h"
+#include "ui/QtPromptResponder.h"
+#include "ui/VbConstants.h"
 #include "ui/ScriptedResponder.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -74,4 +80,27 @@ TEST(PromptService, ColourAndFont)
     velmotest::responder().expectCancel(Prompt::Kind::Font);
     EXPECT_EQ(PromptService::getColor(Qt::white).value_or(QColor()), QColor(Qt::red));
     EXPECT_FALSE(PromptService::getFont(QFont()).has_value());
+}
+
+// Ctrl+C in a shown message box puts its title and message on the clipboard.
+TEST(QtPromptResponder, CtrlCCopiesTheMessage)
+{
+    QtPromptResponder responder;
+    Prompt prompt;
+    prompt.kind = Prompt::Kind::MessageBox;
+    prompt.title = QStringLiteral("Velmora");
+    prompt.text = QStringLiteral("Division by zero\r\nLine: 8 Column: 1");
+    prompt.buttons = vbCritical;
+    QApplication::clipboard()->clear();
+    QString copied;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        copied = QApplication::clipboard()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(responder.answer(prompt).code, vbOK);
+    EXPECT_EQ(copied, QStringLiteral("Velmora\nDivision by zero\r\nLine: 8 Column: 1\n"));
 }
