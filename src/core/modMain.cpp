@@ -72,6 +72,7 @@ QString StartPath;
 QString StartFormFile;
 bool NoMenuSwitch = false;
 QString StartFormSwitch;
+bool DesignerActivationPending = false;
 
 void resetStartState()
 {
@@ -82,6 +83,7 @@ void resetStartState()
     StartFormFile.clear();
     NoMenuSwitch = false;
     StartFormSwitch.clear();
+    DesignerActivationPending = false;
 }
 
 namespace {
@@ -202,10 +204,12 @@ int Main(const QStringList &arguments)
         app.File = completed(app.File);
         // A load that failed by an error never counts as loaded.
         bool loaded = false;
+        DesignerActivationPending = DesignMode;
         ignoringErrors([&] {
             QString file = app.File;
             loaded = app.Load(file, DesignMode);
         });
+        DesignerActivationPending = false;
         if (!loaded)
             return FatalExit;
     }

@@ -17,6 +17,9 @@ extern QString StartPath;        // key PATH of section SYSTEM
 extern QString StartFormFile;    // key FORM of section SYSTEM, else "Form.vmf"
 extern bool NoMenuSwitch;        // switch M: run without the menu tree
 extern QString StartFormSwitch;  // switch F=name: the first form in run mode
+// True while Main loads a project in design mode: Main activates the
+// designer itself once everything is loaded, so loading the forms need not.
+extern bool DesignerActivationPending;
 
 // Everything as before Main ran (tests).
 void resetStartState();

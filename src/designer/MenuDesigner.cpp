@@ -84,12 +84,18 @@ MenuDesigner::MenuDesigner(frmMain &window) : QObject(&window), m_window(window)
     connect(mnpMenuDeleteLabel, &QAction::triggered, this, &MenuDesigner::mnpMenuDeleteLabel_Click);
     connect(mnpMenuRefresh, &QAction::triggered, this, &MenuDesigner::mnpMenuRefresh_Click);
     connect(mnpMenuNothingForms, &QAction::triggered, this, &MenuDesigner::mnpMenuNothingForms_Click);
+}
 
-    // Over the right-hand area.
-    tbIcons = new QToolBar(window.clientArea());
-    tbIcons->setObjectName(QStringLiteral("tbIcons"));
-    tbIcons->setVisible(false);
-    IconPalette::build(tbIcons, m_tree);
+QToolBar *MenuDesigner::tbIcons()
+{
+    if (!m_icons) {
+        // Over the right-hand area.
+        m_icons = new QToolBar(m_window.clientArea());
+        m_icons->setObjectName(QStringLiteral("tbIcons"));
+        m_icons->setVisible(false);
+        IconPalette::build(m_icons, m_tree);
+    }
+    return m_icons;
 }
 
 QString MenuDesigner::selectedKey() const
@@ -190,9 +196,10 @@ void MenuDesigner::mnpMenuRenameLabel_Click()
 void MenuDesigner::mnpMenuChangeIcon_Click()
 {
     skipOnError([this] {
-        tbIcons->setGeometry(m_window.widgetOf(m_window.ctrProfile)->geometry());
-        tbIcons->setVisible(true);
-        tbIcons->raise();
+        QToolBar *icons = tbIcons();
+        icons->setGeometry(m_window.widgetOf(m_window.ctrProfile)->geometry());
+        icons->setVisible(true);
+        icons->raise();
     });
     skipOnError([] { branches()->Modified = true; });
 }

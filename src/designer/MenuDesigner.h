@@ -31,8 +31,9 @@ public:
     QAction *mnpMenuNothingForms = nullptr;
     // Element 0 is the separator; 1… one per form, Tag (data) the form's ID.
     QList<QAction *> mnpMenuForms;
-    // The icon bar a label's image is picked from; hidden until Change Icon.
-    QToolBar *tbIcons = nullptr;
+    // The icon bar a label's image is picked from; hidden until Change Icon,
+    // and made the first time it is asked for.
+    QToolBar *tbIcons();
 
     // Lists the project's forms under Attach Form: "Name (Caption)".
     void SetMenuDocs();
@@ -60,4 +61,5 @@ private:
 
     frmMain &m_window;
     QTreeWidget *m_tree;
+    QToolBar *m_icons = nullptr;
 };

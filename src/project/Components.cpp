@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
+#include "core/modMain.h"
 #include "data/clsSQLEditor.h"
 
 #include "codeedit/CodeEditControl.h"
@@ -340,9 +341,14 @@ bool Components::LoadForms(bool AllForms)
         }
     }
 
-    if (designerWasActive)
-        Globals::DesignPane().Activate();
-    else if (editorWasActive)
+    if (designerWasActive) {
+        // At the start the designer is activated once the whole project is
+        // in; until then its sheet need only be back in view.
+        if (modMain::DesignerActivationPending)
+            Globals::DesignPane().Grid()->setVisible(true);
+        else
+            Globals::DesignPane().Activate();
+    } else if (editorWasActive)
         Globals::CodePane().Activate(QString(), 2, 0, 0);
     else if (sqlWasActive)
         Globals::SQLEditor().Activate();

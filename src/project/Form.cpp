@@ -657,8 +657,8 @@ bool Form::Load(const QString &strFile, const QString &libName)
     }
     try {
         modCommonFunctions::SetStatusText(QVariant(QStringLiteral("Loading ") + strFile + QStringLiteral("...")));
-        m_grid->Read(CurrentFolder::resolve(strFile), 12);
-        SnapReset();
+        // The file's own image starts the undo history: no second write-out.
+        m_snapshots.SnapResetTo(m_grid->ReadKeepingBlob(CurrentFolder::resolve(strFile)));
         LoadScript(scriptFileFor(strFile));
         // The stores read the freshly loaded workbook.
         m_fields.reset();

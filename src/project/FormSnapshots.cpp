@@ -6,26 +6,40 @@ FormSnapshots::FormSnapshots(std::function<std::optional<QByteArray>()> capture,
 {
 }
 
-void FormSnapshots::SnapReset()
+void FormSnapshots::clear()
 {
     m_images = {QByteArray()};
     m_captions = {QString()};
     m_count = m_position = m_last = 0;
+}
+
+void FormSnapshots::SnapReset()
+{
+    clear();
     SnapSave(QString());
+}
+
+void FormSnapshots::SnapResetTo(const QByteArray &blob)
+{
+    clear();
+    store(blob, QString());
 }
 
 void FormSnapshots::SnapSave(const QString &text)
 {
-    const std::optional<QByteArray> blob = m_capture();
-    if (!blob)
-        return;
+    if (const std::optional<QByteArray> blob = m_capture())
+        store(*blob, text);
+}
+
+void FormSnapshots::store(const QByteArray &blob, const QString &text)
+{
     m_position = (m_position == 0 || m_position >= Slots) ? 1 : m_position + 1;
     while (m_count < m_position) {
         m_images.append(QByteArray());
         m_captions.append(QString());
         ++m_count;
     }
-    m_images[m_position] = *blob;
+    m_images[m_position] = blob;
     m_captions[m_position] = text;
     m_last = m_position;
 }

@@ -23,6 +23,8 @@ public:
 
     // Restarts the history with the present workbook, captioned "".
     void SnapReset();
+    // The same, with the present workbook already at hand as a blob.
+    void SnapResetTo(const QByteArray &blob);
     void SnapSave(const QString &text);
     void SnapLoad();
     void DoUndo();
@@ -35,6 +37,9 @@ public:
     int last() const { return m_last; }
 
 private:
+    void clear();
+    void store(const QByteArray &blob, const QString &text);
+
     std::function<std::optional<QByteArray>()> m_capture;
     std::function<bool(const QByteArray &)> m_restore;
     std::function<void()> m_reactivate;

@@ -249,7 +249,7 @@ TEST_F(MenuTreeDesignerTest, RenameEditsTheBareNameAndADirectEditIsSaved)
 
 TEST_F(MenuTreeDesignerTest, ChangeIconShowsTheIconBarOverTheProfileSheet)
 {
-    QToolBar *icons = designer().tbIcons;
+    QToolBar *icons = designer().tbIcons();
     EXPECT_TRUE(icons->isHidden());
     select(QStringLiteral("K1"));
     designer().mnpMenuChangeIcon->trigger();
@@ -261,7 +261,7 @@ TEST_F(MenuTreeDesignerTest, ChangeIconShowsTheIconBarOverTheProfileSheet)
 
 TEST_F(MenuTreeDesignerTest, APaletteButtonGivesTheSelectedLabelItsPictureAndHides)
 {
-    QToolBar *icons = designer().tbIcons;
+    QToolBar *icons = designer().tbIcons();
     const QList<QAction *> buttons = icons->actions();
     ASSERT_EQ(buttons.size(), ImageList::menuTreeIcons().count());
     EXPECT_TRUE(buttons.at(0)->icon().isNull()) << "the first button gives no picture";

@@ -2,6 +2,7 @@
 
 #include "project/ActiveForm.h"
 #include "project/FormSnapshots.h"
+#include "core/DesignView.h"
 
 #include <gtest/gtest.h>
 
@@ -171,5 +172,47 @@ TEST_F(FormUndoTest, TheFacadeUndoesAndRedoesWholeWorkbooks)
     active.DoRedo();
     EXPECT_EQ(grid.TextSRC(1, 2, 1), "pasted");
     EXPECT_EQ(f->snapshots().count(), 3);
+}
+} // namespace
+
+namespace {
+class FormLoadUndoTest : public FormFixture {};
+
+// A loaded form's history starts from the file as read: undoing every
+// change brings back the workbook exactly as the file holds it.
+TEST_F(FormLoadUndoTest, UndoingEverythingReturnsToTheLoadedFile)
+{
+    auto f = form(1);
+    sheet::F1Book &saved = *f->Grid();
+    saved.setTextSRC(1, 2, 3, "kept");
+    saved.setObjName(saved.ObjCreate(7, 2.0, 3.0, 3.0, 4.0), "[Total]");
+    f->setFile("undo.vmf");
+    ASSERT_TRUE(f->Save(false));
+    forms()->Delete(automation::Variant(int32_t(1)));
+    ASSERT_TRUE(forms()->Add("undo.vmf"));
+
+    auto back = form(1);
+    back->Activate(false, true);
+    sheet::F1Book &grid = *back->Grid();
+    sheet::F1Book file;
+    file.Read(path("undo.vmf"), 12);
+    QByteArray asRead;
+    file.WriteToBlob(asRead);
+    EXPECT_EQ(back->snapshots().count(), 1);
+    grid.setTextSRC(1, 2, 3, "changed");
+    grid.setTextSRC(1, 5, 5, "added");
+    Globals::ActiveForm().SnapSave("Edit");
+    Globals::ActiveForm().DoUndo();
+
+    EXPECT_EQ(grid.TextSRC(1, 2, 3), "kept");
+    EXPECT_EQ(grid.TextSRC(1, 5, 5), "");
+    EXPECT_TRUE(back->HasObj("Total"));
+    // The same as restoring a capture of the file as read.
+    QByteArray afterUndo, afterRestore;
+    grid.WriteToBlob(afterUndo);
+    grid.ReadFromBlob(asRead);
+    Globals::DesignPane().Activate();
+    grid.WriteToBlob(afterRestore);
+    EXPECT_EQ(afterUndo, afterRestore);
 }
 } // namespace

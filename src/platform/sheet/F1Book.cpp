@@ -2304,6 +2304,14 @@ void F1Book::Read(const QString &path, int type)
     Refresh();
 }
 
+QByteArray F1Book::ReadKeepingBlob(const QString &path)
+{
+    m_editing = false;
+    const QByteArray image = WorkbookFile::readFile(*m_book, path);
+    Refresh();
+    return WorkbookFile::blobOfImage(image);
+}
+
 void F1Book::Write(const QString &path, int type)
 {
     if (type == kNativeType) {

@@ -513,6 +513,9 @@ public:
     // ---- files and images -------------------------------------------------------
     // Type 12: the native format. Other types go to a registered file handler.
     void Read(const QString &path, int type);
+    // Reads a native file and returns it as a blob for ReadFromBlob, which
+    // spares writing the workbook just read out again.
+    QByteArray ReadKeepingBlob(const QString &path);
     void Write(const QString &path, int type);
     void WriteToBlob(QByteArray &blob, int reservedBytes = 0) const;
     void ReadFromBlob(const QByteArray &blob, int reserved = 0);

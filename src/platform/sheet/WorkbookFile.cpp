@@ -618,7 +618,11 @@ void WorkbookFile::fromImage(Workbook &book, QByteArrayView image)
 
 QByteArray WorkbookFile::toBlob(const Workbook &book)
 {
-    const QByteArray image = toImage(book);
+    return blobOfImage(toImage(book));
+}
+
+QByteArray WorkbookFile::blobOfImage(const QByteArray &image)
+{
     QByteArray blob(4, '\0');
     qToLittleEndian<quint32>(quint32(image.size()), blob.data());
     blob += image;
@@ -643,14 +647,16 @@ void WorkbookFile::writeFile(const Workbook &book, const QString &path)
         throw SheetError(SheetError::FileError, QStringLiteral("Cannot write '%1': %2").arg(path, reason));
 }
 
-void WorkbookFile::readFile(Workbook &book, const QString &path)
+QByteArray WorkbookFile::readFile(Workbook &book, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SheetError(SheetError::FileError, QStringLiteral("Cannot read '%1': %2").arg(path, file.errorString()));
     if (file.size() > kMaxImageBytes)
         bad(QStringLiteral("too large"));
-    fromImage(book, file.readAll());
+    const QByteArray image = file.readAll();
+    fromImage(book, image);
+    return image;
 }
 
 } // namespace sheet

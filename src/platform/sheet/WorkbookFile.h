@@ -27,10 +27,12 @@ public:
     // N bytes of image, one 0 byte. Reading uses N and ignores what follows.
     static QByteArray toBlob(const Workbook &book);
     static void fromBlob(Workbook &book, QByteArrayView blob);
+    static QByteArray blobOfImage(const QByteArray &image);
 
     // Files are written whole to a temporary file and renamed over the target.
     static void writeFile(const Workbook &book, const QString &path);
-    static void readFile(Workbook &book, const QString &path);
+    // Returns the image read, which fromImage turns back into the same workbook.
+    static QByteArray readFile(Workbook &book, const QString &path);
 };
 
 } // namespace sheet
