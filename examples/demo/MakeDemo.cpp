@@ -651,41 +651,53 @@ void layOutOrderCard(Form &form)
     form.Fields()->Update();
 }
 
+// A list shown modally to pick rows from: a hint in row 1, the captions in
+// row 2 and one field per column from row 3 on, which Form_Show fills from the
+// query; the caller reads the picked rows back by their position in the list.
+struct PickColumn {
+    const char *name, *caption, *column;
+    int width;
+};
+
+void layOutPickList(Form &form, const QString &name, const QString &caption, const QString &hint,
+                    const QString &query, std::initializer_list<PickColumn> columns, int rows)
+{
+    nameForm(form, name, caption);
+    sheet::F1Book *grid = form.Grid();
+    grid->setSheet(1);
+    grid->setTextSRC(1, 1, 1, hint);
+    QString show = QStringLiteral("Sub Form_Show()\r\n Set v = ActiveForm.View\r\n"
+                                  " If Not v.Query(\"%1\", 0, 2) Then Exit Sub\r\n")
+                       .arg(query);
+    int col = 1;
+    for (const PickColumn &item : columns) {
+        grid->setTextSRC(1, 2, col, QString::fromLatin1(item.caption));
+        addField(form, QString::fromLatin1(item.name),
+                 modCommonFunctions::CellRef(3, col) + QLatin1Char(':') + modCommonFunctions::CellRef(2 + rows, col),
+                 QString::fromLatin1(item.column), rows);
+        grid->SetColWidthTwips(col, col, item.width, false);
+        show += QStringLiteral(" v.Fields(\"%1\").Refresh \"\", 0, 0\r\n").arg(QString::fromLatin1(item.name));
+        ++col;
+    }
+    form.Script = show + QStringLiteral("End Sub\r\n");
+    form.ScriptModified = true;
+}
+
 // The modal pick list of the products still sold: a double click or Enter on
 // a row picks it, Esc cancels. The order card reads the picked row back.
 void layOutProductPick(Form &form)
 {
-    nameForm(form, QStringLiteral("ProductPick"), QStringLiteral("Choose a product"));
-    sheet::F1Book *grid = form.Grid();
-    grid->setSheet(1);
-    grid->setTextSRC(1, 1, 1, QStringLiteral("Double click a product, or select it and press Enter; Esc cancels."));
-    const struct {
-        const char *caption, *name, *column;
-    } columns[] = {{"Product", "fldPickName", "ProductName"}, {"Unit price", "fldPickPrice", "UnitPrice"},
-                   {"Product no.", "fldPickID", "ProductID"}};
-    int col = 1;
-    for (const auto &item : columns) {
-        grid->setTextSRC(1, 2, col, QString::fromLatin1(item.caption));
-        addField(form, QString::fromLatin1(item.name),
-                 modCommonFunctions::CellRef(3, col) + QLatin1Char(':') + modCommonFunctions::CellRef(302, col),
-                 QString::fromLatin1(item.column), 300);
-        ++col;
-    }
+    layOutPickList(form, QStringLiteral("ProductPick"), QStringLiteral("Choose a product"),
+                   QStringLiteral("Double click a product, or select it and press Enter; Esc cancels."),
+                   QStringLiteral("SELECT ProductID, ProductName, UnitPrice FROM Products WHERE Discontinued = 0 "
+                                  "ORDER BY ProductName"),
+                   {{"fldPickName", "Product", "ProductName", 3600},
+                    {"fldPickPrice", "Unit price", "UnitPrice", 1500},
+                    {"fldPickID", "Product no.", "ProductID", 1500}},
+                   300);
     allow(form, {"AllowFind"});
     form.Settings()->Update();
-    form.Script = QStringLiteral(
-        "Sub Form_Show()\r\n"
-        " Set v = ActiveForm.View\r\n"
-        " If Not v.Query(\"SELECT ProductID, ProductName, UnitPrice FROM Products WHERE Discontinued = 0 \" & _\r\n"
-        "  \"ORDER BY ProductName\", 0, 2) Then Exit Sub\r\n"
-        " v.Fields(\"fldPickName\").Refresh \"\", 0, 0\r\n"
-        " v.Fields(\"fldPickPrice\").Refresh \"\", 0, 0\r\n"
-        " v.Fields(\"fldPickID\").Refresh \"\", 0, 0\r\n"
-        "End Sub\r\n"
-        "Sub Form_Find()\r\n ActiveForm.View.FindDlg\r\nEnd Sub\r\n");
-    form.ScriptModified = true;
-    grid->SetColWidthTwips(1, 1, 3600, false);
-    grid->SetColWidthTwips(2, 3, 1500, false);
+    form.Script += QStringLiteral("Sub Form_Find()\r\n ActiveForm.View.FindDlg\r\nEnd Sub\r\n");
     form.Fields()->Update();
 }
 
@@ -762,34 +774,16 @@ void layOutSalesReport(Form &form)
 // so the list's rows must follow its records from row 3 on.
 void layOutCustomerPick(Form &form)
 {
-    nameForm(form, QStringLiteral("CustomerPick"), QStringLiteral("Pick a customer"));
-    sheet::F1Book *grid = form.Grid();
-    grid->setSheet(1);
-    grid->setTextSRC(1, 1, 1, QStringLiteral("Double-click a customer, or mark several with right clicks and press Enter"));
-    const struct {
-        const char *name, *caption, *column;
-        int width;
-    } columns[] = {{"fldPickID", "No.", "CustomerID", 700},
-                   {"fldPickCompany", "Company", "CompanyName", 3600},
-                   {"fldPickCity", "City", "City", 1800},
-                   {"fldPickCountry", "Country", "Country", 1600}};
-    constexpr int rows = 500;
-    int col = 1;
-    QString show = QStringLiteral("Sub Form_Show()\r\n Set v = ActiveForm.View\r\n"
-                                  " v.Query \"SELECT CustomerID, CompanyName, City, Country FROM Customers \" & _\r\n"
-                                  "  \"ORDER BY CompanyName, CustomerID\", 0, 2\r\n");
-    for (const auto &item : columns) {
-        grid->setTextSRC(1, 2, col, QString::fromLatin1(item.caption));
-        addField(form, QString::fromLatin1(item.name),
-                 modCommonFunctions::CellRef(3, col) + QLatin1Char(':') + modCommonFunctions::CellRef(2 + rows, col),
-                 QString::fromLatin1(item.column), rows);
-        grid->SetColWidthTwips(col, col, item.width, false);
-        show += QStringLiteral(" v.Fields(\"%1\").Refresh \"\", 0, 0\r\n").arg(QString::fromLatin1(item.name));
-        ++col;
-    }
+    layOutPickList(form, QStringLiteral("CustomerPick"), QStringLiteral("Pick a customer"),
+                   QStringLiteral("Double-click a customer, or mark several with right clicks and press Enter"),
+                   QStringLiteral("SELECT CustomerID, CompanyName, City, Country FROM Customers "
+                                  "ORDER BY CompanyName, CustomerID"),
+                   {{"fldPickID", "No.", "CustomerID", 700},
+                    {"fldPickCompany", "Company", "CompanyName", 3600},
+                    {"fldPickCity", "City", "City", 1800},
+                    {"fldPickCountry", "Country", "Country", 1600}},
+                   500);
     form.Settings()->Update();
-    form.Script = show + QStringLiteral("End Sub\r\n");
-    form.ScriptModified = true;
     form.Fields()->Update();
 }
 
