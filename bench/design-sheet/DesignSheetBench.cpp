@@ -11,6 +11,7 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_design_sheet
 
 #include "../BenchSupport.h"
+#include "../DesignerStart.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/KeyedTree.h"
@@ -76,12 +77,8 @@ int main(int argc, char *argv[])
 {
     const bench::PrivateHome home;
     QApplication app(argc, argv);
-    wiring::install();
-
-    Globals::App().Create();
-    Globals::FormEditor().Activate();
+    sheet::F1Book &design = bench::openDesignSheet();
     frmMain &window = Globals::frmMain();
-    sheet::F1Book &design = *window.ctrTemplate;
     ActiveForm &form = Globals::ActiveForm();
     int made = 0;
     for (int row = 1; row <= kRows; ++row)

@@ -6,6 +6,7 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_designer
 
 #include "../BenchSupport.h"
+#include "../DesignerStart.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -38,11 +39,7 @@ int main(int argc, char *argv[])
 {
     const bench::PrivateHome home;
     QApplication app(argc, argv);
-    wiring::install();
-
-    Globals::App().Create();
-    Globals::FormEditor().Activate();
-    sheet::F1Book &design = *Globals::frmMain().ctrTemplate;
+    sheet::F1Book &design = bench::openDesignSheet();
     for (int row = 1; row <= kRows; ++row)
         for (int col = 1; col <= kCols; ++col)
             design.setTextRC(row, col, QStringLiteral("r%1c%2").arg(row).arg(col));

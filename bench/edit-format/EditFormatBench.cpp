@@ -6,6 +6,7 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_edit_format
 
 #include "../BenchSupport.h"
+#include "../DesignerStart.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -54,12 +55,8 @@ int main(int argc, char *argv[])
 {
     const bench::PrivateHome home;
     QApplication app(argc, argv);
-    wiring::install();
-
-    Globals::App().Create();
-    Globals::FormEditor().Activate();
+    sheet::F1Book &design = bench::openDesignSheet();
     frmMain &window = Globals::frmMain();
-    sheet::F1Book &design = *window.ctrTemplate;
     fill(design);
 
     struct Case {
