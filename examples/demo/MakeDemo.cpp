@@ -20,6 +20,7 @@
 #include "project/Forms.h"
 #include "project/Module.h"
 #include "project/Modules.h"
+#include "sheet/CellFormat.h"
 #include "sheet/F1Book.h"
 #include "sheet/SheetObject.h"
 #include "sheet/Workbook.h"
@@ -232,6 +233,13 @@ void addButton(sheet::F1Book &grid, const QString &name, const QString &caption,
     grid.setObjText(button, caption);
 }
 
+// Aligns a block of cells of the form's sheet horizontally.
+void alignCells(sheet::F1Book &grid, int r1, int c1, int r2, int c2, sheet::HAlignCode align)
+{
+    grid.SetSelection(r1, c1, r2, c2);
+    grid.setHAlign(align);
+}
+
 // The Orders form: a list of up to 20 orders (number, date, quantity) with a
 // "..." button on every record, and beside it the quantities by product and
 // month as a cross-tab placed by its two key fields. Above the list, one
@@ -286,6 +294,10 @@ void layOutOrders(Form &form)
     }
     grid->SetColWidthTwips(2, 2, 1500, false);
     grid->SetColWidthTwips(6, 6, 3000, false);
+    // Order numbers land as numbers: kept left, clear of the "..." buttons on
+    // the right of their cells; the quantities' heading stands over them.
+    alignCells(*grid, 3, 1, 22, 1, sheet::HAlignLeft);
+    alignCells(*grid, 2, 3, 2, 3, sheet::HAlignRight);
     allow(form, {"AllowRefresh", "AllowModify", "AllowUpdate"});
     form.Settings()->Update();
     // The filters reach the SQL only as numbers: customer numbers read from
@@ -645,6 +657,8 @@ void layOutOrderCard(Form &form)
         navigationScript(QStringLiteral("SELECT o.OrderID, o.OrderDate, c.CompanyName FROM Orders o \" & _\r\n"
                                         "  \"JOIN Customers c ON c.CustomerID = o.CustomerID ORDER BY o.OrderID"));
     form.ScriptModified = true;
+    // The lines' numbers and their headings to the right, as figures read.
+    alignCells(*grid, 7, 2, 17, 6, sheet::HAlignRight);
     grid->SetColWidthTwips(1, 1, 3200, false);
     grid->SetColWidthTwips(2, 6, 1500, false);
     grid->SetColWidthTwips(7, 7, 2200, false);
