@@ -106,7 +106,10 @@ QString MenuStyler::shortcutColumn(const QString &caption)
 void MenuStyler::apply()
 {
     const quint32 back = colourSetting("MenuBackgroundColor").value_or(ui::VbColor::rgb(250, 250, 250));
-    QString sheet = QStringLiteral("QMenu { background-color: %1; }").arg(ui::VbColor::toQColor(back).name());
+    // A style sheet's menu background hides the highlighted item's own
+    // background, so the sheet names the highlight too.
+    QString sheet = QStringLiteral("QMenu { background-color: %1; selection-background-color: palette(highlight); }")
+                        .arg(ui::VbColor::toQColor(back).name());
     if (const std::optional<quint32> fore = colourSetting("ActiveMenuForeColor"))
         sheet += QStringLiteral(" QMenu::item:selected { color: %1; }").arg(ui::VbColor::toQColor(*fore).name());
     m_window.menuBar()->setStyleSheet(sheet);

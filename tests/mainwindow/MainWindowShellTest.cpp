@@ -373,6 +373,39 @@ TEST_F(MainWindowShellTest, DraggingTheGripWithTheMouseStoresTheBorder)
     EXPECT_NEAR(w.placeOf(w.imgSplitter).left(), expected, pixel() * 2);
 }
 
+TEST_F(MainWindowShellTest, TheHighlightedMenuItemKeepsItsHighlight)
+{
+    // A menu background from the style sheet must not hide the highlighted
+    // item's background, or its highlighted text disappears on the menu.
+    show(900, 600);
+    MenuStyler::attach(window()).apply();
+    QMenu *menu = nullptr;
+    for (QAction *top : window().menuBar()->actions())
+        if (top->isVisible() && top->menu() && !top->menu()->actions().isEmpty()) {
+            menu = top->menu();
+            break;
+        }
+    ASSERT_TRUE(menu);
+    QAction *item = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator() && !a->menu()) {
+            item = a;
+            break;
+        }
+    ASSERT_TRUE(item);
+    menu->popup(QPoint(0, 0));
+    menu->setActiveAction(item);
+    const QRect place = menu->actionGeometry(item);
+    const QImage image = menu->grab().toImage();
+    const QColor highlight = menu->palette().color(QPalette::Highlight);
+    int highlighted = 0;
+    for (int x = place.left(); x <= place.right(); ++x)
+        if (image.pixelColor(x, place.center().y()) == highlight)
+            ++highlighted;
+    menu->hide();
+    EXPECT_GT(highlighted, place.width() / 4);
+}
+
 TEST_F(MainWindowShellTest, MenuStyling)
 {
     clsINI &ini = modMain::IniFile();
