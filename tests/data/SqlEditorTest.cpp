@@ -8,6 +8,7 @@
 #include "dao/Fields.h"
 #include "dao/Recordset.h"
 
+#include "core/GlobalServices.h"
 #include "core/clsINI.h"
 #include "core/modMain.h"
 
@@ -56,7 +57,8 @@ protected:
         Globals::SQL().DBname = m_path;
         Globals::SQL().Connection.clear();
     }
-    void TearDown() override { Globals::SQL().Disconnect(); }
+    // The windows a test opened go while the program's statics still live.
+    void TearDown() override { Globals::releaseAll(); }
     virtual int rows() const { return 3; }
 
     QStringList columnA(sheet::F1Book *info) const
