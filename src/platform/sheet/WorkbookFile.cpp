@@ -3,6 +3,7 @@
 #include "RangeText.h"
 #include "SheetError.h"
 #include "Workbook.h"
+#include "WorkbookImageReader.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -384,7 +385,31 @@ SheetObject objectFrom(const QCborValue &value)
     return o;
 }
 
-void sheetFrom(Sheet &s, const QCborValue &value, uint32_t formatCount)
+// The checks of In for a cell's values, read from the stream or from a tree.
+qint64 cellInt(const CellRecord &cell, int place, qint64 min, qint64 max, const char *what)
+{
+    if (cell.isOther(place))
+        return In::checkInt(cell.other(place), min, max, what);
+    const qint64 value = cell.integers[size_t(place)];
+    if (value < min || value > max)
+        bad(QLatin1String(what));
+    return value;
+}
+
+double cellNumber(const CellRecord &cell, const char *what)
+{
+    return cell.isOther(4) ? In::checkDouble(cell.other(4), what) : cell.number;
+}
+
+QString cellText(const CellRecord &cell, int place, const char *what)
+{
+    if (cell.isOther(place))
+        return In::checkString(cell.other(place), what);
+    return place == 5 ? cell.text : cell.formula;
+}
+
+// `cells`: the sheet's cells as streamed; none, those under the map's "cells".
+void sheetFrom(Sheet &s, const QCborValue &value, const std::vector<CellRecord> *cells, uint32_t formatCount)
 {
     if (!value.isMap())
         bad(QStringLiteral("sheet"));
@@ -417,19 +442,24 @@ void sheetFrom(Sheet &s, const QCborValue &value, uint32_t formatCount)
         if (format)
             s.cells.setFormat(row, col, format);
     }
-    for (const QCborValue &v : in.array("cells")) {
-        const QCborArray a = v.toArray();
-        if (!v.isArray() || a.size() != 7)
+    std::vector<CellRecord> listed;
+    if (!cells) {
+        for (const QCborValue &v : in.array("cells"))
+            listed.push_back(CellRecord::fromValue(v));
+        cells = &listed;
+    }
+    for (const CellRecord &cell : *cells) {
+        if (!cell.complete)
             in.fail("cells");
         int row, col;
-        cellKey(In::checkInt(a[0], 0, 0xFFFFFFFFLL, "cell"), row, col);
+        cellKey(cellInt(cell, 0, 0, 0xFFFFFFFFLL, "cell"), row, col);
         CellData d;
-        d.format = uint32_t(In::checkInt(a[1], 0, formatCount - 1, "cell format"));
-        d.validation = uint16_t(In::checkInt(a[2], 0, s.validationRules.size(), "cell rule"));
-        d.value.type = ValueType(In::checkInt(a[3], 0, 4, "cell type"));
-        d.value.number = In::checkDouble(a[4], "cell number");
-        d.value.text = In::checkString(a[5], "cell text");
-        d.formula = In::checkString(a[6], "cell formula");
+        d.format = uint32_t(cellInt(cell, 1, 0, formatCount - 1, "cell format"));
+        d.validation = uint16_t(cellInt(cell, 2, 0, s.validationRules.size(), "cell rule"));
+        d.value.type = ValueType(cellInt(cell, 3, 0, 4, "cell type"));
+        d.value.number = cellNumber(cell, "cell number");
+        d.value.text = cellText(cell, 5, "cell text");
+        d.formula = cellText(cell, 6, "cell formula");
         s.cells.setCell(row, col, d);
     }
 
@@ -544,15 +574,12 @@ void WorkbookFile::fromImage(Workbook &book, QByteArrayView image)
 {
     if (image.size() > kMaxImageBytes)
         bad(QStringLiteral("too large"));
-    QCborParserError error;
-    QCborValue doc = QCborValue::fromCbor(image.toByteArray(), &error);
-    if (error.error != QCborError::NoError)
-        bad(error.errorString());
-    if (doc.isTag() && doc.tag() == QCborKnownTags::Signature)
-        doc = doc.taggedValue();
-    if (!doc.isMap())
+    const WorkbookImage doc = WorkbookImage::read(image);
+    if (!doc.error.isEmpty())
+        bad(doc.error);
+    if (!doc.root.isMap())
         bad(QStringLiteral("not a workbook"));
-    const In in(doc.toMap(), "workbook");
+    const In in(doc.root.toMap(), "workbook");
     if (in.string("magic") != kMagic)
         bad(QStringLiteral("not a workbook"));
     const qint64 version = in.integer("version", 1, INT32_MAX, 0);
@@ -580,15 +607,21 @@ void WorkbookFile::fromImage(Workbook &book, QByteArrayView image)
         b.formats().append(f);
     }
 
-    const QCborArray sheets = in.array("sheets");
-    if (sheets.isEmpty() || sheets.size() > 256)
+    std::vector<StreamedSheet> listed;
+    if (!doc.sheets) {
+        for (const QCborValue &v : in.array("sheets"))
+            listed.push_back({v, std::nullopt});
+    }
+    const std::vector<StreamedSheet> &sheets = doc.sheets ? *doc.sheets : listed;
+    if (sheets.empty() || sheets.size() > 256)
         bad(QStringLiteral("sheets"));
     b.setSheetCount(int(sheets.size()));
     int32_t maxId = 0;
     for (int i = 1; i <= b.sheetCount(); ++i) {
         Sheet &s = b.sheet(i);
         s = Sheet();
-        sheetFrom(s, sheets.at(i - 1), b.formats().size());
+        const StreamedSheet &streamed = sheets[size_t(i - 1)];
+        sheetFrom(s, streamed.map, streamed.cells ? &*streamed.cells : nullptr, b.formats().size());
         for (const SheetObject &o : s.objects)
             maxId = qMax(maxId, o.id);
     }

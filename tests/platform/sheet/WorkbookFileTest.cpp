@@ -1,10 +1,12 @@
 #include "SheetTestSupport.h"
 
 #include "TestSupport.h"
+#include "sheet/CellStore.h"
 #include "sheet/WorkbookFile.h"
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QCborStreamWriter>
 #include <QCborValue>
 #include <QBuffer>
 #include <QDir>
@@ -349,4 +351,138 @@ TEST(WorkbookFile, DefaultFormatAndPicturesStayReadableByEarlierVersions)
     EXPECT_THROW(g.SetDefaultFont("", 10, false, false, false, false, 0), SheetError);
     g.ObjSetPicture(picture, QByteArray());
     EXPECT_TRUE(g.ObjGetPicture(picture).isEmpty());
+}
+
+// Cells are decoded as the image streams by: every encoding CBOR allows for a
+// value reads as it would from a tree of CBOR values, and what a tree reader
+// refuses is refused.
+TEST(WorkbookFile, CellsReadFromTheStreamAsFromATree)
+{
+    const QCborMap good = QCborValue::fromCbor(WorkbookFile::toImage(F1Book().book())).taggedValue().toMap();
+    const qint64 a1 = CellStore::key(1, 1);
+    using Writing = std::function<void(QCborStreamWriter &)>;
+    // The image of `good` with one sheet whose "cells" value the writer gives.
+    auto imageWith = [&](const Writing &cells, bool cellsTwice = false) {
+        QByteArray image;
+        QCborStreamWriter w(&image);
+        w.append(QCborKnownTags::Signature);
+        w.startMap();
+        for (auto it = good.cbegin(); it != good.cend(); ++it) {
+            if (it.key().toString() == QLatin1String("sheets"))
+                continue;
+            it.key().toCbor(w);
+            it.value().toCbor(w);
+        }
+        w.append(QLatin1String("sheets"));
+        w.startArray(1);
+        w.startMap();
+        w.append(QLatin1String("cells"));
+        cells(w);
+        if (cellsTwice) {
+            w.append(QLatin1String("cells"));
+            QCborArray{QCborArray{a1, 0, 0, 2, 0.0, "second", ""}}.toCborValue().toCbor(w);
+        }
+        w.append(QLatin1String("name"));
+        w.append(QLatin1String("S"));
+        w.endMap();
+        w.endArray();
+        w.endMap();
+        return image;
+    };
+    auto cellList = [&](const QCborArray &cell) {
+        return imageWith([cell](QCborStreamWriter &w) { QCborArray{cell}.toCborValue().toCbor(w); });
+    };
+    auto cellWith = [&](int type, const QCborValue &number, const QCborValue &text) {
+        return imageWith([&](QCborStreamWriter &w) {
+            w.startArray(1);
+            w.startArray(7);
+            w.append(quint64(a1));
+            w.append(0);
+            w.append(0);
+            w.append(type);
+            number.toCbor(w);
+            text.toCbor(w);
+            w.append(QLatin1String(""));
+            w.endArray();
+            w.endArray();
+        });
+    };
+    QByteArray halfFloat = imageWith([&](QCborStreamWriter &w) {
+        w.startArray(1);
+        w.startArray(7);
+        w.append(quint64(a1));
+        w.append(0);
+        w.append(0);
+        w.append(1);
+        w.append(qfloat16(1.5));
+        w.append(QLatin1String(""));
+        w.append(QLatin1String(""));
+        w.endArray();
+        w.endArray();
+    });
+    // A text in two chunks: the writer makes whole texts only.
+    QByteArray chunked = cellList({a1, 0, 0, 2, 0.0, "CHUNKED", ""});
+    chunked.replace(QByteArray("\x67" "CHUNKED"), QByteArray("\x7f\x63" "CHU" "\x64" "NKED" "\xff"));
+    QByteArray beyond64Bits = imageWith([&](QCborStreamWriter &w) {
+        w.startArray(1);
+        w.startArray(7);
+        w.append(std::numeric_limits<quint64>::max());
+        for (const QCborValue &v : QCborArray{0, 0, 2, 0.0, "x", ""})
+            v.toCbor(w);
+        w.endArray();
+        w.endArray();
+    });
+
+    struct Case {
+        const char *what;
+        QByteArray image;
+        char expect; // 'T': the text, 'N': the number, 'R': refused
+        const char *text = "";
+        double number = 0;
+    };
+    const Case cases[] = {
+        {"text", cellList({a1, 0, 0, 2, 0.0, "abc", ""}), 'T', "abc"},
+        {"number", cellWith(1, 2.25, ""), 'N', "", 2.25},
+        {"number as a whole number", cellWith(1, 7, ""), 'N', "", 7},
+        {"number as a half float", halfFloat, 'N', "", 1.5},
+        {"text in chunks", chunked, 'T', "CHUNKED"},
+        {"cell of unknown length", imageWith([&](QCborStreamWriter &w) {
+             w.startArray(1);
+             w.startArray();
+             for (const QCborValue &v : QCborArray{a1, 0, 0, 2, 0.0, "open", ""})
+                 v.toCbor(w);
+             w.endArray();
+             w.endArray();
+         }), 'T', "open"},
+        {"cells of unknown length", imageWith([&](QCborStreamWriter &w) {
+             w.startArray();
+             QCborArray{a1, 0, 0, 2, 0.0, "many", ""}.toCborValue().toCbor(w);
+             w.endArray();
+         }), 'T', "many"},
+        {"first of two cell lists", imageWith([&](QCborStreamWriter &w) {
+             QCborArray{QCborArray{a1, 0, 0, 2, 0.0, "first", ""}}.toCborValue().toCbor(w);
+         }, true), 'T', "first"},
+        {"six values", cellList({a1, 0, 0, 2, 0.0, "x"}), 'R'},
+        {"no array", imageWith([&](QCborStreamWriter &w) { QCborArray{5}.toCborValue().toCbor(w); }), 'R'},
+        {"negative format", cellList({a1, -1, 0, 2, 0.0, "x", ""}), 'R'},
+        {"text of a number", cellWith(2, 0.0, 5), 'R'},
+        {"number of a text", cellWith(1, "1", ""), 'R'},
+        {"address beyond 64 bits", beyond64Bits, 'R'},
+        {"cells not a list", imageWith([](QCborStreamWriter &w) { w.append(QLatin1String("cells")); }), 'R'},
+        {"cut inside a cell", halfFloat.left(halfFloat.indexOf(QByteArray("\xf9\x3e")) + 1), 'R'},
+    };
+    for (const Case &c : cases) {
+        F1Book target;
+        try {
+            WorkbookFile::fromImage(target.book(), c.image);
+            ASSERT_NE(c.expect, 'R') << "accepted: " << c.what;
+            if (c.expect == 'T')
+                EXPECT_EQ(target.TextRC(1, 1), QString::fromUtf8(c.text)) << c.what;
+            else
+                EXPECT_EQ(target.NumberRC(1, 1), c.number) << c.what;
+        } catch (const SheetError &e) {
+            EXPECT_EQ(c.expect, 'R') << "refused: " << c.what << ": " << e.what();
+            EXPECT_EQ(e.number(), SheetError::BadImage) << c.what;
+        }
+    }
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QCborValue>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace sheet {
+
+// A stored cell: an array of its seven values (address, format, rule, type,
+// number, text, formula), decoded straight from the stream. A value of
+// another CBOR type than its place's usual one is kept as a tree value, to be
+// checked as a tree reader checks it. `complete` is false when the cell is no
+// array of seven.
+struct CellRecord {
+    bool complete = false;
+    std::array<qint64, 4> integers{}; // address, format, rule, type
+    double number = 0;
+    QString text;
+    QString formula;
+    quint8 otherPlaces = 0;          // bit n: the value at place n is in `others`
+    std::vector<QCborValue> others;  // in place order
+
+    bool isOther(int place) const { return otherPlaces & (1u << place); }
+    const QCborValue &other(int place) const;
+    void addOther(int place, const QCborValue &value);
+    static CellRecord fromValue(const QCborValue &value);
+};
+
+// A sheet's map without its cells, and the cells when they were read from the
+// stream (none: the map holds what stood under "cells", if anything).
+struct StreamedSheet {
+    QCborValue map;
+    std::optional<std::vector<CellRecord>> cells;
+};
+
+// A workbook image read in one pass. A sheet full of fields holds thousands of
+// cells, and a tree of CBOR values for them costs more than the rest of the
+// file, so they are decoded as they stream by; every other value is read as a
+// tree. Equal keys in a map: the first counts, as when reading the whole tree.
+struct WorkbookImage {
+    QCborValue root;                                   // without "sheets" when `sheets` is set
+    std::optional<std::vector<StreamedSheet>> sheets;  // each element of the "sheets" array
+    QString error;                                     // the CBOR stream's error; empty when none
+
+    static WorkbookImage read(QByteArrayView image);
+};
+
+} // namespace sheet
