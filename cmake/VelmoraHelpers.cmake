@@ -55,7 +55,10 @@ function(velmo_test name)
     list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/InstallWiring.cpp)
   endif()
   add_executable(test_${name} ${sources})
-  set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # build/bin on the library path also when no shared library of ours is
+  # linked: modules loaded by name (the chart module) are found there.
+  set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    BUILD_RPATH ${CMAKE_BINARY_DIR}/bin)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} velmo_test_support)
   target_compile_definitions(test_${name} PRIVATE
     VELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMO_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"

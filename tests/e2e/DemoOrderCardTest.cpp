@@ -10,6 +10,7 @@
 #include "project/ActiveForm.h"
 #include "sheet/F1BookListener.h"
 #include "sheet/SheetObject.h"
+#include "sheet/widget/SheetControl.h"
 #include "view/View.h"
 #include "view/clsModalForm.h"
 #include "view/clsViewField.h"
@@ -109,6 +110,19 @@ protected:
             EXPECT_NE(Globals::ModalForm().Mode() & clsModalForm::vmMenu, 0);
             user();
         });
+    }
+    // The first chart object of the run sheet, 0 when there is none.
+    static int32_t firstChart()
+    {
+        int32_t chart = 0;
+        try {
+            // The walk ends with an error past the last object.
+            for (int32_t id = run().ObjFirstID(); !chart; id = run().ObjNextID(id))
+                if (run().ObjGetType(id) == sheet::ObjChart)
+                    chart = id;
+        } catch (...) {
+        }
+        return chart;
     }
     // The row of the pick list that shows the product.
     static int pickRow(const QString &product)
@@ -266,20 +280,31 @@ TEST_F(DemoForms, ShowDiscontinuedCheckBoxFiltersTheProducts)
 TEST_F(DemoForms, SalesChartIsDrawnFromItsQuery)
 {
     show("SalesChart");
-    int32_t chart = 0;
-    try {
-        // The walk ends with an error past the last object.
-        for (int32_t id = run().ObjFirstID(); !chart; id = run().ObjNextID(id))
-            if (run().ObjGetType(id) == sheet::ObjChart)
-                chart = id;
-    } catch (...) {
-    }
+    const int32_t chart = firstChart();
     ASSERT_NE(chart, 0);
     EXPECT_EQ(run().ObjChartRange(chart), QStringLiteral("DATA!$A$1:$B$13"));
     EXPECT_EQ(run().TextSRC(6, 1, 2), QStringLiteral("Sales"));
     EXPECT_EQ(run().TextSRC(6, 2, 1), QStringLiteral("Jan"));
     EXPECT_EQ(run().TextSRC(6, 13, 1), QStringLiteral("Dec"));
     EXPECT_GT(run().TextSRC(6, 2, 2).toDouble(), 0.0);
+}
+
+// The chart shows its bars on the screen (drawn by the chart module).
+TEST_F(DemoForms, SalesChartPaintsItsBars)
+{
+    show("SalesChart");
+    const int32_t chart = firstChart();
+    ASSERT_NE(chart, 0);
+    auto *control = qobject_cast<sheet::SheetControl *>(window().widgetOf(&run()));
+    ASSERT_NE(control, nullptr);
+    const QImage image = control->viewport()->grab().toImage();
+    const QRect r = control->objectRect(chart).intersected(image.rect());
+    ASSERT_FALSE(r.isEmpty());
+    int coloured = 0;
+    for (int y = r.top(); y <= r.bottom(); y += 2)
+        for (int x = r.left(); x <= r.right(); x += 2)
+            coloured += image.pixelColor(x, y).saturation() > 80 ? 1 : 0;
+    EXPECT_GT(coloured, 100) << "bars are drawn";
 }
 
 } // namespace
