@@ -109,7 +109,8 @@ QDateTime ArchiveWriter::entryModified(const QString &entryName) const
     // Without an open archive (libzip perhaps not loaded) nothing of libzip is called.
     if (!m_zip)
         return {};
-    const zip_int64_t index = zipApi().zip_name_locate(m_zip, entryName.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    const zip_int64_t index =
+        zipApi().zip_name_locate(m_zip, entryName.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
     zip_stat_t st;
     zipApi().zip_stat_init(&st);
     if (index < 0 || zipApi().zip_stat_index(m_zip, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_MTIME))
@@ -145,7 +146,8 @@ int ArchiveWriter::add(const QString &filePath, const QString &entryName, int le
     zip_source_t *source = zipApi().zip_source_file(m_zip, QFile::encodeName(filePath).constData(), 0, -1);
     if (!source)
         return failure(zrCannotRead);
-    const zip_int64_t index = zipApi().zip_file_add(m_zip, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index =
+        zipApi().zip_file_add(m_zip, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zipApi().zip_source_free(source);
         return failure(zrInternalError);

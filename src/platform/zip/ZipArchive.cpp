@@ -156,7 +156,8 @@ int ZipArchive::readTo(int index, const QString &password, qint64 maxSize, const
         return zrEntryTooLarge;
 
     const QByteArray secret = password.toUtf8();
-    zip_file_t *file = zipApi().zip_fopen_index_encrypted(m_zip, index, 0, secret.isEmpty() ? nullptr : secret.constData());
+    zip_file_t *file =
+        zipApi().zip_fopen_index_encrypted(m_zip, index, 0, secret.isEmpty() ? nullptr : secret.constData());
     if (!file) {
         zip_error_t *error = zipApi().zip_get_error(m_zip);
         m_detail = libraryText(error);

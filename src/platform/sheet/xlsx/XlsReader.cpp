@@ -56,16 +56,19 @@ void XlsReader::read(Workbook &book, const QString &path)
     if (info.size() > kMaxFileBytes)
         refuse(path, QStringLiteral("the file is too large"));
     if (!freeXlApi().available())
-        throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be read: %2.").arg(path, freeXlApi().error));
+        throw SheetError(SheetError::FileError,
+                         QStringLiteral("The file '%1' cannot be read: %2.").arg(path, freeXlApi().error));
 
     FreexlHandle xl;
     if (freeXlApi().freexl_open(QFile::encodeName(path).constData(), &xl.handle) != FREEXL_OK)
         refuse(path, QStringLiteral("the file is damaged or of another kind"));
     unsigned int value = 0;
-    if (freeXlApi().freexl_get_info(xl.handle, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK && value == FREEXL_BIFF_OBFUSCATED)
+    if (freeXlApi().freexl_get_info(xl.handle, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK
+        && value == FREEXL_BIFF_OBFUSCATED)
         refuse(path, QStringLiteral("the file is protected by a password"));
     unsigned int sheets = 0;
-    if (freeXlApi().freexl_get_info(xl.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 || sheets > 255)
+    if (freeXlApi().freexl_get_info(xl.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
+        || sheets > 255)
         refuse(path, QStringLiteral("it has no readable worksheet"));
 
     book.setSheetCount(int(sheets));

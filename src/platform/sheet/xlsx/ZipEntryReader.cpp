@@ -22,7 +22,8 @@ namespace {
 ZipEntryReader::ZipEntryReader(const QString &path) : m_path(path)
 {
     if (!zipApi().available())
-        throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be read: %2.").arg(path, zipApi().error));
+        throw SheetError(SheetError::FileError,
+                         QStringLiteral("The file '%1' cannot be read: %2.").arg(path, zipApi().error));
     int error = 0;
     m_zip = zipApi().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!m_zip) {
