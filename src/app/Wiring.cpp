@@ -5,6 +5,7 @@
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "editor/ProgramClasses.h"
+#include "script/ProgramTypeLibrary.h"
 #include "editor/clsEditor.h"
 #include "inspector/OptionsDialogs.h"
 #include "inspector/clsPropView.h"
@@ -52,5 +53,5 @@ void wiring::install()
     Installed<ReportFactory>::install(&Globals::ReportMaking);
     Installed<PropertyDialogs>::install([]() -> PropertyDialogs & { return OptionsDialogs::instance(); });
     Globals::installWindowRelease(&releaseWindows);
-    ProgramClasses::registerAll();
+    ProgramTypeLibrary::addClassesOnFirstUse(&ProgramClasses::registerAll);
 }

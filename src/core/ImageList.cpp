@@ -1,4 +1,5 @@
 #include "ImageList.h"
+#include "DrawnIconEngine.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -15,17 +16,18 @@ QIcon ImageList::icon(int position) const
     // Drawn once per position: trees ask for one per node, thousands at a time.
     if (const auto drawn = m_drawn.constFind(position); drawn != m_drawn.cend())
         return *drawn;
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = m_tint;
     fill.setHsv((m_tint.hsvHue() + position * 37) % 360, 90 + (position * 13) % 120, 200);
-    painter.setBrush(fill);
-    painter.setPen(fill.darker(160));
-    painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
-    painter.end();
-    const QIcon tile(pixmap);
+    const QIcon tile(new DrawnIconEngine(16, [fill] {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(fill);
+        painter.setPen(fill.darker(160));
+        painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+        return pixmap;
+    }));
     const QString name = m_themeNames.value(position);
     const QIcon icon = name.isEmpty() ? tile : QIcon::fromTheme(name, tile);
     m_drawn.insert(position, icon);

@@ -81,15 +81,18 @@ clsSQLEditor &Globals::SQLEditor()
 clsSQLEditor::clsSQLEditor()
 {
     wrkDefault = dao::DBEngine::instance().workspaces(0);
-    if (modMain::PackageMode)
-        return;
-    LoadSQLTemplates();
-    LoadQuery(1);
+    // The templates and the first stored query fill the controls when they
+    // are made: a start that never opens the SQL view makes none.
+    if (!modMain::PackageMode)
+        CurQuery = 1;
 }
 
 clsSQLEditor::~clsSQLEditor()
 {
-    delete m_workField; // the SQL toolbar sits on its page 1
+    if (m_workField)
+        delete m_workField; // the SQL toolbar sits on its page 1; the data control is its child
+    else
+        delete m_dataControl;
 }
 
 codeedit::CodeSenseGlobals &clsSQLEditor::Globals()
@@ -140,8 +143,7 @@ void clsSQLEditor::createControls()
         return;
     m_workField = new QTabWidget;
     m_workField->setObjectName(QStringLiteral("WorkField"));
-    m_dataControl = new ::DataControl(m_workField);
-    m_dataControl->setObjectName(QStringLiteral("DataControl"));
+    DataControl()->setParent(m_workField);
     m_data = new DataGrid;
     m_data->setObjectName(QStringLiteral("Data"));
     m_data->setDataControl(m_dataControl);
@@ -216,6 +218,15 @@ void clsSQLEditor::createControls()
     QuickWizards::AddMenuButton(m_tbQuery, [this](QString method) { RunWizard(method); });
     TransferWizard::AddButton(m_tbQuery, *this);
     dressQueryButtons(m_tbQuery);
+    if (!modMain::PackageMode) {
+        LoadSQLTemplates();
+        showQuery(1);
+    }
+    if (m_openedBeforeControls) {
+        // As opening the database does to controls already made.
+        m_data->ReBind();
+        m_query->setText(QString());
+    }
 }
 
 QTabWidget *clsSQLEditor::WorkField()
@@ -244,7 +255,12 @@ sheet::F1Book *clsSQLEditor::Info()
 
 DataControl *clsSQLEditor::DataControl()
 {
-    createControls();
+    // Made apart from the pane's widgets: opening the project's database binds
+    // it long before the SQL view is first shown, if it ever is.
+    if (!m_dataControl) {
+        m_dataControl = new ::DataControl;
+        m_dataControl->setObjectName(QStringLiteral("DataControl"));
+    }
     return m_dataControl;
 }
 
@@ -291,12 +307,13 @@ void clsSQLEditor::reloadDatabaseTree()
 bool clsSQLEditor::Active()
 {
     // Visible as the main window's view, whether or not the window is on screen.
-    return !WorkField()->isHidden();
+    return m_workField && !m_workField->isHidden();
 }
 
 void clsSQLEditor::Hide()
 {
-    WorkField()->setVisible(false);
+    if (m_workField)
+        m_workField->setVisible(false);
     ::Globals::Panes().hideSqlPane();
 }
 
@@ -552,8 +569,12 @@ void clsSQLEditor::OpenDB(bool ShowLogon)
     if (!ShowLogon)
         reloadDatabaseTree();
     ::Globals::SQLBrowser().QueryBuilderClear();
-    Data()->ReBind();
-    Query()->setText(QString());
+    if (m_workField) {
+        Data()->ReBind();
+        Query()->setText(QString());
+    } else {
+        m_openedBeforeControls = true;
+    }
     modCommonFunctions::SetStatusText(QString());
 }
 
@@ -857,9 +878,14 @@ void clsSQLEditor::LoadQuery(qint16 Index)
 {
     m_history.setQueries(CurQuery, Query()->Text());
     CurQuery = Index;
-    Query()->setText(m_history.Queries(CurQuery));
+    showQuery(Index);
+}
+
+void clsSQLEditor::showQuery(qint16 Index)
+{
+    Query()->setText(m_history.Queries(Index));
     SetDeviders();
-    fillMenu(ButtonMenu(QStringLiteral("Next")), m_history.NextEntries(CurQuery));
-    fillMenu(ButtonMenu(QStringLiteral("Prev")), m_history.PrevEntries(CurQuery));
+    fillMenu(ButtonMenu(QStringLiteral("Next")), m_history.NextEntries(Index));
+    fillMenu(ButtonMenu(QStringLiteral("Prev")), m_history.PrevEntries(Index));
     tbQuery()->findChild<QAction *>(QStringLiteral("Prev"))->setEnabled(!ButtonMenu(QStringLiteral("Prev"))->isEmpty());
 }

@@ -130,6 +130,7 @@ private:
     void bindDataControl(const QString &connect, const QString &databaseName);
     void reloadDatabaseTree();
     void LoadSQLTemplates();
+    void showQuery(qint16 Index);
     void fillMenu(QMenu *menu, const QList<QueryHistory::MenuEntry> &entries);
     void showSqlError(const QString &engineText, const QString &statement);
 
@@ -141,6 +142,7 @@ private:
     DataGrid *m_data = nullptr;
     sheet::F1Book *m_info = nullptr;
     ::DataControl *m_dataControl = nullptr;
+    bool m_openedBeforeControls = false;
     QToolBar *m_tbQuery = nullptr;
     DataNavigator *m_navigator = nullptr;
 };

@@ -3,6 +3,8 @@
 #include "automation/EnumInfo.h"
 #include "automation/TypeLibrary.h"
 
+#include <utility>
+
 namespace {
 
 automation::TypeLibrary &programLibrary()
@@ -80,9 +82,20 @@ automation::TypeLibrary &programLibrary()
 
 } // namespace
 
+namespace {
+void (*pendingClasses)() = nullptr;
+} // namespace
+
 const automation::TypeLibrary &ProgramTypeLibrary::library()
 {
+    if (void (*addAll)() = std::exchange(pendingClasses, nullptr))
+        addAll();
     return programLibrary();
+}
+
+void ProgramTypeLibrary::addClassesOnFirstUse(void (*addAll)())
+{
+    pendingClasses = addAll;
 }
 
 void ProgramTypeLibrary::addClasses(std::initializer_list<const automation::ClassInfo *> classes)

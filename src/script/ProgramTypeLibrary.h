@@ -18,4 +18,8 @@ public:
     // there. The program's one list of them (ProgramClasses) is given at
     // start-up by the wiring: the windows' classes are out of this tier's reach.
     static void addClasses(std::initializer_list<const automation::ClassInfo *> classes);
+    // Instead of adding them at start-up, the wiring may name the function
+    // that adds them: it runs once, when the library is first read, so a start
+    // that runs no script does not build every class's description.
+    static void addClassesOnFirstUse(void (*addAll)());
 };

@@ -8,6 +8,7 @@
 #include "dao/Fields.h"
 #include "dao/Recordset.h"
 
+#include "core/GlobalServices.h"
 #include "core/clsINI.h"
 #include "core/modMain.h"
 
@@ -56,7 +57,8 @@ protected:
         Globals::SQL().DBname = m_path;
         Globals::SQL().Connection.clear();
     }
-    void TearDown() override { Globals::SQL().Disconnect(); }
+    // The windows a test opened go while the program's statics still live.
+    void TearDown() override { Globals::releaseAll(); }
     virtual int rows() const { return 3; }
 
     QStringList columnA(sheet::F1Book *info) const
@@ -72,6 +74,25 @@ protected:
 };
 
 } // namespace
+
+// The pane is made on first use: it then shows the first stored query, or
+// nothing when the database was opened since, as an open pane would.
+TEST_F(SqlEditorTest, APaneMadeOnFirstUseShowsTheFirstStoredQueryOrNothingAfterAnOpen)
+{
+    clsSQLEditor fresh;
+    EXPECT_FALSE(fresh.Active());
+    fresh.setQueries(1, "select 2");
+    EXPECT_EQ(fresh.CurQuery, 1);
+    EXPECT_EQ(fresh.Query()->Text(), "select 2");
+
+    clsSQLEditor opened;
+    opened.setQueries(1, "select 2");
+    opened.OpenDB(false);
+    EXPECT_FALSE(opened.Active());
+    EXPECT_EQ(opened.DataControl()->DatabaseName(), Globals::SQL().DBname) << "bound before the pane exists";
+    EXPECT_EQ(opened.Query()->Text(), "");
+    EXPECT_EQ(opened.Data()->model(), opened.DataControl()->model());
+}
 
 TEST_F(SqlEditorTest, ExecuteRunsEachStatementAndLogsIt)
 {

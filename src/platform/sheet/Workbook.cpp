@@ -14,8 +14,10 @@ namespace {
 
 QHash<WorkbookHandle, Workbook *> &registry()
 {
-    static QHash<WorkbookHandle, Workbook *> books;
-    return books;
+    // Never destroyed: workbooks held by static windows go at exit, after
+    // function statics made later than theirs.
+    static auto *books = new QHash<WorkbookHandle, Workbook *>;
+    return *books;
 }
 WorkbookHandle g_lastHandle = 0;
 

@@ -1,0 +1,60 @@
+#include "core/DrawnIconEngine.h"
+#include "core/ImageList.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QPixmap redSquare()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::red);
+    return pixmap;
+}
+
+} // namespace
+
+// The picture is drawn once, on first show, and the icon then answers as an
+// icon made from that picture: sizes, the disabled grey, copies.
+TEST(DrawnIconEngineTest, DrawsOnFirstShowAndAnswersAsAnIconOfItsPicture)
+{
+    int draws = 0;
+    const QIcon lazy(new DrawnIconEngine(16, [&] {
+        ++draws;
+        return redSquare();
+    }));
+    const QIcon eager(redSquare());
+
+    EXPECT_FALSE(lazy.isNull());
+    EXPECT_EQ(lazy.actualSize(QSize(32, 32)), QSize(16, 16));
+    EXPECT_EQ(lazy.actualSize(QSize(8, 12)), QSize(8, 8));
+    EXPECT_EQ(draws, 0) << "sizing a button does not draw";
+
+    const QIcon copy = lazy;
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+        EXPECT_EQ(copy.pixmap(QSize(16, 16), mode).toImage(), eager.pixmap(QSize(16, 16), mode).toImage()) << mode;
+    EXPECT_EQ(lazy.pixmap(QSize(8, 8)).toImage(), eager.pixmap(QSize(8, 8)).toImage());
+    EXPECT_EQ(lazy.pixmap(QSize(16, 16), 2.0).toImage(), eager.pixmap(QSize(16, 16), 2.0).toImage());
+    EXPECT_EQ(lazy.availableSizes(), eager.availableSizes());
+    EXPECT_EQ(draws, 1);
+
+    QImage painted(16, 16, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    QPainter painter(&painted);
+    lazy.paint(&painter, painted.rect());
+    painter.end();
+    EXPECT_EQ(painted.pixelColor(8, 8), QColor(Qt::red));
+}
+
+TEST(DrawnIconEngineTest, ImageListTilesDifferByPosition)
+{
+    const ImageList &images = ImageList::toolbarIcons();
+    const QImage first = images.icon(1).pixmap(16).toImage();
+    EXPECT_FALSE(first.isNull());
+    EXPECT_NE(first.pixelColor(8, 8).alpha(), 0);
+    EXPECT_NE(first, images.icon(2).pixmap(16).toImage());
+    EXPECT_EQ(first, images.icon(1).pixmap(16).toImage());
+}
