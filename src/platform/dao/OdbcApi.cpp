@@ -3,8 +3,7 @@
 #include <QSqlDriver>
 #include <QVariant>
 
-#include <sql.h>
-#include <sqlext.h>
+#include "dynlib/UnixOdbcApi.h"
 
 #include <memory>
 
@@ -12,19 +11,25 @@ namespace dao {
 
 namespace {
 
+// The library's functions, opened on first use.
+const dynlib::UnixOdbcApi &odbc()
+{
+    return dynlib::unixOdbcApi();
+}
+
 struct HandleFree {
     SQLSMALLINT type;
     void operator()(void *h) const
     {
         if (h)
-            SQLFreeHandle(type, h);
+            odbc().SQLFreeHandle(type, h);
     }
 };
 using Handle = std::unique_ptr<void, HandleFree>;
 
 SQLHDBC nativeConnection(const QSqlDatabase &db)
 {
-    if (!db.isOpen() || !db.driver())
+    if (!odbc().available() || !db.isOpen() || !db.driver())
         return nullptr;
     // QODBC hands out its SQLHDBC as a pointer-sized value ("SQLHANDLE" or "void*").
     const QVariant v = db.driver()->handle();
@@ -40,7 +45,7 @@ QString infoText(const QSqlDatabase &db, SQLUSMALLINT what)
         return QString();
     SQLCHAR buffer[256] = {0};
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, what, buffer, sizeof buffer, &length)))
+    if (!SQL_SUCCEEDED(odbc().SQLGetInfo(dbc, what, buffer, sizeof buffer, &length)))
         return QString();
     return QString::fromUtf8(reinterpret_cast<const char *>(buffer));
 }
@@ -48,7 +53,7 @@ QString infoText(const QSqlDatabase &db, SQLUSMALLINT what)
 Handle statement(SQLHDBC dbc)
 {
     SQLHSTMT stmt = nullptr;
-    if (!dbc || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+    if (!dbc || !SQL_SUCCEEDED(odbc().SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
         return Handle(nullptr, HandleFree{SQL_HANDLE_STMT});
     return Handle(stmt, HandleFree{SQL_HANDLE_STMT});
 }
@@ -57,7 +62,7 @@ QString column(SQLHSTMT stmt, SQLUSMALLINT number, bool *isNull = nullptr)
 {
     SQLCHAR buffer[1024] = {0};
     SQLLEN indicator = 0;
-    if (!SQL_SUCCEEDED(SQLGetData(stmt, number, SQL_C_CHAR, buffer, sizeof buffer, &indicator))
+    if (!SQL_SUCCEEDED(odbc().SQLGetData(stmt, number, SQL_C_CHAR, buffer, sizeof buffer, &indicator))
         || indicator == SQL_NULL_DATA) {
         if (isNull)
             *isNull = true;
@@ -72,11 +77,13 @@ QString column(SQLHSTMT stmt, SQLUSMALLINT number, bool *isNull = nullptr)
 
 std::optional<QList<OdbcApi::DataSource>> OdbcApi::dataSources()
 {
+    if (!odbc().available())
+        return std::nullopt;
     SQLHENV envRaw = nullptr;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &envRaw)))
+    if (!SQL_SUCCEEDED(odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &envRaw)))
         return std::nullopt;
     Handle env(envRaw, HandleFree{SQL_HANDLE_ENV});
-    SQLSetEnvAttr(envRaw, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    odbc().SQLSetEnvAttr(envRaw, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
 
     QList<DataSource> sources;
     SQLCHAR name[SQL_MAX_DSN_LENGTH + 1];
@@ -84,7 +91,7 @@ std::optional<QList<OdbcApi::DataSource>> OdbcApi::dataSources()
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     for (;;) {
         SQLSMALLINT nameLength = 0, descriptionLength = 0;
-        const SQLRETURN rc = SQLDataSources(envRaw, direction, name, sizeof name, &nameLength, description,
+        const SQLRETURN rc = odbc().SQLDataSources(envRaw, direction, name, sizeof name, &nameLength, description,
                                             sizeof description, &descriptionLength);
         direction = SQL_FETCH_NEXT;
         if (!SQL_SUCCEEDED(rc))
@@ -117,11 +124,11 @@ QList<OdbcApi::IndexColumn> OdbcApi::statistics(const QSqlDatabase &db, const QS
     if (!stmt)
         return result;
     QByteArray name = table.toUtf8();
-    if (!SQL_SUCCEEDED(SQLStatistics(stmt.get(), nullptr, 0, nullptr, 0,
+    if (!SQL_SUCCEEDED(odbc().SQLStatistics(stmt.get(), nullptr, 0, nullptr, 0,
                                      reinterpret_cast<SQLCHAR *>(name.data()), SQLSMALLINT(name.size()),
                                      SQL_INDEX_ALL, SQL_QUICK)))
         return result;
-    while (SQL_SUCCEEDED(SQLFetch(stmt.get()))) {
+    while (SQL_SUCCEEDED(odbc().SQLFetch(stmt.get()))) {
         bool nullIndex = false;
         const QString indexName = column(stmt.get(), 6, &nullIndex);
         if (nullIndex)
@@ -142,11 +149,11 @@ QStringList OdbcApi::primaryKey(const QSqlDatabase &db, const QString &table, QS
     if (!stmt)
         return columns;
     QByteArray name = table.toUtf8();
-    if (!SQL_SUCCEEDED(SQLPrimaryKeys(stmt.get(), nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR *>(name.data()),
-                                      SQLSMALLINT(name.size()))))
+    if (!SQL_SUCCEEDED(odbc().SQLPrimaryKeys(stmt.get(), nullptr, 0, nullptr, 0,
+                                             reinterpret_cast<SQLCHAR *>(name.data()), SQLSMALLINT(name.size()))))
         return columns;
     QList<QPair<int, QString>> ordered;
-    while (SQL_SUCCEEDED(SQLFetch(stmt.get()))) {
+    while (SQL_SUCCEEDED(odbc().SQLFetch(stmt.get()))) {
         ordered.append({column(stmt.get(), 5).toInt(), column(stmt.get(), 4)});
         if (keyName)
             *keyName = column(stmt.get(), 6);

@@ -2,11 +2,14 @@
 
 #include "zip/ZipResult.h"
 
+#include "dynlib/ZipApi.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <zip.h>
 
 namespace archive {
+
+using dynlib::zipApi;
 
 namespace {
 
@@ -57,7 +60,7 @@ int closeFailure(int libzipCode)
 ArchiveWriter::~ArchiveWriter()
 {
     if (m_zip)
-        zip_discard(m_zip);
+        zipApi().zip_discard(m_zip);
 }
 
 int ArchiveWriter::clampedLevel(int level)
@@ -73,14 +76,18 @@ int ArchiveWriter::open(const QString &path)
         m_detail = path;
         return zrCannotWrite;
     }
+    if (!zipApi().available()) {
+        m_detail = zipApi().error;
+        return zrInternalError;
+    }
     int errorCode = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE, &errorCode);
+    m_zip = zipApi().zip_open(QFile::encodeName(path).constData(), ZIP_CREATE, &errorCode);
     if (m_zip)
         return zrSuccess;
     zip_error_t error;
-    zip_error_init_with_code(&error, errorCode);
-    m_detail = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
+    zipApi().zip_error_init_with_code(&error, errorCode);
+    m_detail = QString::fromUtf8(zipApi().zip_error_strerror(&error));
+    zipApi().zip_error_fini(&error);
     switch (errorCode) {
     case ZIP_ER_NOZIP:
     case ZIP_ER_INCONS:
@@ -99,23 +106,29 @@ int ArchiveWriter::open(const QString &path)
 
 QDateTime ArchiveWriter::entryModified(const QString &entryName) const
 {
-    const zip_int64_t index = zip_name_locate(m_zip, entryName.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    // Without an open archive (libzip perhaps not loaded) nothing of libzip is called.
+    if (!m_zip)
+        return {};
+    const zip_int64_t index =
+        zipApi().zip_name_locate(m_zip, entryName.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (index < 0 || zip_stat_index(m_zip, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_MTIME))
+    zipApi().zip_stat_init(&st);
+    if (index < 0 || zipApi().zip_stat_index(m_zip, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_MTIME))
         return {};
     return QDateTime::fromSecsSinceEpoch(st.mtime);
 }
 
 int ArchiveWriter::failure(int code)
 {
-    m_detail = QString::fromUtf8(zip_strerror(m_zip));
-    zip_error_clear(m_zip);
+    m_detail = QString::fromUtf8(zipApi().zip_strerror(m_zip));
+    zipApi().zip_error_clear(m_zip);
     return code;
 }
 
 int ArchiveWriter::add(const QString &filePath, const QString &entryName, int level, const QString &password)
 {
+    if (!m_zip)
+        return zrInternalError;
     {
         QFile probe(filePath);
         if (!probe.open(QIODevice::ReadOnly)) {
@@ -126,25 +139,26 @@ int ArchiveWriter::add(const QString &filePath, const QString &entryName, int le
     const QByteArray name = entryName.toUtf8();
     // Entries are looked up without case, so an entry that differs only in
     // case is the same entry and gets replaced.
-    const zip_int64_t existing = zip_name_locate(m_zip, name.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
-    if (existing >= 0 && zip_delete(m_zip, existing) != 0)
+    const zip_int64_t existing = zipApi().zip_name_locate(m_zip, name.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    if (existing >= 0 && zipApi().zip_delete(m_zip, existing) != 0)
         return failure(zrInternalError);
 
-    zip_source_t *source = zip_source_file(m_zip, QFile::encodeName(filePath).constData(), 0, -1);
+    zip_source_t *source = zipApi().zip_source_file(m_zip, QFile::encodeName(filePath).constData(), 0, -1);
     if (!source)
         return failure(zrCannotRead);
-    const zip_int64_t index = zip_file_add(m_zip, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index =
+        zipApi().zip_file_add(m_zip, name.constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        zip_source_free(source);
+        zipApi().zip_source_free(source);
         return failure(zrInternalError);
     }
     const int clamped = clampedLevel(level);
-    if (zip_set_file_compression(m_zip, index, clamped == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+    if (zipApi().zip_set_file_compression(m_zip, index, clamped == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                  static_cast<zip_uint32_t>(clamped)) != 0)
         return failure(zrInternalError);
     if (!password.isEmpty()) {
         const QByteArray secret = password.toUtf8();
-        if (zip_file_set_encryption(m_zip, index, ZIP_EM_AES_256, secret.constData()) != 0)
+        if (zipApi().zip_file_set_encryption(m_zip, index, ZIP_EM_AES_256, secret.constData()) != 0)
             return failure(zrInternalError);
     }
     return zrSuccess;
@@ -152,17 +166,19 @@ int ArchiveWriter::add(const QString &filePath, const QString &entryName, int le
 
 int ArchiveWriter::close(const std::function<void(int)> &progress)
 {
+    if (!m_zip)
+        return zrInternalError;
     ProgressState state{&progress};
     if (progress)
-        zip_register_progress_callback_with_state(m_zip, 0.01, onProgress, nullptr, &state);
-    if (zip_close(m_zip) == 0) {
+        zipApi().zip_register_progress_callback_with_state(m_zip, 0.01, onProgress, nullptr, &state);
+    if (zipApi().zip_close(m_zip) == 0) {
         m_zip = nullptr;
         return zrSuccess;
     }
-    zip_error_t *error = zip_get_error(m_zip);
-    m_detail = QString::fromUtf8(zip_error_strerror(error));
-    const int code = closeFailure(zip_error_code_zip(error));
-    zip_discard(m_zip);
+    zip_error_t *error = zipApi().zip_get_error(m_zip);
+    m_detail = QString::fromUtf8(zipApi().zip_error_strerror(error));
+    const int code = closeFailure(zipApi().zip_error_code_zip(error));
+    zipApi().zip_discard(m_zip);
     m_zip = nullptr;
     return code;
 }

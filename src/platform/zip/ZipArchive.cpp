@@ -3,12 +3,17 @@
 #include "zip/WinZipAesCheck.h"
 #include "zip/ZipResult.h"
 
+#include "dynlib/CryptoApi.h"
+#include "dynlib/ZipApi.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <zip.h>
 #include <zlib.h>
 
 namespace archive {
+
+using dynlib::cryptoApi;
+using dynlib::zipApi;
 
 namespace {
 
@@ -19,7 +24,7 @@ bool isAesMethod(zip_uint16_t method)
 
 QString libraryText(zip_error_t *error)
 {
-    return QString::fromUtf8(zip_error_strerror(error));
+    return QString::fromUtf8(zipApi().zip_error_strerror(error));
 }
 
 // A failure while decrypting or inflating an encrypted entry almost always
@@ -49,7 +54,7 @@ int readFailure(int libzipCode, bool encrypted)
 ZipArchive::~ZipArchive()
 {
     if (m_zip)
-        zip_discard(m_zip);
+        zipApi().zip_discard(m_zip);
 }
 
 int ZipArchive::open(const QString &path)
@@ -58,14 +63,18 @@ int ZipArchive::open(const QString &path)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
         return zrArchiveNotFound;
+    if (!zipApi().available()) {
+        m_detail = zipApi().error;
+        return zrInternalError;
+    }
     int errorCode = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);
+    m_zip = zipApi().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);
     if (m_zip)
         return zrSuccess;
     zip_error_t error;
-    zip_error_init_with_code(&error, errorCode);
+    zipApi().zip_error_init_with_code(&error, errorCode);
     m_detail = libraryText(&error);
-    zip_error_fini(&error);
+    zipApi().zip_error_fini(&error);
     switch (errorCode) {
     case ZIP_ER_NOENT: return zrArchiveNotFound;
     case ZIP_ER_OPEN:
@@ -77,15 +86,17 @@ int ZipArchive::open(const QString &path)
 
 int ZipArchive::count() const
 {
-    return m_zip ? static_cast<int>(zip_get_num_entries(m_zip, 0)) : 0;
+    return m_zip ? static_cast<int>(zipApi().zip_get_num_entries(m_zip, 0)) : 0;
 }
 
 ZipEntryInfo ZipArchive::entry(int index) const
 {
     ZipEntryInfo info;
+    if (!m_zip) // also when libzip could not be loaded: nothing of it may be called
+        return info;
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (!m_zip || zip_stat_index(m_zip, index, ZIP_FL_ENC_GUESS, &st) != 0)
+    zipApi().zip_stat_init(&st);
+    if (zipApi().zip_stat_index(m_zip, index, ZIP_FL_ENC_GUESS, &st) != 0)
         return info;
     info.name = QString::fromUtf8(st.name);
     info.size = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : 0;
@@ -95,7 +106,7 @@ ZipEntryInfo ZipArchive::entry(int index) const
     info.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(m_zip, index, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX)
+    if (zipApi().zip_file_get_external_attributes(m_zip, index, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX)
         info.isSymlink = ((attributes >> 16) & 0170000) == 0120000;
     return info;
 }
@@ -107,12 +118,12 @@ bool ZipArchive::aesEntryAuthentic(int index, const zip_stat_t &st, const QByteA
     constexpr zip_uint64_t Limit = zip_uint64_t(256) * 1024 * 1024;
     if (!(st.valid & ZIP_STAT_COMP_SIZE) || st.comp_size > Limit)
         return false;
-    zip_file_t *file = zip_fopen_index(m_zip, index, ZIP_FL_ENCRYPTED);
+    zip_file_t *file = zipApi().zip_fopen_index(m_zip, index, ZIP_FL_ENCRYPTED);
     if (!file)
         return false;
     QByteArray stored(static_cast<qsizetype>(st.comp_size), Qt::Uninitialized);
-    const zip_int64_t got = zip_fread(file, stored.data(), st.comp_size);
-    zip_fclose(file);
+    const zip_int64_t got = zipApi().zip_fread(file, stored.data(), st.comp_size);
+    zipApi().zip_fclose(file);
     const int keyBits = st.encryption_method == ZIP_EM_AES_128 ? 128 : (st.encryption_method == ZIP_EM_AES_192 ? 192 : 256);
     return got == static_cast<zip_int64_t>(st.comp_size) && WinZipAesCheck::authentic(stored, keyBits, password);
 }
@@ -133,9 +144,11 @@ int ZipArchive::read(int index, const QString &password, qint64 maxSize, QByteAr
 int ZipArchive::readTo(int index, const QString &password, qint64 maxSize, const Sink &sink)
 {
     m_detail.clear();
+    if (!m_zip)
+        return zrEntryNotFound;
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (!m_zip || zip_stat_index(m_zip, index, 0, &st) != 0)
+    zipApi().zip_stat_init(&st);
+    if (zipApi().zip_stat_index(m_zip, index, 0, &st) != 0)
         return zrEntryNotFound;
     const bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     const bool aes = encrypted && isAesMethod(st.encryption_method);
@@ -143,12 +156,13 @@ int ZipArchive::readTo(int index, const QString &password, qint64 maxSize, const
         return zrEntryTooLarge;
 
     const QByteArray secret = password.toUtf8();
-    zip_file_t *file = zip_fopen_index_encrypted(m_zip, index, 0, secret.isEmpty() ? nullptr : secret.constData());
+    zip_file_t *file =
+        zipApi().zip_fopen_index_encrypted(m_zip, index, 0, secret.isEmpty() ? nullptr : secret.constData());
     if (!file) {
-        zip_error_t *error = zip_get_error(m_zip);
+        zip_error_t *error = zipApi().zip_get_error(m_zip);
         m_detail = libraryText(error);
-        const int code = readFailure(zip_error_code_zip(error), encrypted);
-        zip_error_clear(m_zip);
+        const int code = readFailure(zipApi().zip_error_code_zip(error), encrypted);
+        zipApi().zip_error_clear(m_zip);
         return code;
     }
 
@@ -156,31 +170,36 @@ int ZipArchive::readTo(int index, const QString &password, qint64 maxSize, const
     qint64 total = 0;
     char chunk[64 * 1024];
     zip_int64_t got = 0;
-    while ((got = zip_fread(file, chunk, sizeof chunk)) > 0) {
+    while ((got = zipApi().zip_fread(file, chunk, sizeof chunk)) > 0) {
         total += got;
         if (total > maxSize) {
-            zip_fclose(file);
+            zipApi().zip_fclose(file);
             return zrEntryTooLarge;
         }
         crc = crc32_z(crc, reinterpret_cast<const Bytef *>(chunk), static_cast<z_size_t>(got));
         if (!sink(chunk, got)) {
-            zip_fclose(file);
+            zipApi().zip_fclose(file);
             return zrCannotWrite;
         }
     }
     if (got < 0) {
-        zip_error_t *error = zip_file_get_error(file);
-        const int libzipCode = zip_error_code_zip(error);
+        zip_error_t *error = zipApi().zip_file_get_error(file);
+        const int libzipCode = zipApi().zip_error_code_zip(error);
         m_detail = libraryText(error);
-        zip_fclose(file);
+        zipApi().zip_fclose(file);
         // An AE-2 entry carries no CRC; the failure at its end may be this
         // libzip checking one anyway. The entry's own code then decides.
         const bool unusedCrc = aes && (st.valid & ZIP_STAT_CRC) && st.crc == 0;
+        if (libzipCode == ZIP_ER_CRC && unusedCrc && !cryptoApi().available()) {
+            // Without libcrypto the entry can be neither trusted nor refused.
+            m_detail = cryptoApi().error;
+            return zrInternalError;
+        }
         if (!(libzipCode == ZIP_ER_CRC && unusedCrc && aesEntryAuthentic(index, st, secret)))
             return readFailure(libzipCode, encrypted);
         m_detail.clear();
     } else {
-        zip_fclose(file);
+        zipApi().zip_fclose(file);
     }
 
     // AES entries are vouched for by their authentication code, checked while

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <shapefil.h>
+#include "dynlib/ShapeLibApi.h"
 
 #include <cmath>
 
@@ -19,11 +19,24 @@ namespace dao::isam {
 
 namespace {
 
+// The library's functions, opened on first use.
+const dynlib::ShapeLibApi &shp()
+{
+    return dynlib::shapeLibApi();
+}
+
+// Without shapelib the folder's tables cannot be read or written at all.
+void requireShapeLib()
+{
+    if (!shp().available())
+        throw Error::withDriverText(ErrorCode::IsamNotFound, shp().error);
+}
+
 constexpr int kMaxCharWidth = 254;
 constexpr int kNumberWidth = 20;
 
 struct DbfCloser {
-    void operator()(DBFInfo *h) const { DBFClose(h); }
+    void operator()(DBFInfo *h) const { shp().DBFClose(h); }
 };
 using DbfHandle = std::unique_ptr<DBFInfo, DbfCloser>;
 
@@ -140,11 +153,13 @@ IsamTable DbfFolderStore::read(const QString &table) const
     const QString path = m_folder.filePath(table);
     if (!QFileInfo::exists(path))
         throw Error::make(ErrorCode::InputTableNotFound, table);
-    DbfHandle dbf(DBFOpen(QFile::encodeName(path).constData(), "rb"));
+    requireShapeLib();
+    DbfHandle dbf(shp().DBFOpen(QFile::encodeName(path).constData(), "rb"));
     if (!dbf)
         throw Error::make(ErrorCode::UnrecognizedFormat, path);
 
-    const QString codePage = QString::fromLatin1(DBFGetCodePage(dbf.get()) ? DBFGetCodePage(dbf.get()) : "");
+    const char *codePageName = shp().DBFGetCodePage(dbf.get());
+    const QString codePage = QString::fromLatin1(codePageName ? codePageName : "");
     const bool utf8 = codePage.contains(QLatin1String("UTF-8"), Qt::CaseInsensitive) || codePage.contains(QLatin1String("65001"));
     auto decode = [utf8](const QByteArray &b) { return utf8 ? QString::fromUtf8(b) : AnsiText::decode(b); };
 
@@ -156,14 +171,14 @@ IsamTable DbfFolderStore::read(const QString &table) const
         head.close();
 
     IsamTable result;
-    const int fieldCount = DBFGetFieldCount(dbf.get());
+    const int fieldCount = shp().DBFGetFieldCount(dbf.get());
     QList<char> types;
     QList<int> decimalsOf;
     for (int f = 0; f < fieldCount; ++f) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         int width = 0, decimals = 0;
-        DBFGetFieldInfo(dbf.get(), f, name, &width, &decimals);
-        const char native = char(DBFGetNativeFieldType(dbf.get(), f));
+        shp().DBFGetFieldInfo(dbf.get(), f, name, &width, &decimals);
+        const char native = char(shp().DBFGetNativeFieldType(dbf.get(), f));
         IsamColumn column;
         column.name = decode(QByteArray(name));
         switch (native) {
@@ -201,15 +216,15 @@ IsamTable DbfFolderStore::read(const QString &table) const
         decimalsOf.append(decimals);
     }
 
-    const int recordCount = DBFGetRecordCount(dbf.get());
+    const int recordCount = shp().DBFGetRecordCount(dbf.get());
     for (int r = 0; r < recordCount; ++r) {
-        if (DBFIsRecordDeleted(dbf.get(), r))
+        if (shp().DBFIsRecordDeleted(dbf.get(), r))
             continue;
         QVariantList row;
         for (int f = 0; f < fieldCount; ++f) {
-            const QByteArray raw = QByteArray(DBFReadStringAttribute(dbf.get(), r, f)).trimmed();
+            const QByteArray raw = QByteArray(shp().DBFReadStringAttribute(dbf.get(), r, f)).trimmed();
             const char type = types[f];
-            if (raw.isEmpty() || DBFIsAttributeNULL(dbf.get(), r, f)) {
+            if (raw.isEmpty() || shp().DBFIsAttributeNULL(dbf.get(), r, f)) {
                 row.append(QVariant());
                 continue;
             }
@@ -249,6 +264,7 @@ void DbfFolderStore::write(const QString &table, const IsamTable &data)
     const QString path = m_folder.filePath(table);
     if (QFileInfo::exists(path))
         throw Error::make(ErrorCode::TableExists, table);
+    requireShapeLib();
     const MemoFile::Layout layout = m_flavour == Flavour::FoxPro ? MemoFile::Layout::FoxPro
         : m_flavour == Flavour::DBase3                           ? MemoFile::Layout::DBase3
                                                                  : MemoFile::Layout::DBase4;
@@ -256,7 +272,7 @@ void DbfFolderStore::write(const QString &table, const IsamTable &data)
     bool hasMemoField = false;
     {
         // LDID 87: the Windows ANSI code page.
-        DbfHandle dbf(DBFCreateEx(QFile::encodeName(path).constData(), "LDID/87"));
+        DbfHandle dbf(shp().DBFCreateEx(QFile::encodeName(path).constData(), "LDID/87"));
         if (!dbf)
             throw Error::make(ErrorCode::InvalidPath, path);
         QList<DbfField> fields;
@@ -265,7 +281,8 @@ void DbfFolderStore::write(const QString &table, const IsamTable &data)
             const DbfField f = fieldFor(data.columns[c]);
             hasMemoField = hasMemoField || f.type == 'M';
             fields.append(f);
-            if (DBFAddNativeFieldType(dbf.get(), names[c].toLatin1().constData(), f.type, f.width, f.decimals) < 0) {
+            if (shp().DBFAddNativeFieldType(dbf.get(), names[c].toLatin1().constData(), f.type, f.width, f.decimals)
+                < 0) {
                 dbf.reset();
                 QFile::remove(path);
                 throw Error::make(ErrorCode::InvalidName, data.columns[c].name);
@@ -298,8 +315,8 @@ void DbfFolderStore::write(const QString &table, const IsamTable &data)
                     }
                 }
                 QByteArray padded = raw.rightJustified(f.type == 'C' ? 0 : f.width, ' ');
-                const int ok = raw.isEmpty() ? DBFWriteNULLAttribute(dbf.get(), r, int(c))
-                                             : DBFWriteAttributeDirectly(dbf.get(), r, int(c), padded.data());
+                const int ok = raw.isEmpty() ? shp().DBFWriteNULLAttribute(dbf.get(), r, int(c))
+                                             : shp().DBFWriteAttributeDirectly(dbf.get(), r, int(c), padded.data());
                 if (!ok) {
                     dbf.reset();
                     QFile::remove(path);

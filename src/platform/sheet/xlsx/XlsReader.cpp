@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <freexl.h>
+#include "dynlib/FreeXlApi.h"
 
 namespace sheet {
+
+using dynlib::freeXlApi;
 
 namespace {
 
@@ -24,7 +26,7 @@ struct FreexlHandle {
     ~FreexlHandle()
     {
         if (handle)
-            freexl_close(handle);
+            freeXlApi().freexl_close(handle);
     }
 };
 
@@ -53,34 +55,39 @@ void XlsReader::read(Workbook &book, const QString &path)
         throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be read.").arg(path));
     if (info.size() > kMaxFileBytes)
         refuse(path, QStringLiteral("the file is too large"));
+    if (!freeXlApi().available())
+        throw SheetError(SheetError::FileError,
+                         QStringLiteral("The file '%1' cannot be read: %2.").arg(path, freeXlApi().error));
 
     FreexlHandle xl;
-    if (freexl_open(QFile::encodeName(path).constData(), &xl.handle) != FREEXL_OK)
+    if (freeXlApi().freexl_open(QFile::encodeName(path).constData(), &xl.handle) != FREEXL_OK)
         refuse(path, QStringLiteral("the file is damaged or of another kind"));
     unsigned int value = 0;
-    if (freexl_get_info(xl.handle, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK && value == FREEXL_BIFF_OBFUSCATED)
+    if (freeXlApi().freexl_get_info(xl.handle, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK
+        && value == FREEXL_BIFF_OBFUSCATED)
         refuse(path, QStringLiteral("the file is protected by a password"));
     unsigned int sheets = 0;
-    if (freexl_get_info(xl.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 || sheets > 255)
+    if (freeXlApi().freexl_get_info(xl.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
+        || sheets > 255)
         refuse(path, QStringLiteral("it has no readable worksheet"));
 
     book.setSheetCount(int(sheets));
     for (unsigned short n = 0; n < sheets; ++n) {
         const char *name = nullptr;
-        if (freexl_get_worksheet_name(xl.handle, n, &name) == FREEXL_OK && name)
+        if (freeXlApi().freexl_get_worksheet_name(xl.handle, n, &name) == FREEXL_OK && name)
             book.sheet(n + 1).name = QString::fromUtf8(name);
-        if (freexl_select_active_worksheet(xl.handle, n) != FREEXL_OK)
+        if (freeXlApi().freexl_select_active_worksheet(xl.handle, n) != FREEXL_OK)
             refuse(path, QStringLiteral("the sheet %1 cannot be read").arg(n + 1));
         unsigned int rows = 0;
         unsigned short cols = 0;
-        if (freexl_worksheet_dimensions(xl.handle, &rows, &cols) != FREEXL_OK)
+        if (freeXlApi().freexl_worksheet_dimensions(xl.handle, &rows, &cols) != FREEXL_OK)
             refuse(path, QStringLiteral("the sheet %1 cannot be read").arg(n + 1));
         CellStore &cells = book.sheet(n + 1).cells;
         // Cells beyond the sheet's extent are left out.
         for (unsigned int r = 0; r < qMin(rows, unsigned(kMaxRow)); ++r) {
             for (unsigned short c = 0; c < qMin(cols, (unsigned short)kMaxCol); ++c) {
                 FreeXL_CellValue v;
-                if (freexl_get_cell_value(xl.handle, r, c, &v) != FREEXL_OK)
+                if (freeXlApi().freexl_get_cell_value(xl.handle, r, c, &v) != FREEXL_OK)
                     refuse(path, QStringLiteral("a cell of sheet %1 cannot be read").arg(n + 1));
                 CellValue cell;
                 QString dateFormat;

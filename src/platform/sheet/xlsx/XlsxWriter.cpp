@@ -12,7 +12,7 @@
 #include <QHash>
 #include <QTemporaryFile>
 
-#include <xlsxwriter.h>
+#include "dynlib/XlsxWriterApi.h"
 
 #include <cstdio>
 #include <vector>
@@ -20,6 +20,12 @@
 namespace sheet {
 
 namespace {
+
+// The library's functions, opened on first use.
+const dynlib::XlsxWriterApi &lxw()
+{
+    return dynlib::xlsxWriterApi();
+}
 
 [[noreturn]] void fail(const QString &what)
 {
@@ -50,7 +56,7 @@ public:
         for (int n = 1; n <= m_book.sheetCount(); ++n) {
             const QString name = XlsxWriter::excelSheetName(m_book.sheet(n).name, n);
             m_sheetNames.append(name);
-            lxw_worksheet *ws = workbook_add_worksheet(m_wb, name.toUtf8().constData());
+            lxw_worksheet *ws = lxw().workbook_add_worksheet(m_wb, name.toUtf8().constData());
             if (!ws)
                 fail(QStringLiteral("The sheet '%1' cannot be written.").arg(name));
             sheets.push_back(ws);
@@ -59,7 +65,7 @@ public:
             writeSheet(n, sheets[size_t(n - 1)]);
         writeNames();
         if (m_book.hasSheet(m_book.currentSheet()))
-            worksheet_activate(sheets[size_t(m_book.currentSheet() - 1)]);
+            lxw().worksheet_activate(sheets[size_t(m_book.currentSheet() - 1)]);
     }
 
 private:
@@ -72,34 +78,34 @@ private:
             return *it;
         const CellFormat &f = m_book.format(index);
         const CellFormat d;
-        lxw_format *x = workbook_add_format(m_wb);
+        lxw_format *x = lxw().workbook_add_format(m_wb);
         if (f.fontName != d.fontName)
-            format_set_font_name(x, f.fontName.toUtf8().constData());
-        format_set_font_size(x, f.fontSizeTwips / 20.0);
-        if (f.bold) format_set_bold(x);
-        if (f.italic) format_set_italic(x);
-        if (f.underline) format_set_underline(x, LXW_UNDERLINE_SINGLE);
-        if (f.strikeOut) format_set_font_strikeout(x);
-        if (f.fontColor != 0) format_set_font_color(x, rgbOf(f.fontColor));
+            lxw().format_set_font_name(x, f.fontName.toUtf8().constData());
+        lxw().format_set_font_size(x, f.fontSizeTwips / 20.0);
+        if (f.bold) lxw().format_set_bold(x);
+        if (f.italic) lxw().format_set_italic(x);
+        if (f.underline) lxw().format_set_underline(x, LXW_UNDERLINE_SINGLE);
+        if (f.strikeOut) lxw().format_set_font_strikeout(x);
+        if (f.fontColor != 0) lxw().format_set_font_color(x, rgbOf(f.fontColor));
         switch (f.alignHorizontal) {
-        case HAlignLeft: format_set_align(x, LXW_ALIGN_LEFT); break;
-        case HAlignCenter: format_set_align(x, LXW_ALIGN_CENTER); break;
-        case HAlignRight: format_set_align(x, LXW_ALIGN_RIGHT); break;
-        case HAlignFill: format_set_align(x, LXW_ALIGN_FILL); break;
-        case HAlignJustify: format_set_align(x, LXW_ALIGN_JUSTIFY); break;
+        case HAlignLeft: lxw().format_set_align(x, LXW_ALIGN_LEFT); break;
+        case HAlignCenter: lxw().format_set_align(x, LXW_ALIGN_CENTER); break;
+        case HAlignRight: lxw().format_set_align(x, LXW_ALIGN_RIGHT); break;
+        case HAlignFill: lxw().format_set_align(x, LXW_ALIGN_FILL); break;
+        case HAlignJustify: lxw().format_set_align(x, LXW_ALIGN_JUSTIFY); break;
         default: break;
         }
         switch (f.alignVertical) {
-        case VAlignTop: format_set_align(x, LXW_ALIGN_VERTICAL_TOP); break;
-        case VAlignCenter: format_set_align(x, LXW_ALIGN_VERTICAL_CENTER); break;
+        case VAlignTop: lxw().format_set_align(x, LXW_ALIGN_VERTICAL_TOP); break;
+        case VAlignCenter: lxw().format_set_align(x, LXW_ALIGN_VERTICAL_CENTER); break;
         default: break;
         }
-        if (f.wordWrap) format_set_text_wrap(x);
+        if (f.wordWrap) lxw().format_set_text_wrap(x);
         if (f.patternStyle > 0 && f.patternStyle <= 18) {
-            format_set_pattern(x, uint8_t(f.patternStyle));
-            format_set_fg_color(x, rgbOf(f.patternFG));
+            lxw().format_set_pattern(x, uint8_t(f.patternStyle));
+            lxw().format_set_fg_color(x, rgbOf(f.patternFG));
             if (f.patternStyle != 1)
-                format_set_bg_color(x, rgbOf(f.patternBG));
+                lxw().format_set_bg_color(x, rgbOf(f.patternBG));
         }
         auto edge = [&](const BorderLine &b, auto setStyle, auto setColor) {
             if (b.style == 0)
@@ -108,14 +114,14 @@ private:
             if (b.color != 0)
                 setColor(x, rgbOf(b.color));
         };
-        edge(f.left, format_set_left, format_set_left_color);
-        edge(f.right, format_set_right, format_set_right_color);
-        edge(f.top, format_set_top, format_set_top_color);
-        edge(f.bottom, format_set_bottom, format_set_bottom_color);
+        edge(f.left, lxw().format_set_left, lxw().format_set_left_color);
+        edge(f.right, lxw().format_set_right, lxw().format_set_right_color);
+        edge(f.top, lxw().format_set_top, lxw().format_set_top_color);
+        edge(f.bottom, lxw().format_set_bottom, lxw().format_set_bottom_color);
         if (f.numberFormat != d.numberFormat && !f.numberFormat.isEmpty())
-            format_set_num_format(x, f.numberFormat.toUtf8().constData());
-        if (!f.locked) format_set_unlocked(x);
-        if (f.hidden) format_set_hidden(x);
+            lxw().format_set_num_format(x, f.numberFormat.toUtf8().constData());
+        if (!f.locked) lxw().format_set_unlocked(x);
+        if (f.hidden) lxw().format_set_hidden(x);
         m_formats.insert(index, x);
         return x;
     }
@@ -128,20 +134,20 @@ private:
         if (cell.isFormula()) {
             const QByteArray f = ExcelFormula::toExcel(cell.formula).toUtf8();
             if (v.type == ValueType::Text || v.type == ValueType::Error)
-                worksheet_write_formula_str(ws, row, col, f.constData(), fmt, v.text.toUtf8().constData());
+                lxw().worksheet_write_formula_str(ws, row, col, f.constData(), fmt, v.text.toUtf8().constData());
             else
-                worksheet_write_formula_num(ws, row, col, f.constData(), fmt, v.number);
+                lxw().worksheet_write_formula_num(ws, row, col, f.constData(), fmt, v.number);
             return;
         }
         switch (v.type) {
-        case ValueType::Number: worksheet_write_number(ws, row, col, v.number, fmt); break;
-        case ValueType::Text: worksheet_write_string(ws, row, col, v.text.toUtf8().constData(), fmt); break;
-        case ValueType::Boolean: worksheet_write_boolean(ws, row, col, v.number != 0, fmt); break;
+        case ValueType::Number: lxw().worksheet_write_number(ws, row, col, v.number, fmt); break;
+        case ValueType::Text: lxw().worksheet_write_string(ws, row, col, v.text.toUtf8().constData(), fmt); break;
+        case ValueType::Boolean: lxw().worksheet_write_boolean(ws, row, col, v.number != 0, fmt); break;
         case ValueType::Error:
-            worksheet_write_formula_str(ws, row, col, ("=" + v.text).toUtf8().constData(), fmt,
+            lxw().worksheet_write_formula_str(ws, row, col, ("=" + v.text).toUtf8().constData(), fmt,
                                         v.text.toUtf8().constData());
             break;
-        case ValueType::Empty: worksheet_write_blank(ws, row, col, fmt); break;
+        case ValueType::Empty: lxw().worksheet_write_blank(ws, row, col, fmt); break;
         }
     }
 
@@ -149,7 +155,7 @@ private:
     {
         const Sheet &s = m_book.sheet(n);
         const int defaultHeight = s.setting(Setting::DefaultRowHeight);
-        worksheet_set_default_row(ws, defaultHeight / 20.0, LXW_FALSE);
+        lxw().worksheet_set_default_row(ws, defaultHeight / 20.0, LXW_FALSE);
 
         // Columns: runs of equal width, hidden flag and column format.
         const int defaultWidth = s.setting(Setting::DefaultColWidth);
@@ -164,7 +170,7 @@ private:
             if (w != 2560 || hidden || fmt != 0 || defaultWidth != 2560) {
                 lxw_row_col_options opt{};
                 opt.hidden = hidden;
-                worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(e - 1), w / 256.0, format(fmt), &opt);
+                lxw().worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(e - 1), w / 256.0, format(fmt), &opt);
             }
             c = e + 1;
         }
@@ -177,14 +183,15 @@ private:
         for (int r : rows) {
             lxw_row_col_options opt{};
             opt.hidden = s.hiddenRows.contains(r);
-            worksheet_set_row_opt(ws, lxw_row_t(r - 1), s.rowHeight(r) / 20.0, format(s.rowFormats.value(r, 0)), &opt);
+            lxw().worksheet_set_row_opt(ws, lxw_row_t(r - 1), s.rowHeight(r) / 20.0, format(s.rowFormats.value(r, 0)),
+                                        &opt);
         }
 
         MergedAreas merges(m_book, s);
         const CellArea all{1, 1, kMaxRow, kMaxCol};
         const AreaList blocks = merges.blocksIn(all);
         for (const CellArea &a : blocks)
-            worksheet_merge_range(ws, lxw_row_t(a.r1 - 1), lxw_col_t(a.c1 - 1), lxw_row_t(a.r2 - 1),
+            lxw().worksheet_merge_range(ws, lxw_row_t(a.r1 - 1), lxw_col_t(a.c1 - 1), lxw_row_t(a.r2 - 1),
                                   lxw_col_t(a.c2 - 1), "", format(s.effectiveFormat(a.r1, a.c1)));
         s.cells.forEachIn(all, [&](int r, int c, const CellData &cell) {
             const bool inBlock = std::any_of(blocks.cbegin(), blocks.cend(),
@@ -196,13 +203,13 @@ private:
 
         writePage(ws, s);
         if (m_book.isProtected())
-            worksheet_protect(ws, nullptr, nullptr);
+            lxw().worksheet_protect(ws, nullptr, nullptr);
         const int fixedRows = s.setting(Setting::FixedRows), fixedCols = s.setting(Setting::FixedCols);
         if (fixedRows > 0 || fixedCols > 0)
-            worksheet_freeze_panes(ws, lxw_row_t(fixedRows > 0 ? s.setting(Setting::FixedRow) - 1 + fixedRows : 0),
+            lxw().worksheet_freeze_panes(ws, lxw_row_t(fixedRows > 0 ? s.setting(Setting::FixedRow) - 1 + fixedRows : 0),
                                    lxw_col_t(fixedCols > 0 ? s.setting(Setting::FixedCol) - 1 + fixedCols : 0));
         if (!s.setting(Setting::ShowGridLines) || s.setting(Setting::PrintGridLines))
-            worksheet_gridlines(ws, uint8_t((s.setting(Setting::ShowGridLines) ? LXW_SHOW_SCREEN_GRIDLINES : 0)
+            lxw().worksheet_gridlines(ws, uint8_t((s.setting(Setting::ShowGridLines) ? LXW_SHOW_SCREEN_GRIDLINES : 0)
                                             | (s.setting(Setting::PrintGridLines) ? LXW_SHOW_PRINT_GRIDLINES : 0)));
     }
 
@@ -210,26 +217,27 @@ private:
     {
         const PageSetup &p = s.page;
         if (s.setting(Setting::PrintLandscape))
-            worksheet_set_landscape(ws);
-        worksheet_set_margins(ws, p.leftMargin, p.rightMargin, p.topMargin, p.bottomMargin);
+            lxw().worksheet_set_landscape(ws);
+        lxw().worksheet_set_margins(ws, p.leftMargin, p.rightMargin, p.topMargin, p.bottomMargin);
         // Excel allows 255 characters of header or footer.
         lxw_header_footer_options headerOpt{};
         headerOpt.margin = p.headerMargin;
         lxw_header_footer_options footerOpt{};
         footerOpt.margin = p.footerMargin;
-        worksheet_set_header_opt(ws, p.header.left(255).toUtf8().constData(), &headerOpt);
-        worksheet_set_footer_opt(ws, p.footer.left(255).toUtf8().constData(), &footerOpt);
+        lxw().worksheet_set_header_opt(ws, p.header.left(255).toUtf8().constData(), &headerOpt);
+        lxw().worksheet_set_footer_opt(ws, p.footer.left(255).toUtf8().constData(), &footerOpt);
         if (!p.printArea.isEmpty()) {
             const CellArea &a = p.printArea.first();
-            worksheet_print_area(ws, lxw_row_t(a.r1 - 1), lxw_col_t(a.c1 - 1), lxw_row_t(a.r2 - 1), lxw_col_t(a.c2 - 1));
+            lxw().worksheet_print_area(ws, lxw_row_t(a.r1 - 1), lxw_col_t(a.c1 - 1), lxw_row_t(a.r2 - 1),
+                                       lxw_col_t(a.c2 - 1));
         }
         if (!p.printTitles.isEmpty()) {
             if (const auto areas = RangeText::parse(p.printTitles); areas && !areas->areas.isEmpty()) {
                 const CellArea &t = areas->areas.first();
                 if (t.isWholeColumns() && !t.isWholeRows())
-                    worksheet_repeat_columns(ws, lxw_col_t(t.c1 - 1), lxw_col_t(t.c2 - 1));
+                    lxw().worksheet_repeat_columns(ws, lxw_col_t(t.c1 - 1), lxw_col_t(t.c2 - 1));
                 else
-                    worksheet_repeat_rows(ws, lxw_row_t(t.r1 - 1), lxw_row_t(t.r2 - 1));
+                    lxw().worksheet_repeat_rows(ws, lxw_row_t(t.r1 - 1), lxw_row_t(t.r2 - 1));
             }
         }
         // Excel's break ids name the last row (column) before the break; a
@@ -240,7 +248,7 @@ private:
                 m_rowBreaks.back().push_back(lxw_row_t(r - 1));
         if (!m_rowBreaks.back().empty()) {
             m_rowBreaks.back().push_back(0);
-            worksheet_set_h_pagebreaks(ws, m_rowBreaks.back().data());
+            lxw().worksheet_set_h_pagebreaks(ws, m_rowBreaks.back().data());
         }
         m_colBreaks.emplace_back();
         for (int c : p.colBreaks)
@@ -248,21 +256,21 @@ private:
                 m_colBreaks.back().push_back(uint16_t(c - 1));
         if (!m_colBreaks.back().empty()) {
             m_colBreaks.back().push_back(0);
-            worksheet_set_v_pagebreaks(ws, m_colBreaks.back().data());
+            lxw().worksheet_set_v_pagebreaks(ws, m_colBreaks.back().data());
         }
         if (s.setting(Setting::PrintRowHeading) || s.setting(Setting::PrintColHeading))
-            worksheet_print_row_col_headers(ws);
+            lxw().worksheet_print_row_col_headers(ws);
         if (s.setting(Setting::PrintHCenter))
-            worksheet_center_horizontally(ws);
+            lxw().worksheet_center_horizontally(ws);
         if (s.setting(Setting::PrintVCenter))
-            worksheet_center_vertically(ws);
+            lxw().worksheet_center_vertically(ws);
         if (s.setting(Setting::PrintScaleFitToPage))
-            worksheet_fit_to_pages(ws, uint16_t(s.setting(Setting::PrintScaleFitHPages)),
+            lxw().worksheet_fit_to_pages(ws, uint16_t(s.setting(Setting::PrintScaleFitHPages)),
                                    uint16_t(s.setting(Setting::PrintScaleFitVPages)));
         else if (s.setting(Setting::PrintScale) != 100)
-            worksheet_set_print_scale(ws, uint16_t(qBound(10, s.setting(Setting::PrintScale), 400)));
+            lxw().worksheet_set_print_scale(ws, uint16_t(qBound(10, s.setting(Setting::PrintScale), 400)));
         if (s.setting(Setting::PrintLeftToRight))
-            worksheet_print_across(ws);
+            lxw().worksheet_print_across(ws);
     }
 
     void writeNames()
@@ -276,7 +284,8 @@ private:
             for (const CellArea &a : n.areas)
                 parts << sheetName + u'!' + RangeText::areaText(a);
             // A name Excel refuses (one that looks like a cell, say) is left out.
-            workbook_define_name(m_wb, n.name.toUtf8().constData(), (u'=' + parts.join(u',')).toUtf8().constData());
+            lxw().workbook_define_name(m_wb, n.name.toUtf8().constData(),
+                                       (u'=' + parts.join(u',')).toUtf8().constData());
         }
     }
 
@@ -300,6 +309,8 @@ QString XlsxWriter::excelSheetName(const QString &name, int number)
 
 void XlsxWriter::write(const Workbook &book, const QString &path)
 {
+    if (!lxw().available())
+        fail(QStringLiteral("The file '%1' cannot be written: %2.").arg(path, lxw().error));
     const QFileInfo target(path);
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.velmora-XXXXXX.xlsx"));
     if (!temp.open())
@@ -309,7 +320,7 @@ void XlsxWriter::write(const Workbook &book, const QString &path)
 
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
-    lxw_workbook *wb = workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
+    lxw_workbook *wb = lxw().workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
     if (!wb)
         fail(QStringLiteral("The file '%1' cannot be written.").arg(path));
     {
@@ -317,12 +328,13 @@ void XlsxWriter::write(const Workbook &book, const QString &path)
         try {
             writer.run();
         } catch (...) {
-            workbook_close(wb);
+            lxw().workbook_close(wb);
             throw;
         }
-        const lxw_error err = workbook_close(wb);
+        const lxw_error err = lxw().workbook_close(wb);
         if (err != LXW_NO_ERROR)
-            fail(QStringLiteral("The file '%1' cannot be written: %2.").arg(path, QString::fromUtf8(lxw_strerror(err))));
+            fail(QStringLiteral("The file '%1' cannot be written: %2.")
+                     .arg(path, QString::fromUtf8(lxw().lxw_strerror(err))));
     }
     if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         fail(QStringLiteral("The file '%1' cannot be written.").arg(path));

@@ -2,11 +2,13 @@
 
 #include "sheet/SheetError.h"
 
+#include "dynlib/ZipApi.h"
+
 #include <QFile>
 
-#include <zip.h>
-
 namespace sheet {
+
+using dynlib::zipApi;
 
 namespace {
 
@@ -19,15 +21,18 @@ namespace {
 
 ZipEntryReader::ZipEntryReader(const QString &path) : m_path(path)
 {
+    if (!zipApi().available())
+        throw SheetError(SheetError::FileError,
+                         QStringLiteral("The file '%1' cannot be read: %2.").arg(path, zipApi().error));
     int error = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    m_zip = zipApi().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!m_zip) {
         if (error == ZIP_ER_OPEN || error == ZIP_ER_NOENT || error == ZIP_ER_READ)
             throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be read.").arg(path));
         refuse(path, QStringLiteral("not a zip archive"));
     }
-    if (zip_get_num_entries(m_zip, 0) > kMaxEntries) {
-        zip_discard(m_zip);
+    if (zipApi().zip_get_num_entries(m_zip, 0) > kMaxEntries) {
+        zipApi().zip_discard(m_zip);
         m_zip = nullptr;
         refuse(path, QStringLiteral("too many parts"));
     }
@@ -36,38 +41,38 @@ ZipEntryReader::ZipEntryReader(const QString &path) : m_path(path)
 ZipEntryReader::~ZipEntryReader()
 {
     if (m_zip)
-        zip_discard(m_zip);
+        zipApi().zip_discard(m_zip);
 }
 
 std::optional<QByteArray> ZipEntryReader::read(const QString &name)
 {
     const QByteArray entry = name.toUtf8();
-    zip_int64_t index = zip_name_locate(m_zip, entry.constData(), ZIP_FL_ENC_GUESS);
+    zip_int64_t index = zipApi().zip_name_locate(m_zip, entry.constData(), ZIP_FL_ENC_GUESS);
     if (index < 0)
-        index = zip_name_locate(m_zip, entry.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+        index = zipApi().zip_name_locate(m_zip, entry.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
     if (index < 0)
         return std::nullopt;
-    zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    zip_file_t *file = zipApi().zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
         refuse(m_path, QStringLiteral("the part '%1' cannot be read").arg(name));
     QByteArray data;
     char buffer[65536];
     for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        const zip_int64_t n = zipApi().zip_fread(file, buffer, sizeof buffer);
         if (n < 0) {
-            zip_fclose(file);
+            zipApi().zip_fclose(file);
             refuse(m_path, QStringLiteral("the part '%1' is damaged").arg(name));
         }
         if (n == 0)
             break;
         m_totalRead += n;
         if (data.size() + n > kMaxEntryBytes || m_totalRead > kMaxTotalBytes) {
-            zip_fclose(file);
+            zipApi().zip_fclose(file);
             refuse(m_path, QStringLiteral("the part '%1' is too large").arg(name));
         }
         data.append(buffer, qsizetype(n));
     }
-    zip_fclose(file);
+    zipApi().zip_fclose(file);
     return data;
 }
 

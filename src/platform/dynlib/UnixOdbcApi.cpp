@@ -1,0 +1,7 @@
+#include "dynlib/UnixOdbcApi.h"
+
+namespace dynlib {
+
+VELMO_DYNLIB_DEFINE_ACCESSOR(UnixOdbcApi, unixOdbcApi, VELMO_UNIXODBC_FUNCTIONS, VELMO_SONAME_ODBC)
+
+} // namespace dynlib

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dynlib/SharedLibrary.h"
+
+#include <zip.h>
+
+// The functions velmo calls of libzip: reading and writing archives (the package and zip layers, the
+// .xlsx reader).
+// The library is opened on first use (see SharedLibrary); a function missing
+// from this list does not link, since the library itself is not linked.
+#define VELMO_ZIP_FUNCTIONS(X) \
+    X(zip_close) \
+    X(zip_delete) \
+    X(zip_discard) \
+    X(zip_error_clear) \
+    X(zip_error_code_zip) \
+    X(zip_error_fini) \
+    X(zip_error_init_with_code) \
+    X(zip_error_strerror) \
+    X(zip_fclose) \
+    X(zip_file_add) \
+    X(zip_file_get_error) \
+    X(zip_file_get_external_attributes) \
+    X(zip_file_set_encryption) \
+    X(zip_fopen_index) \
+    X(zip_fopen_index_encrypted) \
+    X(zip_fread) \
+    X(zip_get_error) \
+    X(zip_get_num_entries) \
+    X(zip_name_locate) \
+    X(zip_open) \
+    X(zip_register_progress_callback_with_state) \
+    X(zip_set_file_compression) \
+    X(zip_source_file) \
+    X(zip_source_free) \
+    X(zip_stat_index) \
+    X(zip_stat_init) \
+    X(zip_strerror)
+
+namespace dynlib {
+
+struct ZipApi : LibraryFunctions {
+    VELMO_ZIP_FUNCTIONS(VELMO_DYNLIB_TABLE_FIELD)
+};
+
+// Opens libzip on the first call. When it cannot be loaded, or lacks one of the
+// functions, available() is false and error says why: call none of them then.
+const ZipApi &zipApi();
+
+} // namespace dynlib
