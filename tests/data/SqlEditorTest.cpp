@@ -19,6 +19,7 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -79,11 +80,20 @@ protected:
 // nothing when the database was opened since, as an open pane would.
 TEST_F(SqlEditorTest, APaneMadeOnFirstUseShowsTheFirstStoredQueryOrNothingAfterAnOpen)
 {
+    {
+        QFile templates(m_dir.filePath("velmo.tml"));
+        ASSERT_TRUE(templates.open(QIODevice::WriteOnly));
+        templates.write("[Select all]\r\nSQL=SELECT *~FROM TableName\r\n");
+    }
+    qputenv("VELMO_HOME", m_dir.path().toUtf8());
     clsSQLEditor fresh;
     EXPECT_FALSE(fresh.Active());
     fresh.setQueries(1, "select 2");
     EXPECT_EQ(fresh.CurQuery, 1);
     EXPECT_EQ(fresh.Query()->Text(), "select 2");
+    qunsetenv("VELMO_HOME");
+    ASSERT_EQ(fresh.ButtonMenu("Template")->actions().size(), 1);
+    EXPECT_EQ(fresh.ButtonMenu("Template")->actions().first()->text(), "Select all");
 
     clsSQLEditor opened;
     opened.setQueries(1, "select 2");
