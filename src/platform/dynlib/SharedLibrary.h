@@ -4,9 +4,9 @@
 
 namespace dynlib {
 
-// A system library opened by its soname when first needed rather than linked,
-// so the dynamic loader does not map and relocate it at every start of the
-// program. The handle is never closed: the function pointers taken from it
+// A system library opened by its soname (or a module of ours by its path)
+// when first needed rather than linked, so the dynamic loader does not map
+// and relocate it at every start of the program. The handle is never closed: the function pointers taken from it
 // stay valid for the life of the process.
 class SharedLibrary {
 public:

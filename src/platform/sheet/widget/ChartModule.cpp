@@ -2,12 +2,13 @@
 
 #include "sheet/chartmodule/ChartModuleInterface.h"
 
+#include "dynlib/SharedLibrary.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 
-#include <dlfcn.h>
 
 namespace sheet {
 
@@ -37,21 +38,14 @@ void ChartModule::load(const QString &file)
     const auto unavailable = [](const QString &reason) {
         return QStringLiteral("Charts are not available: %1").arg(reason);
     };
-    const auto loaderError = [] {
-        const char *text = dlerror();
-        return text ? QString::fromLocal8Bit(text) : QStringLiteral("unknown error");
-    };
     // Never closed: Qt Charts registers types and keeps static data for the
     // rest of the process.
-    void *handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        m_error = unavailable(loaderError());
-        return;
-    }
+    dynlib::SharedLibrary module(QFile::encodeName(file).constData());
     using EntryFunction = const ChartModuleEntry *(*)();
-    auto entryFunction = reinterpret_cast<EntryFunction>(dlsym(handle, VELMO_CHART_MODULE_ENTRY));
+    EntryFunction entryFunction = nullptr;
+    module.resolve(entryFunction, VELMO_CHART_MODULE_ENTRY);
     if (!entryFunction) {
-        m_error = unavailable(loaderError());
+        m_error = unavailable(module.errorText());
         return;
     }
     const ChartModuleEntry *entry = entryFunction();
