@@ -31,10 +31,10 @@ const int kRepeats = qEnvironmentVariableIsSet("VELMO_BENCH_REPEATS")
                          : 9;
 
 template <typename F>
-double bestSeconds(F &&work)
+double bestSeconds(F &&work, int repeats = kRepeats)
 {
     double best = 1e300;
-    for (int i = 0; i < kRepeats; ++i) {
+    for (int i = 0; i < repeats; ++i) {
         QElapsedTimer timer;
         timer.start();
         work();
@@ -82,8 +82,13 @@ int main(int argc, char **argv)
     const qsizetype afterA = engine.lastEvaluationCount();
     grid.setNumberRC(mid, 2, 1000);
     const qsizetype afterB = engine.lastEvaluationCount();
-    int changes = 0;
-    const double changeB = bestSeconds([&] { grid.setNumberRC(mid, 2, 1000 + ++changes % 2); });
+    // The change and a full Recalc side by side, alternating, best of each:
+    // what the machine's other load does falls on both alike.
+    double changeB = 1e300, recalcBeside = 1e300;
+    for (int i = 0; i < kRepeats; ++i) {
+        changeB = std::min(changeB, bestSeconds([&] { grid.setNumberRC(mid, 2, 1000 + (i + 1) % 2); }, 1));
+        recalcBeside = std::min(recalcBeside, bestSeconds([&] { grid.Recalc(); }, 1));
+    }
     grid.setNumberRC(mid, 2, 1000);
 
     // The same expressions in compiled C++ over the same values in arrays.
@@ -124,7 +129,7 @@ int main(int argc, char **argv)
     std::printf("results equal: %s\n", same ? "yes" : "NO");
     bool ok = bench::result("full Recalc of 100 000 formulas", "compiled C++ over plain arrays", recalc / arrays, 20);
     ok &= bench::result("one change, per formula evaluated", "a full Recalc, per formula",
-                        (changeB / double(afterB)) / (recalc / double(fullCount)), 1);
+                        (changeB / double(afterB)) / (recalcBeside / double(fullCount)), 1);
     ok &= bench::result("formulas a change evaluates, beyond its dependants", "none",
                         double(std::abs(afterA - 1) + std::abs(afterB - expectedB)), 0);
     ok &= bench::result("results differing from compiled C++", "none", same ? 0 : 1, 0);
