@@ -1,5 +1,6 @@
 #include "vbscript/Nodes.h"
 
+#include "vbscript/Builtins.h"
 #include "vbscript/ClassInstance.h"
 #include "vbscript/Engine.h"
 #include "vbscript/Frame.h"
@@ -354,6 +355,14 @@ public:
         store(*implicitVariable(frame, true), value, isSet);
     }
 
+    // A conversion called as a statement, or a statement-only function used
+    // for a value: the function runs first, so its own errors come first.
+    static Variant misusedNative(Frame& frame, Symbol& symbol, std::vector<Variant>& args)
+    {
+        symbol.native(frame, args);
+        throw Error::standard(symbol.use == Symbol::Use::ValueOnly ? 458 : automation::ErrTypeMismatch);
+    }
+
     Variant callSymbol(Frame& frame, Symbol& symbol, std::vector<Variant>& args, bool wantValue) const
     {
         switch (symbol.kind) {
@@ -362,9 +371,9 @@ public:
             return frame.engine.callProcedure(*symbol.procedure, args, nullptr, &frame);
         case Symbol::Kind::Native:
             if (int(args.size()) < symbol.minArgs || (symbol.maxArgs >= 0 && int(args.size()) > symbol.maxArgs))
-                throw namedError(450, m_name);
-            if (symbol.use != Symbol::Use::Any && (symbol.use == Symbol::Use::ValueOnly) != wantValue)
-                throw Error::standard(symbol.use == Symbol::Use::ValueOnly ? 458 : 5);
+                throw Error::standard(automation::ErrWrongNumberOfArguments);
+            if (symbol.use != Symbol::Use::Any && (symbol.use == Symbol::Use::ValueOnly) != wantValue) [[unlikely]]
+                return misusedNative(frame, symbol, args);
             return symbol.native(frame, args);
         case Symbol::Kind::Class:
             throw namedError(13, m_name);
@@ -884,9 +893,16 @@ private:
 
 class NewNode : public ExprNode {
 public:
-    NewNode(int offset, const QString& name) : ExprNode(offset), m_name(name), m_lower(name.toLower()) {}
+    NewNode(int offset, const QString& name) : ExprNode(offset), m_name(name), m_lower(name.toLower())
+    {
+        // A class built into the runtime (RegExp) wins over a script class of that name.
+        if (Symbol* builtin = Builtins::find(m_lower); builtin && builtin->kind == Symbol::Kind::Class)
+            m_builtin = builtin->create;
+    }
     Variant eval(Frame& frame) const override
     {
+        if (m_builtin)
+            return m_builtin();
         Symbol* symbol = frame.engine.resolve(frame.module, m_lower);
         if (!symbol || symbol->kind != Symbol::Kind::Class)
             throw namedError(506, m_name);
@@ -900,6 +916,7 @@ public:
 
 private:
     QString m_name, m_lower;
+    Variant (*m_builtin)() = nullptr;
 };
 
 class MeNode : public ExprNode {

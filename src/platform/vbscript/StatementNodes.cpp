@@ -196,8 +196,9 @@ public:
     Flow exec(Frame& frame) const override
     {
         Variant subject;
+        // A subject that fails under Resume Next runs no Case: execution goes on after End Select.
         if (!guarded(frame, [&] { subject = objectcalls::letValue(m_subject->eval(frame)); }))
-            return m_cases.empty() ? Flow::Normal : runBlock(m_cases.front().body, frame);
+            return Flow::Normal;
         for (const CaseCode& clause : m_cases) {
             bool hit = clause.tests.empty();
             for (const CaseTest& test : clause.tests) {
@@ -353,30 +354,34 @@ private:
 
 class DoNode : public StmtNode {
 public:
-    DoNode(int offset, ast::LoopTest pre, ast::LoopTest post, ExprCode condition, BlockCode body)
-        : StmtNode(offset), m_pre(pre), m_post(post), m_condition(std::move(condition)), m_body(std::move(body))
+    DoNode(int offset, ast::LoopTest pre, ast::LoopTest post, ExprCode condition, BlockCode body, bool isWhileWend)
+        : StmtNode(offset), m_pre(pre), m_post(post), m_condition(std::move(condition)), m_body(std::move(body)),
+          m_isWhileWend(isWhileWend)
     {
     }
-    // Whether to go on looping; a test that fails under Resume Next goes on.
-    bool test(Frame& frame, ast::LoopTest kind) const
+    // Whether to go on looping. A test that fails under Resume Next goes on
+    // with the statement after it: the body for a test at the top, the
+    // statement after the loop for one at the bottom.
+    bool test(Frame& frame, ast::LoopTest kind, bool failedGoesOn) const
     {
         bool value = false;
         if (!guarded(frame, [&] { value = m_condition->truth(frame); }))
-            return true;
+            return failedGoesOn;
         return kind == ast::LoopTest::While ? value : !value;
     }
     Flow exec(Frame& frame) const override
     {
         for (;;) {
-            if (m_pre != ast::LoopTest::None && !test(frame, m_pre))
+            if (m_pre != ast::LoopTest::None && !test(frame, m_pre, true))
                 return Flow::Normal;
             frame.engine.poll();
             const Flow flow = runBlock(m_body, frame);
-            if (flow == Flow::ExitDo)
+            // Exit Do inside While...Wend belongs to an enclosing Do.
+            if (flow == Flow::ExitDo && !m_isWhileWend)
                 return Flow::Normal;
             if (flow != Flow::Normal)
                 return flow;
-            if (m_post != ast::LoopTest::None && !test(frame, m_post))
+            if (m_post != ast::LoopTest::None && !test(frame, m_post, false))
                 return Flow::Normal;
         }
     }
@@ -385,6 +390,7 @@ private:
     ast::LoopTest m_pre, m_post;
     ExprCode m_condition;
     BlockCode m_body;
+    bool m_isWhileWend;
 };
 
 class WithNode : public StmtNode {
@@ -441,11 +447,12 @@ public:
     Flow exec(Frame& frame) const override
     {
         for (const ReDimCode& array : m_arrays) {
+            // A fixed-size array refuses before its new bounds are read.
+            if (array.fixed)
+                throw Error::standard(10);
             std::vector<int> upper;
             for (const ExprCode& bound : array.upperBounds)
                 upper.push_back(objectcalls::letValue(bound->eval(frame)).toLong());
-            if (array.fixed)
-                throw Error::standard(10);
             Variant* variable = array.variable->ref(frame);
             if (!variable)
                 throw Error::standard(501);
@@ -584,7 +591,12 @@ StmtCode forEach(int offset, ExprCode variable, ExprCode collection, BlockCode b
 }
 StmtCode doLoop(int offset, ast::LoopTest preTest, ast::LoopTest postTest, ExprCode condition, BlockCode body)
 {
-    return std::make_unique<DoNode>(offset, preTest, postTest, std::move(condition), std::move(body));
+    return std::make_unique<DoNode>(offset, preTest, postTest, std::move(condition), std::move(body), false);
+}
+StmtCode whileWend(int offset, ExprCode condition, BlockCode body)
+{
+    return std::make_unique<DoNode>(offset, ast::LoopTest::While, ast::LoopTest::None, std::move(condition),
+                                    std::move(body), true);
 }
 StmtCode with(int offset, ExprCode object, BlockCode body)
 {

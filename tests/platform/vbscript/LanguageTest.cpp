@@ -166,6 +166,7 @@ const ErrorCase failures[] = {
     {"option explicit in procedure", "Option Explicit\r\nSub S()\r\n  q = 1\r\nEnd Sub\r\nS", 500, 3},
     {"exit for outside loop", "Sub S()\r\nExit For\r\nEnd Sub", 1039, 2},
     {"exit sub in function", "Function F()\r\nExit Sub\r\nEnd Function", 1039, 2},
+    {"exit do in while", "While True\r\nExit Do\r\nWend", 1039, 2},
     {"name redefined", "Dim a\r\nDim a", 1041, 2},
     {"parentheses on sub call", "Sub S(a, b): End Sub\r\nS(1, 2)", 1044, 2},
     {"unterminated string", "x = \"abc\r\n", 1033, 1},

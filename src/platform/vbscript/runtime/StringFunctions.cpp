@@ -95,7 +95,8 @@ QString trimmedRight(const QString &s)
     return s.left(n);
 }
 
-// The elements of a one-dimensional array argument as texts.
+// The elements of a one-dimensional array argument as texts; an array of
+// more dimensions or a Null element is a Type mismatch.
 QStringList textsOfArray(Arguments &args, std::size_t i)
 {
     const Variant list = valueOf(args, i);
@@ -105,11 +106,14 @@ QStringList textsOfArray(Arguments &args, std::size_t i)
         raiseError(automation::ErrTypeMismatch);
     const VariantArray &array = list.array();
     if (array.dimensions() != 1)
-        invalidArgument();
+        raiseError(automation::ErrTypeMismatch);
     QStringList texts;
     texts.reserve(array.count());
-    for (const Variant &element : array.elements())
-        texts.append(element.isNull() ? QString() : element.value().toString());
+    for (const Variant &element : array.elements()) {
+        if (element.isNull())
+            raiseError(automation::ErrTypeMismatch);
+        texts.append(element.value().toString());
+    }
     return texts;
 }
 
@@ -202,8 +206,12 @@ Variant InStrRev(Arguments &args)
     const CompareMode mode = compareOf(args, 3);
     if (start == 0 || start < -1)
         invalidArgument();
-    if (isNullArgument(args, 0) || isNullArgument(args, 1))
+    // Null texts give Null; with a start position they are refused.
+    if (isNullArgument(args, 0) || isNullArgument(args, 1)) {
+        if (given(args, 2))
+            raiseError(automation::ErrInvalidUseOfNull);
         return Variant::null();
+    }
     const QString haystack = textOf(args, 0);
     const QString needle = textOf(args, 1);
     const int from = start == -1 ? int(haystack.size()) : start;
@@ -252,6 +260,9 @@ Variant Right(Arguments &args)
 
 Variant Mid(Arguments &args)
 {
+    // A Null length is refused before the start is read.
+    if (isNullArgument(args, 2))
+        raiseError(automation::ErrInvalidUseOfNull);
     const int start = longOf(args, 1);
     if (start < 1)
         invalidArgument();
