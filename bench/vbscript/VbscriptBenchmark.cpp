@@ -1,6 +1,8 @@
-// Runs each program of programs/ in the VBScript engine and in Lua 5.4,
-// best of five, and prints the times and their ratio (VBScript / Lua).
-// Target: every ratio within 1.5.
+// Runs each program of programs/ in the VBScript engine and in Lua 5.4 and
+// prints the times (medians of five) and their ratio, VBScript / Lua, for
+// the same work: the engine's compile and run in wall time against the Lua
+// process's wall time less a bare Lua process's (its start-up), measured in
+// the same run.
 
 #include "vbscript/ScriptControl.h"
 
@@ -14,8 +16,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
+
+// The goal: every program's same-work ratio (the last column) at most this.
+constexpr double GoalRatio = 1.5;
+
+constexpr int Rounds = 5;
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
 
 // The host object of the method-call program.
 class Counter : public automation::Object {
@@ -47,8 +61,8 @@ QString readProgram(const QString& name)
 
 double timeVbscript(const QString& text)
 {
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
+    std::vector<double> times;
+    for (int round = 0; round < Rounds; ++round) {
         vbs::ScriptControl control;
         control.addObject(QStringLiteral("Counter"), automation::Variant(automation::makeRef<Counter>()));
         QElapsedTimer timer;
@@ -58,24 +72,25 @@ double timeVbscript(const QString& text)
         } catch (const automation::Error&) {
             qFatal("script failed: %s (line %d)", qPrintable(control.error().description), control.error().line);
         }
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return best;
+    return median(times);
 }
 
-double timeLua(const QString& path)
+// The wall time of a whole lua5.4 process with these arguments.
+double timeLua(const QStringList& arguments)
 {
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
+    std::vector<double> times;
+    for (int round = 0; round < Rounds; ++round) {
         QProcess lua;
         QElapsedTimer timer;
         timer.start();
-        lua.start(QStringLiteral("lua5.4"), {path});
+        lua.start(QStringLiteral("lua5.4"), arguments);
         if (!lua.waitForFinished(600000) || lua.exitCode() != 0)
-            qFatal("lua5.4 failed on %s", qPrintable(path));
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+            qFatal("lua5.4 failed on %s", qPrintable(arguments.join(u' ')));
+        times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return best;
+    return median(times);
 }
 
 // The process's resident memory in KiB (Linux).
@@ -117,18 +132,26 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const char* programs[] = {"numeric_loop", "fibonacci", "string_building", "array_sum", "host_calls",
                               "method_calls", "string_functions"};
-    std::printf("%-16s %12s %12s %8s\n", "program", "VBScript ms", "Lua ms", "ratio");
     // An optional argument picks one program (for profiling).
     const QString only = app.arguments().value(1);
+    // Lua's start-up: a process that runs nothing, subtracted from each program's.
+    const double startup = timeLua({QStringLiteral("-e"), QString()});
+    std::printf("goal: same-work ratio <= %.2f; Lua start-up %.2f ms subtracted\n", GoalRatio, startup);
+    std::printf("%-16s %12s %12s %12s %8s\n", "program", "VBScript ms", "Lua ms", "Lua work ms", "ratio");
+    bool allMet = true;
     for (const char* name : programs) {
         const QString base = QString::fromLatin1(name);
         if (!only.isEmpty() && only != base)
             continue;
         const double vbs = timeVbscript(readProgram(base + QStringLiteral(".vbs")));
-        const double lua = timeLua(QStringLiteral(VBS_BENCH_DIR "/") + base + QStringLiteral(".lua"));
-        std::printf("%-16s %12.1f %12.1f %8.2f\n", name, vbs, lua, vbs / lua);
+        const double lua = timeLua({QStringLiteral(VBS_BENCH_DIR "/") + base + QStringLiteral(".lua")});
+        const double luaWork = std::max(lua - startup, 0.01);
+        const double ratio = vbs / luaWork;
+        allMet = allMet && ratio <= GoalRatio;
+        std::printf("%-16s %12.1f %12.1f %12.1f %8.2f\n", name, vbs, lua, luaWork, ratio);
     }
     if (only.isEmpty() || only == QLatin1String("memory"))
         checkMemory();
+    std::printf("%s\n", allMet ? "goal met" : "goal missed");
     return 0;
 }

@@ -583,6 +583,33 @@ public:
             m_elementArgs.push_back(call && call->m_callee->isVariable() ? call : nullptr);
             m_hasElementArgs = m_hasElementArgs || m_elementArgs.back();
         }
+        if (m_args.size() == 1) {
+            m_calleeSlot = m_callee->localSlot();
+            m_indexSlot = m_args.front()->localSlot();
+        }
+    }
+    // a(i) on a local one-dimensional array, i a plain whole number in
+    // range: the element, read without calls through the nodes. Null when
+    // that does not apply (the general way then decides, errors included).
+    [[gnu::always_inline]] Variant* localElement(Frame& frame, bool forWrite) const
+    {
+        Variant& variable = frame.slot(m_calleeSlot);
+        if (!variable.isArray())
+            return nullptr;
+        Number index;
+        if (!(m_indexSlot >= 0 ? Number::from(frame.slot(m_indexSlot), index) : m_args.front()->number(frame, index))
+            || !index.isWhole())
+            return nullptr;
+        const automation::VariantArray& array = std::as_const(variable).array();
+        if (array.dimensions() != 1)
+            return nullptr;
+        const automation::ArrayBound& bound = array.bounds().front();
+        const qint64 at = index.whole - bound.lower;
+        if (at < 0 || at >= bound.count)
+            return nullptr;
+        if (!forWrite)
+            return const_cast<Variant*>(&array.elements()[size_t(at)]);
+        return &variable.array().elements()[size_t(at)];
     }
     // a(i, j) on a variable holding an array, indices plain numbers: the
     // variable and the indices. False when that does not apply.
@@ -606,6 +633,8 @@ public:
     // The element without building argument lists. Null when that does not apply.
     Variant* element(Frame& frame, bool forWrite) const
     {
+        if (m_calleeSlot >= 0)
+            return localElement(frame, forWrite);
         Variant* variable;
         ElementPosition where;
         if (!position(frame, variable, where))
@@ -775,6 +804,8 @@ private:
     std::vector<const CallNode*> m_elementArgs;   // per argument: an a(i) that may be an array element
     std::vector<bool> m_argIsVariable;            // per argument: names a variable (by reference)
     bool m_hasElementArgs = false;
+    int m_calleeSlot = -1;                        // a(i) with a local a: its slot, and i's when i is local
+    int m_indexSlot = -1;
     mutable quint64 m_procedureSeen = 0;
 };
 

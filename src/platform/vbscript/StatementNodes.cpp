@@ -250,6 +250,14 @@ public:
         }
         const bool wholeNumbers = isWhole(from) && isWhole(step) && isWhole(to);
         const bool fixed = m_variable->hasFixedRef();
+        if (wholeNumbers && fixed) {
+            // The common loop: a local Long or Integer counter counted in whole
+            // steps, with the types the general addition gives.
+            Flow result;
+            if (countWhole(frame, counter->target(), qint64(end), qint64(stepValue),
+                           step.type() == automation::VarType::Long, result))
+                return result;
+        }
         for (;;) {
             // A counter that is no local may be rebound by the body; look it up again.
             if (!fixed) {
@@ -294,6 +302,39 @@ public:
     }
 
 private:
+    // Runs the loop while the counter stays a Long or Integer within Long's
+    // range: true with the loop's flow when it ended, false to go on the
+    // general way (the counter changed type or would overflow).
+    bool countWhole(Frame& frame, Variant& counter, qint64 end, qint64 step, bool longStep, Flow& result) const
+    {
+        for (;;) {
+            qint64 now;
+            if (counter.type() == automation::VarType::Long)
+                now = counter.rawLong();
+            else if (counter.type() == automation::VarType::Integer)
+                now = counter.rawInteger();
+            else
+                return false;
+            if (step >= 0 ? now > end : now < end) {
+                result = Flow::Normal;
+                return true;
+            }
+            frame.engine.poll();
+            if (leavesFor(runBlock(m_body, frame), result))
+                return true;
+            const auto type = counter.type();
+            if (type != automation::VarType::Long && type != automation::VarType::Integer)
+                return false;
+            const qint64 next = (type == automation::VarType::Long ? counter.rawLong() : counter.rawInteger()) + step;
+            if (type == automation::VarType::Integer && !longStep && next >= INT16_MIN && next <= INT16_MAX) {
+                new (&counter) Variant(std::int16_t(next));
+            } else if (next >= INT32_MIN && next <= INT32_MAX) {
+                new (&counter) Variant(std::int32_t(next));
+            } else {
+                return false;
+            }
+        }
+    }
     static bool isWhole(const Variant& v)
     {
         const auto t = v.type();
