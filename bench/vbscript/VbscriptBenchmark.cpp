@@ -1,8 +1,8 @@
 // Runs each program of programs/ in the VBScript engine and in Lua 5.4 and
-// prints the times (medians of five) and their ratio, VBScript / Lua, for
-// the same work: the engine's compile and run in wall time against the Lua
-// process's wall time less a bare Lua process's (its start-up), measured in
-// the same run.
+// prints the times (medians of seven rounds) and their ratio, VBScript / Lua,
+// for the same work: the engine's compile and run in wall time against the
+// Lua process's wall time less a bare Lua process's (its start-up), both
+// measured in the same round.
 
 #include "vbscript/ScriptControl.h"
 
@@ -23,7 +23,7 @@ namespace {
 // The goal: every program's same-work ratio (the last column) at most this.
 constexpr double GoalRatio = 1.5;
 
-constexpr int Rounds = 5;
+constexpr int Rounds = 7;
 
 double median(std::vector<double> times)
 {
@@ -59,38 +59,51 @@ QString readProgram(const QString& name)
     return QString::fromUtf8(file.readAll());
 }
 
+// One run of the program in a new engine: compile and run, wall time in ms.
 double timeVbscript(const QString& text)
 {
-    std::vector<double> times;
-    for (int round = 0; round < Rounds; ++round) {
-        vbs::ScriptControl control;
-        control.addObject(QStringLiteral("Counter"), automation::Variant(automation::makeRef<Counter>()));
-        QElapsedTimer timer;
-        timer.start();
-        try {
-            control.addCode(text);
-        } catch (const automation::Error&) {
-            qFatal("script failed: %s (line %d)", qPrintable(control.error().description), control.error().line);
-        }
-        times.push_back(timer.nsecsElapsed() / 1e6);
+    vbs::ScriptControl control;
+    control.addObject(QStringLiteral("Counter"), automation::Variant(automation::makeRef<Counter>()));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        control.addCode(text);
+    } catch (const automation::Error&) {
+        qFatal("script failed: %s (line %d)", qPrintable(control.error().description), control.error().line);
     }
-    return median(times);
+    return timer.nsecsElapsed() / 1e6;
 }
 
-// The wall time of a whole lua5.4 process with these arguments.
+// The wall time of a whole lua5.4 process with these arguments, in ms.
 double timeLua(const QStringList& arguments)
 {
-    std::vector<double> times;
+    QProcess lua;
+    QElapsedTimer timer;
+    timer.start();
+    lua.start(QStringLiteral("lua5.4"), arguments);
+    if (!lua.waitForFinished(600000) || lua.exitCode() != 0)
+        qFatal("lua5.4 failed on %s", qPrintable(arguments.join(u' ')));
+    return timer.nsecsElapsed() / 1e6;
+}
+
+struct Measured {
+    double vbs, lua, luaStartup, luaWork, ratio;
+};
+
+// Rounds alternate the two sides (and Lua's bare start-up), so that both
+// meet the same load; each figure is the median over the rounds, the ratio
+// the median of the rounds' same-work ratios.
+Measured measure(const QString& text, const QString& luaPath)
+{
+    std::vector<double> vbs, lua, startup, work, ratio;
     for (int round = 0; round < Rounds; ++round) {
-        QProcess lua;
-        QElapsedTimer timer;
-        timer.start();
-        lua.start(QStringLiteral("lua5.4"), arguments);
-        if (!lua.waitForFinished(600000) || lua.exitCode() != 0)
-            qFatal("lua5.4 failed on %s", qPrintable(arguments.join(u' ')));
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        vbs.push_back(timeVbscript(text));
+        lua.push_back(timeLua({luaPath}));
+        startup.push_back(timeLua({QStringLiteral("-e"), QString()}));
+        work.push_back(std::max(lua.back() - startup.back(), 0.01));
+        ratio.push_back(vbs.back() / work.back());
     }
-    return median(times);
+    return {median(vbs), median(lua), median(startup), median(work), median(ratio)};
 }
 
 // The process's resident memory in KiB (Linux).
@@ -134,21 +147,19 @@ int main(int argc, char** argv)
                               "method_calls", "string_functions"};
     // An optional argument picks one program (for profiling).
     const QString only = app.arguments().value(1);
-    // Lua's start-up: a process that runs nothing, subtracted from each program's.
-    const double startup = timeLua({QStringLiteral("-e"), QString()});
-    std::printf("goal: same-work ratio <= %.2f; Lua start-up %.2f ms subtracted\n", GoalRatio, startup);
-    std::printf("%-16s %12s %12s %12s %8s\n", "program", "VBScript ms", "Lua ms", "Lua work ms", "ratio");
+    std::printf("goal: same-work ratio <= %.2f (VBScript compile and run / Lua process less its start-up)\n",
+                GoalRatio);
+    std::printf("%-16s %12s %12s %12s %12s %8s\n", "program", "VBScript ms", "Lua ms", "start-up ms", "Lua work ms",
+                "ratio");
     bool allMet = true;
     for (const char* name : programs) {
         const QString base = QString::fromLatin1(name);
         if (!only.isEmpty() && only != base)
             continue;
-        const double vbs = timeVbscript(readProgram(base + QStringLiteral(".vbs")));
-        const double lua = timeLua({QStringLiteral(VBS_BENCH_DIR "/") + base + QStringLiteral(".lua")});
-        const double luaWork = std::max(lua - startup, 0.01);
-        const double ratio = vbs / luaWork;
-        allMet = allMet && ratio <= GoalRatio;
-        std::printf("%-16s %12.1f %12.1f %12.1f %8.2f\n", name, vbs, lua, luaWork, ratio);
+        const Measured m = measure(readProgram(base + QStringLiteral(".vbs")),
+                                   QStringLiteral(VBS_BENCH_DIR "/") + base + QStringLiteral(".lua"));
+        allMet = allMet && m.ratio <= GoalRatio;
+        std::printf("%-16s %12.1f %12.1f %12.1f %12.1f %8.2f\n", name, m.vbs, m.lua, m.luaStartup, m.luaWork, m.ratio);
     }
     if (only.isEmpty() || only == QLatin1String("memory"))
         checkMemory();

@@ -111,11 +111,8 @@ public:
         m_isNumber = Number::from(m_value, m_number);
     }
     Variant eval(Frame&) const override { return m_value; }
-    bool number(Frame&, Number& out) const override
-    {
-        out = m_number;
-        return m_isNumber;
-    }
+    const Variant* peek(Frame&) const override { return &m_value; }
+    Number numberValue(Frame&) const override { return m_isNumber ? m_number : Number{}; }
     bool constantNumber(Number& out) const override
     {
         out = m_number;
@@ -133,7 +130,12 @@ public:
     LocalNode(int offset, int slot) : ExprNode(offset), m_slot(slot) {}
     Variant eval(Frame& frame) const override { return frame.slot(m_slot); }
     const Variant* peek(Frame& frame) const override { return &frame.slot(m_slot); }
-    bool number(Frame& frame, Number& out) const override { return Number::from(frame.slot(m_slot), out); }
+    Number numberValue(Frame& frame) const override
+    {
+        Number out;
+        Number::from(frame.slot(m_slot), out);
+        return out;
+    }
     bool isVariable() const override { return true; }
     bool hasFixedRef() const override { return true; }
     int localSlot() const override { return m_slot; }
@@ -167,9 +169,12 @@ public:
     FieldNode(int offset, int index) : ExprNode(offset), m_index(index) {}
     Variant eval(Frame& frame) const override { return meOf(frame).field(m_index); }
     const Variant* peek(Frame& frame) const override { return &meOf(frame).field(m_index); }
-    bool number(Frame& frame, Number& out) const override
+    Number numberValue(Frame& frame) const override
     {
-        return frame.me && Number::from(frame.me->field(m_index), out);
+        Number out;
+        if (frame.me)
+            Number::from(frame.me->field(m_index), out);
+        return out;
     }
     bool isVariable() const override { return true; }
     Variant* ref(Frame& frame) const override { return &meOf(frame).field(m_index); }
@@ -319,14 +324,16 @@ public:
             return symbol->kind == Symbol::Kind::Variable ? &symbol->value : nullptr;
         return m_fallback >= 0 ? &frame.slot(m_fallback) : nullptr;
     }
-    bool number(Frame& frame, Number& out) const override
+    Number numberValue(Frame& frame) const override
     {
+        Number out;
         if (Symbol* symbol = lookup(frame)) {
             if (symbol->kind == Symbol::Kind::Variable || symbol->kind == Symbol::Kind::Constant)
-                return Number::from(symbol->value, out);
-            return false;
+                Number::from(symbol->value, out);
+        } else if (m_fallback >= 0) {
+            Number::from(frame.slot(m_fallback), out);
         }
-        return m_fallback >= 0 && Number::from(frame.slot(m_fallback), out);
+        return out;
     }
 
     void assign(Frame& frame, Variant value, bool isSet) const override
@@ -695,14 +702,16 @@ public:
             out.push_back(node->eval(frame));
         }
     }
-    bool number(Frame& frame, Number& out) const override
+    Number numberValue(Frame& frame) const override
     {
         // A call of a procedure is no plain read: skip the element lookup
         // while the names are those it was last found with.
+        Number out;
         if (m_procedureSeen == frame.engine.generation())
-            return false;
-        const Variant* value = element(frame, false);
-        return value && Number::from(*value, out);
+            return out;
+        if (const Variant* value = element(frame, false))
+            Number::from(*value, out);
+        return out;
     }
     // The array element to overwrite, when the target is one (see element()).
     Variant* existing(Frame& frame) const override { return element(frame, true); }
@@ -871,18 +880,27 @@ public:
         return read<L>(frame, *m_left, m_leftSlot, m_rightNumber, a)
             && read<R>(frame, *m_right, m_rightSlot, m_rightNumber, b);
     }
-    bool number(Frame& frame, Number& out) const override
+    Number numberValue(Frame& frame) const override
     {
-        Number a, b;
-        return operands(frame, a, b) && ops::arithmetic(op(), a, b, out);
+        Number a, b, out;
+        if (operands(frame, a, b) && ops::arithmetic(op(), a, b, out))
+            return out;
+        return {};
     }
 
     bool truth(Frame& frame) const override
     {
-        Number a, b;
-        bool result;
-        if (operands(frame, a, b) && ops::compare(op(), a, b, result))
-            return result;
+        if (L != AnyOperand || m_misses.worthTrying()) {
+            Number a, b;
+            bool result;
+            if (operands(frame, a, b)) {
+                m_misses.hit();
+                if (ops::compare(op(), a, b, result))
+                    return result;
+            } else {
+                m_misses.miss();
+            }
+        }
         return ExprNode::truth(frame);
     }
 
@@ -902,14 +920,27 @@ public:
             }
         }
         Variant left = m_left->eval(frame);
-        Variant right = m_right->eval(frame);
+        // The right operand as stored (a constant, a local) is read without a
+        // copy; the left one is evaluated first, so it cannot change it any
+        // more (unless it is an object whose default member runs below).
+        Variant held;
+        const Variant* right = left.isObject() ? nullptr : m_right->peek(frame);
+        if (!right || right->isObject() || right->isByRef()) {
+            held = m_right->eval(frame);
+            right = &held;
+        }
+        // Operands that only turn out to be numbers once evaluated (calls).
+        if (Number a, b, r; Number::from(left, a) && Number::from(*right, b) && ops::arithmetic(op(), a, b, r))
+            return r.toVariant();
         if (op() == ast::Op::Is)
-            return Variant(ops::same(left, right));
+            return Variant(ops::same(left, *right));
         if (left.isObject())
             left = left.value();
-        if (right.isObject())
-            right = right.value();
-        return ops::binary(op(), left, right, m_literal);
+        if (right->isObject()) {
+            held = right->value();
+            right = &held;
+        }
+        return ops::binary(op(), left, *right, m_literal);
     }
 
 private:

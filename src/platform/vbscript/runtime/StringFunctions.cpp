@@ -4,6 +4,7 @@
 #include "vbscript/TextLimit.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vbs::runtime::builtin {
 
@@ -50,6 +51,19 @@ QChar firstChar(Arguments &args)
     if (text.isEmpty())
         invalidArgument();
     return text.at(0);
+}
+
+// The text of one character: those of Latin-1 are shared, made once, so
+// that loops taking a text apart one character at a time allocate nothing.
+QString oneCharacter(QChar c)
+{
+    static const std::array<QString, 256> latin1 = [] {
+        std::array<QString, 256> texts;
+        for (int i = 0; i < 256; ++i)
+            texts[size_t(i)] = QString(QChar(char16_t(i)));
+        return texts;
+    }();
+    return c.unicode() < 256 ? latin1[c.unicode()] : QString(c);
 }
 
 // A length or count argument: Error 94 for Null, 5 when negative.
@@ -267,6 +281,15 @@ Variant Mid(Arguments &args)
     if (start < 1)
         invalidArgument();
     const int length = given(args, 2) ? countOf(args, 2) : -1;
+    // A text as passed is cut without a copy of it.
+    if (const Variant *plain = plainArgument(args, 0); plain && plain->isString()) {
+        const QString &s = plain->rawString();
+        if (start > s.size())
+            return Variant(QString());
+        if (length == 1)
+            return Variant(oneCharacter(s.at(start - 1)));
+        return Variant(length < 0 ? s.mid(start - 1) : s.mid(start - 1, length));
+    }
     return nullOr(args, [&](const QString &s) {
         if (start > s.size())
             return QString();
