@@ -117,9 +117,9 @@ void dressQueryButtons(QToolBar *bar)
     const struct {
         const char *key, *tip, *picture;
     } looks[] = {
-        {"Execute", "Execute", "k23"},          {"Prev", "Previous Query", "k27"},
-        {"Next", "Next Query", "k28"},          {"Open", "Open SQL Script", "k4"},
-        {"Save", "Save SQL Script", "k5"},      {"Template", "Insert fromTemplate", "k52"},
+        {"Execute", "Execute", "k134"},         {"Prev", "Previous Query", "k27"},
+        {"Next", "Next Query", "k28"},          {"Open", "Open SQL Script", "k2"},
+        {"Save", "Save SQL Script", "k3"},      {"Template", "Insert fromTemplate", "k52"},
         {"Builder", "Query Builder", "k22"},    {"Wizard", "Wizards", "k73"},
         {"ExpImp", "", "k74"},
     };
