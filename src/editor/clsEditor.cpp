@@ -11,6 +11,7 @@
 #include "data/EditorSettings.h"
 #include "data/clsSQLEditor.h"
 #include "designer/clsDocument.h"
+#include "inspector/clsPropView.h"
 #include "mainwindow/FileMenu.h"
 #include "mainwindow/KeyedToolBar.h"
 #include "mainwindow/frmMain.h"
@@ -532,7 +533,7 @@ void clsEditor::Activate(const QString &strName, qint16 intMode, qint32 Line, qi
     Load(Name);
     Show();
     ignoringErrors([&] { app.RefreshProjectExplorer(false); });
-    // The property inspector's module page comes with the inspector.
+    ignoringErrors([] { ::Globals::PropertyInspector().RefreshModuleProperties(); });
     Script->setModified(false);
     Script->setReadOnly(false);
     Script->EditorCall70();
