@@ -5,6 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${VELMO_BUILD_DIR:-build}
+# ccache hashes paths inside the checkout relative to it, so that another
+# checkout of the same sources (a CI clone, a worktree) reuses its objects.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 BUILD_TYPE=${VELMO_BUILD_TYPE:-RelWithDebInfo}
 cached=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null || true)
 if [[ ! -f "$BUILD_DIR/build.ninja" || "$cached" != "$BUILD_TYPE" ]]; then

@@ -1,6 +1,7 @@
 // Prints the cost of a property read and a two-argument method call through
 // dispatch (member id looked up once) next to the same calls through a C++
 // virtual function, and their ratio (goal: at most 5, no heap allocation);
+// the read once more through a Ref (its checked ->) against the raw pointer;
 // then counts heap allocations made by Variant arithmetic on numbers
 // (expected: none).
 #include "../BenchSupport.h"
@@ -86,6 +87,13 @@ int main()
         keep(result.rawLong());
     });
     const long long readAllocations = g_allocations - beforeRead;
+    // The same read through a Ref, whose -> checks for an empty reference
+    // (error 91): the check must not show in the cost of a dispatch.
+    const Ref<Object> held(object);
+    double refRead = nanosPerCall([&](int) {
+        Variant result = held->invoke(levelId, PropertyGet, Args());
+        keep(result.rawLong());
+    });
     const long long beforeCall = g_allocations;
     const auto [virtualCall, dispatchCall] = nanosSideBySide([&](int i) { keep(plain->add(i, 2)); }, [&](int i) {
         Variant args[] = {Variant(i), Variant(2)};
@@ -100,6 +108,8 @@ int main()
     std::printf("%-40s %10s %10s %8s\n", "operation", "virtual", "dispatch", "ratio");
     std::printf("%-40s %8.2fns %8.2fns %7.1fx\n", "property read (cached id)", virtualRead, dispatchRead,
                 dispatchRead / virtualRead);
+    std::printf("%-40s %10s %8.2fns %7.2fx\n", "property read through a checked Ref", "", refRead,
+                refRead / dispatchRead);
     std::printf("%-40s %8.2fns %8.2fns %7.1fx\n", "method call, 2 arguments (cached id)", virtualCall,
                 dispatchCall, dispatchCall / virtualCall);
 

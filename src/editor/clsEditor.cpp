@@ -10,7 +10,9 @@
 #include "core/modMain.h"
 #include "data/EditorSettings.h"
 #include "data/clsSQLEditor.h"
+#include "designer/RunMenus.h"
 #include "designer/clsDocument.h"
+#include "inspector/clsPropView.h"
 #include "mainwindow/FileMenu.h"
 #include "mainwindow/KeyedToolBar.h"
 #include "mainwindow/frmMain.h"
@@ -420,6 +422,10 @@ void clsEditor::Show()
     window.setEnabled(true);
     window.showTree(window.tvProject);
     window.tvDocs->setVisible(false);
+    // Reached from run mode (its toolbar's "Editor"): the code view is a
+    // design view and carries the design menus.
+    if (::Globals::RunDocument().Active)
+        RunMenus::setRunMode(window, false);
     ::Globals::RunDocument().Active = false;
 
     const auto show = [](QAction *a) { a->setVisible(true); };
@@ -532,7 +538,7 @@ void clsEditor::Activate(const QString &strName, qint16 intMode, qint32 Line, qi
     Load(Name);
     Show();
     ignoringErrors([&] { app.RefreshProjectExplorer(false); });
-    // The property inspector's module page comes with the inspector.
+    ignoringErrors([] { ::Globals::PropertyInspector().RefreshModuleProperties(); });
     Script->setModified(false);
     Script->setReadOnly(false);
     Script->EditorCall70();

@@ -67,6 +67,8 @@
 #include "zip/ZipControl.h"
 #include "sheet/widget/SheetControl.h"
 
+#include <QApplication>
+#include <QWindow>
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
@@ -112,6 +114,13 @@ frmMain::frmMain()
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(appName);
     resize(1000, 700);
+    // Becoming the focused window again (after a dialog closed, say) lays the
+    // panes out as a resize does. A dialog shares its parent's activation,
+    // so the window's own activation events would not tell.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
+        if (focus && focus == windowHandle())
+            resizeHandling();
+    });
 
     MenuSetup::build(*this);
     FileMenu::build(*this);
@@ -125,6 +134,7 @@ frmMain::frmMain()
     connect(mnpDatabaseSQLBulder, &QAction::triggered, this, [this] { Handlers.mnpDatabaseSQLBulder(); });
     mnpAddIns = MenuSetup::menu(*this, QStringLiteral("mnpAddIns"));
     mnpAddInsManager = mnpAddIns->addAction(QStringLiteral("&Add-Ins Manager..."));
+    mnpAddInsManager->setObjectName(QStringLiteral("mnpAddInsManager"));
     connect(mnpAddInsManager, &QAction::triggered, this, [] { Globals::Addins().Show(); });
     mnpAddInsList.append(mnpAddIns->addSeparator());
     connect(mnpAddIns, &QMenu::triggered, this, &frmMain::mnpAddInsList_Click);
@@ -454,7 +464,7 @@ void frmMain::showProjectExplorer(const ExplorerModel &model)
         trees[i]->setVisible(false);
     }
     KeyedTree &tree = KeyedTree::of(tvProject);
-    tree.setImageList(&ImageList::toolbarIcons());
+    tree.setImageList(&ImageList::explorerIcons());
     tvProject->setEnabled(true);
     ProjectExplorer::build(tree, model);
     for (int i = 0; i < 3; ++i)
@@ -571,6 +581,11 @@ void frmMain::relayout()
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    resizeHandling();
+}
+
+void frmMain::resizeHandling()
+{
     // Redrawn once, after every pane has its place.
     setUpdatesEnabled(false);
     const int sheetRedraw = ctrDocument->SheetOption(62);

@@ -16,7 +16,6 @@
 #include "project/Forms.h"
 #include "sheet/F1Book.h"
 
-#include <stdexcept>
 
 using automation::opt;
 using automation::Variant;
@@ -119,23 +118,16 @@ const automation::ClassInfo &clsViewField::staticClassInfo()
     return info;
 }
 
+// A form or design field that is gone has shown the collection's message;
+// the caller gets error 91 for it, which raises no second message.
 sheet::F1Book &clsViewField::grid() const
 {
-    auto form = Globals::App().Forms()->Item(Variant(ID));
-    if (!form)
-        throw std::runtime_error("form not found");
-    return *form->View()->Grid();
+    return *Globals::App().Forms()->Item(Variant(ID))->View()->Grid();
 }
 
 Field &clsViewField::designField() const
 {
-    auto form = Globals::App().Forms()->Item(Variant(ID));
-    if (!form)
-        throw std::runtime_error("form not found");
-    auto field = form->Fields()->Item(Variant(Name));
-    if (!field)
-        throw std::runtime_error("field not found");
-    return *field;
+    return *Globals::App().Forms()->Item(Variant(ID))->Fields()->Item(Variant(Name));
 }
 
 int16_t clsViewField::TabIndex() const { return designField().TabIndex(); }
@@ -318,6 +310,22 @@ void clsViewField::Activate(int32_t &Row, int32_t &Col)
     }
 }
 
+namespace {
+// A cell's number; a text cell (a refresh writes many values as texts)
+// counts with the number CDbl reads in it, else as 0.
+double cellNumber(const sheet::F1Book &sheet, int32_t row, int32_t col)
+{
+    const double number = sheet.NumberSRC(1, row, col);
+    if (number != 0)
+        return number;
+    try {
+        return Variant(sheet.TextSRC(1, row, col)).toDouble();
+    } catch (const automation::Error &) {
+        return 0;
+    }
+}
+} // namespace
+
 Variant clsViewField::Calc(int16_t Oper, int32_t Row, int32_t Col, int32_t)
 {
     const QString range = Range();
@@ -342,7 +350,7 @@ Variant clsViewField::Calc(int16_t Oper, int32_t Row, int32_t Col, int32_t)
             ++count;
             if (Oper == 4)
                 continue;
-            const double v = sheet.NumberSRC(1, r, c);
+            const double v = cellNumber(sheet, r, c);
             sum += v;
             low = std::min(low, v);
             high = std::max(high, v);
