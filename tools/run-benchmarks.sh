@@ -23,8 +23,6 @@ BUILD_DIR=${VELMO_BUILD_DIR:-build}
 ./tools/build.sh >/dev/null
 # Benchmarks that take sizes (bench::sizes): --full gives them the full pair.
 sized=" bench_report bench_sql_editor "
-# The goal of the script engine's benchmark until it prints its own result lines.
-vbscript_goal=1.5
 
 logs="$BUILD_DIR/bench/logs"
 mkdir -p "$logs"
@@ -42,8 +40,10 @@ for exe in "$BUILD_DIR"/bench/bench_* "$BUILD_DIR"/bin/bench_*; do
   QT_QPA_PLATFORM=offscreen timeout 3600 "$exe" "${args[@]}" </dev/null >"$logs/$name.txt" 2>&1 || status=$?
   rows=$(grep '^@result|' "$logs/$name.txt" | cut -d'|' -f2- || true)
   if [[ -z "$rows" && $name == bench_vbscript ]]; then
-    # Its table: program, engine ms, Lua ms, …, the ratio last.
-    rows=$(awk -v goal="$vbscript_goal" '
+    # Its table: program, engine ms, Lua ms, …, the same-work ratio last;
+    # its goal on the line "goal: … <= N".
+    goal=$(sed -n 's/^goal:.*<= *\([0-9.]*\).*/\1/p' "$logs/$name.txt" | head -n1)
+    rows=$(awk -v goal="${goal:-0}" '
       $1 ~ /^[a-z_]+$/ && $NF ~ /^[0-9.]+$/ && NF >= 4 {
         printf "%s|Lua 5.4, same program|%.2f|<= %.2f|%s\n", $1, $NF, goal, ($NF <= goal ? "meets" : "misses") }' \
       "$logs/$name.txt")
