@@ -13,6 +13,7 @@
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "core/modCommonFunctions.h"
+#include "fileio/AtomicFile.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
 
 clsZip &Globals::PackageZip()
 {
@@ -196,13 +196,11 @@ bool clsZip::Save()
         code = zip->zip();
         zip->setZipFileName(target);
         if (code == 0) {
-            std::error_code error;
-            std::filesystem::rename(partial.toStdString(), target.toStdString(), error);
-            if (error) {
+            // A package written over an older one keeps that one's mode.
+            QString reason;
+            if (!fileio::AtomicFile::replace(partial, target, &reason)) {
                 QFile::remove(partial);
-                ui::PromptService::msgBox(QStringLiteral("Unsuccessful. \r\nDescription: ") +
-                                              QString::fromStdString(error.message()),
-                                          ui::vbOKOnly);
+                ui::PromptService::msgBox(QStringLiteral("Unsuccessful. \r\nDescription: ") + reason, ui::vbOKOnly);
                 return false;
             }
         }
