@@ -2,6 +2,7 @@
 // sheets, templates and the object file; reading the project back out of a
 // package.
 #include "AppSettings.h"
+#include "ProgramFileDialog.h"
 #include "CodeEditor.h"
 #include "CurrentFolder.h"
 #include "WholeFile.h"
@@ -114,14 +115,10 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
     const bool asked = strFile.isEmpty();
     if (asked) {
         try {
-            const auto chosen = ui::PromptService::getSaveFileName(
+            const auto chosen = ProgramFileDialog::save(
                 QStringLiteral("Save Project As"), Name(),
                 QStringLiteral("Project Files (*.vmp)|*.vmp|Project Template Files (*.vpt)|*.vpt"));
-            if (!chosen || chosen->isEmpty())
-                return false;
-            if (modCommonFunctions::FileExists(*chosen) &&
-                ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(*chosen) + QStringLiteral("' already exists.Overwrite?"),
-                                          ui::vbInformation | ui::vbYesNo) != ui::vbYes)
+            if (!chosen)
                 return false;
             strFile = *chosen;
         } catch (...) {
@@ -168,24 +165,13 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
 
 void clsApp::RenewFormKeys()
 {
+    // Each own form takes a fresh key, and its component and menu labels
+    // follow it (a form of a library keeps its key).
     auto forms = Forms();
-    Components &registry = Globals::ProjectComponents();
     const int count = forms->Count();
-    for (int i = 1; i <= count; ++i) {
-        auto form = forms->Item(automation::Variant(qint32(i)));
-        if (!form || !form->Lib.isEmpty())
-            continue;
-        const QString newKey = modCommonFunctions::NewKey().toString();
-        const QString oldKey = form->Key();
-        form->setKey(newKey);
-        form->Settings()->Modified = true;
-        const QString record = registry.IDbyObjID(oldKey);
-        if (!record.isEmpty()) {
-            registry.Item(QVariant(record))->ObjID = newKey;
-            registry.Modified = true;
-        }
-        // Menu branches follow their form's key once the menu tree keeps them.
-    }
+    for (int i = 1; i <= count; ++i)
+        if (auto form = forms->Item(automation::Variant(qint32(i))))
+            form->RenewKey();
 }
 
 void clsApp::Pack()

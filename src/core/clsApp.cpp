@@ -1,4 +1,5 @@
 #include "clsApp.h"
+#include "ProgramFileDialog.h"
 #include "AppSettings.h"
 #include "CurrentFolder.h"
 #include "FailureText.h"
@@ -349,8 +350,11 @@ void clsApp::updateCaption()
                                   + QStringLiteral(")"));
 }
 
-void clsApp::Create()
+bool clsApp::Create()
 {
+    // The reset disconnects: an open transaction is settled by the user first.
+    if (!Globals::SQLEditor().SettleOpenTransaction())
+        return false;
     File.clear();
     resetProject();
     HostedControls &controls = Globals::Controls();
@@ -381,6 +385,7 @@ void clsApp::Create()
     RefreshProjectExplorer(false);
     window.SizeControls(0);
     updateCaption();
+    return true;
 }
 
 bool clsApp::loadScript(Variant &strFile, Variant &AllForms)
@@ -415,7 +420,7 @@ void clsApp::readMenuWidthAndFolder()
 bool clsApp::Load(QString &strFile, bool AllForms)
 {
     if (strFile.isEmpty()) {
-        const auto chosen = ui::PromptService::getOpenFileName(
+        const auto chosen = ProgramFileDialog::open(
             QStringLiteral("Open"), QString(),
             QStringLiteral("Project Files (*.vmp)|*.vmp|Project Template Files (*.vpt)|*.vpt"));
         if (!chosen) {
@@ -443,6 +448,9 @@ bool clsApp::Load(QString &strFile, bool AllForms)
             return false;
         }
     }
+    // The reset disconnects: an open transaction is settled by the user first.
+    if (!Globals::SQLEditor().SettleOpenTransaction())
+        return false;
     try {
         return loadProject(strFile, path, AllForms);
     } catch (...) {

@@ -83,7 +83,9 @@ public:
     bool Load(QString &strFile, bool AllForms = false);
     bool RecentFilesUpdate(const QString &File);
     bool Connect();
-    void Create();
+    // A new untitled project. False, with the open project untouched, when
+    // the user cancels the question about an open transaction.
+    bool Create();
     // Rebuilds the project explorer tvProject: the one-file view while the
     // editor holds a script file, else the code view (editor shown) or,
     // with ViewChange, the design view.

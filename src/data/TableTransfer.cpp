@@ -1,4 +1,5 @@
 #include "TableTransfer.h"
+#include "core/ProgramFileDialog.h"
 
 #include "clsODBC.h"
 #include "frmSelectDataSource.h"
@@ -168,8 +169,8 @@ QString TableTransfer::AskTableFile(int DataType, bool Save)
     default:
         break;
     }
-    const std::optional<QString> chosen = Save ? PromptService::getSaveFileName(dialogTitle, QString(), filter)
-                                               : PromptService::getOpenFileName(dialogTitle, QString(), filter);
+    const std::optional<QString> chosen = Save ? ProgramFileDialog::save(dialogTitle, QString(), filter)
+                                               : ProgramFileDialog::open(dialogTitle, QString(), filter);
     return chosen.value_or(QString());
 }
 

@@ -5,6 +5,7 @@
 #include "core/AppMenus.h"
 #include "core/AppWindow.h"
 #include "core/CodeEditor.h"
+#include "core/CurrentFolder.h"
 #include "core/DatabaseTreeView.h"
 #include "core/DesignView.h"
 #include "core/ExplorerTrees.h"
@@ -20,6 +21,7 @@
 
 #include "core/AppSetting.h"
 #include "core/AppSettings.h"
+#include "core/ProgramFileDialog.h"
 #include "core/ProgramFolder.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
@@ -426,7 +428,7 @@ void clsSQLEditor::Load()
     if (!SaveModified())
         return;
     const std::optional<QString> chosen =
-        PromptService::getOpenFileName(QStringLiteral("Open"), QString(), SqlFilter);
+        ProgramFileDialog::open(QStringLiteral("Open"), QString(), SqlFilter);
     if (!chosen || chosen->isEmpty())
         return;
     const QString path = *chosen;
@@ -456,15 +458,10 @@ void clsSQLEditor::Save()
 
 bool clsSQLEditor::SaveAs()
 {
-    const std::optional<QString> chosen = PromptService::getSaveFileName(QStringLiteral("Save"), File, SqlFilter);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<QString> chosen = ProgramFileDialog::save(QStringLiteral("Save"), File, SqlFilter);
+    if (!chosen)
         return false;
-    const QString path = *chosen;
-    if (QFileInfo::exists(path)
-        && PromptService::msgBox(QStringLiteral("'") + ui::quoted(path) + QStringLiteral("' already exists.Overwrite?"),
-                                 ui::vbInformation + ui::vbYesNo, QStringLiteral("Velmora"))
-               != ui::vbYes)
-        return false;
+    const QString path = CurrentFolder::resolve(*chosen);
     if (!Query()->SaveFile(path, true))
         return false;
     File = path;

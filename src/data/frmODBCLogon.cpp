@@ -1,6 +1,7 @@
 #include "frmODBCLogon.h"
 
 #include "core/DatabaseTreeView.h"
+#include "core/ProgramFileDialog.h"
 #include "DataSourceList.h"
 #include "clsODBC.h"
 #include "clsSQLEditor.h"
@@ -163,7 +164,7 @@ void frmODBCLogon::cmdFile_Click()
         filter = QStringLiteral("Dbase Files (*.dbf)|*.dbf");
     else if (kind.startsWith(QStringLiteral("Text")))
         filter = QStringLiteral("Text Files (*.txt)|*.txt");
-    const auto chosen = ui::PromptService::getOpenFileName(QStringLiteral("Open"), QString(), filter);
+    const auto chosen = ProgramFileDialog::open(QStringLiteral("Open"), QString(), filter);
     if (!chosen || chosen->isEmpty() || !modCommonFunctions::FileExists(*chosen))
         return;
     // Folder kinds keep their tables as files of one folder.

@@ -1,5 +1,6 @@
 #include "FormatControls.h"
 
+#include "DesignSheetSelection.h"
 #include "EditCommands.h"
 
 #include "mainwindow/frmMain.h"
@@ -63,11 +64,6 @@ void applyToSelection(sheet::F1Book &design, bool differs, const std::function<v
         design.SetFocus();
 }
 
-QString sizeText(int twentieths)
-{
-    return QString::number(twentieths / 20.0);
-}
-
 // Validate: the box's value applied as it leaves; what the sheet refused
 // gives way to the selection's value again.
 class LeavingBox : public QObject {
@@ -89,7 +85,7 @@ protected:
         EditCommands::reportingErrors([this] {
             m_size ? FormatControls::applyFontSize(m_window, true) : FormatControls::applyFontName(m_window, true);
             const sheet::F1Book &design = *m_window.ctrTemplate;
-            const QString shown = m_size ? sizeText(design.FontSize()) : design.FontName();
+            const QString shown = m_size ? DesignSheetSelection::pointsText(design.FontSize()) : design.FontName();
             if (m_box->currentText() != shown && !(m_size && FormatControls::leadingNumber(m_box->currentText()) * 20
                                                                   == design.FontSize()))
                 m_box->setEditText(shown);

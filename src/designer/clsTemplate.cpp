@@ -1,6 +1,7 @@
 #include "clsTemplate.h"
 #include "AddInTools.h"
 #include "DesignMenus.h"
+#include "DesignSheetSelection.h"
 #include "RunMenus.h"
 #include "SeparatorPruning.h"
 #include "clsDocument.h"
@@ -167,7 +168,8 @@ void clsTemplate::Activate()
         if (auto *name = w.findChild<QComboBox *>(QStringLiteral("cmbFontName")))
             name->setCurrentText(design.FontName());
         if (auto *size = w.findChild<QComboBox *>(QStringLiteral("cmbFontSize")))
-            size->setCurrentText(QString::number(design.FontSize() / 20));
+            // With its fraction: the box applies a text that differs from the selection's.
+            size->setCurrentText(DesignSheetSelection::pointsText(design.FontSize()));
     });
     skipOnError([&] {
         w.setEnabled(true);

@@ -3,6 +3,7 @@
 
 #include "core/CurrentFolder.h"
 #include "core/FileError.h"
+#include "core/ProgramFileDialog.h"
 #include "core/ProgramFolder.h"
 #include "core/WholeFile.h"
 #include "core/clsApp.h"
@@ -244,6 +245,7 @@ void clsEditor::forgetScript()
 {
     Mode = 0;
     Name.clear();
+    m_loaded = {};
     if (!Script)
         return;
     {
@@ -279,21 +281,36 @@ bool clsEditor::Save()
 
 bool clsEditor::writeBack()
 {
+    // The document is found by the runtime key it was loaded under, so a form
+    // or module renamed meanwhile still gets its edits; one removed meanwhile
+    // gets nothing, and the save is still done.
     StoredScript stored;
     if (Mode == 2) {
         auto forms = ::Globals::App().Forms();
-        if (!forms->HasName(Name)) {
-            forms->Item(Variant(Name)); // says the form is not found
-            return false;
-        }
-        stored = storedScript(forms->Item(Variant(Name)));
+        const QString key = loadedKey();
+        automation::Ref<Form> form;
+        if (!key.isEmpty())
+            form = forms->find(key);
+        else if (forms->HasName(Name))
+            form = forms->Item(Variant(Name));
+        if (!form)
+            return true;
+        Name = m_loaded.name = form->Name();
+        stored = storedScript(form);
     } else {
         auto modules = ::Globals::App().Modules();
-        if (!modules->HasName(Name)) {
-            modules->Item(Variant(Name));
-            return false;
+        const QString key = loadedKey();
+        automation::Ref<Module> module;
+        if (!key.isEmpty()) {
+            if (modules->Has(Variant(key)))
+                module = modules->Item(Variant(key));
+        } else if (modules->HasName(Name)) {
+            module = modules->Item(Variant(Name));
         }
-        stored = storedScript(modules->Item(Variant(Name)));
+        if (!module)
+            return true;
+        Name = m_loaded.name = module->Name();
+        stored = storedScript(module);
     }
     if (!stored.text)
         return false;
@@ -314,15 +331,10 @@ bool clsEditor::SaveAs(const QString &strFile)
     try {
         QString file = strFile;
         if (file.isEmpty()) {
-            const std::optional<QString> chosen = PromptService::getSaveFileName(QStringLiteral("Save"), Name, ScriptFilter);
-            if (!chosen || chosen->isEmpty())
+            const std::optional<QString> chosen = ProgramFileDialog::save(QStringLiteral("Save"), Name, ScriptFilter);
+            if (!chosen)
                 return false;
             file = *chosen;
-            if (modCommonFunctions::FileExists(CurrentFolder::resolve(file))
-                && PromptService::msgBox(QStringLiteral("'") + file + QStringLiteral("' already exists.Overwrite?"),
-                                         ui::vbInformation | ui::vbYesNo, AppTitle)
-                       != ui::vbYes)
-                return false;
         }
         WholeFile::write(CurrentFolder::resolve(file), Script->Text().toUtf8());
         if (Mode == 1) {
@@ -344,7 +356,7 @@ bool clsEditor::Load(const QString &strFile)
     try {
         if (Mode == 1) {
             if (file.isEmpty()) {
-                const std::optional<QString> chosen = PromptService::getOpenFileName(QStringLiteral("Open"), QString(), ScriptFilter);
+                const std::optional<QString> chosen = ProgramFileDialog::open(QStringLiteral("Open"), QString(), ScriptFilter);
                 if (!chosen || chosen->isEmpty())
                     return false;
                 file = *chosen;
@@ -371,12 +383,19 @@ bool clsEditor::Load(const QString &strFile)
             result = true;
         } else if (Mode == 2 || Mode == 3) {
             StoredScript stored;
+            m_loaded = {};
             if (Mode == 2) {
-                stored = storedScript(::Globals::App().Forms()->Item(Variant(Name)));
+                const automation::Ref<Form> form = ::Globals::App().Forms()->Item(Variant(Name));
+                if (form)
+                    m_loaded = {Mode, Name, form->ID};
+                stored = storedScript(form);
             } else {
                 auto modules = ::Globals::App().Modules();
                 modules->CurId = modules->GetIDbyName(Name);
-                stored = storedScript(modules->Item(Variant(Name)));
+                const automation::Ref<Module> module = modules->Item(Variant(Name));
+                if (module)
+                    m_loaded = {Mode, Name, module->ID};
+                stored = storedScript(module);
             }
             if (!stored.text)
                 throw automation::Error(91);

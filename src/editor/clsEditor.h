@@ -201,6 +201,15 @@ private:
 
     clsINI TemplateIni;
     bool m_loading = false;
+    // The form or module Load showed in modes 2 and 3, by its runtime key:
+    // Save finds it by this key, whatever its name has become meanwhile. It
+    // holds only while Mode and Name are still the ones Load had.
+    struct LoadedDocument {
+        qint16 mode = 0;
+        QString name;
+        QString key;
+    } m_loaded;
+    QString loadedKey() const { return m_loaded.mode == Mode && m_loaded.name == Name ? m_loaded.key : QString(); }
     Catalogue m_catalogue = Catalogue::None;
 };
 

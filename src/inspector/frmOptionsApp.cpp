@@ -3,6 +3,7 @@
 #include "core/AppSetting.h"
 #include "core/AppSettings.h"
 #include "core/AppWindow.h"
+#include "core/ProgramFileDialog.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "data/clsODBC.h"
@@ -268,7 +269,7 @@ void frmOptionsApp::cmdConnect_Click()
 
 void frmOptionsApp::pickFile(const QString &boxName, const QString &filter)
 {
-    const auto chosen = ui::PromptService::getOpenFileName(QStringLiteral("Open"), QString(), filter);
+    const auto chosen = ProgramFileDialog::open(QStringLiteral("Open"), QString(), filter);
     if (!chosen || chosen->isEmpty() || !modCommonFunctions::FileExists(*chosen))
         return;
     findChild<QLineEdit *>(boxName)->setText(modCommonFunctions::GetToken(-1, *chosen, QStringLiteral("/")));

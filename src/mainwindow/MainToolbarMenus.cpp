@@ -3,10 +3,11 @@
 #include "frmMain.h"
 
 #include "automation/Variant.h"
+#include "core/CurrentFolder.h"
+#include "core/ProgramFileDialog.h"
 #include "core/modCommonFunctions.h"
 #include "designer/clsDocument.h"
 #include "project/ActiveForm.h"
-#include "script/clsPubFunc.h"
 #include "view/View.h"
 
 #include <QAction>
@@ -50,14 +51,11 @@ void MainToolbarMenus::runModeClick(QAction *button, QAction *entry)
     } else if (key == QLatin1String("DocExFile")) {
         // The export writes a workbook of today's format, so its name and
         // filter say .xlsx; the dialog asks before replacing a file.
-        Variant title(QStringLiteral("Save As"));
-        Variant name(Globals::ActiveForm().Caption().trimmed() + QStringLiteral(".xlsx"));
-        Variant filter(QStringLiteral("MS Excel Files (*.xlsx)|*.xlsx"));
-        Variant flags{qint32(SaveFlags)};
-        Variant chosen = Globals::Sys().SaveFileDlg(title, name, filter, flags);
-        const QString file = chosen.toString();
-        if (file.isEmpty())
+        const auto chosen = ProgramFileDialog::save(QStringLiteral("Save As"),
+                                                    Globals::ActiveForm().Caption().trimmed() + QStringLiteral(".xlsx"),
+                                                    QStringLiteral("MS Excel Files (*.xlsx)|*.xlsx"));
+        if (!chosen)
             return;
-        Globals::ActiveForm().View()->ExportToExcel(file, false, false);
+        Globals::ActiveForm().View()->ExportToExcel(CurrentFolder::resolve(*chosen), false, false);
     }
 }

@@ -13,5 +13,4 @@ public:
     // One pick in run mode; an entry no branch names does nothing.
     static void runModeClick(QAction *button, QAction *entry);
 
-    static constexpr int SaveFlags = 12;
 };

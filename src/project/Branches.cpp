@@ -230,6 +230,22 @@ QString Branches::IDbyFormKey(const QString &sFormKey) const
     return {};
 }
 
+int Branches::MoveFormKey(const QString &oldKey, const QString &newKey)
+{
+    if (oldKey.isEmpty())
+        return 0;
+    int moved = 0;
+    for (const auto &branch : m_branches) {
+        if (branch->FormKey.compare(oldKey, Qt::CaseInsensitive) == 0) {
+            branch->FormKey = newKey;
+            ++moved;
+        }
+    }
+    if (moved > 0)
+        Modified = true;
+    return moved;
+}
+
 void Branches::Refresh()
 {
     Globals::App().RefreshMenu(false);

@@ -46,6 +46,10 @@ public:
     bool Has(const automation::Variant &vntName) const { return find(vntName) >= 0; }
     QString IDbyName(const QString &Name) const;
     QString IDbyFormKey(const QString &sFormKey) const;
+    // Every label that opens the form of oldKey (without case) opens newKey
+    // instead, and the tree is marked modified when one did; the number moved.
+    // An empty oldKey moves nothing: it marks the labels that open no form.
+    int MoveFormKey(const QString &oldKey, const QString &newKey);
     // Rebuilds the run-time menu tree without form links.
     void Refresh();
 

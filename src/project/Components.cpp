@@ -326,10 +326,14 @@ bool Components::LoadForms(bool AllForms)
         if (result) {
             c.Missing = false;
             auto form = forms->find(forms->CurId);
-            if (auto name = form->Settings()->Item(automation::Variant(QStringLiteral("Name"))))
-                name->setValue(automation::Variant(c.ObjName));
-            if (auto id = form->Settings()->Item(automation::Variant(QStringLiteral("ID"))))
-                id->setValue(automation::Variant(c.ObjID));
+            // The record's name and key win; a form that already has them
+            // stays unmodified, so an untouched project closes without a question.
+            for (const auto &[setting, value] : {std::pair{QStringLiteral("Name"), c.ObjName},
+                                                 std::pair{QStringLiteral("ID"), c.ObjID}}) {
+                if (auto entry = form->Settings()->Item(automation::Variant(setting)))
+                    if (entry->value().toString() != value)
+                        entry->setValue(automation::Variant(value));
+            }
         } else {
             // The record stays (and is saved as it was), shown as missing.
             c.Missing = true;

@@ -2,8 +2,10 @@
 #include "core/AppWindow.h"
 #include "core/DesignView.h"
 #include "core/HostedControls.h"
+#include "core/ProgramFileDialog.h"
 #include "core/PropertyDialogs.h"
 #include "core/RunView.h"
+#include "Branches.h"
 #include "Components.h"
 #include "Field.h"
 #include "Fields.h"
@@ -445,8 +447,10 @@ bool Form::Save(bool WithObjFile)
             if (WithObjFile)
                 SaveObj();
         }
-        if (!SaveScript(QString()))
-            throw std::runtime_error("the script cannot be written");
+        // False only keeps an existing script file when the script was
+        // emptied; the form's save goes on, as a module's does. A script that
+        // cannot be written throws, and that does fail the save.
+        SaveScript(QString());
     } catch (...) {
         ui::PromptService::msgBox(QStringLiteral("Form '") + ui::quoted(file) + QStringLiteral("' could not be saved") +
                                       FailureText::reasonLine(std::current_exception()),
@@ -462,19 +466,11 @@ bool Form::SaveAs(const QString &strFile, int16_t intType, const QString &Title,
     QString file = strFile;
     const bool fromDialog = file.isEmpty();
     if (fromDialog) {
-        const auto chosen = ui::PromptService::getSaveFileName(
+        const auto chosen = ProgramFileDialog::save(
             Title, Name(), QStringLiteral("Form Files (*.vmf)|*.vmf|Form Template Files (*.vft)|*.vft"));
-        if (!chosen || chosen->isEmpty())
+        if (!chosen)
             return false;
         file = *chosen;
-        // A name typed without the form's extension gets it.
-        if (!file.endsWith(QStringLiteral(".vmf"), Qt::CaseInsensitive) &&
-            !file.endsWith(QStringLiteral(".vft"), Qt::CaseInsensitive))
-            file += QStringLiteral(".vmf");
-        if (modCommonFunctions::FileExists(CurrentFolder::resolve(file)) &&
-            ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(file) + QStringLiteral("' already exists.Overwrite?"),
-                                      ui::vbYesNo + ui::vbInformation) != ui::vbYes)
-            return false;
     }
     auto save = [&] {
         setFile(file);
@@ -487,8 +483,7 @@ bool Form::SaveAs(const QString &strFile, int16_t intType, const QString &Title,
         if (intType != 12)
             return true;
         ScriptModified = true;
-        if (!SaveScript(scriptFileFor(file)))
-            return false;
+        SaveScript(scriptFileFor(file));
         skipOnError([&] { Globals::App().RefreshProjectExplorer(false); });
         m_grid->setModified(false);
         return true;
@@ -516,6 +511,9 @@ void Form::RenewKey()
         registry.Item(QVariant(record))->ObjID = fresh;
         registry.Modified = true;
     }
+    // Every label of the menu tree that opens this form follows it, not only
+    // the first: two labels on one form both keep opening it.
+    Globals::App().Branches()->MoveFormKey(old, fresh);
 }
 
 void Form::ShowFormProperties()

@@ -152,9 +152,11 @@ public:
     QString GetSnapNameUndo() const { return m_snapshots.GetSnapNameUndo(); }
     QString GetSnapNameRedo() const { return m_snapshots.GetSnapNameRedo(); }
     const FormSnapshots &snapshots() const { return m_snapshots; }
+    // A fresh persistent key for a copy saved under a new name; its component
+    // and every menu label that opened the form follow. Library forms keep theirs.
+    void RenewKey();
 
 private:
-    void RenewKey();
 
     std::unique_ptr<sheet::F1Book> m_grid;
     automation::Ref<::Settings> m_settings;

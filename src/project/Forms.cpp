@@ -5,6 +5,7 @@
 
 #include "automation/ClassBuilder.h"
 #include "core/CurrentFolder.h"
+#include "core/ProgramFileDialog.h"
 #include "core/Settings.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
@@ -97,7 +98,7 @@ bool Forms::add(QString &File, bool AddComponent, const QString &Lib)
 {
     try {
         if (File.isEmpty() && Lib.isEmpty()) {
-            const auto chosen = ui::PromptService::getOpenFileName(
+            const auto chosen = ProgramFileDialog::open(
                 QStringLiteral("Open"), QString(),
                 QStringLiteral("Form Files (*.vmf)|*.vmf|Form Template Files (*.vft)|*.vft|Excel Files (*.xls;*.xlsx)|*.xls;*.xlsx"));
             if (!chosen || chosen->isEmpty())

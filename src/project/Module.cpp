@@ -7,6 +7,7 @@
 #include "automation/Error.h"
 #include "core/FailureText.h"
 #include "core/CurrentFolder.h"
+#include "core/ProgramFileDialog.h"
 #include "core/WholeFile.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
@@ -158,13 +159,9 @@ bool Module::SaveAs(QString &strFile, const QString &Title)
     const bool asked = strFile.isEmpty();
     try {
         if (asked) {
-            const auto chosen = ui::PromptService::getSaveFileName(
+            const auto chosen = ProgramFileDialog::save(
                 Title, Name(), QStringLiteral("Module Files (*.vmm)|*.vmm|Module Template Files (*.vmt)|*.vmt"));
-            if (!chosen || chosen->isEmpty())
-                return false;
-            if (modCommonFunctions::FileExists(*chosen)
-                && ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(*chosen) + QStringLiteral("' already exists.Overwrite?"),
-                                             ui::vbInformation | ui::vbYesNo) != ui::vbYes)
+            if (!chosen)
                 return false;
             strFile = *chosen;
         }

@@ -5,6 +5,7 @@
 #include "automation/ClassBuilder.h"
 #include "automation/Enumerator.h"
 #include "core/CurrentFolder.h"
+#include "core/ProgramFileDialog.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
@@ -85,7 +86,7 @@ bool Modules::Add(QString &File, bool AddComponent, const QString &Lib)
     try {
         Components &registry = Globals::ProjectComponents();
         if (File.isEmpty()) {
-            const auto chosen = ui::PromptService::getOpenFileName(
+            const auto chosen = ProgramFileDialog::open(
                 QStringLiteral("Open"), QString(),
                 QStringLiteral("Module Files (*.vmm)|*.vmm|Module Template Files (*.vmt)|*.vmt"));
             if (!chosen || chosen->isEmpty())

@@ -16,6 +16,7 @@
 
 
 #include "core/AppSettings.h"
+#include "core/ProgramFileDialog.h"
 #include "core/ProgramFolder.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
@@ -162,7 +163,7 @@ bool Project::AddRef(QString &File)
     if (File.isEmpty()) {
         std::optional<QString> chosen;
         try {
-            chosen = ui::PromptService::getOpenFileName(QStringLiteral("Open"), QString(),
+            chosen = ProgramFileDialog::open(QStringLiteral("Open"), QString(),
                                                         QStringLiteral("Library Files (*.vml)|*.vml"));
         } catch (...) {
             return false;

@@ -8,6 +8,7 @@
 #include "core/CurrentFolder.h"
 #include "core/Settings.h"
 #include "core/PackagePasswordSetting.h"
+#include "core/ProgramFileDialog.h"
 #include "core/clsApp.h"
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
@@ -18,7 +19,9 @@
 #include "ui/VbConstants.h"
 #include "zip/ZipControl.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 
 clsZip &Globals::PackageZip()
@@ -74,6 +77,51 @@ Entries packageEntries()
     return entries;
 }
 
+// Every file of the open project that a package must never replace: the
+// project file, each own form's workbook and script, each own module and the
+// images that packing writes and then deletes.
+QStringList projectOwnFiles()
+{
+    QStringList files = packageEntries().files;
+    if (!Globals::App().File.isEmpty())
+        files << CurrentFolder::resolve(Globals::App().File);
+    Components &registry = Globals::ProjectComponents();
+    for (int i = 1; i <= registry.Count(); ++i) {
+        const Component *c = registry.Item(QVariant(i));
+        if (c->Lib.isEmpty() && c->ObjType == Components::FormType && !c->File().isEmpty())
+            files << CurrentFolder::resolve(c->File());
+    }
+    return files;
+}
+
+QString samePathKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// The project's own file that target names, or "".
+QString ownFileAt(const QString &target)
+{
+    const QString key = samePathKey(target);
+    for (const QString &file : projectOwnFiles())
+        if (!QFileInfo(file).fileName().isEmpty() && samePathKey(file) == key)
+            return file;
+    return QString();
+}
+
+bool refusedAsOwnFile(const QString &target)
+{
+    const QString own = ownFileAt(target);
+    if (own.isEmpty())
+        return false;
+    ui::PromptService::msgBox(QStringLiteral("Cannot compile into '") + ui::quoted(target) +
+                                  QStringLiteral("': it is a file of the open project"),
+                              ui::vbCritical);
+    return true;
+}
+
 int compressLevel()
 {
     bool ok = false;
@@ -92,19 +140,16 @@ bool clsZip::Save()
 {
     std::optional<QString> chosen;
     try {
-        chosen = ui::PromptService::getSaveFileName(
-            QStringLiteral("Compile"), Globals::Project().Name(),
-            QStringLiteral("Application Files (*.vmx)|*.vmx|Library Files (*.vml)|*.vml"));
+        // The project's own files are refused before the overwrite question.
+        chosen = ProgramFileDialog::save(QStringLiteral("Compile"), Globals::Project().Name(),
+                                         QStringLiteral("Application Files (*.vmx)|*.vmx|Library Files (*.vml)|*.vml"),
+                                         refusedAsOwnFile);
     } catch (...) {
         return false;
     }
-    if (!chosen || chosen->isEmpty())
+    if (!chosen)
         return false;
-    const QString target = *chosen;
-    if (modCommonFunctions::FileExists(target)
-        && ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(target) + QStringLiteral("' already exists.Overwrite?"),
-                                     ui::vbInformation | ui::vbYesNo) != ui::vbYes)
-        return false;
+    const QString target = CurrentFolder::resolve(*chosen);
 
     // A package without a form or module the project names would not run.
     const QStringList missing = Globals::ProjectComponents().MissingFiles();
@@ -132,6 +177,9 @@ bool clsZip::Save()
             ui::PromptService::msgBox(QStringLiteral("Error save project's files"), ui::vbCritical);
             return false;
         }
+        // An untitled project got its name only now.
+        if (refusedAsOwnFile(target))
+            return false;
         ProgressShown progress(QStringLiteral("Compile..."));
         zip = &Globals::Controls().zipControl();
         UnzipMemory = false;

@@ -8,6 +8,7 @@
 #include "ui/VbConstants.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTreeWidget>
 
 using automation::Variant;
@@ -227,4 +228,36 @@ TEST_F(ProjectFixture, FormEntryThatFailsEndsTheStart)
     writeIni(("PATH=" + home.path() + "\r\nFORM=Missing.vmf\r\n").toUtf8());
     velmotest::responder().expectMsgBox(ui::vbOK, "The form file '" + home.filePath("Missing.vmf") + "' cannot be read: ");
     EXPECT_EQ(modMain::Main({}), 1);
+}
+
+// A project saved by the program and opened again is untouched: closing the
+// window asks nothing, also after coming back to the design view.
+TEST_F(ProjectFixture, ASavedProjectOpensUntouchedAndClosesWithoutAQuestion)
+{
+    writeIni("");
+    ASSERT_EQ(modMain::Main({}), 0);
+    // A fraction in the design sheet's font: the size box must not apply it again.
+    Globals::frmMain().ctrTemplate->SetSelection(1, 1, 1, 1);
+    Globals::frmMain().ctrTemplate->setFontSize(10.5);
+    const QString path = home.filePath("Shop.vmp");
+    velmotest::responder().expect(ui::Prompt::Kind::SaveFile, [&](const ui::Prompt &) {
+        ui::PromptAnswer answer;
+        answer.text = home.filePath("Card");
+        return answer;
+    });
+    QString file = path;
+    qint16 type = 12;
+    ASSERT_TRUE(Globals::App().SaveAs(file, type, false));
+    ASSERT_TRUE(QFileInfo::exists(home.filePath("Card.vmf")));
+    ASSERT_FALSE(Globals::App().Modified());
+    reset();
+
+    writeIni("");
+    ASSERT_EQ(modMain::Main({path}), 0);
+    EXPECT_FALSE(Globals::App().Modified());
+    Globals::FormEditor().Activate();
+    EXPECT_FALSE(Globals::App().Modified()) << "the design view's return changes nothing";
+    Globals::frmMain().show();
+    EXPECT_TRUE(Globals::frmMain().close()) << "no \"Save Project\" question";
+    EXPECT_EQ(velmotest::responder().prompts().size(), 1) << "only the form's Save As dialog";
 }

@@ -12,6 +12,9 @@
 #include "mainwindow/SqlPaneMenus.h"
 #include "mainwindow/ViewMenu.h"
 #include "mainwindow/frmMain.h"
+#include "core/clsApp.h"
+#include "project/Form.h"
+#include "project/Forms.h"
 #include "core/modMain.h"
 
 #include "codeedit/CodeEditControl.h"
@@ -270,6 +273,52 @@ TEST_F(SqlPaneWindowTest, ConnectAndDisconnectSettleAnOpenTransactionFirst)
             choose("mnpDatabaseTransRollback");
         Globals::SQL().Disconnect();
         EXPECT_EQ(customersIn(first), c.rowsLeft);
+    }
+}
+
+// A new or another project disconnects: an open transaction is settled by
+// the user first, and Cancel leaves the open project and its transaction.
+TEST_F(SqlPaneWindowTest, NewAndOpenProjectSettleAnOpenTransactionFirst)
+{
+    const QString database = makeDatabase();
+    // Saved beside the database, its form in a file of its own.
+    qint16 type = 12;
+    const auto saveAs = [&type](QString file) {
+        Globals::App().Forms()->Item(automation::Variant(int32_t(1)))->setFile(QStringLiteral("Form1.vmf"));
+        return Globals::App().SaveAs(file, type, false);
+    };
+    Globals::App().Create();
+    const QString other = folder.filePath(QStringLiteral("Other.vmp"));
+    ASSERT_TRUE(saveAs(other));
+    const QString opened = folder.filePath(QStringLiteral("Open.vmp"));
+    struct Case {
+        bool create;
+        int answer;
+        int rowsLeft;
+    };
+    for (const Case &c : {Case{true, ui::vbCancel, 2}, Case{true, ui::vbYes, 0}, Case{false, ui::vbCancel, 2},
+                          Case{false, ui::vbNo, 2}}) {
+        SCOPED_TRACE(std::string(c.create ? "New " : "Open ") + std::to_string(c.answer));
+        ASSERT_TRUE(saveAs(opened));
+        execOn(database, {QStringLiteral("DELETE FROM Customers"),
+                          QStringLiteral("INSERT INTO Customers VALUES (1, 'Ann'), (2, 'Bob')")});
+        Globals::SQLEditor().wrkDefault = dao::DBEngine::instance().workspaces(0);
+        ASSERT_EQ(Globals::SQL().Connect(database, QString()), 0);
+        choose("mnpDatabaseTransStart");
+        ASSERT_TRUE(Globals::SQL().Execute("DELETE FROM Customers"));
+        prompts().expectMsgBox(c.answer, "A transaction is still open. Commit it?");
+        QString next = other;
+        const bool done = c.create ? Globals::App().Create() : Globals::App().Load(next, true);
+        const bool cancelled = c.answer == ui::vbCancel;
+        EXPECT_EQ(done, !cancelled);
+        EXPECT_EQ(Globals::SQLEditor().RunTransaction, cancelled);
+        EXPECT_EQ(Globals::App().File, cancelled ? opened : c.create ? QString() : other);
+        if (cancelled) {
+            EXPECT_TRUE(Globals::SQL().Connected) << "the open project keeps its connection";
+            choose("mnpDatabaseTransRollback");
+        }
+        Globals::SQL().Disconnect();
+        EXPECT_EQ(customersIn(database), c.rowsLeft);
     }
 }
 

@@ -140,3 +140,20 @@ TEST_F(FormatControlsTest, AFailingHandlerIsToldAndTheWindowStays)
 }
 
 } // namespace
+
+namespace {
+// Coming back to the design sheet writes the selection's size into the box
+// with its fraction; the box then finds nothing to apply: no resize, no snapshot.
+TEST_F(FormatControlsTest, ReturningToTheDesignSheetLeavesAFractionalSizeAlone)
+{
+    design().setFontSize(10.5);
+    Globals::ActiveForm().SnapReset();
+    sizeBox()->setEditText(QStringLiteral("8"));
+    Globals::ActiveForm().SnapReset();
+    design().setFontSize(10.5);
+    designer().Activate();
+    EXPECT_EQ(sizeBox()->currentText(), QStringLiteral("10.5"));
+    EXPECT_EQ(design().FontSize(), 210);
+    EXPECT_EQ(Globals::ActiveForm().GetSnapNameUndo(), QString()) << "no \"Font size\" snapshot";
+}
+} // namespace

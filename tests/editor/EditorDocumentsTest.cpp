@@ -91,15 +91,50 @@ TEST_F(EditorDocumentsTest, FormScriptIsLoadedUntouchedAndWrittenBackWhenEdited)
     EXPECT_FALSE(control().Modified());
 }
 
-TEST_F(EditorDocumentsTest, SavingAFormThatIsGoneKeepsTheText)
+// The editor finds what it shows by its runtime key: a form or module renamed
+// meanwhile gets the edits under its new name; one removed meanwhile gets
+// nothing, and the save is done all the same (no message, no question
+// again at the next switch).
+TEST_F(EditorDocumentsTest, SaveFollowsARenamedDocumentAndPassesOverARemovedOne)
 {
-    editor().Activate(form(1)->Name(), 2, 0, 0);
-    control().ReplaceText(QStringLiteral("kept"), {0, 0});
-    editor().Name = QStringLiteral("Gone");
-    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("'Gone' not found"));
-    EXPECT_FALSE(editor().Save());
-    EXPECT_TRUE(control().Modified());
-    EXPECT_TRUE(control().Text().startsWith(QStringLiteral("kept")));
+    ASSERT_TRUE(Globals::App().Modules()->Create());
+    auto module = Globals::App().Modules()->Item(automation::Variant(int32_t(1)));
+    module->Script = QStringLiteral("'module\r\n");
+    module->ScriptModified = false;
+    struct Case {
+        const char *name;
+        qint16 mode;
+        bool remove;
+    };
+    for (const Case &c : {Case{"renamed form", 2, false}, Case{"renamed module", 3, false},
+                          Case{"removed form", 2, true}, Case{"removed module", 3, true}}) {
+        SCOPED_TRACE(c.name);
+        const bool isForm = c.mode == 2;
+        editor().Activate(isForm ? form(2)->Name() : module->Name(), c.mode, 0, 0);
+        const QString original = isForm ? form(2)->Name() : module->Name();
+        control().ReplaceText(QStringLiteral("typed\r\n"), {0, 0});
+        const qsizetype asked = velmotest::responder().prompts().size();
+        if (c.remove) {
+            isForm ? Globals::App().Forms()->Delete(automation::Variant(int32_t(2)))
+                   : Globals::App().Modules()->Delete(automation::Variant(int32_t(1)));
+        } else {
+            isForm ? form(2)->setName(QStringLiteral("Renamed")) : module->setName(QStringLiteral("Renamed"));
+        }
+        EXPECT_TRUE(editor().Save());
+        EXPECT_EQ(velmotest::responder().prompts().size(), asked) << "nothing is said";
+        EXPECT_FALSE(control().Modified());
+        if (!c.remove) {
+            const QString &script = isForm ? form(2)->Script : module->Script;
+            EXPECT_TRUE(script.startsWith(QStringLiteral("typed\r\n"))) << script.toStdString();
+            EXPECT_EQ(editor().Name, QStringLiteral("Renamed"));
+            isForm ? form(2)->setName(original) : module->setName(original);
+        }
+        EXPECT_FALSE(form(1)->Script.contains(QStringLiteral("typed"))) << "no other document takes the text";
+        // The next switch asks nothing: the pane is saved.
+        editor().Activate(form(1)->Name(), 2, 0, 0);
+        EXPECT_EQ(editor().Name, form(1)->Name());
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    }
 }
 
 // Text typed into the old project's script must not land in, or be reported

@@ -202,6 +202,7 @@ TEST_F(FormTest, ScriptThatCannotBeWrittenFailsTheSave)
     auto f = form(1);
     f->setFile("s.vmf");
     QDir(projectDir.path()).mkdir("s.vms");
+    f->Script = QStringLiteral("' to be written");
     f->ScriptModified = true;
     velmotest::responder().expectMsgBox(ui::vbOK, "Form 's.vmf' could not be saved");
     EXPECT_FALSE(f->Save());

@@ -68,9 +68,15 @@ protected:
         return reader.read(package, PackagePasswordSetting::value(), selector);
     }
 
+    // The name as chosen, under the filter pair of its kind (".vml" the second).
     static void chooseTarget(const QString &package)
     {
-        velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, package);
+        velmotest::responder().expect(ui::Prompt::Kind::SaveFile, [package](const ui::Prompt &) {
+            ui::PromptAnswer answer;
+            answer.text = package;
+            answer.filterIndex = package.endsWith(QStringLiteral(".vml")) ? 1 : 0;
+            return answer;
+        });
     }
 };
 
@@ -140,6 +146,67 @@ TEST_F(PackageCompileTest, AFailingCompileLeavesTheOldPackageAndRemovesTheImages
     EXPECT_EQ(old.readAll(), QByteArray("old package"));
     for (const char *image : {"Demo.vop", "Main.vof", "Second.vof", "Demo.vmx.part"})
         EXPECT_FALSE(QFileInfo::exists(path(QString::fromLatin1(image)))) << image;
+}
+
+// The proposed name is the project's Name, completed to a package: the
+// project file beside it stays a project. A target that is one of the open
+// project's own files is refused, named, before any question, and the file
+// is left as it was.
+TEST_F(PackageCompileTest, CompileNeverWritesOverTheProjectsOwnFiles)
+{
+    writeFile(QStringLiteral("Lib.vml"), "Function L()\r\nEnd Function\r\n");
+    QString library = QStringLiteral("Lib.vml");
+    ASSERT_TRUE(Globals::App().Modules()->Add(library, true));
+    QString shop = path(QStringLiteral("Shop.vmx"));
+    qint16 type = 12;
+    ASSERT_TRUE(Globals::App().SaveAs(shop, type, false)) << "a script may name the project so";
+    struct Case {
+        const char *typed;
+        int filterIndex;
+        const char *refused;
+    };
+    for (const Case &c : {Case{"Lib.vml", 1, "Lib.vml"}, Case{"Shop.vmx", 0, "Shop.vmx"}, Case{"Shop", 0, "Shop.vmx"}}) {
+        SCOPED_TRACE(c.typed);
+        const QString refused = QString::fromLatin1(c.refused);
+        QByteArray before;
+        {
+            QFile own(path(refused));
+            ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+            before = own.readAll();
+        }
+        QString proposed;
+        velmotest::responder().expect(ui::Prompt::Kind::SaveFile, [&](const ui::Prompt &prompt) {
+            proposed = prompt.defaultText;
+            ui::PromptAnswer answer;
+            answer.text = path(QString::fromLatin1(c.typed));
+            answer.filterIndex = c.filterIndex;
+            return answer;
+        });
+        velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("'") + path(refused) + QStringLiteral("'"));
+        EXPECT_FALSE(Globals::PackageZip().Save());
+        QFile own(path(refused));
+        ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+        EXPECT_EQ(own.readAll(), before) << "the project's file is untouched";
+        EXPECT_EQ(velmotest::responder().prompts().last().buttons & ui::kIconMask, ui::vbCritical);
+        EXPECT_EQ(proposed, path(QStringLiteral("Demo"))) << "the project's Name, in the current folder";
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    }
+}
+
+// Compiling with the proposed name beside a project saved as "<Name>.vmp":
+// the package is "<Name>.vmx" and the project still opens.
+TEST_F(PackageCompileTest, TheProposedNameGivesAPackageBesideTheProject)
+{
+    velmotest::responder().expect(ui::Prompt::Kind::SaveFile, [](const ui::Prompt &prompt) {
+        ui::PromptAnswer answer;
+        answer.text = prompt.defaultText;
+        return answer;
+    });
+    ASSERT_TRUE(Globals::PackageZip().Save());
+    EXPECT_EQ(entriesOf(path(QStringLiteral("Demo.vmx"))).size(), 6);
+    QString project = path(QStringLiteral("Demo.vmp"));
+    ASSERT_TRUE(Globals::App().Load(project, true));
+    EXPECT_EQ(forms()->Count(), 2);
 }
 
 TEST_F(PackageCompileTest, MissingFilesAreKeptAndNamedAndRefuseACompile)

@@ -1,6 +1,11 @@
 #include "RunTimeFixture.h"
 
 #include "core/modCommonFunctions.h"
+#include "project/Branch.h"
+#include "project/Branches.h"
+#include "project/Components.h"
+#include "project/Module.h"
+#include "project/Modules.h"
 #include "editor/clsEditor.h"
 #include "mainwindow/frmMain.h"
 
@@ -12,6 +17,8 @@
 
 #include <QFileInfo>
 #include <QThread>
+
+#include <functional>
 
 using automation::Variant;
 
@@ -93,15 +100,48 @@ TEST_F(ProjectSaveTest, ObjectFileIsAlwaysAFileOfItsOwn)
     EXPECT_EQ(clsApp::objectFileFor(QStringLiteral("/p/Demo")), QStringLiteral("/p/Demo.vop"));
 }
 
+// A copy saved under a new name gives its form a new key; the component and
+// every menu label that opened the form follow it (two labels on one form
+// both), on both roads that renew keys.
 TEST_F(ProjectSaveTest, SaveAsANewNameRenewsTheFormKeys)
 {
-    const QString oldKey = form(1)->Key();
-    ASSERT_TRUE(saveAs(QStringLiteral("Copy.vmp")));
-    const QString newKey = form(1)->Key();
-    EXPECT_NE(newKey, oldKey);
-    Components &registry = Globals::ProjectComponents();
-    EXPECT_TRUE(registry.IDbyObjID(oldKey).isEmpty());
-    EXPECT_FALSE(registry.IDbyObjID(newKey).isEmpty());
+    struct Case {
+        const char *name;
+        std::function<bool()> save;
+    };
+    const QList<Case> cases = {
+        {"project Save As", [this] { return saveAs(QStringLiteral("Copy.vmp")); }},
+        {"form Save As", [this] { return form(1)->SaveAs(path(QStringLiteral("Copy.vmf")), 12, QString(), false); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto branches = Globals::App().Branches();
+        while (branches->Count() > 0)
+            branches->Delete(Variant(int32_t(1)));
+        const QString oldKey = form(1)->Key();
+        branches->Add(QStringLiteral("_A"), QStringLiteral("Card"), QString(), oldKey.toLower());
+        branches->Add(QStringLiteral("_B"), QStringLiteral("Card again"), QString(), oldKey);
+        branches->Add(QStringLiteral("_C"), QStringLiteral("Elsewhere"), QString(), QStringLiteral("_OTHER12345"));
+        branches->Add(QStringLiteral("_D"), QStringLiteral("Folder"));
+        branches->Modified = false;
+        ASSERT_TRUE(c.save());
+        const QString newKey = form(1)->Key();
+        EXPECT_NE(newKey, oldKey);
+        Components &registry = Globals::ProjectComponents();
+        EXPECT_TRUE(registry.IDbyObjID(oldKey).isEmpty());
+        EXPECT_FALSE(registry.IDbyObjID(newKey).isEmpty());
+        EXPECT_EQ(branches->Item(Variant(QStringLiteral("_A")))->FormKey, newKey);
+        EXPECT_EQ(branches->Item(Variant(QStringLiteral("_B")))->FormKey, newKey);
+        EXPECT_EQ(branches->Item(Variant(QStringLiteral("_C")))->FormKey, QStringLiteral("_OTHER12345"));
+        EXPECT_EQ(branches->Item(Variant(QStringLiteral("_D")))->FormKey, QString());
+    }
+    // Written to the project file: reopened, both labels open the form.
+    ASSERT_TRUE(saveAs(QStringLiteral("Again.vmp")));
+    const QString key = form(1)->Key();
+    QString file = path(QStringLiteral("Again.vmp"));
+    ASSERT_TRUE(Globals::App().Load(file, true));
+    EXPECT_EQ(Globals::App().Branches()->Item(Variant(QStringLiteral("_A")))->FormKey, key);
+    EXPECT_EQ(Globals::App().Branches()->Item(Variant(QStringLiteral("_B")))->FormKey, key);
 }
 
 TEST_F(ProjectSaveTest, TemplateKeepsTheProjectsOwnName)
@@ -130,5 +170,100 @@ TEST_F(ProjectSaveTest, SaveAsAsksForANameAndMayBeRefused)
     qint16 type = 12;
     EXPECT_FALSE(Globals::App().SaveAs(name, type, false));
     EXPECT_EQ(QFileInfo(existing.fileName()).size(), 0);
+}
+} // namespace
+
+namespace {
+// The program's save dialogs start in the current folder with the proposed
+// name, complete a name typed without the chosen extension, and ask one
+// overwrite question about the completed name.
+TEST_F(ProjectSaveTest, SaveDialogsStartInTheCurrentFolderAndCompleteTheName)
+{
+    struct Case {
+        const char *name;
+        std::function<bool()> save;
+        QString proposed, typed, written;
+        int filterIndex;
+    };
+    const QList<Case> cases = {
+        {"project", [] { QString f; qint16 t = 12; return Globals::App().SaveAs(f, t, false); }, QStringLiteral("Demo"),
+         QStringLiteral("BookShop"), QStringLiteral("BookShop.vmp"), 0},
+        {"project template", [] { QString f; qint16 t = 12; return Globals::App().SaveAs(f, t, false); },
+         QStringLiteral("Demo"), QStringLiteral("Start"), QStringLiteral("Start.vpt"), 1},
+        {"form", [] { return form(1)->SaveAs(QString(), 12, QStringLiteral("Save Form Form1 As"), false); },
+         QStringLiteral("Form1"), QStringLiteral("Card"), QStringLiteral("Card.vmf"), 0},
+        {"module",
+         [] {
+             // Made only now: the project's Save As would save it too.
+             auto modules = Globals::App().Modules();
+             if (modules->Count() == 0)
+                 modules->Create();
+             QString f;
+             return modules->Item(Variant(int32_t(1)))->SaveAs(f, QStringLiteral("Save Module As"));
+         },
+         QStringLiteral("Module1"), QStringLiteral("Tools"), QStringLiteral("Tools.vmm"), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Somewhere else than the process's start folder.
+        const QString folder = path(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(CurrentFolder::set(folder));
+        for (const bool again : {false, true}) {
+            QString startedAt;
+            velmotest::responder().expect(ui::Prompt::Kind::SaveFile, [&](const ui::Prompt &prompt) {
+                startedAt = prompt.defaultText;
+                ui::PromptAnswer answer;
+                answer.text = QDir(folder).filePath(c.typed);
+                answer.filterIndex = c.filterIndex;
+                return answer;
+            });
+            // The second time the completed file exists: one question, about it; No keeps it.
+            if (again)
+                velmotest::responder().expectMsgBox(ui::vbNo, QStringLiteral("'") + QDir(folder).filePath(c.written) +
+                                                                  QStringLiteral("' already exists.Overwrite?"));
+            const QDateTime before = QFileInfo(QDir(folder).filePath(c.written)).lastModified();
+            EXPECT_EQ(c.save(), !again);
+            EXPECT_EQ(startedAt, QDir(folder).filePath(c.proposed));
+            EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(c.written)));
+            EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(c.typed)));
+            if (again)
+                EXPECT_EQ(QFileInfo(QDir(folder).filePath(c.written)).lastModified(), before);
+            EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        }
+    }
+}
+} // namespace
+
+namespace {
+// A script emptied in the editor keeps its existing file (and says so with
+// False), but the form or module is saved all the same and the project's
+// save goes on.
+TEST_F(ProjectSaveTest, AClearedScriptDoesNotStopTheSave)
+{
+    ASSERT_TRUE(Globals::App().Modules()->Create());
+    auto module = Globals::App().Modules()->Item(Variant(int32_t(1)));
+    module->setFile(QStringLiteral("Tools.vmm"));
+    form(1)->Script = QStringLiteral("'kept\r\n");
+    form(1)->ScriptModified = true;
+    module->Script = QStringLiteral("'kept too\r\n");
+    module->ScriptModified = true;
+    ASSERT_TRUE(saveAs(QStringLiteral("Demo.vmp")));
+
+    form(1)->Script.clear();
+    form(1)->ScriptModified = true;
+    module->Script.clear();
+    module->ScriptModified = true;
+    form(1)->Grid()->setTextSRC(1, 3, 3, QStringLiteral("after"));
+    EXPECT_TRUE(Globals::App().Save(false));
+    EXPECT_EQ(velmotest::responder().prompts().size(), 0) << "nothing failed";
+    sheet::F1Book reread;
+    reread.Read(path(QStringLiteral("Form1.vmf")), 12);
+    EXPECT_EQ(reread.TextSRC(1, 3, 3), QStringLiteral("after")) << "the form's workbook was written";
+    for (const char *script : {"Form1.vms", "Tools.vmm"}) {
+        QFile file(path(QString::fromLatin1(script)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith("'kept")) << script << ": an existing script file is kept";
+    }
 }
 } // namespace

@@ -1646,7 +1646,14 @@ int F1Book::setting(Setting s) const
 
 void F1Book::setSetting(Setting s, int value)
 {
+    // Setting what is already set changes nothing: a view that sets its
+    // display options leaves an untouched workbook unmodified.
     if (s == Setting::ShowTabs) {
+        bool same = true;
+        for (int n = 1; n <= SheetCount(); ++n)
+            same = same && sheetAt(n).setting(s) == value;
+        if (same)
+            return;
         for (int n = 1; n <= SheetCount(); ++n)
             sheetAt(n).settings.setValue(s, value);
         m_book->noteLayoutChanged(Sheet());
@@ -1738,7 +1745,10 @@ void F1Book::setSheetOption(int number, int value)
         setSetting(*s, value);
         return;
     }
-    current().numberedOptions[number] = value;
+    auto &options = current().numberedOptions;
+    if (const auto it = options.constFind(number); it != options.constEnd() && it.value() == value)
+        return;
+    options[number] = value;
     m_book->noteLayoutChanged(Sheet());
 }
 

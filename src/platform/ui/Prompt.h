@@ -20,6 +20,7 @@ struct Prompt {
     int buttons = 0;       // message box: VB style bits
     QString defaultText;   // input box default; file dialogs: initial path
     QString filter;        // file dialogs: name filter
+    bool confirmOverwrite = true; // save dialog: the dialog asks before replacing a file
     QColor color;          // colour dialog: initial colour
     QFont font;            // font dialog: initial font
     QDialog *dialog = nullptr; // Kind::Dialog: the dialog to run
@@ -33,6 +34,7 @@ struct PromptAnswer {
     bool cancelled = false;
     int code = 0;          // message box: VB answer code; dialog: QDialog result
     QString text;          // input box text or the chosen path
+    int filterIndex = 0;   // file dialogs: the chosen pair of the filter, 0-based
     QStringList paths;     // OpenFiles
     QColor color;
     QFont font;

@@ -1,4 +1,5 @@
 #include "PromptService.h"
+#include "FileFilter.h"
 #include "MessageText.h"
 #include "QtPromptResponder.h"
 
@@ -68,7 +69,8 @@ std::optional<QString> PromptService::inputBox(const QString &prompt, const QStr
     return a.text;
 }
 
-static std::optional<QString> askPath(Prompt::Kind kind, const QString &title, const QString &path, const QString &filter)
+namespace {
+Prompt filePrompt(Prompt::Kind kind, const QString &title, const QString &path, const QString &filter)
 {
     Prompt p;
     p.kind = kind;
@@ -76,26 +78,26 @@ static std::optional<QString> askPath(Prompt::Kind kind, const QString &title, c
     p.text = title;
     p.defaultText = path;
     p.filter = filter;
-    const PromptAnswer a = PromptService::responder()->answer(p);
+    return p;
+}
+
+std::optional<QString> askPath(const Prompt &prompt)
+{
+    const PromptAnswer a = PromptService::responder()->answer(prompt);
     if (a.cancelled || a.text.isEmpty())
         return std::nullopt;
     return a.text;
 }
+} // namespace
 
 std::optional<QString> PromptService::getOpenFileName(const QString &title, const QString &initialPath, const QString &filter)
 {
-    return askPath(Prompt::Kind::OpenFile, title, initialPath, filter);
+    return askPath(filePrompt(Prompt::Kind::OpenFile, title, initialPath, filter));
 }
 
 std::optional<QStringList> PromptService::getOpenFileNames(const QString &title, const QString &initialPath, const QString &filter)
 {
-    Prompt p;
-    p.kind = Prompt::Kind::OpenFiles;
-    p.title = title;
-    p.text = title;
-    p.defaultText = initialPath;
-    p.filter = filter;
-    const PromptAnswer a = ask(p);
+    const PromptAnswer a = ask(filePrompt(Prompt::Kind::OpenFiles, title, initialPath, filter));
     if (a.cancelled || a.paths.isEmpty())
         return std::nullopt;
     return a.paths;
@@ -103,12 +105,23 @@ std::optional<QStringList> PromptService::getOpenFileNames(const QString &title,
 
 std::optional<QString> PromptService::getSaveFileName(const QString &title, const QString &initialPath, const QString &filter)
 {
-    return askPath(Prompt::Kind::SaveFile, title, initialPath, filter);
+    return getSaveFileName(title, initialPath, filter, SaveOptions{});
+}
+
+std::optional<QString> PromptService::getSaveFileName(const QString &title, const QString &initialPath,
+                                                      const QString &filter, SaveOptions options)
+{
+    Prompt p = filePrompt(Prompt::Kind::SaveFile, title, initialPath, filter);
+    p.confirmOverwrite = options.confirmOverwrite;
+    const PromptAnswer a = ask(p);
+    if (a.cancelled || a.text.isEmpty())
+        return std::nullopt;
+    return options.completeExtension ? FileFilter::completeName(filter, a.filterIndex, a.text) : a.text;
 }
 
 std::optional<QString> PromptService::getExistingDirectory(const QString &title, const QString &initialPath)
 {
-    return askPath(Prompt::Kind::Folder, title, initialPath, QString());
+    return askPath(filePrompt(Prompt::Kind::Folder, title, initialPath, QString()));
 }
 
 std::optional<QColor> PromptService::getColor(const QColor &initial, const QString &title)

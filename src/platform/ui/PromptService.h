@@ -29,6 +29,17 @@ public:
                                                        const QString &filter = QString());
     static std::optional<QString> getSaveFileName(const QString &title, const QString &initialPath = QString(),
                                                   const QString &filter = QString());
+    // How a save dialog treats the typed name.
+    struct SaveOptions {
+        // A name that matches none of the chosen filter pair's patterns gets
+        // the pair's extension (FileFilter::completeName).
+        bool completeExtension = false;
+        // The dialog asks before replacing a file; off where the caller asks
+        // its own question about the completed name.
+        bool confirmOverwrite = true;
+    };
+    static std::optional<QString> getSaveFileName(const QString &title, const QString &initialPath,
+                                                  const QString &filter, SaveOptions options);
     static std::optional<QString> getExistingDirectory(const QString &title, const QString &initialPath = QString());
     static std::optional<QColor> getColor(const QColor &initial, const QString &title = defaultTitle());
     static std::optional<QFont> getFont(const QFont &initial, const QString &title = defaultTitle());

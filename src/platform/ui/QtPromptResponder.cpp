@@ -122,18 +122,28 @@ PromptAnswer QtPromptResponder::answer(const Prompt &prompt)
         answer.text = QInputDialog::getText(parent, prompt.title, prompt.text, QLineEdit::Normal, prompt.defaultText, &ok);
         answer.cancelled = !ok;
         break;
-    case Prompt::Kind::OpenFile:
-        answer.text = QFileDialog::getOpenFileName(parent, prompt.title, prompt.defaultText, FileFilter::toQt(prompt.filter));
+    case Prompt::Kind::OpenFile: {
+        QString chosenFilter;
+        answer.text = QFileDialog::getOpenFileName(parent, prompt.title, prompt.defaultText, FileFilter::toQt(prompt.filter),
+                                                   &chosenFilter);
+        answer.filterIndex = FileFilter::indexOfQtEntry(prompt.filter, chosenFilter);
         answer.cancelled = answer.text.isEmpty();
         break;
+    }
     case Prompt::Kind::OpenFiles:
         answer.paths = QFileDialog::getOpenFileNames(parent, prompt.title, prompt.defaultText, FileFilter::toQt(prompt.filter));
         answer.cancelled = answer.paths.isEmpty();
         break;
-    case Prompt::Kind::SaveFile:
-        answer.text = QFileDialog::getSaveFileName(parent, prompt.title, prompt.defaultText, FileFilter::toQt(prompt.filter));
+    case Prompt::Kind::SaveFile: {
+        QString chosenFilter;
+        const QFileDialog::Options options =
+            prompt.confirmOverwrite ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
+        answer.text = QFileDialog::getSaveFileName(parent, prompt.title, prompt.defaultText, FileFilter::toQt(prompt.filter),
+                                                   &chosenFilter, options);
+        answer.filterIndex = FileFilter::indexOfQtEntry(prompt.filter, chosenFilter);
         answer.cancelled = answer.text.isEmpty();
         break;
+    }
     case Prompt::Kind::Folder:
         answer.text = QFileDialog::getExistingDirectory(parent, prompt.title, prompt.defaultText);
         answer.cancelled = answer.text.isEmpty();

@@ -486,3 +486,23 @@ TEST(WorkbookFile, CellsReadFromTheStreamAsFromATree)
         }
     }
 }
+
+// A view setting a display option the workbook already has changes nothing:
+// an untouched form stays unmodified; another value is a change.
+TEST(WorkbookFile, SettingAnOptionItAlreadyHasLeavesTheWorkbookUnmodified)
+{
+    F1Book book;
+    book.setSheetOption(67, 1);
+    book.setSheetOption(109, 0);
+    book.setModified(false);
+    struct Case {
+        int option, value;
+        bool modifies;
+    };
+    for (const Case &c : {Case{67, 1, false}, Case{109, 0, false}, Case{67, 0, true}, Case{109, 1, true}}) {
+        book.setModified(false);
+        book.setSheetOption(c.option, c.value);
+        EXPECT_EQ(book.Modified(), c.modifies) << c.option << " = " << c.value;
+        EXPECT_EQ(book.SheetOption(c.option), c.value);
+    }
+}
