@@ -206,7 +206,51 @@ const ImageList &ImageList::explorerIcons()
 
 const ImageList &ImageList::menuTreeIcons()
 {
-    static const ImageList list(40, QColor(190, 140, 60));
+    // The pictures a menu-tree label may carry (the icon palette's 40):
+    // folders, documents, charts, people, money, tasks ...
+    static const QHash<int, QString> names{
+        {1, "folder"},
+        {2, "folder-open"},
+        {3, "x-office-document"},
+        {4, "x-office-spreadsheet"},
+        {5, "view-form"},
+        {6, "office-chart-bar"},
+        {7, "office-chart-pie"},
+        {8, "view-list-details"},
+        {9, "view-calendar"},
+        {10, "user-identity"},
+        {11, "system-users"},
+        {12, "mail-message"},
+        {13, "document-print"},
+        {14, "view-statistics"},
+        {15, "help-contents"},
+        {16, "go-home"},
+        {17, "configure"},
+        {18, "server-database"},
+        {19, "table"},
+        {20, "edit-find"},
+        {21, "bookmarks"},
+        {22, "emblem-important"},
+        {23, "flag"},
+        {24, "view-pim-contacts"},
+        {25, "view-bank"},
+        {26, "view-financial-account-cash"},
+        {27, "office-chart-line"},
+        {28, "document-export"},
+        {29, "document-import"},
+        {30, "view-pim-tasks"},
+        {31, "view-pim-notes"},
+        {32, "globe"},
+        {33, "folder-documents"},
+        {34, "view-pim-journal"},
+        {35, "office-chart-area"},
+        {36, "x-office-presentation"},
+        {37, "view-calendar-list"},
+        {38, "emblem-favorite"},
+        {39, "tag"},
+        {40, "view-process-tree"},
+    };
+    static const ImageList list(40, QColor(190, 140, 60), {}, names);
     return list;
 }
 

@@ -59,8 +59,9 @@ frmAddIns::frmAddIns(QWidget *parent) : QDialog(parent)
     btnClose = button("btnClose", QStringLiteral("Close"), 2535);
     chkMenu = new QCheckBox(QStringLiteral("Menu enabled"), this);
     place(chkMenu, "chkMenu", 135, 3000, 1890, 315);
+    // Wide enough for its caption at this platform's font.
     chkStart = new QCheckBox(QStringLiteral("Autostart"), this);
-    place(chkStart, "chkStart", 2160, 2985, 1050, 375);
+    place(chkStart, "chkStart", 2160, 2985, 1500, 375);
     lblDescription = new QLabel(this);
     place(lblDescription, "lblDescription", 90, 3420, 4245, 1170);
     lblDescription->setFrameStyle(QFrame::Box | QFrame::Plain);

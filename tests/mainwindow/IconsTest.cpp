@@ -151,6 +151,13 @@ TEST_F(Icons, TreeNodesShowPicturesOfTheirKind)
                       ProjectExplorer::CheckBoxImage, ProjectExplorer::ListBoxImage, ProjectExplorer::Type11Image})
         EXPECT_FALSE(explorer.icon(image).name().isEmpty()) << image;
 
+    // The menu tree's palette: a picture of its own for each of the 40.
+    QSet<QString> palette;
+    for (int position = 1; position <= ImageList::menuTreeIcons().count(); ++position)
+        palette.insert(ImageList::menuTreeIcons().icon(position).name());
+    EXPECT_FALSE(palette.contains(QString())) << "a drawn tile among the palette's pictures";
+    EXPECT_EQ(palette.size(), 40);
+
     // The database browser: table, attached table, column, index, property, query.
     const char *browser[] = {"table", "insert-link", "text-field", "database-index", "document-properties", "view-filter"};
     for (int position = 1; position <= 6; ++position)

@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QWidget>
 
 namespace velmotest {
@@ -17,9 +20,27 @@ QString nameOf(const QWidget *w)
 // scroll or elide their own contents.
 bool captionFits(const QWidget *w)
 {
-    if (!qobject_cast<const QLabel *>(w) && !qobject_cast<const QAbstractButton *>(w))
+    QString text;
+    int frame = 0;
+    if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        if (label->wordWrap() || label->text().contains(QLatin1Char('<')))
+            return true;
+        text = label->text();
+        frame = w->width() - label->contentsRect().width();
+    } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        text = button->text();
+        const QStyle *style = w->style();
+        frame = qobject_cast<const QPushButton *>(w)
+                    ? 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w)
+                    : style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
+                          + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+    } else {
         return true;
-    return w->sizeHint().width() <= w->width() && w->fontMetrics().height() <= w->height();
+    }
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    // Across: the text's advance; down: its ink, which is what clipping cuts.
+    return w->fontMetrics().horizontalAdvance(text) + frame <= w->width()
+           && w->fontMetrics().tightBoundingRect(text).height() <= w->height();
 }
 
 } // namespace
