@@ -43,7 +43,7 @@ struct ExplorerModel {
     View view = View::Design;
     QString projectText;        // name + " (" + project file name + ")"
     QList<Form> forms;          // own forms only
-    bool listModules = false;   // while the code editor is shown
+    bool listModules = false;   // in the script layout
     QList<Module> modules;      // own modules only
     QList<Reference> references;
     QString editorFileName;     // one-file view: the editor's file

@@ -93,7 +93,8 @@ void clsApp::RefreshProjectExplorer(bool ViewChange)
         model.view = ExplorerModel::View::OneFile;
     else if (editorShown && !ViewChange)
         model.view = ExplorerModel::View::Code;
-    model.listModules = editorShown;
+    // Modules belong to the script layout alone.
+    model.listModules = model.view == ExplorerModel::View::Code;
 
     if (model.view == ExplorerModel::View::OneFile) {
         model.editorFileName = fileNameOf(editor.name());

@@ -20,6 +20,7 @@
 #include "project/Form.h"
 #include "project/Forms.h"
 #include "sheet/F1Book.h"
+#include "view/clsPopup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -177,7 +178,9 @@ void clsTemplate::Activate()
     // the code view (its text written back into its script first).
     skipOnError([] { Globals::RunDocument().Active = false; });
     skipOnError([&] { RunMenus::setRunMode(w, false); });
-    skipOnError([&] { w.ctrPopup->setVisible(false); });
+    // Through the result sheet's own Hide, which gives the run sheet and the
+    // toolbars back their input.
+    skipOnError([] { Globals::Popup().Hide(); });
     skipOnError([] {
         if (Globals::SQLEditor().Active())
             Globals::SQLEditor().Hide();

@@ -13,6 +13,7 @@
 #include "data/clsSQLEditor.h"
 #include "designer/RunMenus.h"
 #include "designer/clsDocument.h"
+#include "inspector/clsPropView.h"
 #include "mainwindow/FileMenu.h"
 #include "mainwindow/KeyedToolBar.h"
 #include "mainwindow/frmMain.h"
@@ -541,7 +542,7 @@ void clsEditor::Activate(const QString &strName, qint16 intMode, qint32 Line, qi
     Load(Name);
     Show();
     ignoringErrors([&] { app.RefreshProjectExplorer(false); });
-    // The property inspector's module page comes with the inspector.
+    ignoringErrors([] { ::Globals::PropertyInspector().RefreshModuleProperties(); });
     Script->setModified(false);
     Script->setReadOnly(false);
     Script->EditorCall70();

@@ -10,6 +10,7 @@
 #include "project/Module.h"
 #include "project/Modules.h"
 #include "core/clsApp.h"
+#include "inspector/clsPropView.h"
 #include "script/clsScript.h"
 
 #include "automation/VariantArray.h"
@@ -368,7 +369,10 @@ void clsEditor::ShowDebugVars()
             tree->setCurrentItem(last);
     });
     step([&] { win.showTree(tree); });
-    // The inspector's expression page shows the last watch's value once it exists.
+    step([&] {
+        Variant last = DebugVars.size() > 1 ? DebugVars.last().Value.deref() : Variant();
+        ::Globals::PropertyInspector().RefreshExprProperties(last);
+    });
     step([&] { win.pProp->setVisible(true); });
     step([&] {
         win.SizeControls(0);

@@ -100,29 +100,28 @@ void refreshProperties()
     skipOnError([] { Globals::PropertyInspector().RefreshProperties(); });
 }
 
-// The editor shows a form's script at the form's remembered place.
-void openFormScript(const automation::Ref<Form> &form)
+// The editor switches documents in place: the view, the tree's layout and
+// the inspector stay as they are.
+void openScript(int16_t mode, const QString &name)
 {
     clsEditor &editor = Globals::ScriptEditor();
     skipOnError([&] { editor.Save(); });
     skipOnError([&] {
-        editor.Mode = 2;
-        editor.Name = form->Name();
-        editor.Activate(editor.Name, 2, form->ScriptEditLastLine, form->ScriptEditLastCol);
+        editor.Mode = mode;
+        editor.Name = name;
+        editor.Load();
     });
+}
+
+// The editor shows a form's script at the form's remembered place.
+void openFormScript(const automation::Ref<Form> &form)
+{
+    openScript(2, form->Name());
 }
 
 void openModule(const QString &name)
 {
-    clsEditor &editor = Globals::ScriptEditor();
-    skipOnError([&] { editor.Save(); });
-    skipOnError([&] {
-        auto modules = Globals::App().Modules();
-        auto module = modules->Item(Variant(modules->GetIDbyName(name)));
-        editor.Mode = 3;
-        editor.Name = name;
-        editor.Activate(name, 3, module ? module->ScriptEditLastLine : 0, module ? module->ScriptEditLastCol : 0);
-    });
+    openScript(3, name);
     skipOnError([] { Globals::PropertyInspector().RefreshModuleProperties(); });
 }
 

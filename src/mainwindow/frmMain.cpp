@@ -67,6 +67,8 @@
 #include "zip/ZipControl.h"
 #include "sheet/widget/SheetControl.h"
 
+#include <QApplication>
+#include <QWindow>
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
@@ -112,6 +114,13 @@ frmMain::frmMain()
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(appName);
     resize(1000, 700);
+    // Becoming the focused window again (after a dialog closed, say) lays the
+    // panes out as a resize does. A dialog shares its parent's activation,
+    // so the window's own activation events would not tell.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
+        if (focus && focus == windowHandle())
+            resizeHandling();
+    });
 
     MenuSetup::build(*this);
     FileMenu::build(*this);
@@ -572,6 +581,11 @@ void frmMain::relayout()
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    resizeHandling();
+}
+
+void frmMain::resizeHandling()
+{
     // Redrawn once, after every pane has its place.
     setUpdatesEnabled(false);
     const int sheetRedraw = ctrDocument->SheetOption(62);

@@ -296,6 +296,9 @@ private:
 
     // Lays the panes out again with the splitters where they stand.
     void relayout();
+    // What a resize and a return to the active window do: relayout() with
+    // the run sheet's redraw held off.
+    void resizeHandling();
 
     QWidget *m_client = nullptr;
     std::unique_ptr<PaneLayout> m_layout;

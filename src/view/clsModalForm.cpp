@@ -158,7 +158,11 @@ void clsModalForm::ParamClear()
 
 Variant clsModalForm::Hide(const Variant &mRetCode)
 {
-    Hide(given(mRetCode) ? mRetCode.deref().toLong() : 0);
+    // The code is converted before anything changes: a missing or wrong one
+    // is the caller's error and the modal form goes on.
+    if (!given(mRetCode))
+        throw automation::Error::standard(automation::ErrArgumentNotOptional);
+    Hide(mRetCode.deref().toLong());
     return Variant();
 }
 

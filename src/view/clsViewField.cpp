@@ -310,6 +310,22 @@ void clsViewField::Activate(int32_t &Row, int32_t &Col)
     }
 }
 
+namespace {
+// A cell's number; a text cell (a refresh writes many values as texts)
+// counts with the number CDbl reads in it, else as 0.
+double cellNumber(const sheet::F1Book &sheet, int32_t row, int32_t col)
+{
+    const double number = sheet.NumberSRC(1, row, col);
+    if (number != 0)
+        return number;
+    try {
+        return Variant(sheet.TextSRC(1, row, col)).toDouble();
+    } catch (const automation::Error &) {
+        return 0;
+    }
+}
+} // namespace
+
 Variant clsViewField::Calc(int16_t Oper, int32_t Row, int32_t Col, int32_t)
 {
     const QString range = Range();
@@ -334,7 +350,7 @@ Variant clsViewField::Calc(int16_t Oper, int32_t Row, int32_t Col, int32_t)
             ++count;
             if (Oper == 4)
                 continue;
-            const double v = sheet.NumberSRC(1, r, c);
+            const double v = cellNumber(sheet, r, c);
             sum += v;
             low = std::min(low, v);
             high = std::max(high, v);

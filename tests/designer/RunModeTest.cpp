@@ -13,6 +13,7 @@
 
 #include <QMenuBar>
 #include "view/SheetProtection.h"
+#include "view/clsPopup.h"
 
 #include <QDialog>
 #include <QToolBar>
@@ -380,6 +381,20 @@ TEST_F(RunModeTest, BackToDesignRunsTheUnloadProceduresWhateverTheyAnswer)
     EXPECT_TRUE(Globals::FormEditor().Active() || Globals::ScriptEditor().Active());
     EXPECT_TRUE(shown("mnpFile"));
     EXPECT_FALSE(shown("mndFile"));
+}
+
+// The result sheet left open when the run ends is hidden through its own
+// Hide, so the next run's sheet takes input again.
+TEST_F(RunModeTest, LeavingWithTheResultSheetShownKeepsTheNextRunSheetEnabled)
+{
+    ASSERT_TRUE(start());
+    Globals::Popup().Show();
+    ASSERT_FALSE(window().ctrDocument->Enabled());
+    backToDesign();
+    EXPECT_FALSE(window().ctrPopup->Visible());
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(window().ctrDocument->Enabled());
+    EXPECT_TRUE(window().tbToolBar->isEnabled());
 }
 
 TEST_F(RunModeTest, ExitStopsTheTimerAndClosesTheWindow)

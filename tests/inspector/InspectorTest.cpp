@@ -318,6 +318,34 @@ TEST_F(InspectorTest, WatchValuesShowTheirTypeAndCannotBeEdited)
     EXPECT_FALSE(grid().gridActive());
 }
 
+// Opening a script brings the module page (none for a form's script) in
+// place of the design page; the watch list shows its last value's page.
+TEST_F(InspectorTest, TheCodeViewAndTheWatchListChooseTheirPages)
+{
+    auto modules = Globals::App().Modules();
+    ASSERT_TRUE(modules->Create());
+    modules->Item(Variant(int32_t(1)))->setName(QStringLiteral("modTools"));
+    clsEditor &editor = Globals::ScriptEditor();
+
+    showField(2);
+    editor.Activate(QStringLiteral("modTools"), 3);
+    EXPECT_EQ(page(), QStringLiteral("Properties Module"));
+    EXPECT_EQ(set().x_ModuleName, QStringLiteral("modTools"));
+    Globals::FormEditor().Activate();
+    showField(2);
+    editor.Activate(QStringLiteral("Form1"), 2);
+    EXPECT_EQ(page(), QString());
+
+    Globals::FormEditor().Activate();
+    showField(2);
+    editor.DebugVars.append(clsEditor::WatchEntry{QStringLiteral("n"), Variant(int32_t(1)), false});
+    editor.DebugVars.append(clsEditor::WatchEntry{QStringLiteral("t"), Variant(QStringLiteral("x")), false});
+    editor.ShowDebugVars();
+    EXPECT_EQ(page(), QStringLiteral("Properties Expression"));
+    EXPECT_EQ(set().x_ExprTypeName, QStringLiteral("String"));
+    editor.ClearAllDebugVars();
+}
+
 TEST_F(InspectorTest, MovingBetweenRowsMarksTheFields)
 {
     showField(2);

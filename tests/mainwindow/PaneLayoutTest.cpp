@@ -5,6 +5,10 @@
 #include "sheet/F1Book.h"
 #include "view/clsModalForm.h"
 
+#include <QDialog>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
 #include <QTreeWidget>
 
 namespace {
@@ -172,6 +176,27 @@ TEST_F(PaneLayoutTest, HiddenWindowAndHiddenExplorer)
     EXPECT_FLOAT_EQ(w.SizeControls2(2000, false), 2000);
     EXPECT_FALSE(w.pProp->isHidden());
     EXPECT_FALSE(w.imgSplitter2->isHidden());
+}
+
+// Coming back to the window, after a dialog closed, lays the panes out
+// again as a resize does.
+TEST_F(PaneLayoutTest, BecomingActiveAgainLaysThePanesOut)
+{
+    show();
+    frmMain &w = window();
+    const auto focusOn = [](QWidget &widget) {
+        widget.activateWindow();
+        return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == widget.windowHandle(); });
+    };
+    ASSERT_TRUE(focusOn(w));
+    const QRect placed = design()->geometry();
+    QDialog dialog(&w);
+    dialog.show();
+    ASSERT_TRUE(focusOn(dialog));
+    design()->setGeometry(0, 0, 10, 10);
+    dialog.close();
+    ASSERT_TRUE(focusOn(w));
+    EXPECT_EQ(design()->geometry(), placed);
 }
 
 TEST_F(PaneLayoutTest, SplitsSurviveARestart)

@@ -132,6 +132,30 @@ TEST_F(ProjectExplorerEventsTest, ModuleNodesOpenOnlyInTheCodeView)
     EXPECT_EQ(caretLine(), 1);
 }
 
+// A script opened from the tree replaces the editor's document in place:
+// the tree keeps the design layout that Shift+F4 chose, which lists no
+// modules; the script layout does.
+TEST_F(ProjectExplorerEventsTest, OpeningAScriptKeepsTheTreesLayout)
+{
+    auto modules = Globals::App().Modules();
+    ASSERT_TRUE(modules->Create());
+    modules->Item(Variant(int32_t(1)))->setName(QStringLiteral("modTools"));
+    form1->Script = QStringLiteral("' one\n");
+    form(2)->Script = QStringLiteral("' two\n");
+    const auto listed = [](const char *key) { return KeyedTree::of(tree()).find(QString::fromLatin1(key)) != nullptr; };
+    Globals::ScriptEditor().Activate(QStringLiteral("Form1"), 2);
+    EXPECT_TRUE(listed("modTools"));
+    EXPECT_FALSE(listed("Form1.fldQty"));
+
+    Globals::App().RefreshProjectExplorer(true);
+    EXPECT_FALSE(listed("Modules"));
+    click(QStringLiteral("Form2"), QStringLiteral("Form"));
+    EXPECT_EQ(editorText()->Text(), form(2)->Script);
+    EXPECT_TRUE(Globals::ScriptEditor().Active());
+    EXPECT_TRUE(listed("Form1.fldQty")) << "the design layout stays";
+    EXPECT_FALSE(listed("Modules"));
+}
+
 TEST_F(ProjectExplorerEventsTest, LabelsAreEditedOnlyInBreakModeAndAddTheWatch)
 {
     EXPECT_TRUE(events().BeforeLabelEdit());

@@ -634,12 +634,14 @@ TEST_F(FieldBindingTest, RefreshedNumbersAreNumbersWhereTheirCellShowsThemWhole)
     const QStringList shown{"1.5", "2.25", "1234.5", "0,3", "123456789012345"};
     for (int r = 1; r <= 5; ++r)
         EXPECT_EQ(grid().TextRC(r, 3), shown.at(r - 1)) << r;
-    EXPECT_EQ(field(QStringLiteral("fldV"))->Calc(0).toDouble(), 1238.25);   // the last two stay texts
+    // The last two stay texts and count as CDbl reads them.
+    EXPECT_DOUBLE_EQ(field(QStringLiteral("fldV"))->Calc(0).toDouble(), 1238.25 + 0.3 + 123456789012345.0);
     EXPECT_EQ(grid().TextRC(1, 4), QStringLiteral("1.50"));
     EXPECT_EQ(grid().TextRC(3, 4), QStringLiteral("1234,5"));   // "1,234.50" would not read back
-    EXPECT_EQ(field(QStringLiteral("fldG"))->Calc(0).toDouble(), 3.75);
+    EXPECT_EQ(field(QStringLiteral("fldG"))->Calc(0).toDouble(), 1238.25);
     EXPECT_EQ(column(5, 1, 3), QStringLiteral("007,8,x"));
-    EXPECT_EQ(field(QStringLiteral("fldCode"))->Calc(0).toDouble(), 0);
+    EXPECT_EQ(field(QStringLiteral("fldCode"))->Calc(0).toDouble(), 15);   // "007" and "8"; "x" is 0
+    EXPECT_EQ(field(QStringLiteral("fldCode"))->Calc(4).toLong(), 3);
 
     rs(0)->moveFirst();
     EXPECT_TRUE(q->Update());
@@ -689,4 +691,16 @@ TEST_F(FieldBindingTest, AScriptLoopAfterTheFieldsRefreshSeesEveryRow)
         EXPECT_EQ(log(), QStringLiteral("True;100;"));
         EXPECT_EQ(column(2, 1, 4), QStringLiteral("10,20,30,40"));
     }
+    // A multi-row field given back all its rows, emptied and filled with
+    // values only from a query of three rows that gives its numbers as
+    // texts, then the loop and the sum over the texts.
+    Globals::ScriptHost().engine().addCode(QStringLiteral(
+        "Sub ShowLines()\r\n Set v = ActiveForm.View\r\n"
+        " v.Query \"SELECT Name, CAST(Qty AS TEXT) AS Qty FROM T WHERE Id <= 3 ORDER BY Id\", 1, 2\r\n"
+        " Set f = v.Fields(\"fldQ\")\r\n f.Range = \"$B$1:$B$10\"\r\n f.Clear\r\n"
+        " Rec f.Refresh(\"\", 0, 1, \"\", vmRefreshValues)\r\n"
+        " Set rs = v.RS(1)\r\n n = 0\r\n Do Until rs.EOF\r\n  n = n + 1\r\n  rs.MoveNext\r\n Loop\r\n"
+        " Rec n\r\n Rec f.Calc(vmSum)\r\nEnd Sub\r\n"
+        "Log = \"\"\r\nShowLines\r\n"));
+    EXPECT_EQ(log(), QStringLiteral("True;3;60;"));
 }

@@ -6,6 +6,7 @@
 #include "view/clsModalForm.h"
 
 #include <QAction>
+#include <optional>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -87,8 +88,28 @@ TEST_F(ModalFormTest, ShowRefusesKeysNumbersAndASecondModalForm)
     EXPECT_EQ(modal().Mode(), 0);
     EXPECT_TRUE(window.tvDocs->isEnabled());
     EXPECT_FALSE(run().RowMode());
-    exec(QStringLiteral("ModalForm.Hide"));
-    EXPECT_EQ(modal().RetCode, 0);
+}
+
+// Hide without a code is an error for its caller, as any missing required
+// argument is; the modal form goes on until a code comes.
+TEST_F(ModalFormTest, HideWithoutACodeIsTheCallersErrorAndTheFormGoesOn)
+{
+    std::optional<automation::Error> raised;
+    int modeAfter = -1;
+    const Variant result = showModally(1, [&] {
+        try {
+            exec(QStringLiteral("ModalForm.Hide"));
+        } catch (const automation::Error &e) {
+            raised = e;
+        }
+        modeAfter = modal().Mode();
+        exec(QStringLiteral("ModalForm.Hide 4"));
+    });
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->number(), 449);
+    EXPECT_EQ(raised->description(), QStringLiteral("Argument not optional"));
+    EXPECT_EQ(modeAfter, 1);
+    EXPECT_EQ(result.toLong(), 4);
 }
 
 TEST_F(ModalFormTest, UnknownFormsAreNamedAndNothingStaysModal)
