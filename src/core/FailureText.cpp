@@ -39,24 +39,20 @@ QString damaged(const QString &kind, const QString &file, const QString &reason)
     return QStringLiteral("The %1 file '%2' is damaged: %3").arg(kind, ui::quoted(file), ui::quoted(reason));
 }
 
-QString loadFailure(const QString &kind, const QString &file, std::exception_ptr error)
+namespace {
+
+// The reason without the sheet's own wording around it: "The workbook image
+// is damaged (what)." and "Cannot read '<file>': why" (or "Path/File access
+// error: '<file>': why") give "what" and "why".
+QString plainReason(std::exception_ptr error)
 {
     QString reason = reasonOf(error);
-    bool damage = false;
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const sheet::SheetError &e) {
-        damage = e.number() == sheet::SheetError::BadImage;
-    } catch (...) {
-    }
-    // The sheet's own wording around the reason says no more than the
-    // message does: "The workbook image is damaged (what)." and
-    // "Cannot read '<file>': why" give "what" and "why".
     static const QRegularExpression wrappers[] = {
         QRegularExpression(QStringLiteral("^The workbook image is damaged \\((.*)\\)\\.$"),
                            QRegularExpression::DotMatchesEverythingOption),
         QRegularExpression(QStringLiteral("^Cannot read '.*': (.*)$"), QRegularExpression::DotMatchesEverythingOption),
+        QRegularExpression(QStringLiteral("^Path/File access error: '.*': (.*)$"),
+                           QRegularExpression::DotMatchesEverythingOption),
     };
     for (const QRegularExpression &wrapper : wrappers) {
         const auto match = wrapper.match(reason);
@@ -65,11 +61,31 @@ QString loadFailure(const QString &kind, const QString &file, std::exception_ptr
             break;
         }
     }
-    if (reason.isEmpty())
-        reason = QStringLiteral("unknown error");
+    return reason.isEmpty() ? QStringLiteral("unknown error") : reason;
+}
+
+} // namespace
+
+QString loadFailure(const QString &kind, const QString &file, std::exception_ptr error)
+{
+    bool damage = false;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const sheet::SheetError &e) {
+        damage = e.number() == sheet::SheetError::BadImage;
+    } catch (...) {
+    }
+    const QString reason = plainReason(error);
     if (damage)
         return damaged(kind, file, reason);
     return QStringLiteral("The %1 file '%2' cannot be read: %3").arg(kind, ui::quoted(file), ui::quoted(reason));
+}
+
+QString damagedEntry(const QString &package, const QString &entry, std::exception_ptr error)
+{
+    return QStringLiteral("The entry '%1' of the package '%2' is damaged: %3")
+        .arg(ui::quoted(entry), ui::quoted(package), ui::quoted(plainReason(error)));
 }
 
 } // namespace FailureText

@@ -19,5 +19,8 @@ QString damaged(const QString &kind, const QString &file, const QString &reason)
 // for a damaged workbook image, otherwise "The <kind> file '<file>' cannot
 // be read: <reason>".
 QString loadFailure(const QString &kind, const QString &file, std::exception_ptr error);
+// "The entry '<entry>' of the package '<package>' is damaged: <reason>", for
+// an image or script read from a package that could not be used.
+QString damagedEntry(const QString &package, const QString &entry, std::exception_ptr error);
 
 } // namespace FailureText

@@ -1,6 +1,7 @@
 #include "clsINI.h"
 #include "FileError.h"
 #include "fileio/AtomicFile.h"
+#include "fileio/InputFile.h"
 #include "ui/MessageText.h"
 
 #include <QFile>
@@ -238,19 +239,16 @@ void clsINI::setFileName(const QString &fileName)
     m_fileName = fileName;
     m_sections.clear();
     const QFileInfo info(fileName);
-    // Hidden files (a leading dot here) count as missing, as hidden or system
+    // Hidden files (a leading dot here) and folders count as missing, as hidden or system
     // files did.
-    if (fileName.isEmpty() || !info.exists() || !info.isFile() || info.isHidden())
+    if (fileName.isEmpty() || !info.exists() || info.isDir() || info.isHidden())
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QString reason;
+    const std::optional<QByteArray> bytes = fileio::InputFile::read(fileName, fileio::InputFile::SettingsLimit, &reason);
+    if (!bytes)
         throw FileError(FileError::PathFileAccessError,
-                        QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(fileName), file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(FileError::PathFileAccessError,
-                        QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(fileName), file.errorString()));
-    parseText(QString::fromUtf8(bytes));
+                        QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(fileName), reason));
+    parseText(QString::fromUtf8(*bytes));
 }
 
 bool clsINI::UpdateFile() const

@@ -6,6 +6,7 @@
 #include "core/ProgramFileDialog.h"
 #include "core/ProgramFolder.h"
 #include "core/WholeFile.h"
+#include "fileio/InputFile.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
@@ -30,6 +31,7 @@
 #include "codeedit/CodeSenseGlobals.h"
 #include "codeedit/CodeSenseObject.h"
 #include "codeedit/EditorCommand.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/Twips.h"
 
@@ -368,10 +370,12 @@ bool clsEditor::Load(const QString &strFile)
                                       AppTitle);
                 return false;
             }
-            QFile in(path);
-            if (!in.open(QIODevice::ReadOnly))
-                throw FileError(FileError::PathFileAccessError, in.errorString());
-            const QString text = QString::fromUtf8(in.readAll());
+            QString reason;
+            const std::optional<QByteArray> bytes = fileio::InputFile::read(path, fileio::InputFile::ScriptLimit, &reason);
+            if (!bytes)
+                throw FileError(FileError::PathFileAccessError,
+                                QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(file), reason));
+            const QString text = QString::fromUtf8(*bytes);
             {
                 const QScopedValueRollback mute(m_loading, true);
                 Script->setText(text);

@@ -118,6 +118,8 @@ public:
     // form's sheet "Form" with its column widths, row heights and formats;
     // False, without a message, when the file is missing or unreadable.
     bool Import(const QString &strFile);
+    // Why the last Import returned False (the reader's reason), "" after one that worked.
+    QString importFailure() const { return m_importFailure; }
     // Reads a form file (or template) and its script into the form, which
     // must be current; repairs a name or key another loaded form has.
     bool Load(const QString &strFile, const QString &Lib = QString());
@@ -159,6 +161,7 @@ public:
 private:
 
     std::unique_ptr<sheet::F1Book> m_grid;
+    QString m_importFailure;
     automation::Ref<::Settings> m_settings;
     automation::Ref<::Fields> m_fields;
     automation::Ref<clsObjects> m_objs;

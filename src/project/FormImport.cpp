@@ -2,6 +2,7 @@
 #include "Form.h"
 
 #include "core/CurrentFolder.h"
+#include "core/FailureText.h"
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "core/modCommonFunctions.h"
@@ -71,7 +72,9 @@ void copyRowHeights(const sheet::F1Book &from, sheet::F1Book &to, int rows)
 bool Form::Import(const QString &strFile)
 {
     const QString path = CurrentFolder::resolve(strFile);
+    m_importFailure.clear();
     if (!modCommonFunctions::FileExists(path)) {
+        m_importFailure = QStringLiteral("file not found");
         ProgressBar().Hide();
         return false;
     }
@@ -134,6 +137,7 @@ bool Form::Import(const QString &strFile)
         modCommonFunctions::SetStatusText(QString());
         return true;
     } catch (...) {
+        m_importFailure = FailureText::reasonOf(std::current_exception());
         ProgressBar().Hide();
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include "core/CurrentFolder.h"
 #include "core/WholeFile.h"
+#include "fileio/InputFile.h"
 #include "core/modCommonFunctions.h"
 #include "script/clsScript.h"
 #include "sheet/F1Book.h"
@@ -38,10 +39,7 @@ bool Form::LoadScript(const QString &sFile)
 {
     const QString path = scriptPath(sFile.isEmpty() ? FileScript() : sFile);
     if (modCommonFunctions::FileExists(path)) {
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly))
-            throw automation::Error(75, QStringLiteral("Path/File access error"));
-        Script = QString::fromUtf8(in.readAll());
+        Script = QString::fromUtf8(WholeFile::read(path, fileio::InputFile::ScriptLimit));
     } else {
         CreateScriptFile();
     }

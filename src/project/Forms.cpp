@@ -114,10 +114,8 @@ bool Forms::add(QString &File, bool AddComponent, const QString &Lib)
             ui::PromptService::msgBox(QStringLiteral("File '") + ui::quoted(File) + QStringLiteral("' not found"), ui::vbCritical);
             return false;
         }
-        if (File.contains(QStringLiteral(".XLS"), Qt::CaseInsensitive)) {
-            Create();
-            return find(CurId)->Import(File);
-        }
+        if (File.contains(QStringLiteral(".XLS"), Qt::CaseInsensitive))
+            return importWorkbook(File);
         auto form = addNewForm(Lib);
         if (!form->Load(File, Lib)) {
             removeCurrentForm();
@@ -132,6 +130,29 @@ bool Forms::add(QString &File, bool AddComponent, const QString &Lib)
     } catch (...) {
         return false;
     }
+}
+
+bool Forms::importWorkbook(const QString &file)
+{
+    const QString formerId = CurId;
+    Components &registry = Globals::ProjectComponents();
+    const bool registryModified = registry.Modified;
+    Create();
+    const QString made = CurId;
+    const Ref<Form> form = find(made);
+    if (form && form->Import(file))
+        return true;
+    // A half-made form would look like an imported one: it goes, and the
+    // user learns why the workbook was not read.
+    const QString reason = form ? form->importFailure() : QString();
+    if (form)
+        Delete(Variant(made));
+    CurId = find(formerId) || m_forms.empty() ? formerId : m_forms.front()->ID;
+    registry.Modified = registryModified;
+    ui::PromptService::msgBox(QStringLiteral("The workbook '") + ui::quoted(file) + QStringLiteral("' could not be imported")
+                                  + (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + ui::quoted(reason)),
+                              ui::vbCritical);
+    return false;
 }
 
 bool Forms::Create()

@@ -60,6 +60,8 @@ public:
 private:
     automation::Ref<Form> addNewForm(const QString &lib);
     void removeCurrentForm();
+    // Makes a form from an Excel workbook; one that cannot be read is removed again and the reason shown.
+    bool importWorkbook(const QString &file);
     int position(const automation::Variant &index) const;
 
     std::vector<automation::Ref<Form>> m_forms;

@@ -9,6 +9,7 @@
 #include "core/CurrentFolder.h"
 #include "core/ProgramFileDialog.h"
 #include "core/WholeFile.h"
+#include "fileio/InputFile.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "ui/MessageText.h"
@@ -98,10 +99,7 @@ bool Module::LoadScript(const QString &sFile)
     const QString file = sFile.isEmpty() ? File() : sFile;
     const QString path = pathOf(file);
     if (!file.isEmpty() && modCommonFunctions::FileExists(path)) {
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly))
-            throw automation::Error(75, QStringLiteral("Path/File access error"));
-        Script = QString::fromUtf8(in.readAll());
+        Script = QString::fromUtf8(WholeFile::read(path, fileio::InputFile::ScriptLimit));
     } else if (!sFile.isEmpty() && sFile != File()) {
         // Another file was asked for: creating the module's own file here
         // would empty it, so the missing file is reported instead.

@@ -2,6 +2,7 @@
 #include "core/HostedControls.h"
 #include "clsZip.h"
 
+#include "core/FailureText.h"
 #include "core/PackagePasswordSetting.h"
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
@@ -60,7 +61,8 @@ std::optional<QByteArray> PackageEntry::read(const QString &package, const QStri
 {
     archive::ZipControl &zip = Globals::Controls().zipControl();
     Globals::PackageZip().UnzipMemory = true;
-    zip.setZipFileName(package.isEmpty() ? Globals::PackageZip().File : package);
+    const QString file = package.isEmpty() ? Globals::PackageZip().File : package;
+    zip.setZipFileName(file);
     // Every entry is either excluded or delivered to memory: the folder
     // only completes the control's settings.
     zip.setUnZipToFolder(QDir::tempPath());
@@ -70,11 +72,15 @@ std::optional<QByteArray> PackageEntry::read(const QString &package, const QStri
     zip.setEncryptionPassword(PackagePasswordSetting::value());
     UnzipBuffer().clear();
     delivered() = false;
-    int code = zip.unZip();
-    if (code == 0 && !delivered())
-        code = archive::zrEntryNotFound;
-    if (code != 0) {
+    const int code = zip.unZip();
+    if (code != 0 && code != archive::zrEntryNotFound) {
         ui::PromptService::msgBox(zip.getErrorDescription(0, code), ui::vbCritical);
+        return std::nullopt;
+    }
+    // The control knows no entry it did not find: the message names the one wanted.
+    if (!delivered()) {
+        ui::PromptService::msgBox(archive::zipResultDescription(archive::zrEntryNotFound, file, entryName, {}),
+                                  ui::vbCritical);
         return std::nullopt;
     }
     return UnzipBuffer();
@@ -91,9 +97,10 @@ QString PackageEntry::load(const QString &package, const QString &entryName, qin
         target.ReadFromBlob(*bytes, 0);
     } catch (const std::bad_alloc &) {
         ui::PromptService::msgBox(QStringLiteral("Low memory"), ui::vbCritical);
-    } catch (const sheet::SheetError &e) {
+    } catch (const sheet::SheetError &) {
         // A damaged image: the workbook stays as it was.
-        ui::PromptService::msgBox(e.description(), ui::vbCritical);
+        const QString file = package.isEmpty() ? Globals::PackageZip().File : package;
+        ui::PromptService::msgBox(FailureText::damagedEntry(file, entryName, std::current_exception()), ui::vbCritical);
         return QStringLiteral("Error");
     }
     return {};

@@ -29,7 +29,10 @@
 #include "view/clsPopup.h"
 #include "view/clsPopupMenu.h"
 
+#include "automation/Error.h"
 #include "com/bridge/ComponentTypes.h"
+#include "registry/KeystashInterfaces.h"
+#include "vbscript/ScriptControl.h"
 #include "sheet/GridObject.h"
 
 using automation::Args;
@@ -182,9 +185,36 @@ Variant &regInstance()
 
 Variant ScriptObjects::Reg()
 {
-    if (regInstance().isEmpty())
-        regInstance() = com::createObject(QStringLiteral("LarkspurRegistry.RegistryKey"));
+    if (regInstance().isEmpty()) {
+        try {
+            regInstance() = com::createObject(CLSID_RegistryKey);
+        } catch (automation::Error &failure) {
+            failure.setSource(QStringLiteral("Reg"));
+            throw;
+        }
+    }
     return regInstance();
+}
+
+void ScriptObjects::addTo(vbs::ScriptControl &engine, const Entry &entry)
+{
+    std::optional<automation::Variant> object;
+    try {
+        object = entry.make();
+    } catch (automation::Error &failure) {
+        if (failure.source().isEmpty())
+            failure.setSource(entry.name);
+        engine.recordError(failure);
+        throw;
+    } catch (const std::exception &failure) {
+        automation::Error error = automation::Error::standard(automation::ErrCannotCreateObject);
+        error.setSource(entry.name);
+        error.setDescription(error.description() + QStringLiteral(": ") + QString::fromLocal8Bit(failure.what()));
+        engine.recordError(error);
+        throw;
+    }
+    if (object)
+        engine.addObject(entry.name, *object, false);
 }
 
 void ScriptObjects::releaseReg()

@@ -9,6 +9,8 @@
 
 #include "core/CurrentFolder.h"
 #include "core/FileError.h"
+#include "fileio/InputFile.h"
+#include "ui/MessageText.h"
 #include "core/clsINI.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
@@ -89,11 +91,13 @@ bool addInFileExists(const QString &file)
 
 QString readAddInFile(const QString &file)
 {
-    QFile in(CurrentFolder::resolve(file));
-    if (!in.open(QIODevice::ReadOnly))
+    QString reason;
+    const std::optional<QByteArray> bytes =
+        fileio::InputFile::read(CurrentFolder::resolve(file), fileio::InputFile::ScriptLimit, &reason);
+    if (!bytes)
         throw FileError(FileError::PathFileAccessError,
-                        QStringLiteral("Path/File access error: '%1': %2").arg(file, in.errorString()));
-    return QString::fromUtf8(in.readAll());
+                        QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(file), reason));
+    return QString::fromUtf8(*bytes);
 }
 
 } // namespace
@@ -344,8 +348,7 @@ bool clsAddIns::LoadObj()
         control.reset();
         control.setState(1);
         for (const ScriptObjects::Entry &entry : ScriptObjects::addInList())
-            if (const std::optional<Variant> object = entry.make())
-                control.addObject(entry.name, *object, false);
+            ScriptObjects::addTo(control, entry);
         return true;
     } catch (...) {
         ShowError();

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include "fileio/AtomicFile.h"
+#include "fileio/InputFile.h"
 
 using automation::Variant;
 
@@ -221,19 +222,15 @@ Variant clsPubFunc::LoadText(Variant &File)
                                   ui::vbCritical);
         return {};
     }
-    try {
-        QFile in(resolved(File));
-        if (!in.open(QIODevice::ReadOnly))
-            throw std::runtime_error("unreadable");
-        const QByteArray bytes = in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            throw std::runtime_error("unreadable");
-        return dao::isam::AnsiText::decodeGuessing(bytes);
-    } catch (...) {
-        ui::PromptService::msgBox(QStringLiteral("File ") + ui::quoted(File.toString()) + QStringLiteral(" cannot be read"),
+    QString reason;
+    const std::optional<QByteArray> bytes = fileio::InputFile::read(resolved(File), fileio::InputFile::ScriptLimit, &reason);
+    if (!bytes) {
+        ui::PromptService::msgBox(QStringLiteral("File ") + ui::quoted(File.toString()) + QStringLiteral(" cannot be read: ")
+                                      + reason,
                                   ui::vbCritical);
         return QString();
     }
+    return dao::isam::AnsiText::decodeGuessing(*bytes);
 }
 
 Variant clsPubFunc::Zip(Variant &FileMask, Variant &ZipFileName, Variant &EncryptionPassword, Variant &PreservePaths,

@@ -143,8 +143,7 @@ bool clsScript::LoadObj()
         m_engine->setState(1);
         for (const ScriptObjects::Entry &entry : ScriptObjects::list()) {
             adding = entry.name;
-            if (const std::optional<automation::Variant> object = entry.make())
-                m_engine->addObject(entry.name, *object, false);
+            ScriptObjects::addTo(*m_engine, entry);
         }
         return true;
     } catch (...) {

@@ -5,16 +5,21 @@
 
 #include "FailingWrites.h"
 
+#include "automation/Error.h"
 #include "core/FileError.h"
+#include "fileio/InputFile.h"
 #include "project/Module.h"
 #include "project/Modules.h"
 #include "ui/MessageText.h"
 #include "ui/VbConstants.h"
+#include "zip/ZipControl.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+
+#include <sys/stat.h>
 
 using automation::Variant;
 
@@ -216,7 +221,7 @@ TEST_F(ReliabilityTest, HugeSettingIsQuotedCut)
     const QByteArray huge(2 << 20, 'L');
     writeIni("LANGUAGE=" + huge + "\r\n");
     const QByteArray before = checksum(home.filePath("Velmo.ini"));
-    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("LLL") + QChar(0x2026) + QStringLiteral("' not found"));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("LLL") + QChar(0x2026) + QString(130, u'L') + QStringLiteral("' not found"));
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(modMain::Main({}), 1);
@@ -224,4 +229,115 @@ TEST_F(ReliabilityTest, HugeSettingIsQuotedCut)
     ASSERT_FALSE(prompts.isEmpty());
     EXPECT_LE(prompts.last().text.size(), ui::PromptTextLimit);
     EXPECT_EQ(checksum(home.filePath("Velmo.ini")), before);
+}
+
+// Names that are no ordinary file (a FIFO nobody writes to, a link to a
+// device that never ends) or a file beyond its kind's limit: every reader
+// refuses at once and names the file and the reason; nothing blocks and
+// nothing is read without end.
+TEST_F(ReliabilityTest, InputThatIsNoRegularFileOrTooLargeIsRefusedWithItsReason)
+{
+    struct Input {
+        const char *name;
+        std::function<bool(const QString &path, qint64 limit)> make;
+        std::function<QString(qint64 limit)> reason;
+    };
+    const auto notRegular = [](qint64) { return QStringLiteral("not a regular file"); };
+    const Input inputs[] = {
+        {"FIFO without a writer", [](const QString &path, qint64) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; },
+         notRegular},
+        {"link to /dev/zero", [](const QString &path, qint64) { return QFile::link(QStringLiteral("/dev/zero"), path); },
+         notRegular},
+        {"one byte beyond the limit",
+         [](const QString &path, qint64 limit) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.resize(limit + 1); // sparse: no disk used
+         },
+         [](qint64 limit) { return QStringLiteral("too large: %1 bytes").arg(limit + 1); }},
+    };
+    struct Reader {
+        const char *name;
+        const char *extension;
+        qint64 limit;
+        // What the user or the script is told.
+        std::function<QString(const QString &path)> read;
+        std::function<QString(const QString &path)> begins;
+    };
+    const auto lastPrompt = [] {
+        const auto &prompts = velmotest::responder().prompts();
+        return prompts.isEmpty() ? QString() : prompts.last().text;
+    };
+    const Reader readers[] = {
+        {"project", "vmp", fileio::InputFile::WorkbookLimit,
+         [&](const QString &path) {
+             velmotest::responder().expectMsgBox(ui::vbOK);
+             QString file = path;
+             EXPECT_FALSE(Globals::App().Load(file, true));
+             return lastPrompt();
+         },
+         [](const QString &path) { return "The project file '" + path + "' cannot be read: "; }},
+        {"form", "vmf", fileio::InputFile::WorkbookLimit,
+         [&](const QString &path) {
+             velmotest::responder().expectMsgBox(ui::vbOK);
+             EXPECT_FALSE(Globals::App().Forms()->Add(path));
+             return lastPrompt();
+         },
+         [](const QString &path) { return "The form file '" + path + "' cannot be read: "; }},
+        {"module script", "vmm", fileio::InputFile::ScriptLimit,
+         [&](const QString &path) {
+             writeBytes(work(QStringLiteral("Tools.vmm")), "Sub A()\r\nEnd Sub\r\n");
+             QString name = work(QStringLiteral("Tools.vmm"));
+             auto modules = Globals::App().Modules();
+             if (modules->Count() == 0)
+                 EXPECT_TRUE(modules->Add(name, true));
+             try {
+                 modules->Item(Variant(int32_t(1)))->LoadScript(path);
+             } catch (const automation::Error &e) {
+                 return e.description();
+             }
+             return QString();
+         },
+         [](const QString &path) { return "Path/File access error: '" + path + "': "; }},
+        {"settings", "ini", fileio::InputFile::SettingsLimit,
+         [](const QString &path) {
+             try {
+                 clsINI ini;
+                 ini.setFileName(path);
+             } catch (const FileError &e) {
+                 return e.description();
+             }
+             return QString();
+         },
+         [](const QString &path) { return "Path/File access error: '" + path + "': "; }},
+        {"package", "vmx", fileio::InputFile::ArchiveLimit,
+         [&](const QString &path) {
+             archive::ZipControl zip;
+             zip.setZipFileName(path);
+             zip.setUnZipToFolder(work(QString()));
+             return zip.getErrorDescription(0, zip.unZip());
+         },
+         [](const QString &path) { return "Cannot read file: '" + path + "': "; }},
+        // Last: it starts the program afresh.
+        {"project at start-up", "vmp", fileio::InputFile::WorkbookLimit,
+         [&](const QString &path) {
+             reset();
+             writeIni("PATH=" + work("").toUtf8() + "\r\n");
+             velmotest::responder().expectMsgBox(ui::vbOK);
+             EXPECT_EQ(modMain::Main({path}), 1);
+             return lastPrompt();
+         },
+         [](const QString &path) { return "The project file '" + path + "' cannot be read: "; }},
+    };
+    for (const Reader &reader : readers) {
+        for (const Input &input : inputs) {
+            SCOPED_TRACE(std::string(reader.name) + ", " + input.name);
+            const QString path = work(QStringLiteral("Input.") + QString::fromLatin1(reader.extension));
+            QFile::remove(path);
+            ASSERT_TRUE(input.make(path, reader.limit));
+            const QString told = reader.read(path);
+            EXPECT_EQ(told, reader.begins(path) + input.reason(reader.limit));
+            EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+            QFile::remove(path);
+        }
+    }
 }

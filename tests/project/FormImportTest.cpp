@@ -157,3 +157,27 @@ TEST_F(FormImportTest, AUsedRangeOverTheWholeSheetImportsItsStoredCells)
     EXPECT_EQ(grid.book().sheet(1).cells.size(), 2);
     EXPECT_TRUE(grid.PaintEnabled());
 }
+
+// A workbook the reader refuses: no half-made form is left behind, and the
+// user is told which workbook and why.
+TEST_F(FormImportTest, AFailedImportRemovesTheNewFormAndSaysWhy)
+{
+    QFile junk(path(QStringLiteral("junk.xlsx")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a workbook");
+    junk.close();
+    Components &registry = Globals::ProjectComponents();
+    registry.Modified = false;
+    const int formsBefore = forms()->Count();
+    const int recordsBefore = registry.Count();
+    const QString current = forms()->CurId;
+    velmotest::responder().expectMsgBox(
+        ui::vbOK,
+        QStringLiteral("The workbook '%1' could not be imported: '%1' is not an Excel workbook.").arg(junk.fileName()));
+    EXPECT_FALSE(forms()->Add(junk.fileName()));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(forms()->Count(), formsBefore);
+    EXPECT_EQ(registry.Count(), recordsBefore);
+    EXPECT_FALSE(registry.Modified);
+    EXPECT_EQ(forms()->CurId, current);
+}

@@ -136,8 +136,10 @@ TEST_F(FormsTest, AddRefusalsAndFailedLoad)
     sheet.close();
     // The renamed form's component still holds its first name, which the new form takes.
     velmotest::responder().expectMsgBox(ui::vbOK, "Duplication Name component Form2");
+    velmotest::responder().expectMsgBox(ui::vbOK, "The workbook 'book.xls' could not be imported: ");
     EXPECT_FALSE(forms()->Add("book.xls")) << "the import's result";
-    EXPECT_EQ(forms()->Count(), 4) << "a new form was created for the workbook";
+    EXPECT_EQ(forms()->Count(), 3) << "the form made for the workbook is gone again";
+    EXPECT_EQ(forms()->CurId, form(1)->ID);
 }
 
 TEST_F(FormsTest, ListCommandsAndEnumeration)

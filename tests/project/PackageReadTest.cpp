@@ -96,19 +96,58 @@ TEST_F(PackageReadTest, PackageRunLoadsFormsOutOfThePackage)
     ProgressBar().Hide();
 }
 
-TEST_F(PackageReadTest, WrongPasswordAndDamagedPackageFailClearly)
+// Every failure names the package and, where there is one, the entry.
+TEST_F(PackageReadTest, PackageFailuresNameThePackageAndTheEntry)
 {
-    const QString package = compile(QStringLiteral("not the package password"));
-    Globals::PackageZip().File = package;
-    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Wrong password"));
-    EXPECT_EQ(Globals::App().LoadObj(1, QStringLiteral("Form1.vms"), QString()), QStringLiteral("Error"));
+    const QString locked = compile(QStringLiteral("not the package password"));
+    const QString wrongPassword = path(QStringLiteral("Locked.vmx"));
+    ASSERT_TRUE(QFile::rename(locked, wrongPassword));
+    const QString package = compile(PackagePasswordSetting::value());
 
-    QFile damaged(path(QStringLiteral("Damaged.vml")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray(300, 'x'));
-    damaged.close();
-    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("damaged archive"));
-    EXPECT_EQ(form(1)->LoadObj(QStringLiteral("Form1.vof"), 0, damaged.fileName()), QStringLiteral("Error"));
+    const QString damaged = path(QStringLiteral("Damaged.vml"));
+    QFile bytes(damaged);
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    bytes.write(QByteArray(300, 'x'));
+    bytes.close();
+
+    // A package whose form image claims more bytes than it holds.
+    const QString badImage = path(QStringLiteral("BadImage.vml"));
+    {
+        QFile image(path(QStringLiteral("Form1.vof")));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write(QByteArray("\xff\xff\xff\x00abc", 7));
+    }
+    archive::ZipControl &zip = *Globals::frmMain().ctrZip;
+    zip.setZipFileName(badImage);
+    zip.setEncryptionPassword(PackagePasswordSetting::value());
+    zip.setFileMask(QString());
+    zip.addFile(path(QStringLiteral("Form1.vof")));
+    ASSERT_EQ(zip.zip(), 0);
+
+    const struct {
+        const char *name;
+        QString package;
+        QString entry;
+        QString message;
+    } cases[] = {
+        {"wrong password", wrongPassword, QStringLiteral("Form1.vms"),
+         QStringLiteral("Wrong password: '%1', entry 'Form1.vms'").arg(wrongPassword)},
+        {"not a package", damaged, QStringLiteral("Form1.vof"),
+         QStringLiteral("Not a zip archive or damaged archive: '%1': ").arg(damaged)},
+        {"no such entry", package, QStringLiteral("Form1"),
+         QStringLiteral("Entry not found in archive: '%1', entry 'Form1'").arg(package)},
+        {"damaged image", badImage, QStringLiteral("Form1.vof"),
+         QStringLiteral("The entry 'Form1.vof' of the package '%1' is damaged: byte count beyond the data").arg(badImage)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        velmotest::responder().expectMsgBox(ui::vbOK, c.message);
+        EXPECT_EQ(form(1)->LoadObj(c.entry, c.entry.endsWith(QStringLiteral(".vms")) ? 1 : 0, c.package),
+                  QStringLiteral("Error"));
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_TRUE(velmotest::responder().prompts().last().text.startsWith(c.message))
+            << velmotest::responder().prompts().last().text.toStdString();
+    }
 }
 
 TEST_F(PackageReadTest, ScriptsZipCallsLeaveTheFilterAlone)

@@ -3,7 +3,9 @@
 #include "designer/clsTemplate.h"
 #include "mainwindow/frmMain.h"
 #include "script/clsAddIns.h"
+#include "script/ScriptObjects.h"
 #include "script/frmAddIns.h"
+#include "winreg/WinReg.h"
 #include "sheet/F1Book.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 using automation::Variant;
@@ -360,4 +363,22 @@ TEST_F(AddInsTest, AFailedSettingsWriteIsReported)
     // Kept in memory; the program goes on.
     EXPECT_TRUE(modMain::IniFile().SectionExists(QStringLiteral("A")));
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+}
+
+// An object the add-ins cannot be given is named in the load message.
+TEST_F(AddInsTest, LoadMessageNamesTheObjectThatFailed)
+{
+    registered(QStringLiteral("Plain"), QStringLiteral("Function AddIn_Start()\r\nEnd Function\r\n"));
+    const QByteArray ownStore = qgetenv("VELMORA_REGISTRY");
+    QTemporaryDir folder; // a folder where the registry store should be
+    qputenv("VELMORA_REGISTRY", folder.path().toUtf8());
+    winreg::resetDefaultStore();
+    ScriptObjects::releaseReg();
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The procedure Reg caused an Automation error."));
+    addins().Start(QStringLiteral("Plain"));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(velmotest::responder().prompts().first().text, QStringLiteral("The procedure Reg caused an Automation error."));
+    qputenv("VELMORA_REGISTRY", ownStore);
+    winreg::resetDefaultStore();
+    ScriptObjects::releaseReg();
 }

@@ -1,9 +1,13 @@
 #include "ScriptHostFixture.h"
 
 #include "core/modErrorHandling.h"
+#include "script/ScriptObjects.h"
 #include "view/clsModalForm.h"
+#include "winreg/WinReg.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using automation::Variant;
 
@@ -120,4 +124,52 @@ TEST_F(ScriptHostFixture, MissingRegistryLibraryNamesReg)
     velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Automation error of object: 'Reg'"));
     velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Call procedure 'Reg' in form '' invalid."));
     EXPECT_FALSE(host().LoadObj());
+}
+
+// A registry store that cannot serve: the package's one message, and a log
+// entry whose description names the store's file and the reason.
+TEST_F(ScriptHostFixture, UnusableRegistryStoreIsNamedInTheLogWithItsReason)
+{
+    const QByteArray ownStore = qgetenv("VELMORA_REGISTRY");
+    QTemporaryDir folder;
+    const QString store = folder.filePath(QStringLiteral("registry.db"));
+    const QString unregistered = QStringLiteral("is not registered in the registry store '%1'").arg(store);
+    const struct {
+        const char *state;
+        std::function<void()> make;
+        QString reason;
+    } cases[] = {
+        {"damaged", [&] { QFile f(store); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write(QByteArray(4096, 'x')); },
+         QStringLiteral("The registry store '%1' cannot be read: file is not a database").arg(store)},
+        {"empty", [&] { QFile f(store); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }, unregistered},
+        {"missing", [] {}, unregistered},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(store)); },
+         QStringLiteral("The registry store '%1' cannot be read: not a regular file").arg(store)},
+    };
+    modMain::DesignMode = false;
+    modMain::PackageMode = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.state);
+        QFile::remove(store);
+        QDir(store).removeRecursively();
+        c.make();
+        qputenv("VELMORA_REGISTRY", store.toUtf8());
+        winreg::resetDefaultStore();
+        ScriptObjects::releaseReg();
+        QFile::remove(modErrorHandling::logFilePath());
+        velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Script runtime error"));
+        EXPECT_FALSE(host().LoadObj());
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        QFile log(modErrorHandling::logFilePath());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString entry = QString::fromUtf8(log.readAll());
+        EXPECT_TRUE(entry.contains(QStringLiteral("Source: Reg\r\n"))) << entry.toStdString();
+        EXPECT_TRUE(entry.contains(QStringLiteral("ErrNo: 429\r\n"))) << entry.toStdString();
+        EXPECT_TRUE(entry.contains(QStringLiteral("ErrDesc: ActiveX component can't create object: "))) << entry.toStdString();
+        EXPECT_TRUE(entry.contains(c.reason)) << entry.toStdString();
+        EXPECT_EQ(host().engine().error().source, QStringLiteral("Reg"));
+    }
+    qputenv("VELMORA_REGISTRY", ownStore);
+    winreg::resetDefaultStore();
+    ScriptObjects::releaseReg();
 }

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include "fileio/AtomicFile.h"
+#include "fileio/InputFile.h"
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -374,10 +375,10 @@ int CodeEditControl::GetFontStyle(int item) const
 
 bool CodeEditControl::OpenFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = fileio::InputFile::read(path, fileio::InputFile::ScriptLimit);
+    if (!bytes)
         return false;
-    setText(QString::fromUtf8(file.readAll()));
+    setText(QString::fromUtf8(*bytes));
     return true;
 }
 

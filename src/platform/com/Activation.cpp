@@ -35,6 +35,25 @@ HRESULT failure(HRESULT code, const QString &description)
     return com::raiseError(code, {kSource, description, {}, 0, {}});
 }
 
+// A registry read that failed: the store's file and the reason.
+HRESULT storeFailure(LONG rc)
+{
+    std::string reason = winreg::storeFailure();
+    if (reason.empty())
+        reason = winreg::errorText(rc);
+    return failure(REGDB_E_READREGDB, QString("The registry store '%1' cannot be read: %2")
+                                          .arg(QString::fromStdString(winreg::defaultRegistryPath()),
+                                               QString::fromStdString(reason)));
+}
+
+// A class the store does not know: the store named, for a store that is
+// missing, empty or another user's.
+HRESULT notRegistered(const QString &what)
+{
+    return failure(REGDB_E_CLASSNOTREG, QString("%1 is not registered in the registry store '%2'")
+                                            .arg(what, QString::fromStdString(winreg::defaultRegistryPath())));
+}
+
 HRESULT loadLibrary(const QString &path, LoadedLibrary *&library)
 {
     if (!QFileInfo(path).isAbsolute())
@@ -94,10 +113,9 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void *, REFIID iid, void
     QString path;
     const LONG rc = com::readRegistryText(HKEY_CLASSES_ROOT, "CLSID\\" + clsidText + "\\InprocServer32", {}, path);
     if (rc == ERROR_FILE_NOT_FOUND || (rc == ERROR_SUCCESS && path.isEmpty()))
-        return failure(REGDB_E_CLASSNOTREG, QString("Class %1 is not registered").arg(clsidText));
+        return notRegistered(QString("Class %1").arg(clsidText));
     if (rc != ERROR_SUCCESS)
-        return failure(REGDB_E_READREGDB, QString("The registry cannot be read: %1")
-                                              .arg(QString::fromStdString(winreg::errorText(rc))));
+        return storeFailure(rc);
     LoadedLibrary *library = nullptr;
     if (const HRESULT hr = loadLibrary(path, library); FAILED(hr))
         return hr;
@@ -140,10 +158,9 @@ HRESULT CLSIDFromProgID(const char *progId, CLSID *clsid)
                         ? ERROR_FILE_NOT_FOUND
                         : com::readRegistryText(HKEY_CLASSES_ROOT, name + "\\CLSID", {}, text);
     if (rc == ERROR_FILE_NOT_FOUND || (rc == ERROR_SUCCESS && text.isEmpty()))
-        return failure(REGDB_E_CLASSNOTREG, QString("The class '%1' is not registered").arg(name));
+        return notRegistered(QString("The class '%1'").arg(name));
     if (rc != ERROR_SUCCESS)
-        return failure(REGDB_E_READREGDB, QString("The registry cannot be read: %1")
-                                              .arg(QString::fromStdString(winreg::errorText(rc))));
+        return storeFailure(rc);
     return CLSIDFromString(text.toUtf8().constData(), clsid);
 }
 

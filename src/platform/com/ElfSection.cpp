@@ -1,6 +1,7 @@
 #include "com/ElfSection.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <elf.h>
 
@@ -30,6 +31,9 @@ std::optional<QByteArray> fail(QString *error, const QString &why)
 
 std::optional<QByteArray> readElfSection(const QString &path, const char *sectionName, QString *error)
 {
+    // Never a FIFO or a device: opening one could block for ever.
+    if (QFileInfo(path).exists() && !QFileInfo(path).isFile())
+        return fail(error, QString("Cannot open '%1': not a regular file").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(error, QString("Cannot open '%1': %2").arg(path, file.errorString()));

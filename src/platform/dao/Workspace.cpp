@@ -1,4 +1,5 @@
 #include "Workspace.h"
+#include "fileio/InputFile.h"
 #include "isam/AccessFile.h"
 
 #include "Catalog.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <limits>
 
 namespace dao {
 
@@ -104,6 +107,10 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString &name, int optio
         const QFileInfo info(name);
         if (!info.exists() || info.isDir())
             throw Error::make(ErrorCode::FileNotFound, name);
+        // A FIFO or a device would block the first read, or never end.
+        QString reason;
+        if (!fileio::InputFile::check(name, std::numeric_limits<qint64>::max(), &reason))
+            throw Error(ErrorCode::FileNotFound, Error::standardText(ErrorCode::FileNotFound, name) + QLatin1Char('\n') + reason);
         const QString key = QStringLiteral("file:") + info.canonicalFilePath() + QLatin1Char('|') + QString::number(readOnly);
         if (isJetFile(name)) {
             auto connection = sharedConnection(key);

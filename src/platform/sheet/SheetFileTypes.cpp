@@ -2,6 +2,7 @@
 
 #include "SheetError.h"
 #include "html/HtmlWriter.h"
+#include "fileio/InputFile.h"
 #include "xlsx/XlsReader.h"
 #include "xlsx/XlsxReader.h"
 #include "xlsx/XlsxWriter.h"
@@ -12,9 +13,11 @@ namespace sheet {
 
 void SheetFileTypes::readExcel(Workbook &book, const QString &path)
 {
+    QString reason;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be read.").arg(path));
+    if (!fileio::InputFile::check(path, fileio::InputFile::ArchiveLimit, &reason) || !file.open(QIODevice::ReadOnly))
+        throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be read: %2.")
+                                                    .arg(path, reason.isEmpty() ? file.errorString() : reason));
     const QByteArray magic = file.read(4);
     file.close();
     if (magic.startsWith("PK\x03\x04"))

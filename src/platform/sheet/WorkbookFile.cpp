@@ -10,6 +10,7 @@
 #include <QCborValue>
 #include <QFile>
 #include "fileio/AtomicFile.h"
+#include "fileio/InputFile.h"
 #include <QtEndian>
 
 #include <cstring>
@@ -682,14 +683,12 @@ void WorkbookFile::writeFile(const Workbook &book, const QString &path)
 
 QByteArray WorkbookFile::readFile(Workbook &book, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SheetError(SheetError::FileError, QStringLiteral("Cannot read '%1': %2").arg(path, file.errorString()));
-    if (file.size() > kMaxImageBytes)
-        bad(QStringLiteral("too large"));
-    const QByteArray image = file.readAll();
-    fromImage(book, image);
-    return image;
+    QString reason;
+    const std::optional<QByteArray> image = fileio::InputFile::read(path, kMaxImageBytes, &reason);
+    if (!image)
+        throw SheetError(SheetError::FileError, QStringLiteral("Cannot read '%1': %2").arg(path, reason));
+    fromImage(book, *image);
+    return *image;
 }
 
 } // namespace sheet

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "fileio/InputFile.h"
+
 namespace sheet {
 
 class Workbook;
@@ -18,7 +20,7 @@ public:
     // 2: the default format (index 0) may differ from the built-in one;
     // pictures carry their image data (an optional key older readers skip).
     static constexpr int kVersion = 2;
-    static constexpr qint64 kMaxImageBytes = qint64(1) << 31;
+    static constexpr qint64 kMaxImageBytes = fileio::InputFile::WorkbookLimit;
 
     static QByteArray toImage(const Workbook &book);
     static void fromImage(Workbook &book, QByteArrayView image);

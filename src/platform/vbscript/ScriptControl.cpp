@@ -108,6 +108,14 @@ void ScriptControl::addObject(const QString& name, const automation::Variant& ob
     });
 }
 
+void ScriptControl::recordError(const automation::Error& failure)
+{
+    m_error.clear();
+    m_error.number = failure.number();
+    m_error.source = failure.source().isEmpty() ? runtimeErrorSource() : failure.source();
+    m_error.description = failure.description();
+}
+
 void ScriptControl::addCode(const QString& text, const std::vector<int>& breakpointLines)
 {
     guarded([&] { m_engine->addCode(m_engine->globalModule(), text, breakpointLines); });

@@ -4,6 +4,7 @@
 #include "vbscript/ScriptModule.h"
 #include "vbscript/ScriptProcedures.h"
 
+#include "automation/Error.h"
 #include "automation/Object.h"
 #include "automation/Variant.h"
 
@@ -59,6 +60,10 @@ public:
     bool isRunning() const;
 
     const ScriptError& error() const { return m_error; }
+    // Keeps a failure that happened outside the engine but belongs to what
+    // the host was giving it (an object that could not be made) as error(),
+    // where the host's error report reads it.
+    void recordError(const automation::Error& failure);
 
     // The procedures `text` declares, compiled on a throw-away engine and
     // never run; a compile error fills `error` and gives nothing. For

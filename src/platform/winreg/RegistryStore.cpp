@@ -2,6 +2,7 @@
 
 #include "winreg/CaseFolding.h"
 
+#include <sys/stat.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -154,16 +155,25 @@ LONG RegistryStore::ensureOpen()
     if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path(), ignored);
 
+    // A folder, FIFO or device in the store's place is refused before SQLite
+    // opens it (a FIFO would block the open).
+    struct stat info {};
+    if (::stat(m_path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        m_failure = "not a regular file";
+        return ERROR_CANTOPEN;
+    }
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
+        m_failure = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
         return rc == SQLITE_CANTOPEN ? ERROR_CANTOPEN : errorOf(rc);
     }
     sqlite3_busy_timeout(db, m_lockTimeoutMs);
     m_db = db;
     const LONG schema = createSchema();
+    m_failure = schema == ERROR_SUCCESS ? std::string() : std::string(sqlite3_errmsg(m_db));
     if (schema != ERROR_SUCCESS) {
         // Keep nothing of a file we cannot use; the next call tries again.
         sqlite3_close(m_db);

@@ -45,6 +45,9 @@ public:
     RegistryStore &operator=(const RegistryStore &) = delete;
 
     const std::string &path() const { return m_path; }
+    // Why the file could not be opened or used as a store (the last attempt):
+    // "not a regular file" or SQLite's own words; "" while it is fine.
+    const std::string &failure() const { return m_failure; }
 
     // Key id of predefined root number 0 … 6 (HKEY_CLASSES_ROOT …); 0 when the
     // root does not exist here (performance and dynamic data).
@@ -77,6 +80,7 @@ private:
     std::string m_path;
     int m_lockTimeoutMs;
     sqlite3 *m_db = nullptr;
+    std::string m_failure;
 };
 
 } // namespace winreg

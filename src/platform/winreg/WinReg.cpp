@@ -421,6 +421,13 @@ std::string defaultRegistryPath()
     return dataHome + "/Velmora/registry.db";
 }
 
+std::string storeFailure()
+{
+    Registry &reg = registry();
+    std::lock_guard lock(reg.mutex);
+    return reg.storeRef().failure();
+}
+
 RegistryStore &defaultStore()
 {
     Registry &reg = registry();

@@ -64,5 +64,8 @@ RegistryStore &defaultStore();
 void resetDefaultStore();
 // Text of a result code, for messages.
 std::string errorText(LONG code);
+// Why the process's store could not be opened or used, "" when it can:
+// for messages that name the store's file and the reason.
+std::string storeFailure();
 
 } // namespace winreg

@@ -1,4 +1,5 @@
 #include "zip/ArchiveWriter.h"
+#include "fileio/InputFile.h"
 
 #include "zip/ZipResult.h"
 
@@ -131,7 +132,7 @@ int ArchiveWriter::add(const QString &filePath, const QString &entryName, int le
         return zrInternalError;
     {
         QFile probe(filePath);
-        if (!probe.open(QIODevice::ReadOnly)) {
+        if (!fileio::InputFile::check(filePath, fileio::InputFile::ArchiveLimit) || !probe.open(QIODevice::ReadOnly)) {
             m_detail = filePath;
             return zrCannotRead;
         }

@@ -12,6 +12,8 @@ std::optional<QByteArray> PackageReader::read(const QString &archivePath, const 
                                               const EntrySelector &selector)
 {
     m_detail.clear();
+    m_archive = archivePath;
+    m_entry.clear();
     if (m_progress)
         m_progress(0);
     ZipArchive archive;
@@ -28,6 +30,7 @@ std::optional<QByteArray> PackageReader::read(const QString &archivePath, const 
         m_resultCode = zrEntryNotFound;
         return std::nullopt;
     }
+    m_entry = names.at(index);
     QByteArray bytes;
     m_resultCode = archive.read(index, password, m_maxEntrySize, &bytes);
     if (m_resultCode != zrSuccess) {
@@ -41,7 +44,7 @@ std::optional<QByteArray> PackageReader::read(const QString &archivePath, const 
 
 QString PackageReader::errorDescription() const
 {
-    return zipResultDescription(m_resultCode, m_detail);
+    return zipResultDescription(m_resultCode, m_archive, m_entry, m_detail);
 }
 
 } // namespace archive

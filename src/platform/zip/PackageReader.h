@@ -21,7 +21,8 @@ public:
     std::optional<QByteArray> read(const QString &archivePath, const QString &password, const EntrySelector &selector);
 
     int resultCode() const { return m_resultCode; }
-    // The text of the last result, with the archive library's detail when it gave one.
+    // The text of the last result: the archive, the entry and the archive
+    // library's detail when it gave one.
     QString errorDescription() const;
 
     void setMaxEntrySize(qint64 bytes) { m_maxEntrySize = bytes; }
@@ -29,6 +30,8 @@ public:
 
 private:
     int m_resultCode = 0;
+    QString m_archive;
+    QString m_entry;
     QString m_detail;
     qint64 m_maxEntrySize;
     std::function<void(int)> m_progress;

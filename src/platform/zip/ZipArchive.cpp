@@ -1,4 +1,5 @@
 #include "zip/ZipArchive.h"
+#include "fileio/InputFile.h"
 
 #include "zip/WinZipAesCheck.h"
 #include "zip/ZipResult.h"
@@ -66,6 +67,13 @@ int ZipArchive::open(const QString &path)
     if (!zipApi().available()) {
         m_detail = zipApi().error;
         return zrInternalError;
+    }
+    // Never a FIFO or a device: libzip's open would block on one or read it
+    // without end.
+    QString reason;
+    if (!fileio::InputFile::check(path, fileio::InputFile::ArchiveLimit, &reason)) {
+        m_detail = reason;
+        return zrCannotRead;
     }
     int errorCode = 0;
     m_zip = zipApi().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);

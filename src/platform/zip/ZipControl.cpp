@@ -68,9 +68,11 @@ QString ZipControl::resolved(const QString &path) const
     return QDir::cleanPath(base.absoluteFilePath(normal));
 }
 
-int ZipControl::finish(int code, const QString &detail)
+int ZipControl::finish(int code, const QString &detail, const QString &entry)
 {
     m_lastResult = code;
+    m_lastArchive = m_zipFileName.isEmpty() ? QString() : resolved(m_zipFileName);
+    m_lastEntry = entry;
     m_lastDetail = detail;
     return code;
 }
@@ -85,7 +87,9 @@ void ZipControl::report(qint64 done, qint64 total)
 
 QString ZipControl::getErrorDescription(int /*kind*/, int code) const
 {
-    return zipResultDescription(code, code == m_lastResult ? m_lastDetail : QString());
+    if (code != m_lastResult)
+        return zipResultDescription(code, m_zipFileName.isEmpty() ? QString() : resolved(m_zipFileName), {}, {});
+    return zipResultDescription(code, m_lastArchive, m_lastEntry, m_lastDetail);
 }
 
 int ZipControl::zip()
@@ -159,7 +163,7 @@ int ZipControl::unZip()
             code = destination == EntryDestination::ToMemory ? deliver(archive, index, info, &detail)
                                                               : extract(archive, index, info, &detail);
             if (code != zrSuccess)
-                return finish(code, detail);
+                return finish(code, detail, info.name);
             ++handled;
         }
         done += info.size;
@@ -175,7 +179,7 @@ int ZipControl::deliver(ZipArchive &archive, int index, const ZipEntryInfo &info
     QByteArray bytes;
     const int code = archive.read(index, m_encryptionPassword, m_maxEntrySize, &bytes);
     if (code != zrSuccess) {
-        *detail = archive.errorDetail().isEmpty() ? info.name : info.name + QStringLiteral(", ") + archive.errorDetail();
+        *detail = archive.errorDetail();
         return code;
     }
     if (m_entryData)
@@ -185,7 +189,7 @@ int ZipControl::deliver(ZipArchive &archive, int index, const ZipEntryInfo &info
 
 int ZipControl::extract(ZipArchive &archive, int index, const ZipEntryInfo &info, QString *detail)
 {
-    *detail = info.name;
+    detail->clear();
     const QString relative = m_preservePaths ? EntryPath::safeRelative(info.name) : EntryPath::safeBareName(info.name);
     // A name that tries to leave the folder marks a hostile archive, even
     // where dropping its folders would have made it harmless.
@@ -229,8 +233,7 @@ int ZipControl::extract(ZipArchive &archive, int index, const ZipEntryInfo &info
                                     [&file](const char *bytes, qint64 length) { return file.write(bytes, length); });
     if (code != zrSuccess) {
         file.cancel();
-        if (!archive.errorDetail().isEmpty())
-            *detail += QStringLiteral(", ") + archive.errorDetail();
+        *detail = archive.errorDetail();
         return code;
     }
     // The date goes on after the last write, or the write would renew it.

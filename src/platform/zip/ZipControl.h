@@ -87,8 +87,10 @@ public:
 private:
     QString scriptEncryptionPassword() const;
     QString resolved(const QString &path) const;
-    int finish(int code, const QString &detail = QString());
+    // Keeps the result with the archive, the entry (when one) and the reason.
+    int finish(int code, const QString &detail = QString(), const QString &entry = QString());
     void report(qint64 done, qint64 total);
+    // Each leaves the reason of a failure (when there is one) in detail.
     int extract(ZipArchive &archive, int index, const ZipEntryInfo &info, QString *detail);
     int deliver(ZipArchive &archive, int index, const ZipEntryInfo &info, QString *detail);
 
@@ -108,6 +110,8 @@ private:
     Progress m_progress;
 
     int m_lastResult = 0;
+    QString m_lastArchive; // the archive, the entry and the reason of the last result
+    QString m_lastEntry;
     QString m_lastDetail;
     int m_lastPercent = -1;
 };

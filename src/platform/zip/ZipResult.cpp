@@ -1,5 +1,7 @@
 #include "zip/ZipResult.h"
 
+#include <QStringList>
+
 namespace archive {
 
 QString zipResultText(int code)
@@ -23,8 +25,24 @@ QString zipResultText(int code)
 
 QString zipResultDescription(int code, const QString &detail)
 {
-    const QString text = zipResultText(code);
-    return code == zrSuccess || detail.isEmpty() ? text : text + QStringLiteral(": ") + detail;
+    return zipResultDescription(code, QString(), QString(), detail);
+}
+
+QString zipResultDescription(int code, const QString &archive, const QString &entry, const QString &reason)
+{
+    if (code == zrSuccess)
+        return zipResultText(code);
+    QStringList where;
+    if (!archive.isEmpty())
+        where << QStringLiteral("'%1'").arg(archive);
+    if (!entry.isEmpty())
+        where << QStringLiteral("entry '%1'").arg(entry);
+    QString text = zipResultText(code);
+    if (!where.isEmpty())
+        text += QStringLiteral(": ") + where.join(QStringLiteral(", "));
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    return text;
 }
 
 } // namespace archive

@@ -26,5 +26,8 @@ enum ZipResult : int {
 QString zipResultText(int code);
 // The text followed by the archive library's detail, when there is one.
 QString zipResultDescription(int code, const QString &detail);
+// The text, the archive file and the entry it concerns (each when known),
+// then the reason: "Wrong password: '/p/Demo.vmx', entry 'Demo.vop'".
+QString zipResultDescription(int code, const QString &archive, const QString &entry, const QString &reason);
 
 } // namespace archive

@@ -14,6 +14,23 @@
 
 #include <cstdint>
 
+// libzip 1.7.3 (Debian 12) leaks the source chain it built when
+// zip_fopen_index_encrypted is given a password for an entry whose
+// encryption it does not support (about 530 bytes each; our side closes and
+// discards everything, as a plain C program calling libzip alone shows).
+// That one leak is suppressed, named by the libzip function: libzip has no
+// frame pointers, so allocation stacks are unwound the slow way (and kept
+// short) for the frame to be seen.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:zip_fopen_index_encrypted\n";
+}
+
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0:malloc_context_size=8";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static int argc = 1;

@@ -175,7 +175,9 @@ TEST_F(Activation, ACorruptRegistryIsReportedAndLeftAlone)
               REGDB_E_READREGDB);
     com::ErrorDetails details;
     ASSERT_TRUE(com::takeErrorInfo(details));
-    EXPECT_TRUE(details.description.contains("corrupt")) << details.description.toStdString();
+    // The store's file and the reason are named.
+    EXPECT_EQ(details.description,
+              QString("The registry store '%1' cannot be read: file is not a database").arg(QString::fromStdString(path)));
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(2048, 'z'));
 }

@@ -239,8 +239,9 @@ TEST_F(HostileArchiveTest, PackageReaderTakesOneEntryByValue)
 
     EXPECT_FALSE(reader.read(package, password, EntrySelector::byName("Form2.vof")));
     EXPECT_EQ(reader.resultCode(), zrEntryNotFound);
-    EXPECT_EQ(reader.errorDescription(), "Entry not found in archive");
+    EXPECT_EQ(reader.errorDescription(), "Entry not found in archive: '" + package + "'");
     EXPECT_FALSE(reader.read(package, "not it", EntrySelector::byName("Form1.vof")));
     EXPECT_EQ(reader.resultCode(), zrWrongPassword);
+    EXPECT_TRUE(reader.errorDescription().startsWith("Wrong password: '" + package + "', entry 'Form1.vof'"));
     EXPECT_FALSE(reader.errorDescription().contains(password));
 }

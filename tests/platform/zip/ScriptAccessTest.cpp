@@ -35,8 +35,9 @@ TEST(ZipControlScript, MembersByNameAndThePackagePasswordStaysHidden)
     dispatch::let(object, u"ZipFileName", QStringLiteral("missing.zip"));
     const Variant code = dispatch::get(object, u"UnZip");
     EXPECT_EQ(code.toLong(), zrArchiveNotFound);
-    EXPECT_EQ(dispatch::call(object, u"GetErrorDescription", {Variant(0), code}).toString(),
-              QStringLiteral("Archive not found"));
+    const QString description = dispatch::call(object, u"GetErrorDescription", {Variant(0), code}).toString();
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Archive not found: '/"))) << description.toStdString();
+    EXPECT_TRUE(description.endsWith(QStringLiteral("/missing.zip'"))) << description.toStdString();
 
     control->setEncryptionPassword(PackagePassword::value());
     EXPECT_EQ(dispatch::get(object, u"EncryptionPassword").toString(), QString());

@@ -244,7 +244,9 @@ TEST_F(ZipControlTest, MissingFilesAndNamesFailCleanly)
     control.setFileMask("a.txt");
     control.addFile("missing.vof");
     EXPECT_EQ(control.zip(), zrNoFileMatches);
-    EXPECT_EQ(control.getErrorDescription(0, zrNoFileMatches), "No file matches the mask: missing.vof");
+    const QString noMatch = control.getErrorDescription(0, zrNoFileMatches);
+    EXPECT_TRUE(noMatch.startsWith("No file matches the mask: '/")) << noMatch.toStdString();
+    EXPECT_TRUE(noMatch.endsWith("/none.zip': missing.vof")) << noMatch.toStdString();
     EXPECT_FALSE(QFileInfo::exists(src + "/none.zip"));
 
     control.setFileMask("a.txt");
@@ -253,7 +255,9 @@ TEST_F(ZipControlTest, MissingFilesAndNamesFailCleanly)
     control.setZipFileName("no/such/folder/x.zip");
     EXPECT_EQ(control.zip(), zrCannotWrite);
     EXPECT_EQ(control.unZip(), zrArchiveNotFound);
-    EXPECT_EQ(control.getErrorDescription(0, zrArchiveNotFound), "Archive not found");
+    const QString notFound = control.getErrorDescription(0, zrArchiveNotFound);
+    EXPECT_TRUE(notFound.startsWith("Archive not found: '/")) << notFound.toStdString();
+    EXPECT_TRUE(notFound.endsWith("/no/such/folder/x.zip'")) << notFound.toStdString();
 }
 
 TEST_F(ZipControlTest, FailedZipLeavesTheOldArchiveInPlace)

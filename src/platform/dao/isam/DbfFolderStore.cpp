@@ -1,4 +1,5 @@
 #include "DbfFolderStore.h"
+#include "fileio/InputFile.h"
 
 #include "AnsiText.h"
 #include "TextValues.h"
@@ -153,6 +154,9 @@ IsamTable DbfFolderStore::read(const QString &table) const
     const QString path = m_folder.filePath(table);
     if (!QFileInfo::exists(path))
         throw Error::make(ErrorCode::InputTableNotFound, table);
+    QString reason;
+    if (!fileio::InputFile::check(path, fileio::InputFile::ArchiveLimit, &reason))
+        throw Error(ErrorCode::FileNotFound, Error::standardText(ErrorCode::FileNotFound, path) + QLatin1Char('\n') + reason);
     requireShapeLib();
     DbfHandle dbf(shp().DBFOpen(QFile::encodeName(path).constData(), "rb"));
     if (!dbf)

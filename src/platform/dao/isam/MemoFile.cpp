@@ -1,4 +1,5 @@
 #include "MemoFile.h"
+#include "fileio/InputFile.h"
 
 #include "../Error.h"
 #include "../ErrorCode.h"
@@ -47,7 +48,7 @@ void MemoFile::writeHeader()
 MemoFile MemoFile::load(const QString &path, Layout layout)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxMemoBytes)
+    if (!fileio::InputFile::check(path, kMaxMemoBytes) || !file.open(QIODevice::ReadOnly) || file.size() > kMaxMemoBytes)
         throw Error::make(ErrorCode::FileNotFound, path);
     MemoFile memo(layout);
     memo.m_data = file.readAll();

@@ -1,4 +1,5 @@
 #include "TextFolderStore.h"
+#include "fileio/InputFile.h"
 
 #include "AnsiText.h"
 #include "TextValues.h"
@@ -93,9 +94,11 @@ IsamTable TextFolderStore::read(const QString &table) const
     QFile file(path);
     if (!file.exists())
         throw Error::make(ErrorCode::InputTableNotFound, table);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(ErrorCode::FileNotFound, Error::standardText(ErrorCode::FileNotFound, path) + QLatin1Char('\n') + file.errorString());
-    const QList<QVariantList> records = parse(AnsiText::decodeGuessing(file.readAll()), delimiterFor(path));
+    QString reason;
+    const std::optional<QByteArray> bytes = fileio::InputFile::read(path, fileio::InputFile::TextTableLimit, &reason);
+    if (!bytes)
+        throw Error(ErrorCode::FileNotFound, Error::standardText(ErrorCode::FileNotFound, path) + QLatin1Char('\n') + reason);
+    const QList<QVariantList> records = parse(AnsiText::decodeGuessing(*bytes), delimiterFor(path));
     IsamTable result;
     if (records.isEmpty())
         return result;

@@ -1,5 +1,6 @@
 #include "XlsReader.h"
 
+#include "fileio/InputFile.h"
 #include "sheet/CellText.h"
 #include "sheet/SheetError.h"
 #include "sheet/Workbook.h"
@@ -50,11 +51,9 @@ CellValue dateValue(const QString &text)
 
 void XlsReader::read(Workbook &book, const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
-        throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be read.").arg(path));
-    if (info.size() > kMaxFileBytes)
-        refuse(path, QStringLiteral("the file is too large"));
+    QString reason;
+    if (!fileio::InputFile::check(path, kMaxFileBytes, &reason))
+        throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be read: %2.").arg(path, reason));
     if (!freeXlApi().available())
         throw SheetError(SheetError::FileError,
                          QStringLiteral("The file '%1' cannot be read: %2.").arg(path, freeXlApi().error));

@@ -1,5 +1,6 @@
 #include "ZipEntryReader.h"
 
+#include "fileio/InputFile.h"
 #include "sheet/SheetError.h"
 
 #include "dynlib/ZipApi.h"
@@ -24,6 +25,9 @@ ZipEntryReader::ZipEntryReader(const QString &path) : m_path(path)
     if (!zipApi().available())
         throw SheetError(SheetError::FileError,
                          QStringLiteral("The file '%1' cannot be read: %2.").arg(path, zipApi().error));
+    QString reason;
+    if (!fileio::InputFile::check(path, fileio::InputFile::ArchiveLimit, &reason))
+        throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be read: %2.").arg(path, reason));
     int error = 0;
     m_zip = zipApi().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!m_zip) {

@@ -1,0 +1,110 @@
+#include "InputFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fileio {
+
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool refuse(QString *reason, const QString &why)
+{
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+// Refuses anything but a regular file within the limit.
+bool acceptable(const struct stat &info, qint64 limit, QString *reason)
+{
+    if (!S_ISREG(info.st_mode))
+        return refuse(reason, InputFile::notRegular());
+    if (qint64(info.st_size) > limit)
+        return refuse(reason, InputFile::tooLarge(info.st_size));
+    return true;
+}
+
+} // namespace
+
+QString InputFile::tooLarge(qint64 bytes)
+{
+    return QStringLiteral("too large: %1 bytes").arg(bytes);
+}
+
+QString InputFile::notRegular()
+{
+    return QStringLiteral("not a regular file");
+}
+
+bool InputFile::check(const QString &path, qint64 limit, QString *reason)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return refuse(reason, systemReason(errno));
+    return acceptable(info, limit, reason);
+}
+
+std::optional<QByteArray> InputFile::read(const QString &path, qint64 limit, QString *reason)
+{
+    // Looked at first, so that a device is never opened at all; opened
+    // without blocking and looked at again, in case the name changed between.
+    if (!check(path, limit, reason))
+        return std::nullopt;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        refuse(reason, systemReason(errno));
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        refuse(reason, systemReason(errno));
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!acceptable(info, limit, reason)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // A file may grow while it is read: never more than the limit.
+    QByteArray bytes;
+    bytes.resize(qsizetype(info.st_size));
+    qint64 done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > limit)
+                break;
+            bytes.resize(qsizetype(std::min<qint64>(limit + 1, std::max<qint64>(done * 2, done + 4096))));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            refuse(reason, systemReason(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    ::close(fd);
+    if (done > limit) {
+        refuse(reason, tooLarge(done));
+        return std::nullopt;
+    }
+    bytes.resize(qsizetype(done));
+    return bytes;
+}
+
+} // namespace fileio
