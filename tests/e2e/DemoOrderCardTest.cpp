@@ -170,14 +170,14 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
 {
     show("OrderCard");
     ASSERT_EQ(value("OrderCard", "fldOrderNo"), QStringLiteral("1"));
-    EXPECT_EQ(line(1), QStringLiteral("Chai|10|18|180"));
+    EXPECT_EQ(line(1), QStringLiteral("Chai|10|18.00|180.00"));
     // Only the quantities take typing.
     for (const char *field : {"fldOrderNo", "fldCustomer", "fldTotal", "fldLineProduct", "fldLinePrice", "fldLineAmount",
                               "fldLineProductID", "fldLineID", "fldLineQuantity"})
         EXPECT_EQ(Globals::ActiveForm().View()->Fields->Item(Variant(QString::fromLatin1(field)))->Enabled(),
                   QByteArray(field) == "fldLineQuantity")
             << field;
-    EXPECT_EQ(line(2), QStringLiteral("Boysenberry Spread|4|25|100"));
+    EXPECT_EQ(line(2), QStringLiteral("Boysenberry Spread|4|25.00|100.00"));
     EXPECT_EQ(line(3), QStringLiteral("|||"));
     EXPECT_EQ(value("OrderCard", "fldTotal"), QStringLiteral("280.00"));
 
@@ -202,7 +202,7 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
     ASSERT_NE(chang, 0);
     ASSERT_EQ(Globals::ActiveForm().Name(), QStringLiteral("OrderCard"));
     EXPECT_EQ(Globals::ModalForm().Mode(), 0);
-    EXPECT_EQ(line(3), QStringLiteral("Chang|1|19|19"));
+    EXPECT_EQ(line(3), QStringLiteral("Chang|1|19.00|19.00"));
     EXPECT_EQ(value("OrderCard", "fldLineProductID", 3), QStringLiteral("2"));
     EXPECT_EQ(value("OrderCard", "fldTotal"), QStringLiteral("299.00"));
 
@@ -212,7 +212,7 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
     QTest::keyClick(window().focusWidget() ? window().focusWidget() : &window(), Qt::Key_F4);
     QApplication::processEvents();
     EXPECT_EQ(Globals::ModalForm().Mode(), 0);
-    EXPECT_EQ(line(1), QStringLiteral("Chai|10|18|180"));
+    EXPECT_EQ(line(1), QStringLiteral("Chai|10|18.00|180.00"));
 
     // Quantities: anything but a positive whole number is refused and the
     // cell keeps its text; an accepted one re-computes amount and total.
@@ -225,8 +225,8 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
     }
     type(10, 2, QStringLiteral("4"));
     type(8, 2, QStringLiteral("12"));
-    EXPECT_EQ(line(3), QStringLiteral("Chang|4|19|76"));
-    EXPECT_EQ(line(1), QStringLiteral("Chai|12|18|216"));
+    EXPECT_EQ(line(3), QStringLiteral("Chang|4|19.00|76.00"));
+    EXPECT_EQ(line(1), QStringLiteral("Chai|12|18.00|216.00"));
     EXPECT_EQ(value("OrderCard", "fldTotal"), QStringLiteral("392.00"));
 
     // Update asks first; No writes nothing, Yes writes and confirms.
@@ -240,7 +240,7 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
     command("mndDocumentUpdate");
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
     EXPECT_EQ(orderLines(1), (QList<QStringList>{{"1", "10", "18"}, {"6", "4", "25"}}));
-    EXPECT_EQ(line(1), QStringLiteral("Chai|12|18|216")) << "the card keeps what the user typed";
+    EXPECT_EQ(line(1), QStringLiteral("Chai|12|18.00|216.00")) << "the card keeps what the user typed";
     sql(QStringLiteral("DROP TRIGGER NoNewLines"));
 
     velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Save the 3 lines of order 1?"));
