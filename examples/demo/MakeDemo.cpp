@@ -1126,6 +1126,8 @@ void layOutOrderCard(Form &form)
     // The lines' numbers and their headings to the right, as figures read;
     // prices and amounts with two decimals.
     alignCells(*grid, 7, 2, 18, 6, sheet::HAlignRight);
+    // The order's number, date and customer read as one column, from the left.
+    alignCells(*grid, 3, 2, 5, 2, sheet::HAlignLeft);
     grid->SetSelection(8, 3, 18, 4);
     grid->setNumberFormat(QStringLiteral("0.00"));
     writeHelp(form, {QStringLiteral("Order"),

@@ -206,7 +206,7 @@ TEST_F(DemoEditing, OrdersListsEveryOrderAndAnEditKeepsItsDate)
     // Modify, the first order's quantity (C3) typed over, Update.
     ASSERT_TRUE(openForm(window, 121, QStringLiteral("Orders")));
     x.keys(window, {QStringLiteral("ctrl+F2")});
-    x.click(window, 290, 63);
+    x.click(window, 400, 110);
     x.type(window, QStringLiteral("11"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
     ASSERT_TRUE(XSession::waitUntil([&] { return value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 1")).toInt() == 11; },
