@@ -143,17 +143,22 @@ Sub Form_GoBottom()
  ActiveForm.View.RS(0).MoveLast : ShowRecord
 End Sub
 Sub Form_GoNext()
- If ActiveForm.View.RecordCount(0) = 0 Then Exit Sub
- Set rs = ActiveForm.View.RS(0)
- rs.MoveNext
- If rs.EOF Then rs.MoveLast
- ShowRecord
+ StepRecord True
 End Sub
 Sub Form_GoPrevious()
+ StepRecord False
+End Sub
+'One record on or back, staying on the last or the first.
+Sub StepRecord(Forward)
  If ActiveForm.View.RecordCount(0) = 0 Then Exit Sub
  Set rs = ActiveForm.View.RS(0)
- rs.MovePrevious
- If rs.BOF Then rs.MoveFirst
+ If Forward Then
+  rs.MoveNext
+  If rs.EOF Then rs.MoveLast
+ Else
+  rs.MovePrevious
+  If rs.BOF Then rs.MoveFirst
+ End If
  ShowRecord
 End Sub
 )VB", {{"QUERY", query}, {"KEY", QString::fromLatin1(key)}});
