@@ -77,11 +77,13 @@ void UpdateTransaction::commit()
         m_own.workspace->commitTrans();
 }
 
-void UpdateTransaction::rollback()
+void UpdateTransaction::rollback(const std::optional<automation::Error> &cause)
 {
     if (!m_state->open)
         return;
     m_state->open = false;
+    m_state->rolledBack = true;
+    m_state->cause = cause;
     // Latest first, so a row written twice ends on its first value.
     std::for_each(m_state->held.rbegin(), m_state->held.rend(), [](const Held &held) {
         if (auto recordset = held.recordset.lock())

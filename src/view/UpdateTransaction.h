@@ -1,8 +1,11 @@
 #pragma once
 
+#include "automation/Error.h"
+
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace dao {
@@ -16,7 +19,9 @@ class Workspace;
 // made while it lives join it. Inside a transaction the user's script
 // already opened, it joins that one and leaves the ending to the script.
 // A rollback also puts the recordset's held rows back as they were, so that
-// they agree with the database again.
+// they agree with the database again. Once rolled back, the writes of every
+// enclosing update are gone too: each of them sees it through rolledBack()
+// and reports failure, never a save that did not happen.
 class UpdateTransaction {
 public:
     // Opened around the writes of several fields: the first recordset written
@@ -31,8 +36,12 @@ public:
     void noteWrite(const std::shared_ptr<dao::Recordset> &recordset, int column);
     // The outermost one commits what it began; the others leave it open.
     void commit();
-    // Rolls back the transaction begun here or by an enclosing one.
-    void rollback();
+    // Rolls back the transaction begun here or by an enclosing one; the
+    // error, when given, is the cause the enclosing updates report.
+    void rollback(const std::optional<automation::Error> &cause = std::nullopt);
+    // The transaction this one began or joined was rolled back.
+    bool rolledBack() const { return m_state->rolledBack; }
+    const std::optional<automation::Error> &cause() const { return m_state->cause; }
 
 private:
     struct Held {
@@ -45,6 +54,8 @@ private:
         std::shared_ptr<dao::Workspace> workspace;
         bool bound = false;
         bool open = false;
+        bool rolledBack = false;
+        std::optional<automation::Error> cause;
         std::vector<Held> held;
     };
 

@@ -160,6 +160,8 @@ private:
     std::shared_ptr<dao::Recordset> recordsetFor(int16_t RS, const QString &FormRS) const;
     // "Form_Field…" and "App_Field…" after a refresh or update; false when refused.
     bool fireFieldEvents(const QString &kind) const;
+    // "Error <operation> field <name>" and the error's text.
+    void showFailure(const QString &operation, const automation::Error &error) const;
     // The message (when asked), then "Form_Error" in the current form.
     void reportFailure(const QString &operation, const automation::Error &error, bool show, int16_t RS,
                        const QString &FormRS) const;

@@ -173,13 +173,18 @@ bool clsViewField::fireFieldEvents(const QString &kind) const
     return other->Run(QStringLiteral("Form_Field") + kind, automation::Args(&name, 1));
 }
 
+void clsViewField::showFailure(const QString &operation, const automation::Error &error) const
+{
+    ui::PromptService::msgBox(QStringLiteral("Error ") + operation.toLower() + QStringLiteral(" field ") + Name +
+                                  QStringLiteral("\r\n") + error.description(),
+                              ui::vbCritical, QStringLiteral("Velmora"));
+}
+
 void clsViewField::reportFailure(const QString &operation, const automation::Error &error, bool show, int16_t RS,
                                  const QString &FormRS) const
 {
     if (show)
-        ui::PromptService::msgBox(QStringLiteral("Error ") + operation.toLower() + QStringLiteral(" field ") + Name +
-                                      QStringLiteral("\r\n") + error.description(),
-                                  ui::vbCritical, QStringLiteral("Velmora"));
+        showFailure(operation, error);
     Variant args[] = {Variant(operation + QStringLiteral("Field")),
                       Variant(int32_t(error.number())),
                       Variant(error.description()),
@@ -378,6 +383,13 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
         failure = asError(e);
     }
 
+    const auto restoreBookmark = [&] {
+        if (marked)
+            try {
+                rs->setBookmark(bookmark);
+            } catch (...) {
+            }
+    };
     if (failure) {
         try {
             if (rs->editMode() != 0)
@@ -385,13 +397,14 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
         } catch (...) {
         }
         // Nothing of a failed update stays: the rows written before it go
-        // back, and the cells keep what the user typed.
+        // back, and so do the texts of the field, which were not saved.
         if (transaction && !columnMissing)
             try {
-                transaction->rollback();
+                transaction->rollback(failure);
             } catch (...) {
             }
         reportFailure(QStringLiteral("Update"), *failure, Options & UpdateShowError, RS, FormRS);
+        Clear();
     }
     if (!fireFieldEvents(QStringLiteral("Update"))) {
         if (transaction)
@@ -401,13 +414,26 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
             }
         return false;
     }
-    if (failure && !columnMissing)
+    if (failure && !columnMissing) {
+        restoreBookmark();
         return false;
+    }
+    // A handler's own update that failed took this field's writes back with
+    // its rollback: nothing of this one was saved either.
+    if (transaction && transaction->rolledBack()) {
+        // A refusing handler has spoken for itself; a failed write is shown
+        // again where this caller asked for messages.
+        if ((Options & UpdateShowError) && transaction->cause())
+            showFailure(QStringLiteral("Update"), *transaction->cause());
+        restoreBookmark();
+        return false;
+    }
     if (transaction) {
         try {
             transaction->commit();
         } catch (const std::exception &e) {
             reportFailure(QStringLiteral("Update"), asError(e), Options & UpdateShowError, RS, FormRS);
+            restoreBookmark();
             return false;
         }
     }

@@ -101,7 +101,8 @@ bool clsViewFields::Update(int32_t Record, int16_t RS, const QString &FormRS, in
     // One transaction for all fields: a field that fails takes back what
     // the fields before it wrote.
     UpdateTransaction transaction;
-    if (!eachByTab([&](clsViewField &field) { return field.Update(QString(), Record, RS, FormRS, Options); }))
+    if (!eachByTab([&](clsViewField &field) { return field.Update(QString(), Record, RS, FormRS, Options); }) ||
+        transaction.rolledBack())
         return false;
     try {
         transaction.commit();

@@ -316,28 +316,81 @@ TEST_F(FieldBindingTest, UpdateWritesBackInOneTransaction)
               QStringLiteral("10,20,100,200,300"));
     EXPECT_EQ(rs()->absolutePosition(), 0);
 
-    // The third cell breaks NOT NULL: nothing of the field stays, cells keep their text.
-    grid().setTextRC(1, 2, QStringLiteral("7"));
-    grid().setTextRC(3, 2, QString());
+    // The third cell breaks NOT NULL: nothing of the field stays, its cells
+    // are emptied, as they were not saved, and the recordset is back on the
+    // record it stood on.
+    const auto typeQ = [](const QString &texts) {
+        const QStringList list = texts.split(QLatin1Char(','));
+        for (int r = 1; r <= 3; ++r)
+            grid().setTextRC(r, 2, list.at(r - 1));
+    };
+    typeQ(QStringLiteral("7,8,"));
+    rs()->move(1);
     EXPECT_FALSE(field(QStringLiteral("fldQ"))->Update());
-    EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 3 ORDER BY Id")), QStringLiteral("10,20,100"));
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 4 ORDER BY Id")), QStringLiteral("10,20,100,200"));
+    EXPECT_EQ(column(2, 1, 3), QStringLiteral(",,"));
+    EXPECT_EQ(rs()->absolutePosition(), 1);
+    EXPECT_EQ(rs()->fields()->item(QStringLiteral("Qty"))->value().toInt(), 20);
     rs()->moveFirst();
     EXPECT_EQ(rs()->fields()->item(QStringLiteral("Qty"))->value().toInt(), 10);
-    EXPECT_EQ(grid().TextRC(1, 2), QStringLiteral("7"));
 
     // All fields: the later field fails, the earlier one's write is taken back.
     grid().setTextRC(1, 1, QStringLiteral("first"));
-    rs()->moveFirst();
+    typeQ(QStringLiteral("7,,9"));
     EXPECT_FALSE(view()->Fields->Update());
     EXPECT_EQ(dbValues(QStringLiteral("SELECT Name FROM T WHERE Id = 1")), QStringLiteral("Null"));
     EXPECT_EQ(log(), QStringLiteral("U.fldName;U.fldQ;UpdateField.fldQ;U.fldQ;U.fldName;UpdateField.fldQ;U.fldQ;"));
     EXPECT_FALSE(dao::DBEngine::instance().workspaces(0)->inTransaction());
+    EXPECT_EQ(grid().TextRC(1, 1), QStringLiteral("first"));
 
     // A refusing handler takes its field's writes back too.
-    grid().setTextRC(3, 2, QStringLiteral("9"));
+    typeQ(QStringLiteral("7,8,9"));
     giveScript(1, QStringLiteral("Function Form_FieldUpdate(n)\r\n Form_FieldUpdate = True\r\nEnd Function\r\n"));
     EXPECT_FALSE(field(QStringLiteral("fldQ"))->Update());
     EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 3 ORDER BY Id")), QStringLiteral("10,20,100"));
+}
+
+// A field's update handler updates another field, inside the same
+// transaction: when that inner write fails its rollback takes the outer
+// field's write back too, so the outer update reports failure as well.
+TEST_F(FieldBindingTest, AFailedUpdateInsideAnotherFailsTheOuterOneToo)
+{
+    addField(QStringLiteral("fldName"), QStringLiteral("$A$1"), QStringLiteral("Name"));
+    addField(QStringLiteral("fldQ"), QStringLiteral("$B$1:$B$3"), QStringLiteral("Qty"), 3);
+    build();
+    query(QStringLiteral("SELECT Id, Name, Qty FROM T WHERE Id <= 3 ORDER BY Id"));
+    ASSERT_TRUE(Globals::ScriptHost().LoadObj());
+    Globals::ScriptHost().engine().addCode(QStringLiteral("Dim Log\r\nSub Rec(s)\r\n Log = Log & s & \";\"\r\nEnd Sub\r\n"));
+    giveScript(1, QStringLiteral("Sub Form_FieldUpdate(n)\r\n"
+                                 " If n = \"fldName\" Then Rec ActiveForm.View.Fields(\"fldQ\").Update\r\nEnd Sub\r\n"));
+    struct Case {
+        const char *name;
+        QString quantities;   // typed into B1:B3
+        bool saved;
+        QString names, qtys, log;
+    };
+    const Case cases[] = {
+        {"inner write fails", ",5,6", false, "n1,Null,n3", "10,20,30", "False;"},
+        {"both saved", "4,5,6", true, "renamed,Null,n3", "4,5,6", "False;True;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid().setTextRC(1, 1, QStringLiteral("renamed"));
+        const QStringList typed = c.quantities.split(QLatin1Char(','));
+        for (int r = 1; r <= 3; ++r)
+            grid().setTextRC(r, 2, typed.at(r - 1));
+        rs()->moveFirst();
+        if (!c.saved)
+            velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Error update field fldName\r\n"));
+        EXPECT_EQ(field(QStringLiteral("fldName"))->Update(QString(), 0, 0, QString(), 2), c.saved);
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_EQ(log(), c.log);
+        EXPECT_EQ(dbValues(QStringLiteral("SELECT Name FROM T WHERE Id <= 3 ORDER BY Id")), c.names);
+        EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 3 ORDER BY Id")), c.qtys);
+        EXPECT_FALSE(dao::DBEngine::instance().workspaces(0)->inTransaction());
+        EXPECT_EQ(rs()->absolutePosition(), 0);
+        EXPECT_EQ(grid().TextRC(1, 1), QStringLiteral("renamed"));
+    }
 }
 
 // Searching under a day.month locale: dates before numbers, numbers read

@@ -7,6 +7,7 @@
 #include "data/clsODBC.h"
 #include "project/Field.h"
 #include "project/Fields.h"
+#include "script/clsScript.h"
 #include "sheet/F1Book.h"
 #include "view/View.h"
 #include "view/clsViewField.h"
@@ -35,14 +36,14 @@ protected:
         clsODBC &sql = Globals::SQL();
         ASSERT_EQ(sql.Connect(QString(), server->connectString(server->createDatabase())), 0)
             << sql.lastErrorText().toStdString();
-        ASSERT_TRUE(sql.Execute(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Qty INTEGER NOT NULL)")));
-        ASSERT_TRUE(sql.Execute(QStringLiteral("INSERT INTO T VALUES (1, 10), (2, 20), (3, 30)")));
+        ASSERT_TRUE(sql.Execute(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Qty INTEGER NOT NULL, Name TEXT)")));
+        ASSERT_TRUE(sql.Execute(QStringLiteral("INSERT INTO T VALUES (1, 10, 'a'), (2, 20, 'b'), (3, 30, 'c')")));
     }
 
-    static QString quantities()
+    static QString quantities(const QString &column = QStringLiteral("Qty"))
     {
         clsODBC &sql = Globals::SQL();
-        if (!sql.Query(QStringLiteral("SELECT Qty FROM T ORDER BY Id")))
+        if (!sql.Query(QStringLiteral("SELECT %1 FROM T ORDER BY Id").arg(column)))
             return QStringLiteral("(query failed)");
         QStringList out;
         for (; !sql.RS->eof(); sql.RS->moveNext())
@@ -74,7 +75,31 @@ TEST_F(FieldUpdatePostgresTest, ARefusedRowLeavesTableAndCellsAsTheyWere)
     grid.setTextRC(3, 2, QString());
     EXPECT_FALSE(viewField->Update());
     EXPECT_EQ(quantities(), QStringLiteral("100,200,300"));
-    EXPECT_EQ(grid.TextRC(1, 2), QStringLiteral("7"));
+    EXPECT_EQ(grid.TextRC(1, 2), QString());   // not saved, so not shown
+}
+
+// An update handler's own update that the server refuses rolls the shared
+// transaction back: the outer field's write goes too, and it says so.
+TEST_F(FieldUpdatePostgresTest, ARefusedInnerUpdateFailsTheOuterOne)
+{
+    auto name = form(1)->Fields()->Add(QStringLiteral("fldName"), QStringLiteral("$A$1"));
+    name->DataField = QStringLiteral("Name");
+    auto qty = form(1)->Fields()->Add(QStringLiteral("fldQ"), QStringLiteral("$B$1:$B$3"));
+    qty->DataField = QStringLiteral("Qty");
+    qty->RowsCount = 3;
+    ASSERT_TRUE(Globals::ScriptHost().LoadObj());
+    giveScript(1, QStringLiteral("Sub Form_FieldUpdate(n)\r\n"
+                                 " If n = \"fldName\" Then ActiveForm.View.Fields(\"fldQ\").Update\r\nEnd Sub\r\n"));
+    auto view = form(1)->View();
+    ASSERT_TRUE(view->Build());
+    Variant text(QStringLiteral("SELECT Id, Qty, Name FROM T ORDER BY Id"));
+    ASSERT_TRUE(view->Query(text, 0, 2));
+    sheet::F1Book &grid = *view->Grid();
+    grid.setTextRC(1, 1, QStringLiteral("renamed"));
+    grid.setTextRC(1, 2, QStringLiteral("5"));
+    EXPECT_FALSE(view->Fields->Item(Variant(QStringLiteral("fldName")))->Update());
+    EXPECT_EQ(quantities(QStringLiteral("Name")), QStringLiteral("a,b,c"));
+    EXPECT_EQ(quantities(), QStringLiteral("10,20,30"));
 }
 
 // A date refreshed into its cell goes back as the same day, with its time.

@@ -94,7 +94,7 @@ TEST_F(RunTimeFixture, RunSheetFieldsFillWalkAndUpdate)
 {
     const QString file = path(QStringLiteral("list.db"));
     auto db = dao::DBEngine::instance().workspaces(0)->createDatabase(file);
-    db->execute(QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name TEXT)"));
+    db->execute(QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name TEXT CHECK (length(Name) <= 5))"));
     db->execute(QStringLiteral("INSERT INTO Items VALUES (1, 'Ann'), (2, 'Bob'), (3, 'Cy')"));
     db->close();
     ASSERT_EQ(Globals::SQL().Connect(file, QStringLiteral(";")), 0);
@@ -112,7 +112,8 @@ TEST_F(RunTimeFixture, RunSheetFieldsFillWalkAndUpdate)
     giveScript(1, QStringLiteral("Sub Form_Show()\r\n"
                                  " ActiveForm.View.Query \"SELECT Id, Name FROM Items ORDER BY Id\", 0, 2\r\n"
                                  " ActiveForm.View.Fields(\"fldName\").Refresh\r\nEnd Sub\r\n"
-                                 "Sub Form_Update()\r\n Rec ActiveForm.View.Fields(\"fldName\").Update\r\nEnd Sub\r\n"));
+                                 "Sub Form_Update()\r\n Rec ActiveForm.View.Fields(\"fldName\").Update\r\nEnd Sub\r\n"
+                                 "Sub Form_Error(op, num, desc, src, fld, rs, frs)\r\n Rec op & \".\" & fld\r\nEnd Sub\r\n"));
 
     frmMain &window = Globals::frmMain();
     RunMenus::setRunMode(window, true);
@@ -133,14 +134,17 @@ TEST_F(RunTimeFixture, RunSheetFieldsFillWalkAndUpdate)
     // the edit's change procedures put the sheet's protection back on.
     form(1)->EditEnabled = true;
     form(1)->View()->Fields->Item(Variant(QStringLiteral("fldName")))->setEnabled(true);
-    run.SetActiveCell(3, 1);
     auto target = [&]() -> QWidget * {
         return control->cellEditor()->isVisible() ? static_cast<QWidget *>(control->cellEditor()) : control;
     };
-    for (const QChar c : QStringLiteral("Zed"))
-        QTest::keyClick(target(), c.toLatin1());
-    QTest::keyClick(target(), Qt::Key_Return);
-    EXPECT_EQ(run.TextRC(3, 1), QStringLiteral("Zed"));
+    auto type = [&](const QString &text) {
+        run.SetActiveCell(3, 1);
+        for (const QChar c : text)
+            QTest::keyClick(target(), c.toLatin1());
+        QTest::keyClick(target(), Qt::Key_Return);
+        EXPECT_EQ(run.TextRC(3, 1), text);
+    };
+    type(QStringLiteral("Zed"));
     EXPECT_EQ(run.Row(), 2);   // on to fldNote
     EXPECT_EQ(run.Col(), 3);
 
@@ -150,6 +154,17 @@ TEST_F(RunTimeFixture, RunSheetFieldsFillWalkAndUpdate)
     auto check = dao::DBEngine::instance().workspaces(0)->openDatabase(file)->openRecordset(
         QStringLiteral("SELECT Name FROM Items WHERE Id = 2"), 4);
     EXPECT_EQ(check->fields()->item(0)->value().toString(), QStringLiteral("Zed"));
+
+    // A text the table refuses: nothing is saved, and the list's cells are
+    // emptied rather than showing what was not saved.
+    type(QStringLiteral("Zedekiah"));
+    window.menuItem(QStringLiteral("mndDocumentUpdate"))->trigger();
+    EXPECT_EQ(log(), QStringLiteral("True;UpdateField.fldName;False;"));
+    for (int r = 2; r <= 4; ++r)
+        EXPECT_EQ(run.TextRC(r, 1), QString()) << r;
+    check->requery();
+    EXPECT_EQ(check->fields()->item(0)->value().toString(), QStringLiteral("Zed"));
+    EXPECT_EQ(form(1)->View()->RS(0)->absolutePosition(), 0);
 
     RunMenus::setRunMode(window, false);
     Globals::RunDocument().Active = false;
