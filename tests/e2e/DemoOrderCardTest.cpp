@@ -308,3 +308,48 @@ TEST_F(DemoForms, SalesChartPaintsItsBars)
 }
 
 } // namespace
+
+// A save the database refuses names the field and the reason; the record
+// stays as it was and the card keeps what was typed, to be corrected.
+TEST_F(DemoForms, ARefusedSaveNamesTheFieldAndKeepsWhatWasTyped)
+{
+    show("Products");
+    const QString first = value("Products", "fldProductsProductName");
+    ASSERT_EQ(first, QStringLiteral("Aniseed Syrup"));
+    command("mndDocumentModify");
+    type(3, 2, QStringLiteral("Chai"));
+    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Save the changes to this record?"));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The record was not saved:\r\nProduct: "));
+    command("mndDocumentUpdate");
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(value("Products", "fldProductsProductName"), QStringLiteral("Chai"));
+    EXPECT_EQ(value("Products", "fldProductsUnitPrice"), QStringLiteral("10.00"));
+
+    // Checked before the save: too long a name, letters in a number.
+    const struct {
+        int row;
+        QString text;
+        const char *message;
+    } refused[] = {{3, QString(61, QLatin1Char('x')), "Product takes at most 60 characters"},
+                   {4, QStringLiteral("12x"), "is not a number"},
+                   {5, QStringLiteral("2.5"), "Units in stock must be a whole number"}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.message);
+        type(c.row, 2, c.text);
+        velmotest::responder().expectMsgBox(ui::vbOK, QString::fromLatin1(c.message));
+        command("mndDocumentUpdate");
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_EQ(run().TextRC(c.row, 2), c.text);
+        type(c.row, 2, c.row == 3 ? QStringLiteral("Chai") : c.row == 4 ? QStringLiteral("10") : QStringLiteral("13"));
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refused-check"));
+    {
+        db.setDatabaseName(database);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM Products WHERE ProductName = 'Aniseed Syrup'"), db);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("refused-check"));
+}
