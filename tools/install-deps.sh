@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # program
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-charts-dev qt6-5compat-dev qt6-tools-dev
-  libqt6sql6-sqlite libqt6sql6-odbc libqt6svg6
+  libqt6sql6-sqlite libqt6sql6-odbc libqt6svg6 breeze-icon-theme
   libqscintilla2-qt6-dev
   libzip-dev zipcmp zipmerge ziptool libssl-dev
   unixodbc-dev odbcinst libsqliteodbc odbc-mdbtools

@@ -1,6 +1,7 @@
 // Prints the cost of a property read and a two-argument method call through
 // dispatch (member id looked up once) next to the same calls through a C++
-// virtual function, and their ratio; then counts heap allocations made by
+// virtual function, and their ratio; the read once more through a Ref (its
+// checked ->) against the raw pointer; then counts heap allocations made by
 // Variant arithmetic on numbers (expected: none).
 #include "BenchTargets.h"
 
@@ -63,6 +64,13 @@ int main()
         Variant result = object->invoke(levelId, PropertyGet, Args());
         keep(result.rawLong());
     });
+    // The same read through a Ref, whose -> checks for an empty reference
+    // (error 91): the check must not show in the cost of a dispatch.
+    const Ref<Object> held(object);
+    double refRead = nanosPerCall([&](int) {
+        Variant result = held->invoke(levelId, PropertyGet, Args());
+        keep(result.rawLong());
+    });
     double virtualCall = nanosPerCall([&](int i) { keep(plain->add(i, 2)); });
     double dispatchCall = nanosPerCall([&](int i) {
         Variant args[] = {Variant(i), Variant(2)};
@@ -76,6 +84,8 @@ int main()
     std::printf("%-40s %10s %10s %8s\n", "operation", "virtual", "dispatch", "ratio");
     std::printf("%-40s %8.2fns %8.2fns %7.1fx\n", "property read (cached id)", virtualRead, dispatchRead,
                 dispatchRead / virtualRead);
+    std::printf("%-40s %10s %8.2fns %7.2fx\n", "property read through a checked Ref", "", refRead,
+                refRead / dispatchRead);
     std::printf("%-40s %8.2fns %8.2fns %7.1fx\n", "method call, 2 arguments (cached id)", virtualCall,
                 dispatchCall, dispatchCall / virtualCall);
 

@@ -1,6 +1,8 @@
-// Runs each program of programs/ in the VBScript engine and in Lua 5.4,
-// best of five, and prints the times and their ratio (VBScript / Lua).
-// Target: every ratio within 1.5.
+// Runs each program of programs/ in the VBScript engine and in Lua 5.4 and
+// prints the times (medians of seven rounds) and their ratio, VBScript / Lua,
+// for the same work: the engine's compile and run in wall time against the
+// Lua process's wall time less a bare Lua process's (its start-up), both
+// measured in the same round.
 
 #include "vbscript/ScriptControl.h"
 
@@ -14,8 +16,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
+
+// The goal: every program's same-work ratio (the last column) at most this.
+constexpr double GoalRatio = 1.5;
+
+constexpr int Rounds = 7;
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
 
 // The host object of the method-call program.
 class Counter : public automation::Object {
@@ -45,37 +59,51 @@ QString readProgram(const QString& name)
     return QString::fromUtf8(file.readAll());
 }
 
+// One run of the program in a new engine: compile and run, wall time in ms.
 double timeVbscript(const QString& text)
 {
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        vbs::ScriptControl control;
-        control.addObject(QStringLiteral("Counter"), automation::Variant(automation::makeRef<Counter>()));
-        QElapsedTimer timer;
-        timer.start();
-        try {
-            control.addCode(text);
-        } catch (const automation::Error&) {
-            qFatal("script failed: %s (line %d)", qPrintable(control.error().description), control.error().line);
-        }
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    vbs::ScriptControl control;
+    control.addObject(QStringLiteral("Counter"), automation::Variant(automation::makeRef<Counter>()));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        control.addCode(text);
+    } catch (const automation::Error&) {
+        qFatal("script failed: %s (line %d)", qPrintable(control.error().description), control.error().line);
     }
-    return best;
+    return timer.nsecsElapsed() / 1e6;
 }
 
-double timeLua(const QString& path)
+// The wall time of a whole lua5.4 process with these arguments, in ms.
+double timeLua(const QStringList& arguments)
 {
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        QProcess lua;
-        QElapsedTimer timer;
-        timer.start();
-        lua.start(QStringLiteral("lua5.4"), {path});
-        if (!lua.waitForFinished(600000) || lua.exitCode() != 0)
-            qFatal("lua5.4 failed on %s", qPrintable(path));
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    QProcess lua;
+    QElapsedTimer timer;
+    timer.start();
+    lua.start(QStringLiteral("lua5.4"), arguments);
+    if (!lua.waitForFinished(600000) || lua.exitCode() != 0)
+        qFatal("lua5.4 failed on %s", qPrintable(arguments.join(u' ')));
+    return timer.nsecsElapsed() / 1e6;
+}
+
+struct Measured {
+    double vbs, lua, luaStartup, luaWork, ratio;
+};
+
+// Rounds alternate the two sides (and Lua's bare start-up), so that both
+// meet the same load; each figure is the median over the rounds, the ratio
+// the median of the rounds' same-work ratios.
+Measured measure(const QString& text, const QString& luaPath)
+{
+    std::vector<double> vbs, lua, startup, work, ratio;
+    for (int round = 0; round < Rounds; ++round) {
+        vbs.push_back(timeVbscript(text));
+        lua.push_back(timeLua({luaPath}));
+        startup.push_back(timeLua({QStringLiteral("-e"), QString()}));
+        work.push_back(std::max(lua.back() - startup.back(), 0.01));
+        ratio.push_back(vbs.back() / work.back());
     }
-    return best;
+    return {median(vbs), median(lua), median(startup), median(work), median(ratio)};
 }
 
 // The process's resident memory in KiB (Linux).
@@ -117,18 +145,24 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const char* programs[] = {"numeric_loop", "fibonacci", "string_building", "array_sum", "host_calls",
                               "method_calls", "string_functions"};
-    std::printf("%-16s %12s %12s %8s\n", "program", "VBScript ms", "Lua ms", "ratio");
     // An optional argument picks one program (for profiling).
     const QString only = app.arguments().value(1);
+    std::printf("goal: same-work ratio <= %.2f (VBScript compile and run / Lua process less its start-up)\n",
+                GoalRatio);
+    std::printf("%-16s %12s %12s %12s %12s %8s\n", "program", "VBScript ms", "Lua ms", "start-up ms", "Lua work ms",
+                "ratio");
+    bool allMet = true;
     for (const char* name : programs) {
         const QString base = QString::fromLatin1(name);
         if (!only.isEmpty() && only != base)
             continue;
-        const double vbs = timeVbscript(readProgram(base + QStringLiteral(".vbs")));
-        const double lua = timeLua(QStringLiteral(VBS_BENCH_DIR "/") + base + QStringLiteral(".lua"));
-        std::printf("%-16s %12.1f %12.1f %8.2f\n", name, vbs, lua, vbs / lua);
+        const Measured m = measure(readProgram(base + QStringLiteral(".vbs")),
+                                   QStringLiteral(VBS_BENCH_DIR "/") + base + QStringLiteral(".lua"));
+        allMet = allMet && m.ratio <= GoalRatio;
+        std::printf("%-16s %12.1f %12.1f %12.1f %12.1f %8.2f\n", name, m.vbs, m.lua, m.luaStartup, m.luaWork, m.ratio);
     }
     if (only.isEmpty() || only == QLatin1String("memory"))
         checkMemory();
+    std::printf("%s\n", allMet ? "goal met" : "goal missed");
     return 0;
 }

@@ -1224,6 +1224,10 @@ void layOutSalesChart(Form &form)
         object->chartOptions.insert(QStringLiteral("type"), QStringLiteral("bar"));
         object->chartOptions.insert(QStringLiteral("title"), QStringLiteral("Sales by month"));
     }
+    // Ten default columns are a little wider than a portrait page: printed,
+    // the chart is scaled to one page instead of losing its right edge to a
+    // second, empty one.
+    grid->SetPrintScale(100, true, 1, 1);
     allow(form, {"AllowRefresh"});
     form.Settings()->Update();
     writeHelp(form, {QStringLiteral("Sales by month"),

@@ -2,6 +2,7 @@
 #include "Wiring.h"
 
 #include "core/GlobalServices.h"
+#include "core/ImageList.h"
 #include "core/modMain.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     // Closing the splash window must not end the program before the main
     // window is shown.
     QApplication::setQuitOnLastWindowClosed(false);
+    ImageList::installIconTheme();
 
     // A test hook: quit by itself after the given milliseconds, so that a
     // smoke test can never hang on a window. A message box of the start waits

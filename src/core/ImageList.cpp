@@ -1,8 +1,12 @@
 #include "ImageList.h"
 #include "DrawnIconEngine.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
+
+#include <utility>
 
 ImageList::ImageList(int count, QColor tint, QString keyPrefix, QHash<int, QString> themeNames)
     : m_count(count), m_tint(tint), m_keyPrefix(std::move(keyPrefix)), m_themeNames(std::move(themeNames))
@@ -13,7 +17,13 @@ QIcon ImageList::icon(int position) const
 {
     if (position < 1 || position > m_count)
         return {};
-    // Drawn once per position: trees ask for one per node, thousands at a time.
+    // Made once per position: trees ask for one per node, thousands at a
+    // time. A change of icon theme makes them afresh.
+    const QString theme = QIcon::themeName() + QLatin1Char('/') + QIcon::fallbackThemeName();
+    if (theme != m_theme) {
+        m_drawn.clear();
+        m_theme = theme;
+    }
     if (const auto drawn = m_drawn.constFind(position); drawn != m_drawn.cend())
         return *drawn;
     QColor fill = m_tint;
@@ -46,83 +56,151 @@ int ImageList::indexOf(const QString &key) const
     return number < 93 ? number : number - 1;
 }
 
+namespace {
+
+// Position of key "k" + number in the toolbar list, which has no "k93".
+int toolbarPosition(int keyNumber)
+{
+    return keyNumber < 93 ? keyNumber : keyNumber - 1;
+}
+
+} // namespace
+
+void ImageList::installIconTheme()
+{
+    // A complete freedesktop theme behind the desktop's own, which still
+    // wins where it names an icon. Where no platform theme names one (the
+    // offscreen platform, a bare X server), it is the theme itself.
+    const QString theme = QStringLiteral("breeze");
+    QIcon::setFallbackThemeName(theme);
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString icons = QDir(data).filePath(QStringLiteral("icons"));
+        if (!paths.contains(icons))
+            paths.append(icons);
+    }
+    QIcon::setThemeSearchPaths(paths);
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(theme);
+}
+
 const ImageList &ImageList::toolbarIcons()
 {
-    // The main toolbar's pictures, by the position its buttons name (k1 …
-    // k53, one per keyed button in toolbar order), as freedesktop icon names.
-    static const QHash<int, QString> names{
-        {1, "go-home"},
-        {2, "view-list-tree"},
-        {3, "document-new"},
-        {4, "document-open"},
-        {5, "document-save"},
-        {6, "document-print"},
-        {7, "document-print-preview"},
-        {8, "document-page-setup"},
-        {9, "edit-cut"},
-        {10, "edit-copy"},
-        {11, "edit-paste"},
-        {12, "edit-undo"},
-        {13, "edit-redo"},
-        {14, "media-playback-start"},
-        {15, "x-office-spreadsheet"},
-        {16, "text-x-script"},
-        {17, "x-office-database"},
-        {18, "view-list-details"},
-        {19, "network-server-database"},
-        {20, "format-justify-fill"},
-        {21, "network-connect"},
-        {22, "system-search"},
-        {23, "system-run"},
-        {24, "document-properties"},
-        {25, "document-properties"},
-        {26, "go-top"},
+    // By key number: what the menus bind to the key, and the pictures the
+    // toolbars choose for their commands.
+    static const std::pair<int, const char *> pictures[] = {
+        // The menus' keys.
+        {132, "document-new"},
+        {2, "document-open"},
+        {3, "document-save"},
+        {4, "document-print"},
+        {5, "document-print-preview"},
+        {6, "document-print-frame"},
+        {60, "application-exit"},
+        {114, "edit-undo"},
+        {113, "edit-redo"},
+        {13, "edit-cut"},
+        {14, "edit-copy"},
+        {154, "edit-paste"},
+        {85, "draw-brush"},
+        {16, "view-sort-ascending"},
+        {26, "edit-find"},
+        {30, "media-playback-start"},
+        {107, "view-form"},
+        {108, "text-x-script"},
+        {116, "view-list-tree"},
+        {95, "document-properties"},
+        {96, "configure"},
+        {71, "edit-table-insert-column-right"},
+        {12, "table"},
+        {105, "draw-rectangle"},
+        {117, "insert-button"},
+        {118, "checkbox"},
+        {106, "view-list-text"},
+        {129, "office-chart-bar"},
+        {76, "insert-image"},
+        {87, "network-connect"},
+        {134, "system-run"},
+        {67, "preferences-plugin"},
+        {115, "help-contents"},
+        {156, "help-about"},
+        {98, "go-home"},
+        {61, "document-edit"},
+        {145, "go-top"},
+        {54, "go-up"},
+        {55, "go-down"},
+        {144, "go-bottom"},
+        {38, "list-add"},
+        {39, "list-remove"},
+        {42, "view-refresh"},
+        {41, "dialog-ok-apply"},
+        {9, "edit-table-insert-row-below"},
+        {25, "edit-table-delete-row"},
+        {40, "application-menu"},
+        {48, "x-office-spreadsheet"},
+        // Toolbar commands no menu item pictures.
+        {1, "view-sidetree"},
+        {7, "text-x-sql"},
+        {8, "server-database"},
+        {10, "show-menu"},
+        {11, "zoom-in"},
+        {15, "zoom-out"},
+        {17, "mail-send"},
+        {18, "tools"},
+        {19, "format-indent-more"},
+        {20, "format-indent-less"},
+        {21, "edit-comment"},
+        {22, "view-filter"},
+        {24, "delete-comment"},
         {27, "go-previous"},
         {28, "go-next"},
-        {29, "go-bottom"},
-        {30, "document-edit"},
-        {31, "edit-find"},
-        {32, "list-add"},
-        {33, "list-remove"},
-        {34, "view-refresh"},
-        {35, "document-save"},
-        {36, "insert-object"},
-        {37, "edit-delete"},
-        {38, "view-list-icons"},
-        {39, "x-office-spreadsheet"},
-        {40, "zoom-in"},
-        {41, "zoom-out"},
-        {42, "mail-send"},
-        {43, "applications-utilities"},
-        {44, "format-indent-more"},
-        {45, "format-indent-less"},
-        {46, "format-text-strikethrough"},
-        {47, "format-text-direction-ltr"},
-        {48, "bookmark-new"},
-        {49, "go-down"},
-        {50, "go-up"},
-        {51, "edit-clear"},
-        {52, "insert-text"},
-        {53, "help-contents"},
-        // The format toolbar, the SQL pane's wizards and the navigator's Cancel.
+        {29, "bookmark-new"},
+        {32, "bookmark-remove"},
+        {52, "document-new-from-template"},
         {56, "format-text-bold"},
         {57, "format-text-italic"},
         {58, "format-text-underline"},
         {59, "format-justify-left"},
         {62, "format-justify-center"},
         {63, "format-justify-right"},
-        {64, "format-justify-fill"},
-        {65, "document-properties"},
+        {64, "edit-table-cell-merge"},
         {66, "object-locked"},
         {68, "format-border-set-all"},
-        {69, "view-sort-ascending"},
-        {70, "accessories-calculator"},
-        {72, "view-fullscreen"},
+        {70, "black_sum"},
+        {72, "view-preview"},
         {73, "tools-wizard"},
         {74, "document-export"},
         {75, "process-stop"},
     };
-    static const ImageList list(156, QColor(70, 110, 190), QStringLiteral("k"), names);
+    static const ImageList list = [] {
+        QHash<int, QString> names;
+        for (const auto &[key, name] : pictures)
+            names.insert(toolbarPosition(key), QString::fromLatin1(name));
+        return ImageList(156, QColor(70, 110, 190), QStringLiteral("k"), names);
+    }();
+    return list;
+}
+
+const ImageList &ImageList::explorerIcons()
+{
+    // The positions the project explorer's node kinds name.
+    static const ImageList list(156, QColor(70, 110, 190), QStringLiteral("k"),
+                                {
+                                    {30, "application-x-executable-script"},
+                                    {59, "dialog-error"},
+                                    {86, "text-field"},
+                                    {92, "folder"},
+                                    {111, "office-chart-bar"},
+                                    {129, "code-function"},
+                                    {138, "project-development"},
+                                    {140, "application-x-sharedlib"},
+                                    {141, "checkbox"},
+                                    {142, "view-list-text"},
+                                    {143, "insert-button"},
+                                    {145, "view-form"},
+                                    {146, "text-x-script"},
+                                    {156, "draw-rectangle"},
+                                });
     return list;
 }
 
@@ -134,7 +212,15 @@ const ImageList &ImageList::menuTreeIcons()
 
 const ImageList &ImageList::sqlEditorIcons()
 {
-    static const ImageList list(6, QColor(60, 160, 120));
+    static const ImageList list(6, QColor(60, 160, 120), {},
+                                {
+                                    {1, "table"},
+                                    {2, "insert-link"},
+                                    {3, "text-field"},
+                                    {4, "database-index"},
+                                    {5, "document-properties"},
+                                    {6, "view-filter"},
+                                });
     return list;
 }
 

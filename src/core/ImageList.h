@@ -7,9 +7,9 @@
 #include <QHash>
 
 // An ordered list of small images addressed by 1-based position or by key.
-// A position may name an icon of the desktop's theme; where it names none, or
-// the theme has no such icon (as offscreen), the program draws its own: a
-// tinted tile per position, so that neighbouring positions are told apart.
+// A position may name an icon of the icon theme; where it names none, or the
+// theme has no such icon, the program draws its own: a tinted tile per
+// position, so that neighbouring positions are told apart.
 class ImageList {
 public:
     ImageList(int count, QColor tint, QString keyPrefix = {}, QHash<int, QString> themeNames = {});
@@ -22,9 +22,15 @@ public:
     // The icon of a key; an empty icon for a key the list does not hold.
     QIcon icon(const QString &key) const { return icon(indexOf(key)); }
 
-    // The main window's lists: the toolbar images (tvProject, toolbars) and
-    // the menu-tree images (tvDocs).
+    // Makes the icon theme the program ships with (breeze-icon-theme) the
+    // one behind the desktop's, so that the names below find pictures.
+    static void installIconTheme();
+
+    // The main window's lists: the toolbar images (toolbars, menus), the
+    // project explorer's (tvProject, the same positions, pictured by the
+    // node kinds that name them) and the menu-tree images (tvDocs).
     static const ImageList &toolbarIcons();
+    static const ImageList &explorerIcons();
     static const ImageList &menuTreeIcons();
     // The database browser's list (tvDatabase): table, attached table,
     // column, index, property, saved query.
@@ -40,4 +46,5 @@ private:
     QString m_keyPrefix;
     QHash<int, QString> m_themeNames;
     mutable QHash<int, QIcon> m_drawn;
+    mutable QString m_theme;
 };

@@ -85,10 +85,24 @@ void localiseMenu(QMenu *menu)
     }
 }
 
+// A caption shown as a tool tip: without its mnemonic marker ("&Refresh"
+// reads Refresh), a doubled "&&" kept as one "&".
+QString withoutMnemonic(const QString &caption)
+{
+    QString tip;
+    tip.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && ++i == caption.size())
+            break;
+        tip.append(caption.at(i));
+    }
+    return tip;
+}
+
 void localiseToolBar(QToolBar *bar)
 {
     for (QAction *action : bar->actions()) {
-        apply(wholeNumber(action->toolTip()), [&](const QString &t) { action->setToolTip(t); });
+        apply(wholeNumber(action->toolTip()), [&](const QString &t) { action->setToolTip(withoutMnemonic(t)); });
         apply(wholeNumber(action->text()), [&](const QString &t) { action->setText(t); });
         if (QMenu *drop = action->menu())
             for (QAction *entry : drop->actions())

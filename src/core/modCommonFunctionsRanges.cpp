@@ -13,6 +13,8 @@
 #include "project/Modules.h"
 #include "sheet/F1Book.h"
 
+#include "automation/Error.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -145,8 +147,9 @@ QString FieldNameAtCell(int row, int col)
         if (!RangeContains(row, col, range) || !form->HasField(Variant(name)))
             continue;
         const auto field = form->Fields()->Item(Variant(name));
+        // A step of 0 is a division error for the script that asked.
         if (field->RowStep == 0 || field->ColStep == 0)
-            throw std::domain_error("a field with a step of 0");
+            throw automation::Error::standard(automation::ErrDivisionByZero);
         if ((row - field->Row()) % field->RowStep == 0 && (col - field->Col()) % field->ColStep == 0)
             return name;
     }
@@ -273,7 +276,9 @@ void DeleteFieldObjectCopies()
             const QString name = run.ObjName(id);
             if (!HasBrackets(name))
                 continue;
-            const auto field = fields->Item(Variant(RemoveBrackets(name)));
+            // A copy of a field's object is named "[field]:k": the field's
+            // name is what stands before the copy's number.
+            const auto field = fields->Item(Variant(RemoveBrackets(name.section(QLatin1Char(':'), 0, 0))));
             if (!field)
                 break;
             if (field->RowsCount > 1 || field->ColsCount > 1) {

@@ -26,10 +26,10 @@ DataNavigator::DataNavigator(DataControl *control, DataGrid *grid, QObject *pare
     const struct {
         const char *key, *tip, *picture;
     } buttons[] = {
-        {"Top", "Go Top", "k26"},           {"Prev", "Go Previous", "k27"}, {"Next", "Go Next", "k28"},
-        {"Bottom", "Go Bottom", "k29"},     {"Del", "Delete record", "k33"}, {"Add", "New record", "k32"},
-        {"Edit", "Edit", "k30"},            {"Post", "Post", "k35"},         {"Cancel", "Cancel", "k75"},
-        {"Refresh", "Refresh", "k34"},      {"Find", "Find", "k31"},
+        {"Top", "Go Top", "k145"},          {"Prev", "Go Previous", "k54"}, {"Next", "Go Next", "k55"},
+        {"Bottom", "Go Bottom", "k144"},    {"Del", "Delete record", "k39"}, {"Add", "New record", "k38"},
+        {"Edit", "Edit", "k61"},            {"Post", "Post", "k41"},         {"Cancel", "Cancel", "k75"},
+        {"Refresh", "Refresh", "k42"},      {"Find", "Find", "k26"},
     };
     const ImageList &pictures = ImageList::toolbarIcons();
     for (const auto &b : buttons) {

@@ -41,6 +41,7 @@
 #include "dao/TableDef.h"
 #include "dao/TableDefs.h"
 #include "dao/Workspace.h"
+#include "sheet/CellFormat.h"
 #include "sheet/F1Book.h"
 #include "sheet/widget/SheetControl.h"
 #include "ui/MessageText.h"
@@ -49,14 +50,19 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTime>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using ui::PromptService;
 
@@ -117,9 +123,9 @@ void dressQueryButtons(QToolBar *bar)
     const struct {
         const char *key, *tip, *picture;
     } looks[] = {
-        {"Execute", "Execute", "k23"},          {"Prev", "Previous Query", "k27"},
-        {"Next", "Next Query", "k28"},          {"Open", "Open SQL Script", "k4"},
-        {"Save", "Save SQL Script", "k5"},      {"Template", "Insert fromTemplate", "k52"},
+        {"Execute", "Execute", "k134"},         {"Prev", "Previous Query", "k27"},
+        {"Next", "Next Query", "k28"},          {"Open", "Open SQL Script", "k2"},
+        {"Save", "Save SQL Script", "k3"},      {"Template", "Insert fromTemplate", "k52"},
         {"Builder", "Query Builder", "k22"},    {"Wizard", "Wizards", "k73"},
         {"ExpImp", "", "k74"},
     };
@@ -717,11 +723,34 @@ bool clsSQLEditor::ReExecute(QString &strSQL)
     return true;
 }
 
+namespace {
+
+// Column A of the information sheet holds the log's captions and the listed
+// table's field names: it widens to show the text of the row whole, and
+// never narrows.
+void fitColumnA(sheet::F1Book &info, int row)
+{
+    const sheet::CellFormat format = info.DefaultFormat();
+    QFont font(format.fontName);
+    font.setPointSizeF(format.fontSizeTwips / 20.0);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    // Two characters' room: the cell's own margins either side.
+    const double pixels = QFontMetricsF(font).horizontalAdvance(info.TextRC(row, 1) + QStringLiteral("xx"));
+    const int twips = int(std::ceil(pixels * 1440.0 / dpi));
+    if (info.ColWidthTwips(1) < twips)
+        info.SetColWidthTwips(1, 1, twips, false);
+}
+
+} // namespace
+
 void clsSQLEditor::InfoPrintMsg(const QString &text, const QString &Text2, const QString &Text3)
 {
     sheet::F1Book *info = Info();
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         info->setTextRC(info->LastRow() + 1, 1, text);
+        fitColumnA(*info, info->LastRow());
+    }
     if (!Text2.isEmpty())
         info->setTextRC(info->LastRow(), 2, Text2);
     if (!Text3.isEmpty())
@@ -767,6 +796,7 @@ void clsSQLEditor::RefreshInfo()
             auto field = fields->item(k - 1);
             const int r = 3 + k;
             info->setTextRC(r, 1, QStringLiteral("  ") + field->name());
+            fitColumnA(*info, r);
             info->setTextRC(r, 2, GetFieldTypeName(field->type(), -1));
             if (field->type() != 11 && field->type() != 12)
                 info->setTextRC(r, 3, QString::number(field->size()));

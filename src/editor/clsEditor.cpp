@@ -10,6 +10,7 @@
 #include "core/modMain.h"
 #include "data/EditorSettings.h"
 #include "data/clsSQLEditor.h"
+#include "designer/RunMenus.h"
 #include "designer/clsDocument.h"
 #include "mainwindow/FileMenu.h"
 #include "mainwindow/KeyedToolBar.h"
@@ -420,6 +421,10 @@ void clsEditor::Show()
     window.setEnabled(true);
     window.showTree(window.tvProject);
     window.tvDocs->setVisible(false);
+    // Reached from run mode (its toolbar's "Editor"): the code view is a
+    // design view and carries the design menus.
+    if (::Globals::RunDocument().Active)
+        RunMenus::setRunMode(window, false);
     ::Globals::RunDocument().Active = false;
 
     const auto show = [](QAction *a) { a->setVisible(true); };

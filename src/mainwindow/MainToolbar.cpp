@@ -28,6 +28,7 @@ struct Button {
     const char *key; // "" for a separator without a key
     Style style;
     const char *toolTip;
+    const char *picture; // key in the toolbar image list, by the command
 };
 
 constexpr Style plain = KeyedToolBar::tbrDefault;
@@ -36,82 +37,84 @@ constexpr Style check = KeyedToolBar::tbrCheck;
 constexpr Style dropDown = KeyedToolBar::tbrDropdown;
 
 // Left to right. Tool tips that are numbers are localised texts; the keyed
-// separators go with their groups when the modes show and hide them.
+// separators go with their groups when the modes show and hide them. A
+// button shows the picture the menus give its command (Go Top's for
+// "DocGoTop"), or one of its own where no menu item pictures the command.
 const Button buttons[] = {
-    {"Home", plain, "Go HomePage"},
-    {"Tree", plain, "Menu"},
-    {"New", plain, "New Project"},
-    {"Open", plain, "Open Project..."},
-    {"Save", plain, "Save Project"},
-    {"", bar, ""},
-    {"Print", plain, "Print Form"},
-    {"PrintPreview", plain, "Preview Form"},
-    {"PrintSetup", plain, "Setup Print Form"},
-    {"", bar, ""},
-    {"Cut", plain, "Cut"},
-    {"Copy", plain, "Copy"},
-    {"Paste", plain, "Paste"},
-    {"", bar, ""},
-    {"Undo", plain, "Undo"},
-    {"Redo", plain, "Redo"},
-    {"", bar, ""},
-    {"Document", plain, "Start"},
-    {"Template", plain, "Forms"},
-    {"Editor", plain, "Scripts"},
-    {"SQL", plain, "Data View"},
-    {"", bar, ""},
-    {"Project", plain, "Project Explorer"},
-    {"Database", plain, "Database Browser"},
-    {"Menu", plain, "Menu Designer"},
-    {"", bar, ""},
-    {"DBOpen", plain, "Database Connect"},
-    {"DBBuild", plain, "Query Builder"},
-    {"DBQuery", plain, "Query Execute"},
-    {"", bar, ""},
-    {"AppProperty", plain, "Project Properties"},
-    {"FormProperty", plain, "Form Properties"},
-    {"Ph0101", bar, ""},
-    {"DocGoTop", plain, "1168"},
-    {"DocGoPrevious", plain, "1169"},
-    {"DocGoNext", plain, "1170"},
-    {"DocGoBottom", plain, "1171"},
-    {"Ph1111", bar, ""},
-    {"DocModify", check, "1172"},
-    {"Ph1231", bar, ""},
-    {"DocFind", plain, "1173"},
-    {"Ph023", bar, ""},
-    {"DocNew", plain, "1023"},
-    {"DocDelete", plain, "1024"},
-    {"Ph2", bar, ""},
-    {"DocRefresh", plain, "1018"},
-    {"DocUpdate", plain, "1019"},
-    {"Ph3", bar, ""},
-    {"DocInsertRow", plain, "1020"},
-    {"DocDeleteRow", plain, "1021"},
-    {"Ph4", bar, ""},
-    {"DocPopup", plain, "1135"},
-    {"Ph5", bar, ""},
-    {"DocExportToExcel", dropDown, "1156"},
-    {"", bar, ""},
-    {"DocIncSize", plain, "1157"},
-    {"DocDecSize", plain, "1158"},
-    {"", bar, ""},
-    {"DocMail", plain, "1220"},
-    {"", bar, ""},
-    {"DocTools", dropDown, "1177"},
-    {"EditIndRight", plain, "Indent"},
-    {"EditIndLeft", plain, "Outdent"},
-    {"EditPh1", bar, ""},
-    {"EditCom", plain, "Comment Block"},
-    {"EditUnCom", plain, "Uncomment Block"},
-    {"EditPh2", bar, ""},
-    {"EditSetMark", plain, "Toggle Bookmark"},
-    {"EditMarkGoNext", plain, "Next Bookmark"},
-    {"EditMarkGoPrev", plain, "Previous Bookmark"},
-    {"EditMarkDel", plain, "Clear All Bookmarks"},
-    {"EditPh3", bar, ""},
-    {"EditTemplate", dropDown, "Insert Template"},
-    {"Help", plain, "Help"},
+    {"Home", plain, "Go HomePage", "k98"},
+    {"Tree", plain, "Menu", "k1"},
+    {"New", plain, "New Project", "k132"},
+    {"Open", plain, "Open Project...", "k2"},
+    {"Save", plain, "Save Project", "k3"},
+    {"", bar, "", ""},
+    {"Print", plain, "Print Form", "k4"},
+    {"PrintPreview", plain, "Preview Form", "k5"},
+    {"PrintSetup", plain, "Setup Print Form", "k6"},
+    {"", bar, "", ""},
+    {"Cut", plain, "Cut", "k13"},
+    {"Copy", plain, "Copy", "k14"},
+    {"Paste", plain, "Paste", "k154"},
+    {"", bar, "", ""},
+    {"Undo", plain, "Undo", "k114"},
+    {"Redo", plain, "Redo", "k113"},
+    {"", bar, "", ""},
+    {"Document", plain, "Start", "k30"},
+    {"Template", plain, "Forms", "k107"},
+    {"Editor", plain, "Scripts", "k108"},
+    {"SQL", plain, "Data View", "k7"},
+    {"", bar, "", ""},
+    {"Project", plain, "Project Explorer", "k116"},
+    {"Database", plain, "Database Browser", "k8"},
+    {"Menu", plain, "Menu Designer", "k10"},
+    {"", bar, "", ""},
+    {"DBOpen", plain, "Database Connect", "k87"},
+    {"DBBuild", plain, "Query Builder", "k22"},
+    {"DBQuery", plain, "Query Execute", "k134"},
+    {"", bar, "", ""},
+    {"AppProperty", plain, "Project Properties", "k95"},
+    {"FormProperty", plain, "Form Properties", "k96"},
+    {"Ph0101", bar, "", ""},
+    {"DocGoTop", plain, "1168", "k145"},
+    {"DocGoPrevious", plain, "1169", "k54"},
+    {"DocGoNext", plain, "1170", "k55"},
+    {"DocGoBottom", plain, "1171", "k144"},
+    {"Ph1111", bar, "", ""},
+    {"DocModify", check, "1172", "k61"},
+    {"Ph1231", bar, "", ""},
+    {"DocFind", plain, "1173", "k26"},
+    {"Ph023", bar, "", ""},
+    {"DocNew", plain, "1023", "k38"},
+    {"DocDelete", plain, "1024", "k39"},
+    {"Ph2", bar, "", ""},
+    {"DocRefresh", plain, "1018", "k42"},
+    {"DocUpdate", plain, "1019", "k41"},
+    {"Ph3", bar, "", ""},
+    {"DocInsertRow", plain, "1020", "k9"},
+    {"DocDeleteRow", plain, "1021", "k25"},
+    {"Ph4", bar, "", ""},
+    {"DocPopup", plain, "1135", "k40"},
+    {"Ph5", bar, "", ""},
+    {"DocExportToExcel", dropDown, "1156", "k48"},
+    {"", bar, "", ""},
+    {"DocIncSize", plain, "1157", "k11"},
+    {"DocDecSize", plain, "1158", "k15"},
+    {"", bar, "", ""},
+    {"DocMail", plain, "1220", "k17"},
+    {"", bar, "", ""},
+    {"DocTools", dropDown, "1177", "k18"},
+    {"EditIndRight", plain, "Indent", "k19"},
+    {"EditIndLeft", plain, "Outdent", "k20"},
+    {"EditPh1", bar, "", ""},
+    {"EditCom", plain, "Comment Block", "k21"},
+    {"EditUnCom", plain, "Uncomment Block", "k24"},
+    {"EditPh2", bar, "", ""},
+    {"EditSetMark", plain, "Toggle Bookmark", "k29"},
+    {"EditMarkGoNext", plain, "Next Bookmark", "k28"},
+    {"EditMarkGoPrev", plain, "Previous Bookmark", "k27"},
+    {"EditMarkDel", plain, "Clear All Bookmarks", "k32"},
+    {"EditPh3", bar, "", ""},
+    {"EditTemplate", dropDown, "Insert Template", "k52"},
+    {"Help", plain, "Help", "k115"},
 };
 
 // Buttons that run one menu command, the same in both modes or one for each.
@@ -205,14 +208,13 @@ void MainToolbar::build(frmMain &window)
 {
     KeyedToolBar &bar = KeyedToolBar::of(window.tbToolBar);
     const ImageList &icons = ImageList::toolbarIcons();
-    int picture = 0;
     for (const Button &b : buttons) {
         const QString key = QString::fromLatin1(b.key);
         if (b.style == KeyedToolBar::tbrSeparator) {
             bar.add(key, b.style);
             continue;
         }
-        const QIcon icon = icons.icon(QStringLiteral("k%1").arg(++picture));
+        const QIcon icon = icons.icon(QString::fromLatin1(b.picture));
         bar.add(key, b.style, QString::fromLatin1(b.toolTip), &icon);
     }
     // The export list is the window's own; the other two are filled later.

@@ -126,12 +126,12 @@ void MenuStyler::bind(QMenu *menu)
     }
     const ImageList &images = ImageList::toolbarIcons();
     for (QAction *item : menu->actions()) {
-        if (QMenu *sub = item->menu()) {
-            bind(sub);
-            continue;
-        }
         if (item->isSeparator())
             continue;
+        // A submenu's own entry carries its icon too (Format > Object).
+        QMenu *sub = item->menu();
+        if (sub)
+            bind(sub);
         const QString key = iconKey(item->objectName());
         if (!key.isEmpty()) {
             if (images.indexOf(key) > 0)
@@ -140,6 +140,8 @@ void MenuStyler::bind(QMenu *menu)
                 qWarning("Menu item %s: the image list has no key %s", qUtf8Printable(item->objectName()),
                          qUtf8Printable(key));
         }
+        if (sub)
+            continue;
         const QString caption = shortcutColumn(item->text());
         if (caption != item->text())
             item->setText(caption);

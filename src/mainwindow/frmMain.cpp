@@ -125,6 +125,7 @@ frmMain::frmMain()
     connect(mnpDatabaseSQLBulder, &QAction::triggered, this, [this] { Handlers.mnpDatabaseSQLBulder(); });
     mnpAddIns = MenuSetup::menu(*this, QStringLiteral("mnpAddIns"));
     mnpAddInsManager = mnpAddIns->addAction(QStringLiteral("&Add-Ins Manager..."));
+    mnpAddInsManager->setObjectName(QStringLiteral("mnpAddInsManager"));
     connect(mnpAddInsManager, &QAction::triggered, this, [] { Globals::Addins().Show(); });
     mnpAddInsList.append(mnpAddIns->addSeparator());
     connect(mnpAddIns, &QMenu::triggered, this, &frmMain::mnpAddInsList_Click);
@@ -454,7 +455,7 @@ void frmMain::showProjectExplorer(const ExplorerModel &model)
         trees[i]->setVisible(false);
     }
     KeyedTree &tree = KeyedTree::of(tvProject);
-    tree.setImageList(&ImageList::toolbarIcons());
+    tree.setImageList(&ImageList::explorerIcons());
     tvProject->setEnabled(true);
     ProjectExplorer::build(tree, model);
     for (int i = 0; i < 3; ++i)

@@ -151,6 +151,7 @@ void Branches::notFound(const Variant &index) const
     } catch (...) {
     }
     ui::PromptService::msgBox(QStringLiteral("MenuItem '") + ui::quoted(text) + QStringLiteral("' not found"), ui::vbCritical);
+    automation::noteMissingReported();
 }
 
 Ref<Branch> Branches::Item(const Variant &vntIndexID) const

@@ -168,6 +168,7 @@ Ref<Form> Forms::Item(const Variant &vntIndexName)
         const QString name = v.rawString();
         if (Globals::ProjectComponents().IDbyObjName(name).isEmpty()) {
             ui::PromptService::msgBox(QStringLiteral("Form '") + ui::quoted(name) + QStringLiteral("' not found"), ui::vbCritical);
+            automation::noteMissingReported();
             return {};
         }
         Load(name);
@@ -176,6 +177,7 @@ Ref<Form> Forms::Item(const Variant &vntIndexName)
         return {};
     }
     ui::PromptService::msgBox(QStringLiteral("Form ") + ui::quoted(textOf(v)) + QStringLiteral(" not found"), ui::vbCritical);
+    automation::noteMissingReported();
     return {};
 }
 

@@ -59,6 +59,7 @@ void Modules::notFound(const Variant &argument) const
     } catch (...) {
     }
     ui::PromptService::msgBox(QStringLiteral("Module ") + ui::quoted(text) + QStringLiteral(" not found"), ui::vbCritical);
+    automation::noteMissingReported();
 }
 
 Ref<Module> Modules::addNewModule(const QString &key, const QString &Lib)

@@ -112,6 +112,7 @@ void References::notFound(const Variant &argument)
     } catch (...) {
     }
     ui::PromptService::msgBox(QStringLiteral("Reference '") + ui::quoted(text) + QStringLiteral("' not found"), ui::vbCritical);
+    automation::noteMissingReported();
 }
 
 Ref<Reference> References::Add(QString &File)

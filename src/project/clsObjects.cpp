@@ -49,6 +49,7 @@ void clsObjects::notFound(const Variant &argument)
     } catch (...) {
     }
     ui::PromptService::msgBox(QStringLiteral("Object ") + ui::quoted(text) + QStringLiteral(" not found"), ui::vbCritical);
+    automation::noteMissingReported();
 }
 
 sheet::F1Book &clsObjects::grid() const

@@ -12,6 +12,7 @@
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "core/modCommonFunctions.h"
+#include "fileio/AtomicFile.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -19,7 +20,6 @@
 
 #include <QFile>
 
-#include <filesystem>
 
 clsZip &Globals::PackageZip()
 {
@@ -148,13 +148,11 @@ bool clsZip::Save()
         code = zip->zip();
         zip->setZipFileName(target);
         if (code == 0) {
-            std::error_code error;
-            std::filesystem::rename(partial.toStdString(), target.toStdString(), error);
-            if (error) {
+            // A package written over an older one keeps that one's mode.
+            QString reason;
+            if (!fileio::AtomicFile::replace(partial, target, &reason)) {
                 QFile::remove(partial);
-                ui::PromptService::msgBox(QStringLiteral("Unsuccessful. \r\nDescription: ") +
-                                              QString::fromStdString(error.message()),
-                                          ui::vbOKOnly);
+                ui::PromptService::msgBox(QStringLiteral("Unsuccessful. \r\nDescription: ") + reason, ui::vbOKOnly);
                 return false;
             }
         }

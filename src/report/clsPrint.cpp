@@ -295,6 +295,14 @@ void clsPrint::PreviewRefresh()
         window.showNormal();
         window.setGeometry(Globals::Window().widget().geometry());
     });
+    drawPreviewPage();
+}
+
+void clsPrint::drawPreviewPage()
+{
+    if (!m_preview)
+        return;
+    frmPrintPreview &window = *m_preview;
     const QRect area(0, 35, window.width(), qMax(0, window.height() - 70));
     skipOnError([&] {
         sheet::F1Book &sheet = Globals::Controls().runSheet();
@@ -304,7 +312,9 @@ void clsPrint::PreviewRefresh()
         std::optional<ObjectsHidden> hidden;
         if (m_previewWithoutObjects)
             hidden.emplace(sheet);
-        TotalPages = int16_t(sheet.PreviewPage(painter, QRectF(QPointF(0, 0), QSizeF(area.size())), CurentPage));
+        // One pixel in from the image's edges, so that the page's outline shows.
+        const QRectF target(QPointF(0, 0), QSizeF(area.size()) - QSizeF(1, 1));
+        TotalPages = int16_t(sheet.PreviewPage(painter, target, CurentPage));
         painter.end();
         window.setPage(page, area.topLeft());
     });

@@ -34,6 +34,9 @@ public:
     void PreviewShow();
     // Places the preview window over the main window and draws page CurentPage.
     void PreviewRefresh();
+    // Draws page CurentPage into the preview window as it is now sized: the
+    // window manager may give the window less room than the main window's.
+    void drawPreviewPage();
     // Lays the code editor's text (its selected lines, or all) out on the
     // scratch sheet.
     void ScriptToPrint();

@@ -8,6 +8,7 @@
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -54,6 +55,15 @@ void frmPrintPreview::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawImage(m_at, m_page);
+}
+
+// A size other than the one asked for (a window manager keeps the window on
+// the screen): the page is drawn again to fit what the window has.
+void frmPrintPreview::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_page.isNull() && m_page.size() != QSize(width(), qMax(0, height() - 70)))
+        Globals::DocumentPrint().drawPreviewPage();
 }
 
 // However the window goes, the main window is shown again.

@@ -26,6 +26,7 @@
 #include "ui/VbConstants.h"
 #include "vbscript/ScriptControl.h"
 
+#include <QScopedValueRollback>
 #include <QToolBar>
 
 namespace {
@@ -46,9 +47,15 @@ bool attempt(Step &&step)
     }
 }
 
+// Set while reporting an error whose callee has already shown its message
+// (a collection's "not found" before the error 91): the report does all its
+// steps but adds no second message.
+bool g_calleeHasSpoken = false;
+
 void critical(const QString &text)
 {
-    ui::PromptService::msgBox(text, ui::vbCritical, QStringLiteral("Velmora"));
+    if (!g_calleeHasSpoken)
+        ui::PromptService::msgBox(text, ui::vbCritical, QStringLiteral("Velmora"));
 }
 
 automation::Ref<Form> formNamed(const QString &name)
@@ -113,6 +120,7 @@ void clsScript::ShowError(const QString &strForm, const QString &Procedure)
     const vbs::ScriptError error = m_engine->error();
     if (error.number == ModalFormEnded)
         return;
+    const QScopedValueRollback quiet(g_calleeHasSpoken, error.reported);
     if (modMain::PackageMode) {
         attempt([] { critical(QStringLiteral("Script runtime error")); });
         attempt([&] {

@@ -16,7 +16,6 @@
 #include "project/Forms.h"
 #include "sheet/F1Book.h"
 
-#include <stdexcept>
 
 using automation::opt;
 using automation::Variant;
@@ -119,23 +118,16 @@ const automation::ClassInfo &clsViewField::staticClassInfo()
     return info;
 }
 
+// A form or design field that is gone has shown the collection's message;
+// the caller gets error 91 for it, which raises no second message.
 sheet::F1Book &clsViewField::grid() const
 {
-    auto form = Globals::App().Forms()->Item(Variant(ID));
-    if (!form)
-        throw std::runtime_error("form not found");
-    return *form->View()->Grid();
+    return *Globals::App().Forms()->Item(Variant(ID))->View()->Grid();
 }
 
 Field &clsViewField::designField() const
 {
-    auto form = Globals::App().Forms()->Item(Variant(ID));
-    if (!form)
-        throw std::runtime_error("form not found");
-    auto field = form->Fields()->Item(Variant(Name));
-    if (!field)
-        throw std::runtime_error("field not found");
-    return *field;
+    return *Globals::App().Forms()->Item(Variant(ID))->Fields()->Item(Variant(Name));
 }
 
 int16_t clsViewField::TabIndex() const { return designField().TabIndex(); }

@@ -176,6 +176,7 @@ automation::Ref<clsViewField> clsViewFields::Item(const Variant &vntName) const
     }
     ui::PromptService::msgBox(QStringLiteral("Field '") + key.toString() + QStringLiteral("' not found"),
                               ui::vbCritical, QStringLiteral("Velmora"));
+    automation::noteMissingReported();
     return {};
 }
 

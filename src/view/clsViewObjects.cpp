@@ -43,6 +43,7 @@ void reportNotFound(const Variant &argument)
     }
     ui::PromptService::msgBox(QStringLiteral("Object '") + ui::quoted(text) + QStringLiteral("' not found"),
                               ui::vbCritical, QStringLiteral("Velmora"));
+    automation::noteMissingReported();
 }
 
 sheet::F1Book &viewWorkbook(const QString &formId)

@@ -90,7 +90,7 @@ TEST(Localisation, LocaliseFormWalksTheControls)
     EXPECT_EQ(tabs->tabText(0), "Profile");
     EXPECT_EQ(tabs->tabToolTip(0), "Update");
     EXPECT_EQ(tool->text(), "&Save");
-    EXPECT_EQ(tool->toolTip(), "&New");
+    EXPECT_EQ(tool->toolTip(), "New") << "a tool tip shows no mnemonic marker";
     EXPECT_EQ(tree->headerItem()->text(1), "Database");
 }
 

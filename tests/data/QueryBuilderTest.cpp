@@ -9,6 +9,8 @@
 
 #include "codeedit/CodeEditControl.h"
 
+#include "LayoutCheck.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -216,6 +219,64 @@ TEST_F(QueryBuilderTest, DraggingMovesAnEntryWithTheTicksOfTheOthers)
     EXPECT_EQ(list.checkedTexts(), (QStringList{"e", "b", "d"}));
     list.moveEntry(2, 2);
     EXPECT_EQ(list.texts(), (QStringList{"a", "e", "b", "c", "d", "f"}));
+}
+
+TEST_F(QueryBuilderTest, EveryControlHasItsOwnPlaceInTheDialog)
+{
+    frmQuery *q = Globals::SQLBrowser().builder();
+    q->show();
+    const QStringList faults = velmotest::layoutFaults(q);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("; ").toStdString();
+    q->hide();
+}
+
+TEST_F(QueryBuilderTest, OnlyAPressAndReleaseOnDifferentEntriesMoveOne)
+{
+    // Where the pointer goes down and comes up: a row's text, its tick box,
+    // or below the entries.
+    enum Spot { Text, Box, Below };
+    const struct {
+        int pressRow;
+        Spot press;
+        int releaseRow;
+        Spot release;
+        QStringList texts;
+        QStringList ticked;
+    } cases[] = {
+        {3, Box, 3, Box, {"a", "b", "c", "d", "e"}, {"b", "d"}},  // ticks, with "b" current
+        {2, Text, 2, Text, {"a", "b", "c", "d", "e"}, {"b"}},     // a click on an entry
+        {4, Text, 1, Text, {"a", "e", "b", "c", "d"}, {"e", "b"}}, // a drag moves and ticks
+        {3, Text, 0, Below, {"a", "b", "c", "d", "e"}, {"b"}},    // dropped off the entries
+    };
+    for (const auto &c : cases) {
+        CheckList list(QStringLiteral("list"));
+        for (const char *text : {"a", "b", "c", "d", "e"})
+            list.addEntry(QString::fromLatin1(text));
+        list.setChecked(1, true);
+        list.resize(200, 300);
+        list.show();
+        list.setCurrentRow(1);
+        const auto point = [&list](int row, Spot spot) {
+            const QRect rect = list.visualItemRect(list.item(row));
+            const int box = list.style()->pixelMetric(QStyle::PM_IndicatorWidth);
+            switch (spot) {
+            case Box: return QPoint(rect.left() + 3 + box / 2, rect.center().y());
+            case Below: return QPoint(rect.center().x(), list.visualItemRect(list.item(4)).bottom() + 20);
+            case Text: break;
+            }
+            return rect.center();
+        };
+        const QPoint down = point(c.pressRow, c.press);
+        const QPoint up = point(c.releaseRow, c.release);
+        QMouseEvent press(QEvent::MouseButtonPress, down, list.viewport()->mapToGlobal(down), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, up, list.viewport()->mapToGlobal(up), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &release);
+        EXPECT_EQ(list.texts(), c.texts) << c.pressRow << "->" << c.releaseRow;
+        EXPECT_EQ(list.checkedTexts(), c.ticked) << c.pressRow << "->" << c.releaseRow;
+    }
 }
 
 TEST_F(QueryBuilderTest, RightButtonTogglesDescOnOrderEntriesAndTicksAllFields)

@@ -13,6 +13,7 @@
 #include "core/modMain.h"
 
 #include "codeedit/CodeEditControl.h"
+#include "sheet/CellFormat.h"
 #include "sheet/F1Book.h"
 #include "ui/VbConstants.h"
 
@@ -21,6 +22,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTabWidget>
@@ -116,6 +120,13 @@ TEST_F(SqlEditorTest, ExecuteRunsEachStatementAndLogsIt)
                                           "Execution time:", " ", "Executed query:", "Request started:",
                                           "Changed or deleted rows:", "Execution time:", " ", "Executed query:",
                                           "Request started:", "Records Retrieved:", "Execution time:", " "}));
+    // Column A shows its captions whole at the sheet's font.
+    const sheet::CellFormat format = info->DefaultFormat();
+    QFont font(format.fontName);
+    font.setPointSizeF(format.fontSizeTwips / 20.0);
+    const double columnPixels = info->ColWidthTwips(1) * QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 1440.0;
+    for (const QString &caption : columnA(info))
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(caption), columnPixels) << caption.toStdString();
     EXPECT_EQ(info->TextRC(1, 2), "create table U (a TEXT)");
     EXPECT_EQ(info->TextRC(6, 2), "insert into U values ('x;y')") << "the literal's ';' does not split";
     EXPECT_EQ(info->TextRC(8, 2), "1");

@@ -2,6 +2,7 @@
 
 #include "core/modMain.h"
 #include "designer/RunMenuCommands.h"
+#include "mainwindow/MainToolbar.h"
 #include "project/ActiveForm.h"
 #include "project/Component.h"
 #include "project/Components.h"
@@ -9,6 +10,8 @@
 #include "ui/DesktopServices.h"
 #include "ui/VbConstants.h"
 #include "view/AppIniFile.h"
+
+#include <QMenuBar>
 #include "view/SheetProtection.h"
 
 #include <QDialog>
@@ -69,10 +72,29 @@ TEST_F(RunModeTest, StartLeavesOnlyTheRunSheetItsMenusAndButtons)
         EXPECT_FALSE(toolbar().Visible(QString::fromLatin1(key))) << key;
     EXPECT_TRUE(item("mndHelpContenst", &QAction::isVisible));
     EXPECT_FALSE(item("mndHelpQuick", &QAction::isVisible)) << "no HelpFile";
+    EXPECT_TRUE(item("mndViewTBStandard", &QAction::isChecked)) << "the toolbar shows";
     EXPECT_TRUE(Globals::ScriptEditor().AllowDebug);
     // Captions are localised text numbers, with their keys.
     EXPECT_EQ(w.menuItem(QStringLiteral("mndViewTabs"))->text(), QStringLiteral("&Menu Documents"));
     EXPECT_EQ(w.menuItem(QStringLiteral("mndHelpQuick"))->shortcut(), QKeySequence(QStringLiteral("Shift+F1")));
+}
+
+TEST_F(RunModeTest, ScriptsButtonOpensTheCodeViewWithTheDesignMenus)
+{
+    ASSERT_TRUE(start());
+    MainToolbar::ButtonClick(window(), QStringLiteral("Editor"));
+    frmMain &w = window();
+    EXPECT_FALSE(Globals::RunDocument().Active);
+    EXPECT_EQ(w.currentView(), static_cast<QObject *>(w.ctrEditor));
+    for (const char *menu : {"mnpFile", "mnpEdit", "mnpView", "mnpProject", "mnpHelp"}) {
+        QAction *title = w.menuItem(QString::fromLatin1(menu));
+        ASSERT_NE(title, nullptr) << menu;
+        EXPECT_TRUE(title->isVisible()) << menu;
+        EXPECT_TRUE(w.menuBar()->actions().contains(title)) << menu << " is on the menu bar";
+    }
+    for (const char *menu : {"mndFile", "mndView", "mndDocument", "mndHelp"})
+        EXPECT_FALSE(w.menuBar()->actions().contains(w.menuItem(QString::fromLatin1(menu))) && shown(menu)) << menu;
+    EXPECT_FALSE(item("mndDocumentNew", &QAction::isEnabled)) << "F5 is the code view's again";
 }
 
 struct MenuCase {

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPainter>
 #include <QApplication>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -287,6 +288,15 @@ TEST_F(DemoForms, SalesChartIsDrawnFromItsQuery)
     EXPECT_EQ(run().TextSRC(6, 2, 1), QStringLiteral("Jan"));
     EXPECT_EQ(run().TextSRC(6, 13, 1), QStringLiteral("Dec"));
     EXPECT_GT(run().TextSRC(6, 2, 2).toDouble(), 0.0);
+}
+
+// Printed or previewed, the chart is one page: no empty second one.
+TEST_F(DemoForms, SalesChartPrintsOnOnePage)
+{
+    show("SalesChart");
+    QImage page(425, 550, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&page);
+    EXPECT_EQ(run().PreviewPage(painter, QRectF(page.rect()), 1), 1);
 }
 
 // The chart shows its bars on the screen (drawn by the chart module).

@@ -241,3 +241,30 @@ TEST_F(DebuggerTest, DropCellsAndProjectNodeTexts)
 }
 
 } // namespace
+
+namespace {
+
+// A stop shown for a script the project does not hold: the collection's
+// message, and every other step of the display still runs.
+TEST_F(DebuggerTest, DebugShowOfAMissingScriptIgnoresTheFailure)
+{
+    struct Case {
+        int kind;
+        QStringList messages;
+    } cases[] = {
+        {1, {QStringLiteral("Form 'NoSuchForm' not found")}},
+        // The module collection's load on demand speaks, then its Item.
+        {2, {QStringLiteral("Module 'NoSuchForm' not found"), QStringLiteral("Module NoSuchForm not found")}},
+    };
+    for (const Case &c : cases) {
+        editor().Script->setReadOnly(false);
+        for (const QString &message : c.messages)
+            velmotest::responder().expectMsgBox(ui::vbOK, message);
+        EXPECT_TRUE(editor().DebugShow(Variant(QStringLiteral("NoSuchForm")), Variant(c.kind), Variant(0)).isEmpty());
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_TRUE(control().ReadOnly()) << c.kind;
+        editor().DebugHide();
+    }
+}
+
+} // namespace

@@ -138,7 +138,7 @@ TEST_F(MainToolbarTest, ToolTipsWithNumbersLocalised)
     const struct {
         const char *key, *tip;
     } cases[] = {{"Home", "Go HomePage"}, {"SQL", "Data View"}, {"DBOpen", "Database Connect"},
-                 {"DocFind", "Find"},     {"DocNew", "&New"},   {"DocMail", "Sand Mail"},
+                 {"DocFind", "Find"},     {"DocNew", "New"},   {"DocMail", "Sand Mail"},
                  {"DocTools", "Tools"},   {"EditMarkDel", "Clear All Bookmarks"}};
     for (const auto &c : cases)
         EXPECT_EQ(bar().button(c.key)->toolTip(), c.tip) << c.key;

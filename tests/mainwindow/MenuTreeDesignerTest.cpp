@@ -7,6 +7,7 @@
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "mainwindow/MenuTreePane.h"
+#include "mainwindow/ProjectMenu.h"
 #include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Branch.h"
@@ -207,6 +208,33 @@ TEST_F(MenuTreeDesignerTest, AttachFormAndNothing)
     EXPECT_EQ(label("K1")->FormKey, QString());
     EXPECT_EQ(label("K1")->Name, QString());
     EXPECT_EQ(node(QStringLiteral("K1"))->text(0), QString());
+}
+
+// The form behind an Attach Form item was removed after the menu was filled:
+// the form collection says so, the label stays as it was, the tree is rebuilt.
+TEST_F(MenuTreeDesignerTest, AttachingARemovedFormFailsQuietlyAndRefreshes)
+{
+    ASSERT_TRUE(forms()->Create());
+    const QString removedId = forms()->CurId;
+    window().SetMenuDocs();
+    int item = -1;
+    for (int i = 1; i < designer().mnpMenuForms.size(); ++i)
+        if (designer().mnpMenuForms[i]->data().toString() == removedId)
+            item = i;
+    ASSERT_GT(item, 0);
+    ProjectMenu::RemoveForm();
+    ASSERT_FALSE(forms()->Has(Variant(removedId)));
+
+    branches()->Modified = false;
+    node(QStringLiteral("K1"))->setText(0, QStringLiteral("stale"));
+    select(QStringLiteral("K1"));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("not found"));
+    designer().mnpMenuForms[item]->trigger();
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(label("K1")->FormKey, QString());
+    EXPECT_EQ(label("K1")->Name, QStringLiteral("Home"));
+    EXPECT_FALSE(branches()->Modified);
+    EXPECT_EQ(node(QStringLiteral("K1"))->text(0), QStringLiteral("Home"));
 }
 
 TEST_F(MenuTreeDesignerTest, RenameEditsTheBareNameAndADirectEditIsSaved)

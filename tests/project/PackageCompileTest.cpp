@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 using automation::Variant;
 
 namespace {
@@ -95,6 +97,29 @@ TEST_F(PackageCompileTest, TwoFormsAndAModuleGiveSixEntriesInOrderAndTheImagesGo
     const auto formScript = read(package, archive::EntrySelector::byName(QStringLiteral("Main.vms")));
     ASSERT_TRUE(formScript);
     EXPECT_TRUE(formScript->contains("Form_Load"));
+}
+
+// A new package gets the umask's mode; one compiled over an older package
+// keeps that package's mode.
+TEST_F(PackageCompileTest, PackagesTakeTheUmaskOrKeepTheModeOfTheOneReplaced)
+{
+    const QString package = path(QStringLiteral("Demo.vmx"));
+    const mode_t before = ::umask(022);
+    chooseTarget(package);
+    const bool fresh = Globals::PackageZip().Save();
+    const QFile::Permissions freshMode = QFile(package).permissions();
+    ASSERT_EQ(::chmod(QFile::encodeName(package).constData(), 0640), 0);
+    chooseTarget(package);
+    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("' already exists.Overwrite?"));
+    const bool replaced = Globals::PackageZip().Save();
+    ::umask(before);
+    ASSERT_TRUE(fresh);
+    ASSERT_TRUE(replaced);
+    using P = QFile::Permission;
+    const QFile::Permissions rw = P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser;
+    EXPECT_EQ(freshMode, rw | P::ReadGroup | P::ReadOther);
+    EXPECT_EQ(QFile(package).permissions(), rw | P::ReadGroup);
+    EXPECT_EQ(entriesOf(package).size(), 6);
 }
 
 TEST_F(PackageCompileTest, AFailingCompileLeavesTheOldPackageAndRemovesTheImages)

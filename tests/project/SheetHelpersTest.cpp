@@ -1,6 +1,7 @@
 #include "FormFixture.h"
 
 #include "core/modCommonFunctions.h"
+#include "automation/Error.h"
 #include "mainwindow/frmMain.h"
 
 using automation::Variant;
@@ -71,6 +72,29 @@ TEST_F(SheetHelpersTest, FieldNameAtCellOnlyAtRecordPositions)
     EXPECT_EQ(FieldNameAtCell(1, 1), "");
 }
 
+// A step of 0 is a script's division error, which its handlers can catch.
+TEST_F(SheetHelpersTest, FieldNameAtCellWithAStepOf0RaisesDivisionByZero)
+{
+    Globals::frmMain().ctrDocument->AttachWorkbook(f->Grid()->WorkbookHandle());
+    auto lines = f->Fields()->Add("Lines", "$B$5:$B$11", 0, true);
+    ASSERT_TRUE(lines);
+    const struct {
+        int rowStep, colStep;
+    } steps[] = {{0, 1}, {1, 0}};
+    for (const auto &step : steps) {
+        lines->RowStep = step.rowStep;
+        lines->ColStep = step.colStep;
+        int number = 0;
+        try {
+            FieldNameAtCell(5, 2);
+        } catch (const automation::Error &e) {
+            number = e.number();
+            EXPECT_EQ(e.description(), "Division by zero");
+        }
+        EXPECT_EQ(number, 11) << step.rowStep << "," << step.colStep;
+    }
+}
+
 TEST_F(SheetHelpersTest, RunSheetObjectsOfMultiCellFieldsAreDeleted)
 {
     auto lines = f->Fields()->Add("Lines", "$B$5:$B$7", 0, true);
@@ -83,6 +107,11 @@ TEST_F(SheetHelpersTest, RunSheetObjectsOfMultiCellFieldsAreDeleted)
     sheet.setObjName(single, "[Amount]");
     const int32_t plain = sheet.ObjCreate(7, 5, 1, 6, 2);
     sheet.setObjName(plain, "plain");
+    // The copies a view makes for the field's further cells.
+    const int32_t second = sheet.ObjCreate(7, 1, 6, 2, 7);
+    sheet.setObjName(second, "[Lines]:2");
+    const int32_t third = sheet.ObjCreate(7, 1, 7, 2, 8);
+    sheet.setObjName(third, "[Lines]:3");
 
     HideSheetObjects();
     EXPECT_FALSE(sheet.ObjVisible(plain));
@@ -92,6 +121,8 @@ TEST_F(SheetHelpersTest, RunSheetObjectsOfMultiCellFieldsAreDeleted)
 
     DeleteFieldObjectCopies();
     EXPECT_EQ(sheet.ObjGetType(copy), 0);
+    EXPECT_EQ(sheet.ObjGetType(second), 0);
+    EXPECT_EQ(sheet.ObjGetType(third), 0);
     EXPECT_NE(sheet.ObjGetType(single), 0);
     EXPECT_NE(sheet.ObjGetType(plain), 0);
 }

@@ -13,6 +13,7 @@
 #include "sheet/print/SheetPrinting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include "codeedit/CodeEditControl.h"
 #include <QProcess>
@@ -120,6 +121,11 @@ TEST_F(PrintTest, PreviewPagesThroughTheRunSheet)
     EXPECT_EQ(preview->cmdClose->text(), QStringLiteral("Close"));
     EXPECT_EQ(preview->geometry(), Globals::frmMain().geometry());
     EXPECT_EQ(preview->page().height(), preview->height() - 70);
+    // Given less room than asked for, as a window manager keeping the window
+    // on the screen does, the page is drawn again inside what there is.
+    preview->resize(preview->width() - 40, preview->height() - 120);
+    QApplication::processEvents();
+    EXPECT_EQ(preview->page().size(), QSize(preview->width(), preview->height() - 70));
 
     QTest::mouseClick(preview->cmdNextPage, Qt::LeftButton);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print Preview [ 2 Of 5 ]"));

@@ -646,6 +646,28 @@ TEST_F(FieldBindingTest, RefreshedNumbersAreNumbersWhereTheirCellShowsThemWhole)
     EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 4 ORDER BY Id")), QStringLiteral("10,20,30,40"));
 }
 
+// SQLite's REAL is an 8-byte float: written and read back through a bound
+// field, a value keeps its 15 significant digits.
+TEST_F(FieldBindingTest, ARealColumnKeepsFifteenDigitsThroughABoundField)
+{
+    {
+        auto db = dao::DBEngine::instance().workspaces(0)->openDatabase(file);
+        db->execute(QStringLiteral("CREATE TABLE P (Id INTEGER PRIMARY KEY, Price REAL)"));
+        db->execute(QStringLiteral("INSERT INTO P VALUES (1, 0)"));
+    }
+    addField(QStringLiteral("fldP"), QStringLiteral("$A$1"), QStringLiteral("Price"));
+    build();
+    query(QStringLiteral("SELECT Id, Price FROM P"));
+    EXPECT_EQ(rs()->fields()->item(QStringLiteral("Price"))->type(), 7);
+    grid().setTextRC(1, 1, QStringLiteral("1234.56789012345"));
+    EXPECT_TRUE(field(QStringLiteral("fldP"))->Update());
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT Price FROM P")), QStringLiteral("1234.56789012345"));
+    query(QStringLiteral("SELECT Id, Price FROM P"));
+    grid().setTextRC(1, 1, QString());
+    EXPECT_TRUE(field(QStringLiteral("fldP"))->Refresh());
+    EXPECT_EQ(grid().TextRC(1, 1), QStringLiteral("1234.56789012345"));
+}
+
 // A script's recordset is the view's own cursor: after the fields' refresh
 // read it, it stands where filling started and a loop over it sees every row.
 TEST_F(FieldBindingTest, AScriptLoopAfterTheFieldsRefreshSeesEveryRow)

@@ -10,6 +10,8 @@
 #include "view/View.h"
 #include "view/clsViewField.h"
 #include "view/clsViewFields.h"
+#include "script/clsScript.h"
+#include "vbscript/ScriptControl.h"
 
 #include <cmath>
 
@@ -145,4 +147,26 @@ TEST_F(ViewFieldsTest, TabOrderAndLookups)
     EXPECT_EQ(fields->Item(Variant(int32_t(2)))->Name, QStringLiteral("fldNum"));
     velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Field 'nope' not found"));
     EXPECT_FALSE(fields->Item(Variant(QStringLiteral("nope"))));
+}
+
+// The design field behind a run-time field went away: the design fields say
+// so, and the error 91 the script gets for it adds no second message, whether
+// the script traps it or the script host reports it.
+TEST_F(ViewFieldsTest, AMissingDesignFieldIsOneMessageAndError91)
+{
+    ASSERT_TRUE(Globals::ScriptHost().LoadObj());
+    Globals::ScriptHost().engine().addCode(QStringLiteral("Dim Log\r\nSub Rec(s)\r\n Log = Log & s & \";\"\r\nEnd Sub\r\n"));
+    giveScript(1, QStringLiteral("Sub Form_Trap()\r\n On Error Resume Next\r\n"
+                                 " Rec ActiveForm.View.Fields(\"fldNum\").TabIndex\r\n Rec Err.Number\r\nEnd Sub\r\n"
+                                 "Sub Form_Probe()\r\n Rec ActiveForm.View.Fields(\"fldNum\").TabIndex\r\nEnd Sub\r\n"));
+    form(1)->Fields()->Delete(Variant(QStringLiteral("fldNum")));
+
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Field 'fldNum' not found"));
+    Globals::ScriptHost().Run(form(1)->ID, QStringLiteral("Form_Trap"));
+    EXPECT_EQ(log(), QStringLiteral("91;"));
+
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Field 'fldNum' not found"));
+    Globals::ScriptHost().Run(form(1)->ID, QStringLiteral("Form_Probe"));
+    EXPECT_TRUE(Globals::ScriptHost().ErrFound);
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }

@@ -63,10 +63,19 @@ void CheckList::moveEntry(int from, int to)
     setCurrentRow(to);
 }
 
+int CheckList::rowAt(const QPoint &at) const
+{
+    const QListWidgetItem *entry = itemAt(at);
+    return entry ? row(entry) : -1;
+}
+
 void CheckList::mousePressEvent(QMouseEvent *event)
 {
     QListWidget::mousePressEvent(event);
-    m_dragFrom = currentRow();
+    // The entry under the pointer: a press on a tick box leaves the current
+    // entry where it was, and that one must not be taken for the dragged one.
+    const int pressed = rowAt(event->position().toPoint());
+    m_dragFrom = pressed >= 0 ? pressed : currentRow();
     if (event->button() == Qt::RightButton && m_rightAction)
         m_rightAction(m_dragFrom);
 }
@@ -76,7 +85,11 @@ void CheckList::mouseReleaseEvent(QMouseEvent *event)
     QListWidget::mouseReleaseEvent(event);
     if (!m_reorderable || (event->button() == Qt::RightButton && m_rightAction))
         return;
-    if (QListWidgetItem *target = itemAt(event->position().toPoint()))
-        setCurrentItem(target);
-    moveEntry(m_dragFrom, currentRow());
+    // Released on the pressed entry (a click, a tick) or off the entries:
+    // nothing moves.
+    const int target = rowAt(event->position().toPoint());
+    if (target < 0 || target == m_dragFrom)
+        return;
+    setCurrentRow(target);
+    moveEntry(m_dragFrom, target);
 }

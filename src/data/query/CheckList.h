@@ -38,6 +38,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    int rowAt(const QPoint &at) const;
+
     int m_dragFrom = -1;
     bool m_reorderable = true;
     std::function<void(int)> m_rightAction;

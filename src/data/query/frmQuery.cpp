@@ -55,12 +55,17 @@ frmQuery::frmQuery()
     setFont(DialogGeometry::tahoma(8.25));
     DialogGeometry::setFixedSizeTwips(this, 8775, 5910);
 
-    const QList<std::array<int, 2>> labelPlaces = {{120, 2910}, {4485, 2910}, {5925, 2910}, {120, 90},  {2790, 90},
-                                                    {5925, 90},  {5925, 1110}, {3465, 2250}, {120, 3630}};
+    // Each label as wide as the control it names. "Top N Value:" sits
+    // between the fields list (down to 2385) and its box, which go a little
+    // lower to make room; "Criteria:" beside the two criterion buttons, which
+    // leave no room above the box.
+    const QList<std::array<int, 3>> labelPlaces = {{120, 2910, 4215},  {4485, 2910, 1335}, {5925, 2910, 2775},
+                                                    {120, 90, 2520},    {2790, 90, 3000},   {5925, 90, 2772},
+                                                    {5925, 1110, 2772}, {3465, 2400, 2400}, {4485, 3585, 1335}};
     for (int i = 0; i < labelPlaces.size(); ++i) {
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
-        place(label, labelPlaces[i][0], labelPlaces[i][1], 2500, 210);
+        place(label, labelPlaces[i][0], labelPlaces[i][1], labelPlaces[i][2], 210);
         lblLabels << label;
     }
     lstTables = new CheckList(QStringLiteral("lstTables"), this);
@@ -79,10 +84,10 @@ frmQuery::frmQuery()
     place(lstJoinFields, 5925, 2460, 2775, 255);
     txtTopNValue = new QLineEdit(this);
     txtTopNValue->setObjectName(QStringLiteral("txtTopNValue"));
-    place(txtTopNValue, 3465, 2460, 735, 285);
+    place(txtTopNValue, 3465, 2625, 735, 270);
     chkTopPercent = new QCheckBox(QStringLiteral("Top Percent"), this);
     chkTopPercent->setObjectName(QStringLiteral("chkTopPercent"));
-    place(chkTopPercent, 4305, 2460, 1272, 255);
+    place(chkTopPercent, 4305, 2625, 1560, 255);
     cboField = new QComboBox(this);
     cboField->setObjectName(QStringLiteral("cboField"));
     place(cboField, 120, 3120, 4215, 315);

@@ -49,6 +49,12 @@ public:
     int helpContext() const { return m_helpContext; }
 
     void setSource(const QString &source) { m_source = source; }
+
+    // The callee has already shown its message for this failure (a
+    // collection's "not found" before the error 91 that follows it): a
+    // handler that would tell the user about the error stays silent.
+    bool reported() const { return m_reported; }
+    void setReported(bool reported) { m_reported = reported; }
     void setDescription(const QString &text);
 
     // FACILITY_CONTROL code of a script error number: 5001 -> 0x800A1389.
@@ -68,6 +74,7 @@ private:
     QString m_description;
     QString m_helpFile;
     int m_helpContext = 0;
+    bool m_reported = false;
     QByteArray m_what;
 };
 

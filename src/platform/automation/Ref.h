@@ -5,9 +5,22 @@
 
 namespace automation {
 
+// Raises run-time error 91 ("Object variable not set"): what using an empty
+// Ref as an object does, so every error handler acts on it as on any other
+// failed step.
+[[noreturn]] void throwObjectNotSet();
+
+// Called by a collection that has shown its "not found" message and hands out
+// an empty Ref: the error 91 raised by the next use of an empty Ref counts as
+// reported (Error::reported). The note lapses when the program next waits for
+// events, so it never silences an unrelated later error.
+void noteMissingReported();
+
 // An owning reference to a reference-counted automation object (Object or a
 // class derived from it). Copying adds a reference, destruction releases one;
-// the object lives while any Ref to it does.
+// the object lives while any Ref to it does. Using an empty Ref as an object
+// (-> or *) raises error 91; get() and operator bool do not check, for code
+// that tests first (destructors and other noexcept code must).
 template <typename T>
 class Ref {
 public:
@@ -25,8 +38,18 @@ public:
     Ref &operator=(Ref other) noexcept { std::swap(m_ptr, other.m_ptr); return *this; }
 
     T *get() const noexcept { return m_ptr; }
-    T *operator->() const noexcept { return m_ptr; }
-    T &operator*() const noexcept { return *m_ptr; }
+    T *operator->() const
+    {
+        if (!m_ptr) [[unlikely]]
+            throwObjectNotSet();
+        return m_ptr;
+    }
+    T &operator*() const
+    {
+        if (!m_ptr) [[unlikely]]
+            throwObjectNotSet();
+        return *m_ptr;
+    }
     explicit operator bool() const noexcept { return m_ptr != nullptr; }
     // Gives up ownership without releasing.
     T *detach() noexcept { return std::exchange(m_ptr, nullptr); }

@@ -10,9 +10,20 @@
 namespace codeedit {
 
 CompletionController::CompletionController(CodeEditControl *control, QsciScintilla *editor)
-    : QObject(control), m_control(control), m_editor(editor), m_popup(new MemberListPopup(control))
+    : QObject(control), m_control(control), m_editor(editor)
 {
-    connect(m_popup, &MemberListPopup::entryChosen, this, &CompletionController::chooseListEntry);
+    popup();
+}
+
+MemberListPopup *CompletionController::popup()
+{
+    // The popup lives in the editor's window and goes with it: an editor that
+    // outlives its window makes a new one.
+    if (!m_popup) {
+        m_popup = new MemberListPopup(m_control);
+        connect(m_popup, &MemberListPopup::entryChosen, this, &CompletionController::chooseListEntry);
+    }
+    return m_popup;
 }
 
 CompletionController::~CompletionController()
@@ -58,7 +69,7 @@ void CompletionController::openMemberList(bool duringKeyPress)
     m_listStartPending = duringKeyPress;
     if (!duringKeyPress)
         m_listStart = caret();
-    m_popup->showList(list, m_control, caretGlobalPoint());
+    popup()->showList(list, m_control, caretGlobalPoint());
 }
 
 void CompletionController::closeMemberList(bool raiseClose)
@@ -67,7 +78,8 @@ void CompletionController::closeMemberList(bool raiseClose)
         return;
     CodeMemberList *list = m_list;
     m_list = nullptr;
-    m_popup->hide();
+    if (m_popup)
+        m_popup->hide();
     if (raiseClose) {
         bool result = false;
         emit m_control->CodeListClose(list, result);
@@ -78,6 +90,11 @@ bool CompletionController::handleListKey(int qtKey, Qt::KeyboardModifiers modifi
 {
     if (!m_list || (modifiers & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
+    if (!m_popup) {
+        // The list's window went away: the list is closed.
+        closeMemberList(true);
+        return false;
+    }
     switch (qtKey) {
     case Qt::Key_Up:
         m_popup->moveSelection(-1);
@@ -114,7 +131,8 @@ void CompletionController::chooseListEntry()
     // The list closes without CodeListClose: the handler has dealt with it.
     if (m_list == list) {
         m_list = nullptr;
-        m_popup->hide();
+        if (m_popup)
+            m_popup->hide();
     }
 }
 
@@ -133,7 +151,7 @@ void CompletionController::afterKey()
     if (m_listStartPending) {
         m_listStartPending = false;
         m_listStart = caret();
-        if (m_list)
+        if (m_list && m_popup)
             m_popup->placeAt(caretGlobalPoint());
     }
     if (m_list && (caret() < m_listStart || !onListLine(caret())))

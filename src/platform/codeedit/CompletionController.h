@@ -23,7 +23,7 @@ public:
 
     CodeMemberList *memberList() const { return m_list; }
     codeedit::CodeTip *codeTip() const { return m_tip; }
-    MemberListPopup *popup() const { return m_popup; }
+    MemberListPopup *popup();
 
     // duringKeyPress: the typed character enters the text after this call,
     // so the list's filter starts behind it (settled in afterKey).

@@ -21,7 +21,11 @@ std::int32_t number(const QJsonValue &value)
                                                                            : qulonglong(text.toLongLong(&ok));
         return ok ? static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)) : 0;
     }
-    return static_cast<std::int32_t>(static_cast<qint64>(value.toDouble()));
+    // Out of the 64-bit range (±infinity, NaN included) is no number at all.
+    const double d = value.toDouble();
+    if (!(d >= -0x1p63 && d < 0x1p63))
+        return 0;
+    return static_cast<std::int32_t>(static_cast<qint64>(d));
 }
 
 bool readGuid(const QJsonObject &object, const char *key, GUID &out, QString &error, const QString &owner)

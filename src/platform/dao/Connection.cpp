@@ -29,6 +29,18 @@ QString driverMessage(const QSqlError &error)
     return text;
 }
 
+// Another connection holds the file: SQLite's "database is locked" (or
+// "busy") once the lock timeout ran out.
+bool isLockError(const QSqlError &error)
+{
+    const QString lower = driverMessage(error).toLower();
+    return lower.contains(QLatin1String("database is locked")) || lower.contains(QLatin1String("database table is locked"))
+        || lower.contains(QLatin1String("busy"));
+}
+
+// SQLite's Unix file layer takes full paths shorter than this many bytes.
+constexpr qsizetype SqlitePathLimit = 512;
+
 // QODBC puts "DSN=" (or "FILEDSN=" when the text holds ".dsn") before any
 // name that holds neither "DRIVER=" nor "SERVER=": give it the source's name first.
 QString qtOdbcName(ConnectString attributes)
@@ -90,12 +102,21 @@ std::shared_ptr<Connection> Connection::openFile(const QString &path, bool readO
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
     c->m_readOnly = readOnly;
-    if (!db.open())
+    if (!db.open()) {
+        // SQLite refuses a full path longer than its limit even when the file
+        // is there: that is a bad path, not a missing file.
+        if (QFileInfo(path).absoluteFilePath().toUtf8().size() >= SqlitePathLimit)
+            throw Error::make(ErrorCode::InvalidPath, path);
         throw Error::withDriverText(ErrorCode::FileNotFound, driverMessage(db.lastError()), path);
+    }
     // Touch the file: a file that is not an SQLite database fails here, not later.
     QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        throw Error::withDriverText(ErrorCode::UnrecognizedFormat, driverMessage(probe.lastError()), path);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QSqlError error = probe.lastError();
+        if (isLockError(error))
+            throw Error::make(ErrorCode::FileInUse, path);
+        throw Error::withDriverText(ErrorCode::UnrecognizedFormat, driverMessage(error), path);
+    }
     c->m_dialect = SqlDialect(SqlDialect::SQLite);
     c->m_dbmsName = QStringLiteral("SQLite");
     return c;
@@ -169,8 +190,7 @@ Error Connection::errorFrom(const QSqlError &error) const
     const auto m = noTableRx.match(text);
     if (m.hasMatch())
         return Error::withDriverText(ErrorCode::InputTableNotFound, text, m.captured(1) + m.captured(2));
-    if (lower.contains(QLatin1String("database is locked")) || lower.contains(QLatin1String("database table is locked"))
-        || lower.contains(QLatin1String("busy")))
+    if (isLockError(error))
         return Error::withDriverText(ErrorCode::Locked, text);
     if (lower.contains(QLatin1String("readonly database")) || lower.contains(QLatin1String("read-only transaction")))
         return Error::withDriverText(ErrorCode::ReadOnly, text);

@@ -41,6 +41,7 @@ QString Error::standardText(int number, const QString &detail)
         {ErrorCode::ReadOnly, QStringLiteral("Cannot update. Database or object is read-only.")},
         {ErrorCode::NoTransaction, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction.")},
         {ErrorCode::InvalidPath, QStringLiteral("'…' isn't a valid path.")},
+        {ErrorCode::FileInUse, QStringLiteral("Could not use '…'; file already in use.")},
         {ErrorCode::CannotExecuteSelect, QStringLiteral("Cannot execute a select query.")},
         {ErrorCode::UnknownName, QStringLiteral("'…' is not a valid field name or expression.")},
         {ErrorCode::ExpressionSyntax, QStringLiteral("Syntax error in expression.")},

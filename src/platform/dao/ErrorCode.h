@@ -16,6 +16,7 @@ enum : int {
     NoTransaction = 3034,
     DatabaseExists = 3204,
     InvalidPath = 3044,
+    FileInUse = 3045,
     CannotExecuteSelect = 3065,
     UnknownName = 3070,
     ExpressionSyntax = 3077,

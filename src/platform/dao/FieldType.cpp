@@ -74,9 +74,11 @@ Mapped fromDeclared(const QString &declared)
         return fixed(Long);
     if (has("money") || has("currency"))
         return fixed(Currency);
-    if (starts("real") || starts("float4") || t == QLatin1String("single"))
+    // SQLite stores every REAL, FLOAT and DOUBLE column as an 8-byte float:
+    // typed Single, a value would lose all but 7 of its digits on the way.
+    if (t == QLatin1String("single"))
         return fixed(Single);
-    if (starts("double") || starts("float") || t == QLatin1String("number"))
+    if (starts("real") || starts("double") || starts("float") || t == QLatin1String("number"))
         return fixed(Double);
     if (starts("numeric") || starts("decimal"))
         return fixed(Decimal);

@@ -31,7 +31,8 @@ struct Mapped {
     int size = 255;
 };
 
-// From a declared type name as SQLite and PostgreSQL write it ("VARCHAR(40)", "int4", "timestamp" …).
+// From a type name as an SQLite file declares it ("VARCHAR(40)", "int4", "timestamp" …); REAL and
+// FLOAT are SQLite's 8-byte floats (Double). ODBC sources go through fromOdbc, where SQL_REAL stays Single.
 Mapped fromDeclared(const QString &declared);
 // From an ODBC SQL type code and column size.
 Mapped fromOdbc(int sqlType, int columnSize);

@@ -359,7 +359,10 @@ RewrittenSql SqlDialect::rewrite(const QString &jetSql) const
                                             + QStringLiteral("\nTOP … PERCENT is supported only in the outer SELECT."));
                         result.topPercent = n;
                     } else if (useLimit) {
-                        limits.append({depth, QStringLiteral("LIMIT %1").arg(qint64(std::floor(n)))});
+                        // A count beyond the 64-bit range (or infinite) asks for
+                        // every row: no LIMIT at all.
+                        if (n >= -0x1p63 && n < 0x1p63)
+                            limits.append({depth, QStringLiteral("LIMIT %1").arg(qint64(std::floor(n)))});
                     }
                     if (useLimit || percent)
                         for (int k = p; k <= last; ++k)

@@ -1,10 +1,17 @@
 #include "AtomicFile.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fileio {
@@ -18,19 +25,105 @@ AtomicFile::DeviceFilter &deviceFilter()
 
 // Large files go out in pieces, so a failure part-way is seen where it happens.
 constexpr qint64 ChunkBytes = 1 << 20;
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The longest file name the folder takes.
+qsizetype nameLimit(const QString &folder)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX);
+}
+
+// The target with symbolic links followed, as far as they lead.
+QString followLinks(const QString &path)
+{
+    QString target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = info.symLinkTarget();
+    }
+    return target;
+}
+// Creates a file under a free temporary name beside target with the mode a
+// new file gets (0666 less the umask); its descriptor, or -1 with errno set.
+int createBeside(const QString &target, QString &temporary)
+{
+    const qsizetype limit = nameLimit(QFileInfo(target).absolutePath());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = AtomicFile::temporaryName(target, limit);
+        const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            break;
+    }
+    const int error = errno;
+    temporary.clear();
+    errno = error;
+    return -1;
+}
+
+// The mode of the regular file target, when there is one.
+bool regularFileMode(const QString &target, struct stat &info)
+{
+    return ::stat(QFile::encodeName(target).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Gives the file behind fd the mode (and where the user may, the group) of
+// the file it replaces.
+void takeModeOf(int fd, const struct stat &old)
+{
+    if (::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Not a group of the user's: the file stays in the user's group.
+    }
+    ::fchmod(fd, old.st_mode & 07777);
+}
 } // namespace
 
-AtomicFile::AtomicFile(const QString &path) : m_path(path), m_file(std::make_unique<QSaveFile>(path)) {}
+AtomicFile::AtomicFile(const QString &path) : m_path(path), m_file(std::make_unique<QFile>()) {}
 
 AtomicFile::~AtomicFile()
 {
-    if (m_open)
-        cancel();
+    cancel();
 }
 
-QSaveFile &AtomicFile::file()
+QFileDevice &AtomicFile::file()
 {
     return *m_file;
+}
+
+QString AtomicFile::temporaryName(const QString &target, qsizetype maxNameBytes)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray suffix(".");
+    for (int i = 0; i < 6; ++i)
+        suffix += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+    const QFileInfo info(target);
+    QByteArray name = QFile::encodeName(info.fileName());
+    const qsizetype room = std::max<qsizetype>(1, maxNameBytes - suffix.size());
+    if (name.size() > room) {
+        qsizetype cut = room;
+        // Back up over UTF-8 continuation bytes to a character's start.
+        while (cut > 0 && (uchar(name.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        name.truncate(cut);
+    }
+    return info.dir().filePath(QFile::decodeName(name + suffix));
+}
+
+void AtomicFile::discardTemporary()
+{
+    if (m_file->isOpen())
+        m_file->close();
+    if (!m_temporary.isEmpty())
+        ::unlink(QFile::encodeName(m_temporary).constData());
+    m_temporary.clear();
 }
 
 bool AtomicFile::fail(const QString &reason)
@@ -43,8 +136,25 @@ bool AtomicFile::fail(const QString &reason)
 bool AtomicFile::open()
 {
     m_error.clear();
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(m_file->errorString());
+    discardTemporary();
+    m_target = followLinks(m_path);
+    const QByteArray target = QFile::encodeName(m_target);
+    struct stat old {};
+    const bool replacing = regularFileMode(m_target, old);
+    if (replacing && ::access(target.constData(), W_OK) != 0)
+        return fail(systemReason(errno));
+    const int fd = createBeside(m_target, m_temporary);
+    if (fd < 0)
+        return fail(systemReason(errno));
+    // A replaced file keeps its mode.
+    if (replacing)
+        takeModeOf(fd, old);
+    if (!m_file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        const QString reason = m_file->errorString();
+        discardTemporary();
+        return fail(reason);
+    }
     m_open = true;
     if (const DeviceFilter &filter = deviceFilter()) {
         m_filter = filter(*m_file);
@@ -68,7 +178,7 @@ bool AtomicFile::write(QByteArrayView bytes)
         if (written <= 0) {
             const QString reason = out.errorString();
             return fail(reason.isEmpty() || reason == QStringLiteral("Unknown error")
-                            ? QString::fromLocal8Bit(std::strerror(errno ? errno : EIO))
+                            ? systemReason(errno ? errno : EIO)
                             : reason);
         }
         done += written;
@@ -95,24 +205,58 @@ bool AtomicFile::commit()
         return false;
     }
     if (::fsync(m_file->handle()) != 0 && errno != EINVAL && errno != EROFS) {
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+        fail(systemReason(errno));
         cancel();
         return false;
     }
     m_open = false;
-    if (!m_file->commit())
-        return fail(m_file->errorString());
+    m_file->close();
+    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        const int error = errno;
+        discardTemporary();
+        return fail(systemReason(error));
+    }
+    m_temporary.clear();
     return true;
 }
 
 void AtomicFile::cancel()
 {
     m_filter.reset();
-    if (m_open) {
-        m_file->cancelWriting();
-        m_file->commit();
-        m_open = false;
+    m_open = false;
+    discardTemporary();
+}
+
+QString AtomicFile::createTemporary(const QString &target, QString *error)
+{
+    QString temporary;
+    const int fd = createBeside(followLinks(target), temporary);
+    if (fd < 0) {
+        if (error)
+            *error = systemReason(errno);
+        return {};
     }
+    ::close(fd);
+    return temporary;
+}
+
+bool AtomicFile::replace(const QString &temporary, const QString &target, QString *error)
+{
+    const QString finalTarget = followLinks(target);
+    struct stat old {};
+    if (regularFileMode(finalTarget, old)) {
+        const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            takeModeOf(fd, old);
+            ::close(fd);
+        }
+    }
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(finalTarget).constData()) != 0) {
+        if (error)
+            *error = systemReason(errno);
+        return false;
+    }
+    return true;
 }
 
 bool AtomicFile::write(const QString &path, QByteArrayView bytes, QString *error)

@@ -7,8 +7,9 @@
 #include <functional>
 #include <memory>
 
+class QFile;
+class QFileDevice;
 class QIODevice;
-class QSaveFile;
 
 namespace fileio {
 
@@ -18,10 +19,12 @@ namespace fileio {
 // mount, a read-only folder) leaves the old file exactly as it was and
 // says why in errorString().
 //
-// Qt's QSaveFile alone is not enough: on a buffered device its commit()
-// does not notice a flush that failed, and renames a short file into place.
-// The temporary file is therefore opened unbuffered and synced before the
-// rename.
+// The temporary file is opened unbuffered and synced before the rename, so
+// that a flush that failed is never renamed into place short. Its name is
+// the target's, cut where needed so that it fits wherever the target's own
+// name fits. A new file gets the mode any new file gets under the user's
+// umask; a replaced file keeps its mode. A symbolic link is written through:
+// the file it points to is replaced.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString &path);
@@ -38,11 +41,24 @@ public:
     // Drops the temporary file; the target stays as it was.
     void cancel();
     // For setting a file time after the last write (QFileDevice::setFileTime).
-    QSaveFile &file();
+    QFileDevice &file();
 
     QString path() const { return m_path; }
     // The system's reason for the first failure; empty while all went well.
     QString errorString() const { return m_error; }
+
+    // The name of the temporary file written beside target: target's name
+    // and a random suffix, the name cut (never inside a character) so that
+    // the whole is at most maxNameBytes bytes long.
+    static QString temporaryName(const QString &target, qsizetype maxNameBytes);
+
+    // For writers that must hand a file name to a library: an empty file
+    // made beside target under a free temporary name, with the mode a new
+    // file gets. Returns its path, or "" with the system's reason in error.
+    static QString createTemporary(const QString &target, QString *error = nullptr);
+    // Puts a finished temporary file in target's place; a replaced target's
+    // mode carries over. On failure target is untouched and temporary stays.
+    static bool replace(const QString &temporary, const QString &target, QString *error = nullptr);
 
     // Writes the whole file at once.
     static bool write(const QString &path, QByteArrayView bytes, QString *error = nullptr);
@@ -57,8 +73,12 @@ public:
 private:
     bool fail(const QString &reason);
 
+    void discardTemporary();
+
     QString m_path;
-    std::unique_ptr<QSaveFile> m_file;
+    QString m_target;    // m_path with symbolic links followed
+    QString m_temporary; // the file written until commit() renames it
+    std::unique_ptr<QFile> m_file;
     std::unique_ptr<QIODevice> m_filter;
     QString m_error;
     bool m_open = false;

@@ -27,9 +27,15 @@ PropertyGrid::PropertyGrid(QWidget *parent)
     setRootIsDecorated(true);
     setTabKeyNavigation(true);
     setEditTriggers(NoEditTriggers);
-    header()->setStretchLastSection(true);
+    // The values take what the names leave of the width (fitColumns); a
+    // divider dragged by the user moves that share.
+    header()->setStretchLastSection(false);
     header()->setSectionResizeMode(PropertyGridModel::CaptionColumn, QHeaderView::Interactive);
     header()->resizeSection(PropertyGridModel::CaptionColumn, 120);
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == PropertyGridModel::CaptionColumn)
+            fillValueColumn();
+    });
 
     connect(m_model, &PropertyGridModel::layoutRefreshed, this, &PropertyGrid::applyLayout);
     connect(m_model, &PropertyGridModel::itemRowChanged, this, &PropertyGrid::applyRow);
@@ -98,6 +104,33 @@ void PropertyGrid::applyLayout()
         return;
     for (int n = 1; n <= set->count(); ++n)
         applyRow(n);
+    fitColumns();
+}
+
+void PropertyGrid::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    fitColumns();
+}
+
+// Names and values share the grid's width: the names take what the longest
+// needs but at most half, the values the rest, so that both read without
+// scrolling sideways in a narrow pane.
+void PropertyGrid::fitColumns()
+{
+    const int room = viewport()->width();
+    if (room <= 0)
+        return;
+    const int needed = sizeHintForColumn(PropertyGridModel::CaptionColumn);
+    const int names = qMax(header()->minimumSectionSize(), qMin(needed > 0 ? needed : 120, room / 2));
+    header()->resizeSection(PropertyGridModel::CaptionColumn, names);
+    fillValueColumn();
+}
+
+void PropertyGrid::fillValueColumn()
+{
+    const int rest = viewport()->width() - header()->sectionSize(PropertyGridModel::CaptionColumn);
+    header()->resizeSection(PropertyGridModel::ValueColumn, qMax(header()->minimumSectionSize(), rest));
 }
 
 void PropertyGrid::applyRow(int itemNumber)

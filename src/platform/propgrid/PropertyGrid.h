@@ -49,9 +49,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyLayout();
+    void fitColumns();
+    void fillValueColumn();
     void applyRow(int itemNumber);
     QModelIndex nextEditable(const QModelIndex &from, bool forward) const;
 

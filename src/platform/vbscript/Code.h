@@ -95,7 +95,14 @@ public:
     virtual void assignIndexed(Frame& frame, std::vector<Variant>& args, const Variant& value, bool isSet) const;
     // The value as a plain number, when it is one and reading it has no
     // side effects; false sends the caller the general way (eval).
-    virtual bool number(Frame& /*frame*/, Number& /*out*/) const { return false; }
+    bool number(Frame& frame, Number& out) const
+    {
+        out = numberValue(frame);
+        return out.kind != Number::None;
+    }
+    // What number() reads, kind None for no number. Returned by value, so
+    // that the number travels in registers through chains of operators.
+    virtual Number numberValue(Frame& /*frame*/) const { return {}; }
     // The stored value a name stands for, read without a copy; null when it
     // is no stored value (a call, a property) or not known.
     virtual const Variant* peek(Frame& /*frame*/) const { return nullptr; }

@@ -58,7 +58,9 @@ Flow exitFlow(ExitKind kind)
     }
 }
 
-// Creates a name's variable in the running scope (Dim inside Execute).
+// A Dim as it runs: creates the name's variable in the running scope (Dim
+// inside Execute) and makes a declared array. Until then the variable is
+// Empty; a Dim run again keeps the array it made the first time.
 class DeclareNode : public StmtNode {
 public:
     DeclareNode(int offset, ExprCode name, bool hasArray, std::vector<int> bounds)
@@ -68,8 +70,11 @@ public:
     Flow exec(Frame& frame) const override
     {
         Variant* variable = m_name->ref(frame);
-        if (variable && m_hasArray)
-            *variable = nodes::makeArray(m_bounds);
+        if (!variable || !m_hasArray)
+            return Flow::Normal;
+        Variant& target = variable->target();
+        if (!target.isArray())
+            target = m_bounds.empty() ? Variant(automation::VariantArray()) : nodes::makeArray(m_bounds);
         return Flow::Normal;
     }
 
@@ -194,19 +199,16 @@ void Compiler::declareIn(Block& block)
             for (auto& decl : stmt->decls) {
                 checkUnique(decl.name, decl.offset);
                 const QString name = decl.name;
-                const bool isArray = decl.isArray;
-                const std::vector<int> bounds = constantBounds(decl.bounds, nullptr);
-                if (isArray && !bounds.empty())
+                if (decl.isArray && !constantBounds(decl.bounds, nullptr).empty())
                     m_fixedArrays.insert(name.toLower());
                 const bool isPublic = stmt->isPublic;
-                m_commits.push_back([this, name, isArray, bounds, isPublic] {
+                // The variable exists from here on; an array is made when its Dim runs.
+                m_commits.push_back([this, name, isPublic] {
                     Symbol* existing = m_module.find(name.toLower());
-                    if (existing && existing->kind == Symbol::Kind::Variable && !isArray)
+                    if (existing && existing->kind == Symbol::Kind::Variable)
                         return;
                     Symbol* symbol = m_module.define(name, Symbol::Kind::Variable);
                     symbol->isPublic = isPublic;
-                    if (isArray)
-                        symbol->value = bounds.empty() ? Variant(automation::VariantArray()) : nodes::makeArray(bounds);
                 });
             }
             break;
@@ -309,12 +311,8 @@ void Compiler::collectLocals(const Block& block, Scope& scope)
                 const int slot = proc.slotCount++;
                 proc.slotIndex.insert(key, slot);
                 proc.slotNames.append(key);
-                if (decl.isArray) {
-                    std::vector<int> bounds = constantBounds(const_cast<VarDecl&>(decl).bounds, &scope);
-                    if (!bounds.empty())
-                        scope.fixedSlots.insert(slot);
-                    proc.fixedArrays.push_back({slot, std::move(bounds)});
-                }
+                if (decl.isArray && !constantBounds(const_cast<VarDecl&>(decl).bounds, &scope).empty())
+                    scope.fixedSlots.insert(slot);
             }
             break;
         case StmtKind::Const:
@@ -468,21 +466,26 @@ StmtCode Compiler::compileStatement(Stmt& stmt, Scope& scope)
                              stmt.kind == StmtKind::SetAssign);
     case StmtKind::CallStmt:
         return nodes::callStatement(at, compileExpr(*stmt.call, scope));
-    case StmtKind::Dim:
-        if (scope.frame) {
-            BlockCode none;
-            std::vector<std::pair<ExprCode, BlockCode>> branches;
-            // Inside Execute: create the variables in the running procedure.
-            BlockCode declarations;
-            for (auto& decl : stmt.decls) {
-                declarations.push_back(std::make_unique<DeclareNode>(
-                    decl.offset, nodes::dynamicName(decl.offset, decl.name, false), decl.isArray,
-                    constantBounds(decl.bounds, &scope)));
-            }
-            branches.emplace_back(nullptr, std::move(declarations));
-            return nodes::ifStatement(at, std::move(branches));
+    case StmtKind::Dim: {
+        // Inside Execute every name is created in the running procedure;
+        // elsewhere the names exist already and only arrays need a statement.
+        BlockCode declarations;
+        for (auto& decl : stmt.decls) {
+            if (!scope.frame && !decl.isArray)
+                continue;
+            ExprCode name = scope.frame ? nodes::dynamicName(decl.offset, decl.name, false)
+                                        : compileName(decl.name, decl.offset, scope, false);
+            declarations.push_back(std::make_unique<DeclareNode>(decl.offset, std::move(name), decl.isArray,
+                                                                 constantBounds(decl.bounds, &scope)));
         }
-        return nullptr;
+        if (declarations.empty())
+            return nullptr;
+        if (declarations.size() == 1)
+            return std::move(declarations.front());
+        std::vector<std::pair<ExprCode, BlockCode>> branches;
+        branches.emplace_back(nullptr, std::move(declarations));
+        return nodes::ifStatement(at, std::move(branches));
+    }
     case StmtKind::Const:
         if (scope.frame) {
             for (auto& decl : stmt.decls)
@@ -565,11 +568,12 @@ StmtCode Compiler::compileStatement(Stmt& stmt, Scope& scope)
     case StmtKind::Do:
     case StmtKind::While: {
         ExprCode condition = stmt.condition ? compileExpr(*stmt.condition, scope) : nullptr;
+        // While...Wend is no Do loop: Exit Do inside it needs a Do around it.
+        if (stmt.kind == StmtKind::While)
+            return nodes::whileWend(at, std::move(condition), compileBlock(stmt.body, scope));
         ++scope.doDepth;
         BlockCode body = compileBlock(stmt.body, scope);
         --scope.doDepth;
-        if (stmt.kind == StmtKind::While)
-            return nodes::doLoop(at, LoopTest::While, LoopTest::None, std::move(condition), std::move(body));
         return nodes::doLoop(at, stmt.preTest, stmt.postTest, std::move(condition), std::move(body));
     }
     case StmtKind::With: {

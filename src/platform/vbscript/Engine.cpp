@@ -220,9 +220,6 @@ Variant Engine::callProcedure(const Procedure& procedure, std::span<Variant> arg
         else
             frame.slot(i) = std::move(arg);
     }
-    for (const auto& fixed : procedure.fixedArrays)
-        frame.slot(fixed.slot) = fixed.upperBounds.empty() ? Variant(automation::VariantArray())
-                                                           : nodes::makeArray(fixed.upperBounds);
     runBlock(procedure.body, frame);
     if (procedure.resultSlot >= 0) {
         Variant& result = frame.slot(procedure.resultSlot);

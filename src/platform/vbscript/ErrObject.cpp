@@ -97,7 +97,7 @@ void ErrObject::clear()
     m_helpContext = 0;
 }
 
-automation::Error ErrObject::raised(automation::Args args)
+automation::Error ErrObject::raised(automation::Args args) const
 {
     auto arg = [&](size_t i) -> const Variant* {
         if (i >= args.size() || args[i].deref().isMissing())
@@ -106,13 +106,21 @@ automation::Error ErrObject::raised(automation::Args args)
     };
     if (!arg(0))
         return automation::Error::standard(automation::ErrWrongNumberOfArguments);
-    const int number = raisedNumber(qint64(arg(0)->value().toDouble()));
-    QString description = arg(2) ? arg(2)->value().toString() : automation::Error::standardDescription(number);
+    // The number is a Long: beyond its range the Raise itself overflows.
+    const int number = raisedNumber(arg(0)->value().toLong());
+    QString description;
+    if (arg(2))
+        description = arg(2)->value().toString();
+    else if (!m_description.isEmpty())
+        description = m_description;
+    else
+        description = automation::Error::standardDescription(number);
     if (description.isEmpty() && !arg(2))
         description = QStringLiteral("Unknown runtime error");
-    const QString source = arg(1) ? arg(1)->value().toString() : runtimeErrorSource();
-    const QString helpFile = arg(3) ? arg(3)->value().toString() : QString();
-    const int helpContext = arg(4) ? arg(4)->value().toLong() : 0;
+    const QString source = arg(1) ? arg(1)->value().toString()
+        : m_source.isEmpty() ? runtimeErrorSource() : m_source;
+    const QString helpFile = arg(3) ? arg(3)->value().toString() : m_helpFile;
+    const int helpContext = arg(4) ? arg(4)->value().toLong() : m_helpContext;
     return automation::Error(number, description, source, helpFile, helpContext);
 }
 

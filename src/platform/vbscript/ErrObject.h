@@ -41,8 +41,9 @@ public:
         m_helpContext = saved.helpContext;
     }
 
-    // The error Err.Raise throws for these arguments.
-    static automation::Error raised(automation::Args args);
+    // The error Err.Raise throws for these arguments; what they leave out
+    // comes from what Err holds, as the language's Raise does.
+    automation::Error raised(automation::Args args) const;
 
 private:
     int m_number = 0;

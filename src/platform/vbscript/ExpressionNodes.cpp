@@ -1,5 +1,6 @@
 #include "vbscript/Nodes.h"
 
+#include "vbscript/Builtins.h"
 #include "vbscript/ClassInstance.h"
 #include "vbscript/Engine.h"
 #include "vbscript/Frame.h"
@@ -110,11 +111,8 @@ public:
         m_isNumber = Number::from(m_value, m_number);
     }
     Variant eval(Frame&) const override { return m_value; }
-    bool number(Frame&, Number& out) const override
-    {
-        out = m_number;
-        return m_isNumber;
-    }
+    const Variant* peek(Frame&) const override { return &m_value; }
+    Number numberValue(Frame&) const override { return m_isNumber ? m_number : Number{}; }
     bool constantNumber(Number& out) const override
     {
         out = m_number;
@@ -132,7 +130,12 @@ public:
     LocalNode(int offset, int slot) : ExprNode(offset), m_slot(slot) {}
     Variant eval(Frame& frame) const override { return frame.slot(m_slot); }
     const Variant* peek(Frame& frame) const override { return &frame.slot(m_slot); }
-    bool number(Frame& frame, Number& out) const override { return Number::from(frame.slot(m_slot), out); }
+    Number numberValue(Frame& frame) const override
+    {
+        Number out;
+        Number::from(frame.slot(m_slot), out);
+        return out;
+    }
     bool isVariable() const override { return true; }
     bool hasFixedRef() const override { return true; }
     int localSlot() const override { return m_slot; }
@@ -166,9 +169,12 @@ public:
     FieldNode(int offset, int index) : ExprNode(offset), m_index(index) {}
     Variant eval(Frame& frame) const override { return meOf(frame).field(m_index); }
     const Variant* peek(Frame& frame) const override { return &meOf(frame).field(m_index); }
-    bool number(Frame& frame, Number& out) const override
+    Number numberValue(Frame& frame) const override
     {
-        return frame.me && Number::from(frame.me->field(m_index), out);
+        Number out;
+        if (frame.me)
+            Number::from(frame.me->field(m_index), out);
+        return out;
     }
     bool isVariable() const override { return true; }
     Variant* ref(Frame& frame) const override { return &meOf(frame).field(m_index); }
@@ -318,14 +324,16 @@ public:
             return symbol->kind == Symbol::Kind::Variable ? &symbol->value : nullptr;
         return m_fallback >= 0 ? &frame.slot(m_fallback) : nullptr;
     }
-    bool number(Frame& frame, Number& out) const override
+    Number numberValue(Frame& frame) const override
     {
+        Number out;
         if (Symbol* symbol = lookup(frame)) {
             if (symbol->kind == Symbol::Kind::Variable || symbol->kind == Symbol::Kind::Constant)
-                return Number::from(symbol->value, out);
-            return false;
+                Number::from(symbol->value, out);
+        } else if (m_fallback >= 0) {
+            Number::from(frame.slot(m_fallback), out);
         }
-        return m_fallback >= 0 && Number::from(frame.slot(m_fallback), out);
+        return out;
     }
 
     void assign(Frame& frame, Variant value, bool isSet) const override
@@ -354,6 +362,14 @@ public:
         store(*implicitVariable(frame, true), value, isSet);
     }
 
+    // A conversion called as a statement, or a statement-only function used
+    // for a value: the function runs first, so its own errors come first.
+    static Variant misusedNative(Frame& frame, Symbol& symbol, std::vector<Variant>& args)
+    {
+        symbol.native(frame, args);
+        throw Error::standard(symbol.use == Symbol::Use::ValueOnly ? 458 : automation::ErrTypeMismatch);
+    }
+
     Variant callSymbol(Frame& frame, Symbol& symbol, std::vector<Variant>& args, bool wantValue) const
     {
         switch (symbol.kind) {
@@ -362,9 +378,9 @@ public:
             return frame.engine.callProcedure(*symbol.procedure, args, nullptr, &frame);
         case Symbol::Kind::Native:
             if (int(args.size()) < symbol.minArgs || (symbol.maxArgs >= 0 && int(args.size()) > symbol.maxArgs))
-                throw namedError(450, m_name);
-            if (symbol.use != Symbol::Use::Any && (symbol.use == Symbol::Use::ValueOnly) != wantValue)
-                throw Error::standard(symbol.use == Symbol::Use::ValueOnly ? 458 : 5);
+                throw Error::standard(automation::ErrWrongNumberOfArguments);
+            if (symbol.use != Symbol::Use::Any && (symbol.use == Symbol::Use::ValueOnly) != wantValue) [[unlikely]]
+                return misusedNative(frame, symbol, args);
             return symbol.native(frame, args);
         case Symbol::Kind::Class:
             throw namedError(13, m_name);
@@ -574,6 +590,33 @@ public:
             m_elementArgs.push_back(call && call->m_callee->isVariable() ? call : nullptr);
             m_hasElementArgs = m_hasElementArgs || m_elementArgs.back();
         }
+        if (m_args.size() == 1) {
+            m_calleeSlot = m_callee->localSlot();
+            m_indexSlot = m_args.front()->localSlot();
+        }
+    }
+    // a(i) on a local one-dimensional array, i a plain whole number in
+    // range: the element, read without calls through the nodes. Null when
+    // that does not apply (the general way then decides, errors included).
+    [[gnu::always_inline]] Variant* localElement(Frame& frame, bool forWrite) const
+    {
+        Variant& variable = frame.slot(m_calleeSlot);
+        if (!variable.isArray())
+            return nullptr;
+        Number index;
+        if (!(m_indexSlot >= 0 ? Number::from(frame.slot(m_indexSlot), index) : m_args.front()->number(frame, index))
+            || !index.isWhole())
+            return nullptr;
+        const automation::VariantArray& array = std::as_const(variable).array();
+        if (array.dimensions() != 1)
+            return nullptr;
+        const automation::ArrayBound& bound = array.bounds().front();
+        const qint64 at = index.whole - bound.lower;
+        if (at < 0 || at >= bound.count)
+            return nullptr;
+        if (!forWrite)
+            return const_cast<Variant*>(&array.elements()[size_t(at)]);
+        return &variable.array().elements()[size_t(at)];
     }
     // a(i, j) on a variable holding an array, indices plain numbers: the
     // variable and the indices. False when that does not apply.
@@ -597,6 +640,8 @@ public:
     // The element without building argument lists. Null when that does not apply.
     Variant* element(Frame& frame, bool forWrite) const
     {
+        if (m_calleeSlot >= 0)
+            return localElement(frame, forWrite);
         Variant* variable;
         ElementPosition where;
         if (!position(frame, variable, where))
@@ -657,14 +702,16 @@ public:
             out.push_back(node->eval(frame));
         }
     }
-    bool number(Frame& frame, Number& out) const override
+    Number numberValue(Frame& frame) const override
     {
         // A call of a procedure is no plain read: skip the element lookup
         // while the names are those it was last found with.
+        Number out;
         if (m_procedureSeen == frame.engine.generation())
-            return false;
-        const Variant* value = element(frame, false);
-        return value && Number::from(*value, out);
+            return out;
+        if (const Variant* value = element(frame, false))
+            Number::from(*value, out);
+        return out;
     }
     // The array element to overwrite, when the target is one (see element()).
     Variant* existing(Frame& frame) const override { return element(frame, true); }
@@ -766,6 +813,8 @@ private:
     std::vector<const CallNode*> m_elementArgs;   // per argument: an a(i) that may be an array element
     std::vector<bool> m_argIsVariable;            // per argument: names a variable (by reference)
     bool m_hasElementArgs = false;
+    int m_calleeSlot = -1;                        // a(i) with a local a: its slot, and i's when i is local
+    int m_indexSlot = -1;
     mutable quint64 m_procedureSeen = 0;
 };
 
@@ -831,18 +880,27 @@ public:
         return read<L>(frame, *m_left, m_leftSlot, m_rightNumber, a)
             && read<R>(frame, *m_right, m_rightSlot, m_rightNumber, b);
     }
-    bool number(Frame& frame, Number& out) const override
+    Number numberValue(Frame& frame) const override
     {
-        Number a, b;
-        return operands(frame, a, b) && ops::arithmetic(op(), a, b, out);
+        Number a, b, out;
+        if (operands(frame, a, b) && ops::arithmetic(op(), a, b, out))
+            return out;
+        return {};
     }
 
     bool truth(Frame& frame) const override
     {
-        Number a, b;
-        bool result;
-        if (operands(frame, a, b) && ops::compare(op(), a, b, result))
-            return result;
+        if (L != AnyOperand || m_misses.worthTrying()) {
+            Number a, b;
+            bool result;
+            if (operands(frame, a, b)) {
+                m_misses.hit();
+                if (ops::compare(op(), a, b, result))
+                    return result;
+            } else {
+                m_misses.miss();
+            }
+        }
         return ExprNode::truth(frame);
     }
 
@@ -862,14 +920,27 @@ public:
             }
         }
         Variant left = m_left->eval(frame);
-        Variant right = m_right->eval(frame);
+        // The right operand as stored (a constant, a local) is read without a
+        // copy; the left one is evaluated first, so it cannot change it any
+        // more (unless it is an object whose default member runs below).
+        Variant held;
+        const Variant* right = left.isObject() ? nullptr : m_right->peek(frame);
+        if (!right || right->isObject() || right->isByRef()) {
+            held = m_right->eval(frame);
+            right = &held;
+        }
+        // Operands that only turn out to be numbers once evaluated (calls).
+        if (Number a, b, r; Number::from(left, a) && Number::from(*right, b) && ops::arithmetic(op(), a, b, r))
+            return r.toVariant();
         if (op() == ast::Op::Is)
-            return Variant(ops::same(left, right));
+            return Variant(ops::same(left, *right));
         if (left.isObject())
             left = left.value();
-        if (right.isObject())
-            right = right.value();
-        return ops::binary(op(), left, right, m_literal);
+        if (right->isObject()) {
+            held = right->value();
+            right = &held;
+        }
+        return ops::binary(op(), left, *right, m_literal);
     }
 
 private:
@@ -884,9 +955,16 @@ private:
 
 class NewNode : public ExprNode {
 public:
-    NewNode(int offset, const QString& name) : ExprNode(offset), m_name(name), m_lower(name.toLower()) {}
+    NewNode(int offset, const QString& name) : ExprNode(offset), m_name(name), m_lower(name.toLower())
+    {
+        // A class built into the runtime (RegExp) wins over a script class of that name.
+        if (Symbol* builtin = Builtins::find(m_lower); builtin && builtin->kind == Symbol::Kind::Class)
+            m_builtin = builtin->create;
+    }
     Variant eval(Frame& frame) const override
     {
+        if (m_builtin)
+            return m_builtin();
         Symbol* symbol = frame.engine.resolve(frame.module, m_lower);
         if (!symbol || symbol->kind != Symbol::Kind::Class)
             throw namedError(506, m_name);
@@ -900,6 +978,7 @@ public:
 
 private:
     QString m_name, m_lower;
+    Variant (*m_builtin)() = nullptr;
 };
 
 class MeNode : public ExprNode {

@@ -18,7 +18,7 @@ class ClassInstance;
 // The activation of a procedure (or of top-level code): its slotRefs, where a
 // by-reference parameter's slot points at the caller's variable.
 struct Frame {
-    inline Frame(Engine& engine, const Procedure& procedure, Frame* caller);
+    [[gnu::always_inline]] inline Frame(Engine& engine, const Procedure& procedure, Frame* caller);
     inline ~Frame();
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;

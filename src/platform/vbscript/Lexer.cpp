@@ -150,7 +150,7 @@ std::vector<Token> Lexer::tokenize()
         }
         if (c.isDigit() || (c == u'.' && peek(1).isDigit())) {
             readNumber(token);
-        } else if (c == u'&' && (peek(1) == u'H' || peek(1) == u'h' || peek(1) == u'O' || peek(1) == u'o')) {
+        } else if (startsAmpersandLiteral()) {
             readAmpersandLiteral(token);
         } else if (c == u'"') {
             readString(token);
@@ -234,6 +234,24 @@ void Lexer::readNumber(Token& token)
     token.kind = TokenKind::Real;
 }
 
+// "&h" or "&o" starts a literal unless a letter that is no digit of its base
+// follows: then "&" is the operator before a name ("x" &hi).
+bool Lexer::startsAmpersandLiteral() const
+{
+    if (peek() != u'&')
+        return false;
+    const QChar kind = peek(1);
+    const bool hex = kind == u'H' || kind == u'h';
+    if (!hex && kind != u'O' && kind != u'o')
+        return false;
+    const QChar after = peek(2);
+    if (!isIdentStart(after))
+        return true;
+    bool ok = false;
+    QString(after).toInt(&ok, hex ? 16 : 8);
+    return ok;
+}
+
 void Lexer::readAmpersandLiteral(Token& token)
 {
     const int start = m_pos;
@@ -258,24 +276,27 @@ void Lexer::readAmpersandLiteral(Token& token)
         ++digits;
         advance();
     }
-    // The literal ends at the first character that is no digit (&h01Or&h02);
-    // a trailing & makes it a Long.
-    bool isLong = false;
+    // The literal ends at the first character that is no digit (&h01Or&h02).
+    bool suffixed = false;
     if (peek() == u'&') {
         advance();
-        isLong = true;
+        suffixed = true;
     }
     if (digits == 0)
         fail(1031, start);
     token.kind = TokenKind::Integer;
     token.hexOrOctal = true;
-    token.isLong = isLong || value > 0xFFFF;
-    // Without the suffix up to 16 bits read as a 16-bit integer (&hFFFF is
-    // -1); a Long wraps at 32 bits.
-    if (!token.isLong)
-        token.integer = qint16(quint16(value));
-    else
+    if (suffixed) {
+        // With "&" the 32-bit value is the smallest of Integer and Long that
+        // holds it (&hFFFF& is 65535, &hFFFFFFFF& the Integer -1).
         token.integer = qint32(quint32(value));
+        token.isLong = token.integer < -32768 || token.integer > 32767;
+    } else {
+        // Without it up to 16 bits read as a 16-bit integer (&hFFFF is -1);
+        // more make a Long that wraps at 32 bits.
+        token.isLong = value > 0xFFFF;
+        token.integer = token.isLong ? qint32(quint32(value)) : qint16(quint16(value));
+    }
 }
 
 void Lexer::readString(Token& token)

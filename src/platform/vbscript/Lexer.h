@@ -23,6 +23,7 @@ private:
     bool atLineBreak(int pos) const;
     void skipBlanksAndContinuations();
     void readNumber(Token& token);
+    bool startsAmpersandLiteral() const;
     void readAmpersandLiteral(Token& token);
     void readString(Token& token);
     void readDate(Token& token);

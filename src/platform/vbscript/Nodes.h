@@ -49,6 +49,7 @@ StmtCode select(int offset, ExprCode subject, std::vector<CaseCode> cases);
 StmtCode forNext(int offset, ExprCode variable, ExprCode from, ExprCode to, ExprCode step, BlockCode body);
 StmtCode forEach(int offset, ExprCode variable, ExprCode collection, BlockCode body);
 StmtCode doLoop(int offset, ast::LoopTest preTest, ast::LoopTest postTest, ExprCode condition, BlockCode body);
+StmtCode whileWend(int offset, ExprCode condition, BlockCode body);
 StmtCode with(int offset, ExprCode object, BlockCode body);
 StmtCode exit(int offset, Flow flow);
 StmtCode onError(int offset, bool resumeNext);

@@ -34,16 +34,11 @@ int orderOf(T x, T y)
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-// The text a Boolean meets, as a number: its numeric value, or -1/0 for
-// "True"/"False" ("#TRUE#"/"#FALSE#"); nothing when it is neither.
-std::optional<double> textAsBooleanNumber(const Variant& text)
+// The number a text stands for, when it is one.
+std::optional<double> textAsNumber(const Variant& text)
 {
     try {
         return text.toDouble();
-    } catch (const automation::Error&) {
-    }
-    try {
-        return text.toBool() ? -1.0 : 0.0;
     } catch (const automation::Error&) {
     }
     return std::nullopt;
@@ -51,7 +46,8 @@ std::optional<double> textAsBooleanNumber(const Variant& text)
 
 // Comparisons VBScript makes differently from the general rules: a Single
 // meets a Double in single precision (CSng(1.1) = 1.1), and a text meets a
-// Boolean literal read as a number or a Boolean text (no Type mismatch).
+// Boolean literal as a number when it reads as one, else as text against
+// "True"/"False" (no Type mismatch; "true" <> True).
 std::optional<Variant> specialComparison(ast::Op op, const Variant& left, const Variant& right, bool literalOperand)
 {
     const VarType a = left.type(), b = right.type();
@@ -60,13 +56,14 @@ std::optional<Variant> specialComparison(ast::Op op, const Variant& left, const 
     if (literalOperand && ((a == VarType::String && b == VarType::Boolean) || (a == VarType::Boolean && b == VarType::String))) {
         const Variant& text = a == VarType::String ? left : right;
         const Variant& flag = a == VarType::String ? right : left;
-        const double flagValue = flag.rawBool() ? -1.0 : 0.0;
-        if (const auto number = textAsBooleanNumber(text)) {
-            const int order = a == VarType::String ? orderOf(*number, flagValue) : orderOf(flagValue, *number);
-            return Variant(relationHolds(op, order));
+        int order;
+        if (const auto number = textAsNumber(text)) {
+            order = orderOf(*number, flag.rawBool() ? -1.0 : 0.0);
+        } else {
+            const QString flagText = flag.rawBool() ? QStringLiteral("True") : QStringLiteral("False");
+            order = aops::compareText(text.rawString(), flagText, aops::CompareMode::Binary);
         }
-        // Text that is no number: the Boolean is less, as between variables.
-        return Variant(relationHolds(op, a == VarType::String ? 1 : -1));
+        return Variant(relationHolds(op, a == VarType::String ? order : -order));
     }
     return std::nullopt;
 }
@@ -126,6 +123,14 @@ Variant unary(ast::Op op, const Variant& operand)
 {
     if (op == ast::Op::Neg)
         return aops::negate(operand);
+    // A text that is no number but a Boolean text ("#FALSE#", "True") is negated as a Boolean.
+    const Variant& value = operand.deref();
+    if (value.isString() && !textAsNumber(value)) {
+        try {
+            return Variant(!value.toBool());
+        } catch (const automation::Error&) {
+        }
+    }
     return aops::logicalNot(operand);
 }
 

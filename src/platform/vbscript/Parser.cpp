@@ -493,12 +493,9 @@ StmtPtr Parser::parseIf()
     IfBranch first;
     first.condition = parseExpr();
     expect(Keyword::Then, 1017);
-    // "If c Then : x = 1" is a single-line If too; only a line end (after
-    // any colons) starts a block.
-    size_t ahead = m_pos;
-    while (at(ahead).kind == TokenKind::Colon)
-        ++ahead;
-    if (at(ahead).kind != TokenKind::NewLine && at(ahead).kind != TokenKind::EndOfText) {
+    // Only a line end right after Then starts a block: "If c Then : x = 1"
+    // is a single-line If, and so is "If c Then :" with an empty body.
+    if (cur().kind != TokenKind::NewLine && cur().kind != TokenKind::EndOfText) {
         // Single-line If.
         struct SingleLine {
             int& count;

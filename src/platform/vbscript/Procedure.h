@@ -33,7 +33,6 @@ struct Procedure {
         int slot;
         std::vector<int> upperBounds;
     };
-    std::vector<FixedArray> fixedArrays;   // Dim a(10) inside the procedure
     BlockCode body;
     std::shared_ptr<const SourceText> source;
     int offset = 0;                 // of the declaration

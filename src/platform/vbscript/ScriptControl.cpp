@@ -44,6 +44,7 @@ auto ScriptControl::guarded(Action&& action) -> decltype(action())
         m_error.number = failure.number();
         m_error.source = failure.source().isEmpty() ? runtimeErrorSource() : failure.source();
         m_error.description = failure.description();
+        m_error.reported = failure.reported();
         const ErrorLocation& at = m_engine->lastErrorLocation();
         if (at.valid()) {
             const CompileError place = makeCompileError(0, at.source->text, at.offset);

@@ -12,6 +12,7 @@ struct ScriptError {
     QString text;          // the source line of the failure
     int line = 0;          // from 1, in the text as it was added
     int column = 0;        // 0-based
+    bool reported = false; // the callee has already shown a message for it
 
     void clear() { *this = ScriptError(); }
 };

@@ -196,8 +196,9 @@ public:
     Flow exec(Frame& frame) const override
     {
         Variant subject;
+        // A subject that fails under Resume Next runs no Case: execution goes on after End Select.
         if (!guarded(frame, [&] { subject = objectcalls::letValue(m_subject->eval(frame)); }))
-            return m_cases.empty() ? Flow::Normal : runBlock(m_cases.front().body, frame);
+            return Flow::Normal;
         for (const CaseCode& clause : m_cases) {
             bool hit = clause.tests.empty();
             for (const CaseTest& test : clause.tests) {
@@ -249,6 +250,14 @@ public:
         }
         const bool wholeNumbers = isWhole(from) && isWhole(step) && isWhole(to);
         const bool fixed = m_variable->hasFixedRef();
+        if (wholeNumbers && fixed) {
+            // The common loop: a local Long or Integer counter counted in whole
+            // steps, with the types the general addition gives.
+            Flow result;
+            if (countWhole(frame, counter->target(), qint64(end), qint64(stepValue),
+                           step.type() == automation::VarType::Long, result))
+                return result;
+        }
         for (;;) {
             // A counter that is no local may be rebound by the body; look it up again.
             if (!fixed) {
@@ -293,6 +302,39 @@ public:
     }
 
 private:
+    // Runs the loop while the counter stays a Long or Integer within Long's
+    // range: true with the loop's flow when it ended, false to go on the
+    // general way (the counter changed type or would overflow).
+    bool countWhole(Frame& frame, Variant& counter, qint64 end, qint64 step, bool longStep, Flow& result) const
+    {
+        for (;;) {
+            qint64 now;
+            if (counter.type() == automation::VarType::Long)
+                now = counter.rawLong();
+            else if (counter.type() == automation::VarType::Integer)
+                now = counter.rawInteger();
+            else
+                return false;
+            if (step >= 0 ? now > end : now < end) {
+                result = Flow::Normal;
+                return true;
+            }
+            frame.engine.poll();
+            if (leavesFor(runBlock(m_body, frame), result))
+                return true;
+            const auto type = counter.type();
+            if (type != automation::VarType::Long && type != automation::VarType::Integer)
+                return false;
+            const qint64 next = (type == automation::VarType::Long ? counter.rawLong() : counter.rawInteger()) + step;
+            if (type == automation::VarType::Integer && !longStep && next >= INT16_MIN && next <= INT16_MAX) {
+                new (&counter) Variant(std::int16_t(next));
+            } else if (next >= INT32_MIN && next <= INT32_MAX) {
+                new (&counter) Variant(std::int32_t(next));
+            } else {
+                return false;
+            }
+        }
+    }
     static bool isWhole(const Variant& v)
     {
         const auto t = v.type();
@@ -353,30 +395,34 @@ private:
 
 class DoNode : public StmtNode {
 public:
-    DoNode(int offset, ast::LoopTest pre, ast::LoopTest post, ExprCode condition, BlockCode body)
-        : StmtNode(offset), m_pre(pre), m_post(post), m_condition(std::move(condition)), m_body(std::move(body))
+    DoNode(int offset, ast::LoopTest pre, ast::LoopTest post, ExprCode condition, BlockCode body, bool isWhileWend)
+        : StmtNode(offset), m_pre(pre), m_post(post), m_condition(std::move(condition)), m_body(std::move(body)),
+          m_isWhileWend(isWhileWend)
     {
     }
-    // Whether to go on looping; a test that fails under Resume Next goes on.
-    bool test(Frame& frame, ast::LoopTest kind) const
+    // Whether to go on looping. A test that fails under Resume Next goes on
+    // with the statement after it: the body for a test at the top, the
+    // statement after the loop for one at the bottom.
+    bool test(Frame& frame, ast::LoopTest kind, bool failedGoesOn) const
     {
         bool value = false;
         if (!guarded(frame, [&] { value = m_condition->truth(frame); }))
-            return true;
+            return failedGoesOn;
         return kind == ast::LoopTest::While ? value : !value;
     }
     Flow exec(Frame& frame) const override
     {
         for (;;) {
-            if (m_pre != ast::LoopTest::None && !test(frame, m_pre))
+            if (m_pre != ast::LoopTest::None && !test(frame, m_pre, true))
                 return Flow::Normal;
             frame.engine.poll();
             const Flow flow = runBlock(m_body, frame);
-            if (flow == Flow::ExitDo)
+            // Exit Do inside While...Wend belongs to an enclosing Do.
+            if (flow == Flow::ExitDo && !m_isWhileWend)
                 return Flow::Normal;
             if (flow != Flow::Normal)
                 return flow;
-            if (m_post != ast::LoopTest::None && !test(frame, m_post))
+            if (m_post != ast::LoopTest::None && !test(frame, m_post, false))
                 return Flow::Normal;
         }
     }
@@ -385,6 +431,7 @@ private:
     ast::LoopTest m_pre, m_post;
     ExprCode m_condition;
     BlockCode m_body;
+    bool m_isWhileWend;
 };
 
 class WithNode : public StmtNode {
@@ -441,11 +488,12 @@ public:
     Flow exec(Frame& frame) const override
     {
         for (const ReDimCode& array : m_arrays) {
+            // A fixed-size array refuses before its new bounds are read.
+            if (array.fixed)
+                throw Error::standard(10);
             std::vector<int> upper;
             for (const ExprCode& bound : array.upperBounds)
                 upper.push_back(objectcalls::letValue(bound->eval(frame)).toLong());
-            if (array.fixed)
-                throw Error::standard(10);
             Variant* variable = array.variable->ref(frame);
             if (!variable)
                 throw Error::standard(501);
@@ -584,7 +632,12 @@ StmtCode forEach(int offset, ExprCode variable, ExprCode collection, BlockCode b
 }
 StmtCode doLoop(int offset, ast::LoopTest preTest, ast::LoopTest postTest, ExprCode condition, BlockCode body)
 {
-    return std::make_unique<DoNode>(offset, preTest, postTest, std::move(condition), std::move(body));
+    return std::make_unique<DoNode>(offset, preTest, postTest, std::move(condition), std::move(body), false);
+}
+StmtCode whileWend(int offset, ExprCode condition, BlockCode body)
+{
+    return std::make_unique<DoNode>(offset, ast::LoopTest::While, ast::LoopTest::None, std::move(condition),
+                                    std::move(body), true);
 }
 StmtCode with(int offset, ExprCode object, BlockCode body)
 {

@@ -29,7 +29,8 @@ struct Symbol {
     NativeFunction native = nullptr;
     int minArgs = 0, maxArgs = 0;      // Native
     // Native: how it may be called. The conversion functions give a value
-    // and fail as statements (error 458); Randomize gives none (error 5).
+    // and fail as statements (error 458, once the conversion succeeded);
+    // Randomize gives none (error 13 where a value is wanted).
     enum class Use { Any, ValueOnly, StatementOnly };
     Use use = Use::Any;
     Variant (*create)() = nullptr;     // Class built into the runtime library (RegExp)

@@ -34,7 +34,7 @@ struct Token {
     qint64 integer = 0;
     double real = 0;
     bool hexOrOctal = false;   // &H / &O literal: wraps into 16 or 32 bits
-    bool isLong = false;       // &H / &O literal that is a Long (suffix & or above 16 bits)
+    bool isLong = false;       // &H / &O literal that is a Long (see Lexer::readAmpersandLiteral)
     bool spaceBefore = false;  // blank, tab or line start right before the token
     bool bracketed = false;    // [name]
     int offset = 0;            // position in the source text

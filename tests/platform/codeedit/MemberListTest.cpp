@@ -166,6 +166,41 @@ TEST_F(CompletionPane, EscapeBackspacePastTheStartAndAClickCloseTheList)
     EXPECT_EQ(control->Text(), QStringLiteral("A.\r\n"));
 }
 
+// The list's popup lives in the editor's window: when that window is
+// destroyed with a list open, the editor goes on without it and the next list
+// gets a popup in the editor's new window.
+TEST_F(CompletionPane, AListOpenWhenItsWindowIsDestroyedLeavesTheEditorUsable)
+{
+    auto window = std::make_unique<QWidget>();
+    control->setParent(window.get());
+    window->resize(600, 400);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    control->show();
+    control->SetFocus();
+    control->setText(QStringLiteral("\r\n"));
+    type(QStringLiteral("App."));
+    ASSERT_NE(control->memberList(), nullptr);
+    ASSERT_EQ(control->memberListPopup()->window(), window.get());
+
+    control->setParent(nullptr);
+    window.reset();
+    control->setText(QStringLiteral("Again\r\n"));
+    EXPECT_EQ(control->memberList(), nullptr);
+    EXPECT_EQ(log.back(), QStringLiteral("CodeListClose"));
+
+    control->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(control.get()));
+    control->SetFocus();
+    type(QStringLiteral("."));
+    ASSERT_NE(control->memberList(), nullptr);
+    EXPECT_TRUE(control->memberListPopup()->isVisible());
+    EXPECT_EQ(control->memberListPopup()->window(), control->window());
+    key(Qt::Key_Return);
+    EXPECT_EQ(control->memberList(), nullptr);
+    EXPECT_TRUE(control->Text().contains(QStringLiteral(".Caption")));
+}
+
 TEST_F(CompletionPane, NoListWhileTheTextHasOneLine)
 {
     type(QStringLiteral("App."));

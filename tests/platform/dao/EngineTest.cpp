@@ -11,6 +11,7 @@
 #include "dao/RecordsetType.h"
 #include "dao/Workspace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -170,6 +171,56 @@ TEST_F(Engine, LockedFileFailsWithTheDriversMessageAndChangesNothing)
     Connection::setLockTimeout(2000);
     auto rs = db->openRecordset(QStringLiteral("T"));
     EXPECT_EQ(rs->fields()->item(QStringLiteral("V"))->value().toString(), QStringLiteral("one"));
+}
+
+// A file held by another writer, or one whose path SQLite cannot take: the
+// error says which, and names the file.
+TEST_F(Engine, FileInUseAndPathTooLongAreReportedAsSuch)
+{
+    const QString locked = path(QStringLiteral("in-use.db"));
+    newFile(QStringLiteral("in-use.db"))->close();
+    QString deep = velmotest::processTempDir();
+    for (int i = 0; i < 3; ++i) {
+        deep += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+        ASSERT_TRUE(QDir().mkpath(deep));
+    }
+    const QString longPath = deep + QStringLiteral("/long.db");
+    ASSERT_TRUE(QFile::copy(locked, longPath));
+
+    Connection::setLockTimeout(50);
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    other.setDatabaseName(locked);
+    ASSERT_TRUE(other.open());
+    QSqlQuery lock(other);
+    ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+    struct Case {
+        QString file;
+        int error;
+        QString text;
+    };
+    const Case cases[] = {
+        {locked, 3045, QStringLiteral("Could not use '%1'; file already in use.").arg(locked)},
+        {longPath, 3044, QStringLiteral("'%1' isn't a valid path.").arg(longPath)},
+    };
+    auto ws = DBEngine::instance().workspaces(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        try {
+            ws->openDatabase(c.file);
+            ADD_FAILURE() << "no error";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.number(), c.error);
+            EXPECT_EQ(e.description(), c.text);
+        }
+    }
+    lock.exec(QStringLiteral("ROLLBACK"));
+    lock.finish();
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    Connection::setLockTimeout(2000);
+    QDir(velmotest::processTempDir() + QLatin1Char('/') + QString(200, QLatin1Char('d'))).removeRecursively();
 }
 
 TEST_F(Engine, LostServerConnectionRaisesAndKeepsTheFetchedRows)

@@ -4,6 +4,8 @@
 
 #include "dao/Recordset.h"
 #include "dao/RecordsetType.h"
+#include "dao/FieldType.h"
+#include "dao/TableDefs.h"
 
 #include <QDate>
 
@@ -196,6 +198,31 @@ TEST_P(Writing, AddNewReadsBackTheKeyTheDatabaseMade)
     set(rs, "V", QStringLiteral("second"));
     rs->update();
     EXPECT_EQ(scalar(QStringLiteral("SELECT V FROM Auto WHERE ID = 2")).toString(), QStringLiteral("second"));
+}
+
+// SQLite keeps REAL as an 8-byte float: the field is a Double and keeps all 15
+// digits. PostgreSQL's real is a 4-byte float and stays a Single.
+TEST_P(Writing, RealColumnsKeepTheirBackEndsPrecision)
+{
+    run(QStringLiteral("CREATE TABLE Prices (ID INTEGER PRIMARY KEY, Price REAL)"));
+    const double price = 1234.56789012345;
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Prices"), RecordsetType::Dynaset);
+    rs->addNew();
+    set(rs, "ID", 1);
+    set(rs, "Price", price);
+    rs->update();
+    reopen();
+    rs = db->openRecordset(QStringLiteral("SELECT * FROM Prices"), RecordsetType::Dynaset);
+    const auto field = rs->fields()->item(QStringLiteral("Price"));
+    if (isPostgres()) {
+        EXPECT_EQ(field->type(), FieldType::Single);
+        EXPECT_FLOAT_EQ(float(field->value().toDouble()), float(price));
+        return;
+    }
+    EXPECT_EQ(field->type(), FieldType::Double);
+    EXPECT_EQ(field->value().toDouble(), price);
+    EXPECT_EQ(db->tableDefs()->item(QStringLiteral("Prices"))->fields()->item(QStringLiteral("Price"))->type(),
+              FieldType::Double);
 }
 
 VELMO_ALL_BACKENDS(Writing);

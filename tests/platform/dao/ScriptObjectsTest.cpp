@@ -105,6 +105,26 @@ TEST_P(ScriptObjects, WritingThroughScriptsConvertsAndStoresEmptyAsNull)
     EXPECT_EQ(scriptErrorOf([&] { dispatch::let(rs, u"Bookmark", mark); }), 3159);
 }
 
+// A field or fields collection taken from a recordset nobody else holds keeps
+// that recordset alive: DB.OpenRecordset(q).Fields(0).Value.
+TEST_P(ScriptObjects, FieldsKeepATemporaryRecordsetAlive)
+{
+    const Variant dbs = database();
+    Variant fields = dispatch::get(dispatch::call(dbs, u"OpenRecordset", {Variant("SELECT Name FROM Customers ORDER BY ID")}),
+                                   u"Fields");
+    Variant first(std::int32_t(0));
+    const Variant field = dispatch::getDefault(fields, Args(&first, 1));
+    EXPECT_EQ(dispatch::get(fields, u"Count").toLong(), 1);
+    fields = Variant();
+    EXPECT_EQ(dispatch::get(field, u"Value").toString(), QStringLiteral("Smith"));
+
+    // rs("Name") on a temporary recordset: the default members' chain.
+    Variant name("Name");
+    const Variant byName = dispatch::getDefault(
+        dispatch::call(dbs, u"OpenRecordset", {Variant("SELECT Name FROM Customers ORDER BY ID")}), Args(&name, 1));
+    EXPECT_EQ(dispatch::getDefault(byName).toString(), QStringLiteral("Smith"));
+}
+
 VELMO_ALL_BACKENDS(ScriptObjects);
 
 TEST(DaoTypeLibraryTest, ListsTheClassesAndConstantsScriptsReach)

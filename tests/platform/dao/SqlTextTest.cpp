@@ -93,6 +93,9 @@ TEST(SqlDialectTest, RewritesJetConstructs)
          "CREATE TABLE \"Temp Copy\" AS select Name, City   FROM Clients WHERE City = 'Oslo'",
          "CREATE TABLE \"Temp Copy\" AS select Name, City   FROM Clients WHERE City = 'Oslo'"},
         {"SELECT DISTINCTROW a FROM t", "SELECT DISTINCT a FROM t", "SELECT DISTINCT a FROM t"},
+        // A count beyond the 64-bit range, or infinite, is every row.
+        {"SELECT TOP 1.2e29 a FROM t", "SELECT  a FROM t", "SELECT  a FROM t"},
+        {"SELECT TOP 1e999 a FROM t", "SELECT  a FROM t", "SELECT  a FROM t"},
     };
     const SqlDialect sqlite(SqlDialect::SQLite);
     const SqlDialect postgres = SqlDialect::fromDbmsName(QStringLiteral("PostgreSQL"));

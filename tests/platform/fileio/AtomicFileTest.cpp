@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,4 +75,71 @@ TEST_F(AtomicFileTest, AFolderThatCannotTakeTheFileSaysWhy)
     QString reason;
     EXPECT_FALSE(fileio::AtomicFile::write(path("missing/x.txt"), "x", &reason));
     EXPECT_FALSE(reason.isEmpty());
+}
+
+// New files get the mode the user's umask gives any new file; a replaced
+// file keeps the mode it had.
+TEST_F(AtomicFileTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode)
+{
+    struct Case {
+        const char *name;
+        mode_t umask;
+        int oldMode; // -1: no file before
+        QFile::Permissions expected;
+    };
+    using P = QFile::Permission;
+    const QFile::Permissions rw = P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser;
+    const Case cases[] = {
+        {"new, umask 022", 022, -1, rw | P::ReadGroup | P::ReadOther},
+        {"new, umask 002", 002, -1, rw | P::ReadGroup | P::WriteGroup | P::ReadOther},
+        {"new, umask 077", 077, -1, rw},
+        {"replaced 0640 under umask 022", 022, 0640, rw | P::ReadGroup},
+        {"replaced 0666 under umask 077", 077, 0666, rw | P::ReadGroup | P::WriteGroup | P::ReadOther | P::WriteOther},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("mode.txt"));
+        QFile::remove(file);
+        if (c.oldMode >= 0) {
+            ASSERT_TRUE(fileio::AtomicFile::write(file, "old"));
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.oldMode)), 0);
+        }
+        const mode_t before = ::umask(c.umask);
+        const bool written = fileio::AtomicFile::write(file, "new");
+        ::umask(before);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(QFile(file).permissions(), c.expected);
+        EXPECT_EQ(contentOf(file), QByteArray("new"));
+    }
+}
+
+// A file whose name is as long as the folder allows is saved and replaced;
+// the temporary name never gets longer than the target's.
+TEST_F(AtomicFileTest, TheLongestNameTheFolderTakesIsWrittenAndReplaced)
+{
+    const QString ascii = path(QString(255 - 4, QLatin1Char('n')) + QStringLiteral(".vmp"));
+    // 127 two-byte characters and one byte: 255 bytes.
+    const QString wide = path(QString(127, QChar(0x00E9)) + QStringLiteral("x"));
+    for (const QString &file : {ascii, wide}) {
+        SCOPED_TRACE(file.toStdString());
+        QString reason;
+        ASSERT_TRUE(fileio::AtomicFile::write(file, "first", &reason)) << reason.toStdString();
+        ASSERT_TRUE(fileio::AtomicFile::write(file, "second", &reason)) << reason.toStdString();
+        EXPECT_EQ(contentOf(file), QByteArray("second"));
+        const QString temporary = fileio::AtomicFile::temporaryName(file, 255);
+        EXPECT_LE(QFile::encodeName(QFileInfo(temporary).fileName()).size(), 255);
+        EXPECT_TRUE(QFileInfo(temporary).fileName().isValidUtf16());
+        QFile::remove(file);
+    }
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// Writing through a symbolic link replaces the file it points to.
+TEST_F(AtomicFileTest, ALinkIsWrittenThrough)
+{
+    ASSERT_TRUE(fileio::AtomicFile::write(path("real.txt"), "old"));
+    ASSERT_TRUE(QFile::link(path("real.txt"), path("link.txt")));
+    ASSERT_TRUE(fileio::AtomicFile::write(path("link.txt"), "new"));
+    EXPECT_TRUE(QFileInfo(path("link.txt")).isSymLink());
+    EXPECT_EQ(contentOf(path("real.txt")), QByteArray("new"));
 }

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QStandardItemModel>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -108,6 +110,25 @@ TEST_F(PropertyGridTest, ShowsCategoriesFoldedAndValuesFromTheBoundObject)
     grid.expand(field);
     prop.dataSet.refresh();
     EXPECT_TRUE(grid.isExpanded(field));
+}
+
+TEST_F(PropertyGridTest, NamesAndValuesShareANarrowPane)
+{
+    // The main window's left pane at its default width.
+    showPage(1);
+    grid.resize(200, 600);
+    QApplication::processEvents();
+    const int room = grid.viewport()->width();
+    EXPECT_LE(grid.header()->sectionSize(PropertyGridModel::CaptionColumn), room / 2);
+    EXPECT_LE(grid.header()->length(), room) << grid.header()->sectionSize(0) << " + " << grid.header()->sectionSize(1) << " min " << grid.header()->minimumSectionSize() << " width " << grid.width();
+    clickRow(3);
+    ASSERT_TRUE(grid.editCurrent());
+    QApplication::processEvents();
+    QWidget *open = grid.openEditor();
+    ASSERT_NE(open, nullptr);
+    EXPECT_LE(open->geometry().right(), room) << "the value edited is wholly in sight";
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
 }
 
 TEST_F(PropertyGridTest, TextEditsAreStoredCorrectedOrRefusedByTheObject)

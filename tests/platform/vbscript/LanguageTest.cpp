@@ -137,6 +137,11 @@ const Case more[] = {
     {"index into a property without index", "Class H\nPublic Default Property Get Items(): Set Items = Bag: End Property\nEnd Class\nSet hh = New H\nOut.Echo hh.Items(1), hh(2)", "x y"},
     {"nested with and calls", "Class P\nPublic N\nFunction Twice(): Twice = N * 2: End Function\nEnd Class\nSet p1 = New P: p1.N = 4\nWith p1\n Out.Echo .Twice(), .N\nEnd With", "8 4"},
     {"string compare", "Out.Echo \"abc\" < \"abd\", \"B\" > \"a\", \"x\" & Empty & Null", "True False x"},
+    {"local for counter types", "Sub S()\nDim i, t\nFor i = 32766 To 32767: t = t & TypeName(i) & \",\": Next\nOut.Echo t & TypeName(i), i\n"
+     "For i = 1 To 10: If i = 2 Then i = 8\nt = i: Next: Out.Echo t\nFor i = 1 To 2 Step CLng(1): Next: Out.Echo TypeName(i)\nEnd Sub\nS",
+     "Integer,Integer,Long 32768|10|Long"},
+    {"local array elements", "Sub A()\nDim a(2), i\nFor i = 0 To 2: a(i) = i * 2: Next\nOut.Echo a(2) + a(1)\n"
+     "On Error Resume Next\ni = 3: x = a(i)\nOut.Echo Err.Number\nEnd Sub\nA", "6|9"},
     {"integer overflow promotes", "x = 32767: x = x + 1: y = 2147483647: y = y + 1: Out.Echo x, y", "32768 2147483648"},
     {"terminate error is dropped", "Class T\nSub Class_Terminate(): x = 1 / 0: End Sub\nEnd Class\nSet t1 = New T: Set t1 = Nothing\nOut.Echo \"fine\"", "fine"},
 };
@@ -166,6 +171,7 @@ const ErrorCase failures[] = {
     {"option explicit in procedure", "Option Explicit\r\nSub S()\r\n  q = 1\r\nEnd Sub\r\nS", 500, 3},
     {"exit for outside loop", "Sub S()\r\nExit For\r\nEnd Sub", 1039, 2},
     {"exit sub in function", "Function F()\r\nExit Sub\r\nEnd Function", 1039, 2},
+    {"exit do in while", "While True\r\nExit Do\r\nWend", 1039, 2},
     {"name redefined", "Dim a\r\nDim a", 1041, 2},
     {"parentheses on sub call", "Sub S(a, b): End Sub\r\nS(1, 2)", 1044, 2},
     {"unterminated string", "x = \"abc\r\n", 1033, 1},

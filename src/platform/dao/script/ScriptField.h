@@ -9,7 +9,11 @@ namespace dao::script {
 class ScriptField : public automation::Object {
     VELMO_AUTOMATION_OBJECT
 public:
-    explicit ScriptField(std::shared_ptr<Field> core) : m_core(std::move(core)) {}
+    // owner: what must live as long as this field can be read (its recordset).
+    explicit ScriptField(std::shared_ptr<Field> core, std::shared_ptr<const void> owner = {})
+        : m_core(std::move(core)), m_owner(std::move(owner))
+    {
+    }
     automation::Variant Value() const;
     void setValue(const automation::Variant &value);
     QString Name() const { return m_core->name(); }
@@ -25,6 +29,7 @@ public:
 
 private:
     std::shared_ptr<Field> m_core;
+    std::shared_ptr<const void> m_owner;
 };
 
 class ScriptFields : public ScriptCollection<Fields, ScriptField> {

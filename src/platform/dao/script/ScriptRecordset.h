@@ -10,7 +10,8 @@ class ScriptRecordset : public automation::Object {
 public:
     explicit ScriptRecordset(std::shared_ptr<Recordset> core) : m_core(std::move(core)) {}
 
-    automation::Ref<ScriptFields> Fields() const { return automation::makeRef<ScriptFields>(m_core->fields()); }
+    // The fields keep the recordset alive while a script holds them.
+    automation::Ref<ScriptFields> Fields() const { return automation::makeRef<ScriptFields>(m_core->fields(), m_core); }
     bool BOF() const { return m_core->bof(); }
     bool EOF_() const { return m_core->eof(); }
     void MoveFirst() { m_core->moveFirst(); }

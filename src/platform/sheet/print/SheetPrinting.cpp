@@ -7,6 +7,7 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QHash>
 #include <QPageLayout>
@@ -15,6 +16,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QStandardPaths>
 
 namespace sheet {
@@ -202,6 +204,12 @@ bool SheetPrinting::printSetupDialog(F1Book &book)
     QPrintDialog dialog(&p, ui::PromptService::parentWidget());
     dialog.setObjectName(QStringLiteral("FilePrintSetupDlg"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // A setup dialog: it chooses the printer and its settings for the next
+    // print and prints nothing, so its confirming button says so.
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    for (QDialogButtonBox *buttons : dialog.findChildren<QDialogButtonBox *>())
+        if (QPushButton *confirm = buttons->button(QDialogButtonBox::Ok))
+            confirm->setText(QStringLiteral("OK"));
     if (ui::PromptService::execDialog(&dialog) != QDialog::Accepted)
         return false;
     book.setPrintLandscape(p.pageLayout().orientation() == QPageLayout::Landscape);

@@ -420,6 +420,10 @@ void SheetControl::focusInEvent(QFocusEvent *event)
 
 void SheetControl::focusOutEvent(QFocusEvent *event)
 {
+    // The releases of keys pressed before go to another widget (a message
+    // box a key-down opened, a menu): a later release seen here, of a key
+    // pressed elsewhere, must not pass for their key-up.
+    m_keysDown.clear();
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
 }

@@ -295,6 +295,9 @@ void formatCellsDialog(SheetControl &control, int mask)
     const CellFormat f = book.GetCellFormat();
     FieldDialog d(control, QStringLiteral("FormatCellsDlg"), QStringLiteral("Format Cells"));
     auto *tabs = d.add(QStringLiteral("pages"), QString(), new QTabWidget);
+    // Every page's tab in sight: with scroll arrows the dialog would take
+    // the width of two or three of them.
+    tabs->setUsesScrollButtons(false);
     auto page = [&](int bit, const QString &title) -> QFormLayout * {
         if (!(mask & bit))
             return nullptr;

@@ -10,9 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 
 #include "dynlib/XlsxWriterApi.h"
+#include "fileio/AtomicFile.h"
 
 #include <cstdio>
 #include <vector>
@@ -312,11 +312,20 @@ void XlsxWriter::write(const Workbook &book, const QString &path)
     if (!lxw().available())
         fail(QStringLiteral("The file '%1' cannot be written: %2.").arg(path, lxw().error));
     const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.velmora-XXXXXX.xlsx"));
-    if (!temp.open())
-        fail(QStringLiteral("The file '%1' cannot be written.").arg(path));
-    const QString tempPath = temp.fileName();
-    temp.close();
+    // Written beside the target and renamed over it when whole: the file gets
+    // the mode of any new file of the user's, or keeps the one it had.
+    QString reason;
+    const QString tempPath = fileio::AtomicFile::createTemporary(target.absoluteFilePath(), &reason);
+    if (tempPath.isEmpty())
+        fail(QStringLiteral("The file '%1' cannot be written: %2.").arg(path, reason));
+    struct RemoveUnlessRenamed {
+        QString path;
+        ~RemoveUnlessRenamed()
+        {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    } temp{tempPath};
 
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
@@ -336,9 +345,9 @@ void XlsxWriter::write(const Workbook &book, const QString &path)
             fail(QStringLiteral("The file '%1' cannot be written: %2.")
                      .arg(path, QString::fromUtf8(lxw().lxw_strerror(err))));
     }
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        fail(QStringLiteral("The file '%1' cannot be written.").arg(path));
-    temp.setAutoRemove(false);
+    if (!fileio::AtomicFile::replace(tempPath, target.absoluteFilePath(), &reason))
+        fail(QStringLiteral("The file '%1' cannot be written: %2.").arg(path, reason));
+    temp.path.clear();
 }
 
 } // namespace sheet

@@ -2,11 +2,6 @@
 
 namespace vbs::runtime {
 
-bool given(const Arguments &args, std::size_t i)
-{
-    return i < args.size() && !args[i].deref().isMissing();
-}
-
 Variant valueOf(const Arguments &args, std::size_t i)
 {
     if (!given(args, i))
@@ -14,21 +9,11 @@ Variant valueOf(const Arguments &args, std::size_t i)
     return args[i].deref().value();
 }
 
-bool isNullArgument(const Arguments &args, std::size_t i)
-{
-    return given(args, i) && valueOf(args, i).isNull();
-}
-
 QString textOf(const Arguments &args, std::size_t i)
 {
+    if (const Variant *plain = plainArgument(args, i); plain && plain->isString())
+        return plain->rawString();
     return valueOf(args, i).toString();
-}
-
-int longOf(const Arguments &args, std::size_t i, int fallback)
-{
-    if (!given(args, i))
-        return fallback;
-    return valueOf(args, i).toLong();
 }
 
 double doubleOf(const Arguments &args, std::size_t i)

@@ -329,7 +329,7 @@ Variant FormatDateTime(Arguments &args)
     if (format < 0 || format > 4)
         invalidArgument();
     if (isNullArgument(args, 0))
-        raiseError(automation::ErrInvalidUseOfNull);
+        raiseError(automation::ErrTypeMismatch);
     const OleDate date = dateOf(args, 0);
     const QLocale locale;
     switch (format) {

@@ -116,9 +116,10 @@ QString withSign(const NumberText &number, Arguments &args, const QString &prefi
 
 double numberArgument(Arguments &args)
 {
+    // Null as the value is a Type mismatch; as a later argument, Invalid use of Null.
     const Variant value = valueOf(args, 0);
     if (value.isNull())
-        raiseError(automation::ErrInvalidUseOfNull);
+        raiseError(automation::ErrTypeMismatch);
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (isNullArgument(args, i))
             raiseError(automation::ErrInvalidUseOfNull);

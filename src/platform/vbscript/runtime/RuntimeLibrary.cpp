@@ -44,7 +44,7 @@ const std::vector<std::pair<QString, Variant>> &constants()
         {"vbInformation", integer(64)}, {"vbDefaultButton1", integer(0)}, {"vbDefaultButton2", integer(256)},
         {"vbDefaultButton3", integer(512)}, {"vbDefaultButton4", integer(768)},
         {"vbApplicationModal", integer(0)}, {"vbSystemModal", integer(4096)},
-        {"vbMsgBoxHelpButton", integer(16384)}, {"vbMsgBoxSetForeground", longValue(65536)},
+        {"vbMsgBoxHelpButton", longValue(16384)}, {"vbMsgBoxSetForeground", longValue(65536)},
         {"vbMsgBoxRight", longValue(524288)}, {"vbMsgBoxRtlReading", longValue(1048576)},
         {"vbOK", integer(1)}, {"vbCancel", integer(2)}, {"vbAbort", integer(3)}, {"vbRetry", integer(4)},
         {"vbIgnore", integer(5)}, {"vbYes", integer(6)}, {"vbNo", integer(7)},

@@ -4,6 +4,7 @@
 #include "vbscript/TextLimit.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vbs::runtime::builtin {
 
@@ -52,6 +53,19 @@ QChar firstChar(Arguments &args)
     return text.at(0);
 }
 
+// The text of one character: those of Latin-1 are shared, made once, so
+// that loops taking a text apart one character at a time allocate nothing.
+QString oneCharacter(QChar c)
+{
+    static const std::array<QString, 256> latin1 = [] {
+        std::array<QString, 256> texts;
+        for (int i = 0; i < 256; ++i)
+            texts[size_t(i)] = QString(QChar(char16_t(i)));
+        return texts;
+    }();
+    return c.unicode() < 256 ? latin1[c.unicode()] : QString(c);
+}
+
 // A length or count argument: Error 94 for Null, 5 when negative.
 int countOf(Arguments &args, std::size_t i)
 {
@@ -95,7 +109,8 @@ QString trimmedRight(const QString &s)
     return s.left(n);
 }
 
-// The elements of a one-dimensional array argument as texts.
+// The elements of a one-dimensional array argument as texts; an array of
+// more dimensions or a Null element is a Type mismatch.
 QStringList textsOfArray(Arguments &args, std::size_t i)
 {
     const Variant list = valueOf(args, i);
@@ -105,11 +120,14 @@ QStringList textsOfArray(Arguments &args, std::size_t i)
         raiseError(automation::ErrTypeMismatch);
     const VariantArray &array = list.array();
     if (array.dimensions() != 1)
-        invalidArgument();
+        raiseError(automation::ErrTypeMismatch);
     QStringList texts;
     texts.reserve(array.count());
-    for (const Variant &element : array.elements())
-        texts.append(element.isNull() ? QString() : element.value().toString());
+    for (const Variant &element : array.elements()) {
+        if (element.isNull())
+            raiseError(automation::ErrTypeMismatch);
+        texts.append(element.value().toString());
+    }
     return texts;
 }
 
@@ -202,8 +220,12 @@ Variant InStrRev(Arguments &args)
     const CompareMode mode = compareOf(args, 3);
     if (start == 0 || start < -1)
         invalidArgument();
-    if (isNullArgument(args, 0) || isNullArgument(args, 1))
+    // Null texts give Null; with a start position they are refused.
+    if (isNullArgument(args, 0) || isNullArgument(args, 1)) {
+        if (given(args, 2))
+            raiseError(automation::ErrInvalidUseOfNull);
         return Variant::null();
+    }
     const QString haystack = textOf(args, 0);
     const QString needle = textOf(args, 1);
     const int from = start == -1 ? int(haystack.size()) : start;
@@ -252,10 +274,22 @@ Variant Right(Arguments &args)
 
 Variant Mid(Arguments &args)
 {
+    // A Null length is refused before the start is read.
+    if (isNullArgument(args, 2))
+        raiseError(automation::ErrInvalidUseOfNull);
     const int start = longOf(args, 1);
     if (start < 1)
         invalidArgument();
     const int length = given(args, 2) ? countOf(args, 2) : -1;
+    // A text as passed is cut without a copy of it.
+    if (const Variant *plain = plainArgument(args, 0); plain && plain->isString()) {
+        const QString &s = plain->rawString();
+        if (start > s.size())
+            return Variant(QString());
+        if (length == 1)
+            return Variant(oneCharacter(s.at(start - 1)));
+        return Variant(length < 0 ? s.mid(start - 1) : s.mid(start - 1, length));
+    }
     return nullOr(args, [&](const QString &s) {
         if (start > s.size())
             return QString();

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace sheet;
 
 namespace {
@@ -350,4 +352,23 @@ wb.save(sys.argv[1])
     EXPECT_EQ(in.NumberRC(2, 2), 42);
     EXPECT_EQ(in.NumberRC(3, 1), CellText::dateSerial(2024, 3, 9)) << "dates become day numbers";
     EXPECT_EQ(in.TextSRC(2, 1, 1), "x");
+}
+
+// An exported workbook is an ordinary file of the user's: the umask's mode
+// when new, its own mode kept when written over.
+TEST_F(ExcelFileTest, WrittenFilesTakeTheUmaskOrKeepTheirMode)
+{
+    F1Book g;
+    g.setTextRC(1, 1, "x");
+    const QString file = path("modes.xlsx");
+    const mode_t before = ::umask(022);
+    g.Write(file, SheetFileTypes::Excel);
+    const QFile::Permissions fresh = QFile(file).permissions();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    g.Write(file, SheetFileTypes::Excel);
+    ::umask(before);
+    using P = QFile::Permission;
+    EXPECT_EQ(fresh, P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser | P::ReadGroup | P::ReadOther);
+    EXPECT_EQ(QFile(file).permissions(), P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser | P::ReadGroup);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"modes.xlsx"});
 }

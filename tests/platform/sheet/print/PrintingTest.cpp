@@ -19,7 +19,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QFile>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -196,15 +198,24 @@ TEST_F(PrintingTest, PrintSetupChoosesTheOrientationScriptPrintingReads)
 {
     F1Book g;
     EXPECT_EQ(g.SheetOption(80), 0);
+    fill(g, 3);
     velmotest::responder().expectDialog([](QDialog *d) {
         auto *dialog = qobject_cast<QPrintDialog *>(d);
         EXPECT_NE(dialog, nullptr);
         if (dialog)
             dialog->printer()->setPageOrientation(QPageLayout::Landscape);
+        // A setup dialog confirms with OK; nothing of it says Print.
+        EXPECT_EQ(d->windowTitle(), "Print Setup");
+        QStringList captions;
+        for (const QPushButton *button : d->findChildren<QPushButton *>())
+            captions << button->text();
+        EXPECT_TRUE(captions.contains("OK")) << captions.join(", ").toStdString();
+        EXPECT_FALSE(captions.contains("&Print")) << captions.join(", ").toStdString();
         return int(QDialog::Accepted);
     }, "FilePrintSetupDlg");
     g.FilePrintSetupDlg();
     EXPECT_EQ(g.SheetOption(80), 1);
+    EXPECT_FALSE(QFile::exists(pdf)) << "setting up prints nothing";
 }
 
 TEST_F(PrintingTest, ScriptsPrintAndCountPagesThroughTheBinding)

@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 
 using namespace sheet;
 
@@ -86,6 +88,14 @@ TEST(SheetDialogs, EachDialogAppliesToTheSelection)
     EXPECT_EQ(f.book.NumberRC(3, 1), 3);
 
     answer("FormatCellsDlg", [](QDialog *d) {
+        // Shown at its own size, every page's tab is in sight.
+        d->resize(d->sizeHint());
+        d->show();
+        QTabWidget *pages = field<QTabWidget>(d, "pages");
+        ASSERT_EQ(pages->count(), 6);
+        for (int i = 0; i < pages->count(); ++i)
+            EXPECT_TRUE(pages->tabBar()->rect().contains(pages->tabBar()->tabRect(i))) << pages->tabText(i).toStdString();
+        d->hide();
         field<QCheckBox>(d, "bold")->setChecked(true);
         field<QComboBox>(d, "hAlign")->setCurrentIndex(2);
         field<QComboBox>(d, "bottom")->setCurrentIndex(1);

@@ -80,6 +80,17 @@ TEST(SheetEvents, AReleaseWhosePressWentElsewhereIsNoKeyUp)
     EXPECT_TRUE(f.log.lines.isEmpty()) << f.log.lines.join(" | ").toStdString();
     f.key(Qt::Key_Return);
     EXPECT_TRUE(f.log.lines.contains("keyUp 13 0"));
+
+    // A press the sheet saw, whose release went to the window that took the
+    // focus: the release of a later press elsewhere is no key-up either.
+    f.log.lines.clear();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f.control, &down);
+    QFocusEvent away(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(&f.control, &away);
+    f.log.lines.clear();
+    QCoreApplication::sendEvent(&f.control, &up);
+    EXPECT_TRUE(f.log.lines.isEmpty()) << f.log.lines.join(" | ").toStdString();
 }
 
 TEST(SheetEvents, CancelsKeepCellsAsTheyWere)

@@ -10,6 +10,15 @@ Err.Clear
 Dim dyn()
 ReDim dyn(2)
 Out.Echo Err.Number, UBound(dyn)             ' => 0 2
+ReDim fixed("abc")
+Out.Echo Err.Number                          ' => 10
+Err.Clear
+Out.Echo VarType(later)                      ' => 0
+For k = 1 To 2
+    Dim later(3)
+    If k = 1 Then later(1) = "kept"
+Next
+Out.Echo VarType(later), later(1)            ' => 8204 kept
 Dim n : n = 5
 ReDim Preserve n(2)
 Out.Echo Err.Number                          ' => 13

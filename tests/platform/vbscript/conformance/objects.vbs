@@ -1,4 +1,5 @@
-' CreateObject and the built-in RegExp class.
+' CreateObject and the built-in RegExp class, which New makes even where the
+' script declares a class of that name.
 Class RegExp
     Public Pattern
 End Class
@@ -8,4 +9,4 @@ re.Pattern = "o+"
 re.Global = True
 Out.Echo re.Replace("foo boo", "0")          ' => f0 b0
 Set own = New RegExp
-Out.Echo TypeName(own)                       ' => RegExp
+Out.Echo TypeName(own)                       ' => IRegExp2

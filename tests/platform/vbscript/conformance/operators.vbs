@@ -9,3 +9,5 @@ Out.Echo CBool("#TRUE#"), CBool("#FALSE#"), CBool("#true#")   ' => True False Tr
 Out.Echo CByte(True), CByte(False)           ' => 255 0
 Out.Echo CSng(1.1) = 1.1, CSng(0.5) = 0.5, CSng(1.1) < 1.1    ' => True True False
 Out.Echo TypeName(Round(True)), Round(True), TypeName(Round(2.5)), Round(2.5)   ' => Boolean True Double 2
+Out.Echo "true" <> True, "True" <> True, "false" = False   ' => True False False
+Out.Echo Not "#FALSE#", Not "#TRUE#", Not "5"  ' => True False -6

@@ -57,5 +57,18 @@ w.Rem = "kept" : Out.Echo w.Rem              ' => kept
 Out.Echo 1E-400, 1.5E+3                      ' => 0 1500
 Out.Echo &h01Or&h02                          ' => 3
 Out.Echo &hFFFF, &hFFFF&, &h00FF00&          ' => -1 65535 65280
-Out.Echo TypeName(&hFF), TypeName(&hFF&), TypeName(&h10000)   ' => Integer Long Long
+Out.Echo TypeName(&hFF), TypeName(&hFF&), TypeName(&h10000)   ' => Integer Integer Long
 Out.Echo &hFFFFFFFF&, &o17&                  ' => -1 15
+Out.Echo VarType(&h10&), VarType(&hffFFffFF&), VarType(&hFFFF&), VarType(&h00ff00&)   ' => 2 2 3 3
+Dim hi : hi = "there"
+Out.Echo "x" &hi                             ' => xthere
+If False Then :
+Out.Echo "after empty one-line If"           ' => after empty one-line If
+n = 0
+Do
+    While True
+        n = n + 1
+        Exit Do
+    Wend
+Loop
+Out.Echo "exit do through wend", n           ' => exit do through wend 1

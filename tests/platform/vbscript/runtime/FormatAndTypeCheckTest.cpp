@@ -33,7 +33,7 @@ TEST_F(NumberFormatting, RoundsHalfAwayAndGroups)
         {"FormatNumber", {999.999, 2}, "1,000.00"},
         {"FormatNumber", {"12"}, "12.00"},
         {"FormatNumber", {"abc"}, {}, 13},
-        {"FormatNumber", {null}, {}, 94},
+        {"FormatNumber", {null}, {}, 13},
         {"FormatNumber", {1, -3}, {}, 5},
         {"FormatNumber", {1, 256}, {}, 5},
         {"FormatCurrency", {1234.5}, "$1,234.50"},

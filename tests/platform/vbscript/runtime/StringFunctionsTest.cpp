@@ -51,6 +51,8 @@ TEST_F(StringFunctions, PiecesOfText)
         {"Mid", {"Hello", 4}, "lo"},
         {"Mid", {"Hello", 9}, ""},
         {"Mid", {"Hello", 4, 100}, "lo"},
+        {"Mid", {QString::fromUtf8("H\u00e9\u20ac"), 2, 1}, QString::fromUtf8("\u00e9")},
+        {"Mid", {QString::fromUtf8("H\u00e9\u20ac"), 3, 1}, QString::fromUtf8("\u20ac")},
         {"Mid", {"Hello", 0}, {}, 5},
         {"Mid", {"Hello", 1, -1}, {}, 5},
         {"Mid", {null, 1}, null},
