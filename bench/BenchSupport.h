@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <unistd.h>
 #include <vector>
@@ -58,14 +60,55 @@ inline double best(const std::function<void()> &setUp, const std::function<void(
     return fastest;
 }
 
-// Prints one line; true when ms is within factor times the baseline (and
-// under limitMs when one is given).
-inline bool report(const char *what, double ms, double baseline, double factor, double limitMs = 0)
+// The one line per measured figure that tools/run-benchmarks.sh reads into its
+// table: what was measured, the anchor it is compared with, the figure (a
+// ratio, or a value in `unit`) and the goal it must not exceed. The goal is
+// stated here, by the benchmark, and nowhere else. True when it is met.
+inline bool result(const char *what, const char *anchor, double value, double goal, const char *unit = "")
 {
-    const bool ok = ms <= baseline * factor && (limitMs <= 0 || ms < limitMs);
-    std::printf("%-34s %9.2f ms  baseline %9.2f ms  ratio %5.2f (max %.1f)%s  %s\n", what, ms, baseline,
-                ms / baseline, factor, limitMs > 0 ? "  < 1 s" : "", ok ? "ok" : "MISSED");
+    const bool ok = value <= goal;
+    std::printf("@result|%s|%s|%.2f%s|<= %.2f%s|%s\n", what, anchor, value, unit, goal, unit,
+                ok ? "meets" : "misses");
+    std::fflush(stdout);
     return ok;
+}
+
+// How the cost per row grows from the smaller size to the larger one, as a
+// result line (sized benchmarks run at two sizes).
+inline bool growth(const char *what, int smaller, double smallerCost, int larger, double largerCost, double goal)
+{
+    char label[160];
+    std::snprintf(label, sizeof label, "%s, per-row cost at %d rows", what, larger);
+    char anchor[64];
+    std::snprintf(anchor, sizeof anchor, "per-row cost at %d rows", smaller);
+    return result(label, anchor, (largerCost / larger) / (smallerCost / smaller), goal);
+}
+
+// Prints the two times and their result line; true when ms is within factor
+// times the baseline (and under limitMs when one is given).
+inline bool report(const char *what, double ms, double baseline, double factor, double limitMs = 0,
+                   const char *anchor = "its baseline")
+{
+    std::printf("%-34s %9.2f ms  baseline %9.2f ms\n", what, ms, baseline);
+    bool ok = result(what, anchor, ms / baseline, factor);
+    if (limitMs > 0)
+        ok &= result(what, "a time limit", ms, limitMs, " ms");
+    return ok;
+}
+
+// The sizes a sized benchmark runs at: the sizes given as arguments, else
+// the full pair with --full, else the quick pair.
+inline std::vector<int> sizes(int argc, char **argv, std::vector<int> quick, std::vector<int> full)
+{
+    std::vector<int> given;
+    bool wantFull = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--full") == 0)
+            wantFull = true;
+        else if (std::atoi(argv[i]) > 0)
+            given.push_back(std::atoi(argv[i]));
+    }
+    return !given.empty() ? given : wantFull ? full : quick;
 }
 
 // Offscreen, and a word when the build is not optimised; called before the

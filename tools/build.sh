@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Configures (once) and builds Velmora into build/.
+# Configures and builds Velmora into build/ (VELMO_BUILD_DIR), optimised with
+# debug information unless VELMO_BUILD_TYPE asks for another type. A folder
+# configured with another build type is reconfigured to the one asked for.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${VELMO_BUILD_DIR:-build}
-if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${VELMO_BUILD_TYPE:-Debug}"
+# ccache hashes paths inside the checkout relative to it, so that another
+# checkout of the same sources (a CI clone, a worktree) reuses its objects.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+BUILD_TYPE=${VELMO_BUILD_TYPE:-RelWithDebInfo}
+cached=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null || true)
+if [[ ! -f "$BUILD_DIR/build.ninja" || "$cached" != "$BUILD_TYPE" ]]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
 fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

@@ -1,29 +1,32 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts velmo on the demo application.
+# Installs what is missing, builds (optimised, see tools/build.sh), and starts
+# velmo on the demo application.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
 ./tools/build.sh
+BIN="${VELMO_BUILD_DIR:-build}/bin"
 # Register Keystash into the user's registry store, as an installer would
 # (registering again only rewrites the same entries), and give a user who has
 # no window placement yet a main window that shows the demo's forms.
-./build/bin/velmo-regsvr -s "$PWD/build/bin/libkeystash.so"
-./build/bin/velmo-make-demo --place-window
+"$BIN/velmo-regsvr" -s "$(realpath "$BIN/libkeystash.so")"
+"$BIN/velmo-make-demo" --place-window
 # The demo application (an SQLite database and a project) is generated once
-# into build/demo; the user's changes to it are kept on later runs. A demo
-# made by an older generator is moved aside, never deleted, and made anew.
+# into build/demo, whichever folder the program is built in; the user's
+# changes to it are kept on later runs. A demo made by an older generator is
+# moved aside, never deleted, and made anew.
 DEMO_DIR="$PWD/build/demo"
 DEMO="$DEMO_DIR/Demo.vmp"
 if [[ -f "$DEMO" ]]; then
   made=$(cat "$DEMO_DIR/demo-version" 2>/dev/null || true)
   [[ $made =~ ^[0-9]+$ ]] || made=0
-  if (( made < $(./build/bin/velmo-make-demo --version) )); then
+  if (( made < $("$BIN/velmo-make-demo" --version) )); then
     OLD="$DEMO_DIR.old-$(date +%Y%m%d-%H%M%S)"
     mv "$DEMO_DIR" "$OLD"
     echo "run-demo: build/demo was made by an older version of the demo; it is kept as ${OLD#"$PWD"/} and made anew."
   fi
 fi
 if [[ ! -f "$DEMO" ]]; then
-  ./build/bin/velmo-make-demo "$DEMO_DIR" >/dev/null
+  "$BIN/velmo-make-demo" "$DEMO_DIR" >/dev/null
 fi
-exec ./build/bin/velmo "$DEMO" "$@"
+exec "$BIN/velmo" "$DEMO" "$@"

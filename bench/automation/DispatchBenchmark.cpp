@@ -1,8 +1,10 @@
 // Prints the cost of a property read and a two-argument method call through
 // dispatch (member id looked up once) next to the same calls through a C++
-// virtual function, and their ratio; the read once more through a Ref (its
-// checked ->) against the raw pointer; then counts heap allocations made by
-// Variant arithmetic on numbers (expected: none).
+// virtual function, and their ratio (goal: at most 5, no heap allocation);
+// the read once more through a Ref (its checked ->) against the raw pointer;
+// then counts heap allocations made by Variant arithmetic on numbers
+// (expected: none).
+#include "../BenchSupport.h"
 #include "BenchTargets.h"
 
 #include "automation/Variant.h"
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 namespace {
 long long g_allocations = 0;
@@ -23,18 +26,36 @@ inline void keep(const T &value)
     asm volatile("" : : "r,m"(value) : "memory");
 }
 
-// Best of several runs, nanoseconds per iteration.
+// Nanoseconds per iteration: the best of many short runs, so that a run the
+// scheduler interrupted (the machine is shared) does not count.
+template <typename Body>
+double nanosPerRun(Body &body)
+{
+    constexpr int Iterations = 100'000;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Iterations; ++i)
+        body(i);
+    auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(end - start).count() / Iterations;
+}
+
 template <typename Body>
 double nanosPerCall(Body body)
 {
-    constexpr int Iterations = 2'000'000;
     double best = 1e30;
-    for (int run = 0; run < 7; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < Iterations; ++i)
-            body(i);
-        auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count() / Iterations);
+    for (int run = 0; run < 100; ++run)
+        best = std::min(best, nanosPerRun(body));
+    return best;
+}
+
+// Two bodies timed in alternating short runs, side by side: the best of each.
+template <typename First, typename Second>
+std::pair<double, double> nanosSideBySide(First first, Second second)
+{
+    std::pair<double, double> best{1e30, 1e30};
+    for (int run = 0; run < 100; ++run) {
+        best.first = std::min(best.first, nanosPerRun(first));
+        best.second = std::min(best.second, nanosPerRun(second));
     }
     return best;
 }
@@ -59,11 +80,13 @@ int main()
     const DispId levelId = object->memberId(u"level");
     const DispId addId = object->memberId(u"ADD");
 
-    double virtualRead = nanosPerCall([&](int) { keep(plain->level()); });
-    double dispatchRead = nanosPerCall([&](int) {
+    constexpr double Goal = 5;
+    const long long beforeRead = g_allocations;
+    const auto [virtualRead, dispatchRead] = nanosSideBySide([&](int) { keep(plain->level()); }, [&](int) {
         Variant result = object->invoke(levelId, PropertyGet, Args());
         keep(result.rawLong());
     });
+    const long long readAllocations = g_allocations - beforeRead;
     // The same read through a Ref, whose -> checks for an empty reference
     // (error 91): the check must not show in the cost of a dispatch.
     const Ref<Object> held(object);
@@ -71,12 +94,13 @@ int main()
         Variant result = held->invoke(levelId, PropertyGet, Args());
         keep(result.rawLong());
     });
-    double virtualCall = nanosPerCall([&](int i) { keep(plain->add(i, 2)); });
-    double dispatchCall = nanosPerCall([&](int i) {
+    const long long beforeCall = g_allocations;
+    const auto [virtualCall, dispatchCall] = nanosSideBySide([&](int i) { keep(plain->add(i, 2)); }, [&](int i) {
         Variant args[] = {Variant(i), Variant(2)};
         Variant result = object->invoke(addId, Method | PropertyGet, args);
         keep(result.rawLong());
     });
+    const long long callAllocations = g_allocations - beforeCall;
 
     const QString names[] = {QStringLiteral("Level"), QStringLiteral("add")};
     double lookup = nanosPerCall([&](int i) { keep(object->memberId(names[i & 1])); });
@@ -109,7 +133,10 @@ int main()
 
     object->release();
     delete plain;
-    bool ok = dispatchRead / virtualRead <= 10.0 && dispatchCall / virtualCall <= 10.0 && allocations == 0;
-    std::printf("%s\n", ok ? "within targets (ratio <= 10, no allocation)" : "TARGET MISSED");
+    bool ok = bench::result("property read (cached id)", "C++ virtual call", dispatchRead / virtualRead, Goal);
+    ok &= bench::result("property read, heap allocations", "none", double(readAllocations), 0);
+    ok &= bench::result("method call, 2 arguments", "C++ virtual call", dispatchCall / virtualCall, Goal);
+    ok &= bench::result("method call, heap allocations", "none", double(callAllocations), 0);
+    ok &= bench::result("Variant arithmetic, heap allocations", "none", double(allocations), 0);
     return ok ? 0 : 1;
 }

@@ -6,7 +6,8 @@
 //     the whole block with the same result: at most 25x and under 1 s.
 // Exit status 1 when a target is missed.
 
-#include "../BenchSupport.h"
+#include "../ProgramRun.h"
+#include "app/Wiring.h"
 #include "core/CurrentFolder.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -47,13 +48,8 @@ QString bigScript()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-#ifndef NDEBUG
-    std::printf("note: built without optimisation; times are not representative\n");
-#endif
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
+    bench::ProgramRun run(argc, argv);
+    const bench::PrivateHome &home = run.home();
     CurrentFolder::set(home.path());
     Globals::App().Create();
     auto form = Globals::App().Forms()->Item(automation::Variant(int32_t(1)));
@@ -73,7 +69,7 @@ int main(int argc, char **argv)
         editor.Activate(form->Name(), 2, 0, 0);
         editor.Save();
     });
-    ok &= report("Activate + Save", open, base, 2);
+    ok &= report("Activate + Save", open, base, 2, 0, "setText + text() + one procedure list");
 
     QStringList lines = script.split(QStringLiteral("\r\n"));
     lines.removeLast(); // the empty line after the last line end
@@ -89,10 +85,10 @@ int main(int argc, char **argv)
         control.EditorCall51(commented, codeedit::CodeSenseRange{0, 0, Lines - 1, int(control.GetLine(Lines - 1).size())});
     });
     const double comment = best([&] { selectAll(script); }, [&] { editor.CommentsSelection(); });
-    ok &= report("CommentsSelection", comment, oneCall, 25, 1000);
+    ok &= report("CommentsSelection", comment, oneCall, 25, 1000, "one EditorCall51 of the block");
     const QString commentedText = control.Text();
     const double uncomment = best([&] { selectAll(commentedText); }, [&] { editor.UnCommentsSelection(); });
-    ok &= report("UnCommentsSelection", uncomment, oneCall, 25, 1000);
+    ok &= report("UnCommentsSelection", uncomment, oneCall, 25, 1000, "one EditorCall51 of the block");
 
     Globals::releaseAll();
     return ok ? 0 : 1;

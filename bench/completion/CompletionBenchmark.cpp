@@ -109,8 +109,8 @@ int main(int argc, char **argv)
         });
     std::printf("global list: %zu entries\n", entries);
     // 8 750 procedures, the engine's functions, the global names and the constants.
-    ok &= entries > 8750 && control.memberListPopup() && control.memberListPopup()->isVisible();
-    ok &= report("full stop to global list", globalList, lists, 1.5);
+    ok &= bench::result("global list entries", "8 750 procedures and more", entries > 8750 && control.memberListPopup() && control.memberListPopup()->isVisible() ? 0 : 1, 0);
+    ok &= report("full stop to global list", globalList, lists, 1.5, 0, "the member lists alone");
 
     const QString long20k = script(QStringLiteral("P"), 20000);
     control.setText(long20k);
@@ -123,7 +123,7 @@ int main(int argc, char **argv)
         (void)n;
     });
     const double dividers = best([&] { control.setText(long20k); }, [&] { editor.SetDeviders(); });
-    ok &= report("SetDeviders, 20 000 lines", dividers, pass, 3);
+    ok &= report("SetDeviders, 20 000 lines", dividers, pass, 3, 0, "one pass over the lines");
 
     Globals::releaseAll();
     return ok ? 0 : 1;

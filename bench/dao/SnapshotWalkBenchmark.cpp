@@ -3,6 +3,8 @@
 // value into a QVariant; and the memory the open snapshot holds against a
 // std::vector<QVariant> of the same values. Both measured side by side, for the
 // file database (QSQLITE) and for an ODBC source (the SQLite ODBC driver).
+// Goals: time at most 1.2 of the loop's, memory at most 1.5 of the vector's.
+#include "../BenchSupport.h"
 #include "dao/DBEngine.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
@@ -155,12 +157,16 @@ Result measure(const QString &driver, const QString &qtName, const QString &daoN
     return r;
 }
 
-void report(const char *what, const Result &r)
+bool report(const char *what, const Result &r)
 {
-    std::printf("%-14s QSqlQuery loop %8.1f ms   snapshot walk %8.1f ms   time ratio %.2f (limit 1.50)\n", what,
-                r.baselineMs, r.daoMs, r.daoMs / r.baselineMs);
-    std::printf("%-14s vector<QVariant> %6.1f MB  open snapshot %6.1f MB   memory ratio %.2f (limit 1.50)\n", what,
-                r.baselineBytes / 1048576.0, r.daoBytes / 1048576.0, double(r.daoBytes) / double(r.baselineBytes));
+    std::printf("%-14s QSqlQuery loop %8.1f ms   snapshot walk %8.1f ms\n", what, r.baselineMs, r.daoMs);
+    std::printf("%-14s vector<QVariant> %6.1f MB  open snapshot %6.1f MB\n", what, r.baselineBytes / 1048576.0,
+                r.daoBytes / 1048576.0);
+    const QByteArray walk = QByteArray(what) + ": snapshot walk";
+    const QByteArray held = QByteArray(what) + ": open snapshot's memory";
+    bool ok = bench::result(walk.constData(), "QSqlQuery loop", r.daoMs / r.baselineMs, 1.2);
+    ok &= bench::result(held.constData(), "vector<QVariant>", double(r.daoBytes) / double(r.baselineBytes), 1.5);
+    return ok;
 }
 
 } // namespace
@@ -169,7 +175,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
 #ifndef NDEBUG
-    std::printf("note: an unoptimised build; the limits hold for -DCMAKE_BUILD_TYPE=Release\n");
+    std::printf("note: built without optimisation; times are not representative\n");
 #endif
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("wide.db"));
@@ -183,9 +189,9 @@ int main(int argc, char **argv)
     qputenv("ODBCSYSINI", folder.path().toUtf8());
     qputenv("ODBCINI", folder.filePath(QStringLiteral("odbc.ini")).toUtf8());
 
-    report("file database", measure(QStringLiteral("QSQLITE"), file, file, QString()));
+    bool ok = report("file database", measure(QStringLiteral("QSQLITE"), file, file, QString()));
     const QString odbc = QStringLiteral("DRIVER=SQLite3;Database=%1;StepAPI=1").arg(file);
-    report("ODBC source", measure(QStringLiteral("QODBC"), odbc, QString(), QStringLiteral("ODBC;") + odbc));
+    ok &= report("ODBC source", measure(QStringLiteral("QODBC"), odbc, QString(), QStringLiteral("ODBC;") + odbc));
     dao::DBEngine::reset();
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 //     under 1 s.
 // Exit status 1 when a target is missed.
 
+#include "../ScriptedPrompts.h"
 #include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/CurrentFolder.h"
@@ -94,10 +95,11 @@ int main(int argc, char **argv)
         const QString text = readProgram(QString::fromLatin1(name) + QStringLiteral(".vbs"));
         const double plain = runProgram(text, false);
         const double debugged = runProgram(text, true);
-        ok &= report(name, debugged, plain, 1.3);
+        ok &= report(name, debugged, plain, 1.3, 0, "the same program, no debugger");
     }
 
     wiring::install();
+    bench::ScriptedPrompts prompts;
     QTemporaryDir home;
     qputenv("VELMO_HOME", home.path().toUtf8());
     CurrentFolder::set(home.path());
@@ -127,10 +129,10 @@ int main(int argc, char **argv)
     const double show = best([&] { watchList->clear(); }, [&] {
         editor.DebugShow(automation::Variant(formName), automation::Variant(qint32(1)), automation::Variant(qint32(0)));
     });
-    ok &= report("DebugShow", show, fill, 2, 1000);
+    ok &= report("DebugShow", show, fill, 2, 1000, "a plain tree fill");
     const double refill = best([] {}, plainFill);
     const double again = best([] {}, [&] { editor.ShowDebugVars(); });
-    ok &= report("ShowDebugVars (again)", again, refill, 2, 1000);
+    ok &= report("ShowDebugVars (again)", again, refill, 2, 1000, "a plain tree fill");
 
     Globals::releaseAll();
     return ok ? 0 : 1;

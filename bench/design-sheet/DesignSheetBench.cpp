@@ -10,6 +10,7 @@
 // Prints medians and ratios; exits non-zero when a bound is missed.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_design_sheet
 
+#include "../ScriptedPrompts.h"
 #include "../BenchSupport.h"
 #include "../DesignerStart.h"
 #include "app/Wiring.h"
@@ -77,6 +78,7 @@ int main(int argc, char *argv[])
 {
     const bench::PrivateHome home;
     QApplication app(argc, argv);
+    bench::ScriptedPrompts prompts;
     sheet::F1Book &design = bench::openDesignSheet();
     frmMain &window = Globals::frmMain();
     ActiveForm &form = Globals::ActiveForm();
@@ -138,12 +140,14 @@ int main(int argc, char *argv[])
         inspector.push_back(millis([] { InspectorHooks::refreshProperties(); }));
     const double b = median(baseline), a = median(confirm), s = median(selection), d = median(drag);
     std::printf("baseline (one FindEx for \"[\" over the block): %.3f ms\n", b);
-    std::printf("(a) confirming a marker unchanged: %.2f ms, ratio %.2f (bounds 20x, 150 ms)\n", a, a / b);
-    std::printf("(b) selection change over the whole sheet: %.2f ms, ratio %.2f (bound 3x); of it the "
-                "inspector's field page %.2f ms\n",
-                s, s / b, median(inspector));
-    std::printf("(c) column drag: %.3f ms per cell (bound 2 ms)\n", d);
-    const bool ok = a <= 20 * b && a < 150 && s <= 3 * b && d <= 2;
+    std::printf("(a) confirming a marker unchanged: %.2f ms\n", a);
+    std::printf("(b) selection change over the whole sheet: %.2f ms; of it the inspector's field page %.2f ms\n", s,
+                median(inspector));
+    std::printf("(c) column drag: %.3f ms per cell\n", d);
+    bool ok = bench::result("confirming a marker unchanged", "one FindEx over the block", a / b, 20);
+    ok &= bench::result("confirming a marker unchanged", "a time limit", a, 150, " ms");
+    ok &= bench::result("selection of the whole sheet", "one FindEx over the block", s / b, 3);
+    ok &= bench::result("column drag, per cell", "a time limit", d, 2, " ms");
     Globals::releaseAll();
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 // either takes over 5x the baseline.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_designer
 
+#include "../ScriptedPrompts.h"
 #include "../BenchSupport.h"
 #include "../DesignerStart.h"
 #include "app/Wiring.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
 {
     const bench::PrivateHome home;
     QApplication app(argc, argv);
+    bench::ScriptedPrompts prompts;
     sheet::F1Book &design = bench::openDesignSheet();
     for (int row = 1; row <= kRows; ++row)
         for (int col = 1; col <= kCols; ++col)
@@ -65,8 +67,9 @@ int main(int argc, char *argv[])
     }
     const double b = median(baseline), a = median(activate), r = median(refresh);
     std::printf("baseline (read %d x %d cells, %d tree items): %.1f ms\n", kRows, kCols, kFields, b);
-    std::printf("Activate: %.1f ms, ratio %.2f (bound 5)\n", a, a / b);
-    std::printf("Form > Refresh: %.1f ms, ratio %.2f (bound 5)\n", r, r / b);
+    std::printf("Activate: %.1f ms; Form > Refresh: %.1f ms\n", a, r);
+    bool ok = bench::result("entering the designer", "reading the cells + tree items", a / b, 5);
+    ok &= bench::result("Form > Refresh", "reading the cells + tree items", r / b, 5);
     Globals::releaseAll();
-    return a <= 5 * b && r <= 5 * b ? 0 : 1;
+    return ok ? 0 : 1;
 }

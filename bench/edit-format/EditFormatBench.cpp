@@ -5,6 +5,7 @@
 // medians and ratios; exits non-zero when any takes over 5x the baseline.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_edit_format
 
+#include "../ScriptedPrompts.h"
 #include "../BenchSupport.h"
 #include "../DesignerStart.h"
 #include "app/Wiring.h"
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
 {
     const bench::PrivateHome home;
     QApplication app(argc, argv);
+    bench::ScriptedPrompts prompts;
     sheet::F1Book &design = bench::openDesignSheet();
     frmMain &window = Globals::frmMain();
     fill(design);
@@ -89,8 +91,9 @@ int main(int argc, char *argv[])
     bool ok = true;
     for (const Case &c : cases) {
         const double t = median(c.times), u = median(c.undoTimes);
-        std::printf("%s: %.2f ms, ratio %.2f; Undo: %.2f ms, ratio %.2f (bound 5)\n", c.name, t, t / b, u, u / b);
-        ok = ok && t <= 5 * b && u <= 5 * b;
+        std::printf("%s: %.2f ms; Undo: %.2f ms\n", c.name, t, u);
+        ok &= bench::result(c.name, "one snapshot capture", t / b, 5);
+        ok &= bench::result((QByteArray("Undo of ") + c.name).constData(), "one snapshot capture", u / b, 5);
     }
     Globals::releaseAll();
     return ok ? 0 : 1;

@@ -11,6 +11,7 @@
 // Prints the medians and their ratios; exits non-zero when a ratio is over 3.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_explorers
 
+#include "../ScriptedPrompts.h"
 #include "../BenchSupport.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
@@ -65,11 +66,10 @@ void makeDatabase(const QString &path)
     db.close();
 }
 
-bool report(const char *what, double measured, double baseline)
+bool report(const char *what, double measured, double baseline, const char *anchor)
 {
-    const double ratio = measured / baseline;
-    std::printf("%s: %.2f ms, baseline %.2f ms, ratio %.2f (bound 3)\n", what, measured, baseline, ratio);
-    return ratio <= 3;
+    std::printf("%s: %.2f ms, baseline %.2f ms\n", what, measured, baseline);
+    return bench::result(what, anchor, measured / baseline, 3);
 }
 } // namespace
 
@@ -78,6 +78,7 @@ int main(int argc, char *argv[])
     const bench::PrivateHome home;
     QApplication app(argc, argv);
     wiring::install();
+    bench::ScriptedPrompts prompts;
     bool ok = true;
 
     const QString path = home.filePath(QStringLiteral("big.db"));
@@ -129,8 +130,10 @@ int main(int argc, char *argv[])
                 parent->addChild(new QTreeWidgetItem(QStringList{record.fieldName(c)}));
         }));
     }
-    ok &= report("LoadDatabase (5000 tables, 1000 queries)", median(load), median(loadBase));
-    ok &= report("first Fields click (500 columns)", median(fields), median(fieldsBase));
+    ok &= report("LoadDatabase (5000 tables, 1000 queries)", median(load), median(loadBase),
+                 "the driver's listing into plain tree items");
+    ok &= report("first Fields click (500 columns)", median(fields), median(fieldsBase),
+                 "the driver's columns into plain tree items");
     driver.close();
 
     clsApp &velmo = Globals::App();
@@ -163,7 +166,8 @@ int main(int argc, char *argv[])
             }
         }));
     }
-    ok &= report("RefreshProjectExplorer (50 forms x 200 fields)", median(explorer), median(explorerBase));
+    ok &= report("RefreshProjectExplorer (50 forms x 200 fields)", median(explorer), median(explorerBase),
+                 "the nodes alone into plain tree items");
     Globals::releaseAll();
     return ok ? 0 : 1;
 }

@@ -1,10 +1,9 @@
 // Imports an .xlsx workbook holding only A1 and IV65536 (a used range over
 // the whole sheet, 16.7 million cells, 2 of them stored) into a form, and a
 // denser one (1 000 rows x 50 columns, every cell stored and bold) for
-// comparison. Target: the sparse import well under a second.
-//
-// Usage: bench_form_import
+// comparison. Goal: the sparse import under a second.
 
+#include "../ProgramRun.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -20,7 +19,7 @@
 
 namespace {
 
-QString writeWorkbook(const QTemporaryDir &dir, const QString &name, int rows, int cols, bool corners)
+QString writeWorkbook(const bench::PrivateHome &dir, const QString &name, int rows, int cols, bool corners)
 {
     sheet::F1Book book;
     book.setSheet(1);
@@ -55,23 +54,15 @@ double importSeconds(const QString &path)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    QApplication app(argc, argv);
-    wiring::install();
-#ifndef NDEBUG
-    std::printf("note: built without optimisation; times are not representative\n");
-#endif
+    bench::ProgramRun run(argc, argv);
+    const bench::PrivateHome &home = run.home();
     Globals::App().Create();
     const QString sparse = writeWorkbook(home, QStringLiteral("corners.xlsx"), 0, 0, true);
     const QString dense = writeWorkbook(home, QStringLiteral("dense.xlsx"), 1000, 50, false);
     const double sparseSeconds = importSeconds(sparse);
     const double denseSeconds = importSeconds(dense);
-    std::printf("import A1 + IV65536 (2 stored cells):      %8.3f s  (target < 1 s: %s)\n", sparseSeconds,
-                sparseSeconds < 1.0 ? "met" : "MISSED");
     std::printf("import 1000 x 50 bold cells (50 000):        %8.3f s\n", denseSeconds);
+    const bool ok = bench::result("import A1 + IV65536 (2 stored cells)", "a time limit", sparseSeconds, 1, " s");
     Globals::releaseAll();
-    return sparseSeconds < 1.0 ? 0 : 1;
+    return ok ? 0 : 1;
 }

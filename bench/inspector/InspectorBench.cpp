@@ -3,10 +3,9 @@
 // a current form of 300 fields. Timed side by side with filling a two-level
 // QStandardItemModel with the same entries; prints both medians and their
 // ratio, and exits non-zero when a page takes 50 ms or more or over 3x the
-// model.
-// Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_inspector
+// model. Runs offscreen; a prompt ends the run (see ScriptedPrompts.h).
 
-#include "../BenchSupport.h"
+#include "../ProgramRun.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -14,6 +13,7 @@
 #include "inspector/clsPropView.h"
 #include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
+#include "project/Components.h"
 #include "project/Fields.h"
 #include "project/Forms.h"
 #include "sheet/F1Book.h"
@@ -52,9 +52,7 @@ void addFields(Form &form, const QString &prefix, bool markers)
 
 int main(int argc, char *argv[])
 {
-    const bench::PrivateHome home;
-    QApplication app(argc, argv);
-    wiring::install();
+    bench::ProgramRun run(argc, argv);
 
     clsApp &velmo = Globals::App();
     velmo.Create();
@@ -63,7 +61,11 @@ int main(int argc, char *argv[])
     for (int k = 1; k <= kContainers; ++k) {
         forms->Create();
         auto form = forms->Item(automation::Variant(forms->CurId));
+        // Renamed as the form's properties dialog does: its setting and its
+        // component record, so the next new form's default name is free.
         form->setName(QStringLiteral("Box%1").arg(k));
+        Components &registry = Globals::ProjectComponents();
+        registry.Item(QVariant(registry.IDbyObjID(form->Key())))->ObjName = form->Name();
         form->setControlContainer(true);
         addFields(*form, QStringLiteral("fldBox%1_").arg(k), false);
         formNames << form->Name();
@@ -98,7 +100,8 @@ int main(int argc, char *argv[])
     std::printf("Control entries: %d\n", entries);
     std::printf("field page load: %.2f ms (median of %d)\n", p, kRounds);
     std::printf("QStandardItemModel fill: %.2f ms\n", m);
-    std::printf("ratio: %.2f (bound: 3; page bound: 50 ms)\n", p / m);
+    bool ok = bench::result("field page load", "QStandardItemModel fill", p / m, 3);
+    ok &= bench::result("field page load", "a time limit", p, 50, " ms");
     Globals::releaseAll();
-    return p < 50 && p <= 3 * m ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -2,11 +2,12 @@
 // group footers and the summary: Create plus printing the output to PDF,
 // against its baseline in the same run: reading the same records, setting
 // the same cell texts into a fresh workbook and printing that to PDF.
-// Targets: a ratio of at most 2; time per row at the larger size within 1.5
-// of that at the smaller one; resident growth under 200 MB. A sheet holds
-// 65 536 rows, so the sizes are 6 000 and 60 000 (argument: one size).
+// Goals: a ratio of at most 2; time per row at the larger size within 1.5
+// of that at the smaller one; resident growth under 200 MB. Sizes: 2 000 and
+// 20 000 rows, 6 000 and 60 000 with --full, or the sizes given; a size whose
+// report the sheet cannot hold is refused.
 
-#include "../BenchSupport.h"
+#include "../ProgramRun.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -20,6 +21,7 @@
 #include "project/Form.h"
 #include "project/Forms.h"
 #include "report/clsReport.h"
+#include "sheet/CellArea.h"
 #include "sheet/F1Book.h"
 #include "sheet/print/SheetPrinting.h"
 #include "view/View.h"
@@ -34,14 +36,11 @@
 #include <unistd.h>
 
 namespace {
-double residentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
+using bench::residentMegabytes;
+constexpr int kGroups = 100;
+// The report's rows: a header, each group's heading and footer, the records
+// and the summary.
+constexpr int kMostRecords = sheet::kMaxRow - 2 * kGroups - 2;
 
 struct Timing {
     double report = 0, baseline = 0, growth = 0;
@@ -53,8 +52,9 @@ Timing measure(int rows, const QString &folder)
     auto db = dao::DBEngine::instance().workspaces(0)->createDatabase(file);
     db->execute(QStringLiteral("CREATE TABLE T (G INTEGER, A TEXT, B INTEGER, C REAL, D TEXT)"));
     db->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                               " INSERT INTO T SELECT i % 100, 'name ' || i, i, i * 0.5, 'text' FROM n")
-                    .arg(rows));
+                               " INSERT INTO T SELECT i % %2, 'name ' || i, i, i * 0.5, 'text' FROM n")
+                    .arg(rows)
+                    .arg(kGroups));
     db->close();
     Globals::App().Create();
     Globals::SQL().Connect(file, QStringLiteral(";"));
@@ -82,7 +82,7 @@ Timing measure(int rows, const QString &folder)
     const QString sql = QStringLiteral("SELECT G, A, B, C, D FROM T ORDER BY G, B");
 
     Timing timing;
-    const double before = residentMb();
+    const double before = residentMegabytes();
     sheet::SheetPrinting::setPdfOutput(QDir(folder).filePath(QStringLiteral("report.pdf")));
     QElapsedTimer t;
     t.start();
@@ -91,7 +91,7 @@ Timing measure(int rows, const QString &folder)
         std::printf("Create failed\n");
     view->Grid()->FilePrint(false);
     timing.report = t.nsecsElapsed() / 1e9;
-    timing.growth = residentMb() - before;
+    timing.growth = residentMegabytes() - before;
 
     sheet::SheetPrinting::setPdfOutput(QDir(folder).filePath(QStringLiteral("baseline.pdf")));
     t.restart();
@@ -113,21 +113,28 @@ Timing measure(int rows, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    bench::prepareOffscreenRun();
-    const bench::PrivateHome home;
-    QApplication app(argc, argv);
-    wiring::install();
-    QList<int> sizes = {6000, 60000};
-    if (argc > 1)
-        sizes = {QString::fromLocal8Bit(argv[1]).toInt()};
-    QList<double> perRow;
+    bench::ProgramRun run(argc, argv);
+    const bench::PrivateHome &home = run.home();
+    const std::vector<int> sizes = bench::sizes(argc, argv, {2000, 20000}, {6000, 60000});
+    for (int rows : sizes) {
+        if (rows > kMostRecords) {
+            std::fprintf(stderr, "%d rows do not fit: a sheet holds a report of at most %d records\n", rows,
+                         kMostRecords);
+            return 2;
+        }
+    }
+    bool ok = true;
+    QList<double> costs;
     for (int rows : sizes) {
         const Timing t = measure(rows, home.path());
-        perRow << t.report / rows;
-        std::printf("%d rows: report + PDF %.2f s; baseline %.2f s; ratio %.2f (target <= 2); resident growth %.0f MB\n",
-                    rows, t.report, t.baseline, t.report / t.baseline, t.growth);
+        costs << t.report;
+        std::printf("%d rows: report + PDF %.2f s; baseline %.2f s; resident growth %.0f MB\n", rows, t.report,
+                    t.baseline, t.growth);
+        const QByteArray what = QByteArray::number(rows) + " rows: report + PDF";
+        ok &= bench::result(what.constData(), "same records into a fresh workbook + PDF", t.report / t.baseline, 2);
+        ok &= bench::result(what.constData(), "a resident-memory limit", t.growth, 200, " MB");
     }
-    if (perRow.size() == 2)
-        std::printf("time per row, %d against %d rows: %.2f (target <= 1.5)\n", sizes[1], sizes[0], perRow[1] / perRow[0]);
-    return 0;
+    if (sizes.size() == 2)
+        ok &= bench::growth("report + PDF", sizes[0], costs[0], sizes[1], costs[1], 1.5);
+    return ok ? 0 : 1;
 }

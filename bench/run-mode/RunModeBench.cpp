@@ -6,6 +6,7 @@
 // after the first (bound 10 MB). Exits non-zero when a bound is missed.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_run_mode
 
+#include "../ScriptedPrompts.h"
 #include "../BenchSupport.h"
 #include "KeystashRegistration.h"
 #include "app/Wiring.h"
@@ -96,6 +97,7 @@ int main(int argc, char *argv[])
     const bench::PrivateHome home;
     QApplication application(argc, argv);
     wiring::install();
+    bench::ScriptedPrompts prompts;
     if (callKeystash("DllRegisterServer") != S_OK) {
         std::puts("Keystash could not be registered");
         return 1;
@@ -127,15 +129,16 @@ int main(int argc, char *argv[])
     }
     const double b = median(baseline), t = median(trips);
     std::printf("baseline (save + load + LoadObj + LoadCode, %d forms x %d fields): %.1f ms\n", kForms, kFields, b);
-    std::printf("round trip: %.1f ms, ratio %.2f (bound 2)\n", t, t / b);
+    std::printf("round trip: %.1f ms\n", t);
 
     roundTrip();
     const double first = residentMegabytes();
     for (int trip = 1; trip < kMemoryTrips; ++trip)
         roundTrip();
     const double last = residentMegabytes();
-    std::printf("resident memory after 1 trip %.1f MB, after %d trips %.1f MB, growth %.1f MB (bound 10)\n", first,
-                kMemoryTrips, last, last - first);
+    std::printf("resident memory after 1 trip %.1f MB, after %d trips %.1f MB\n", first, kMemoryTrips, last);
+    bool ok = bench::result("round trip to run mode and back", "save + load + scripts loaded", t / b, 2);
+    ok &= bench::result("resident growth over the round trips", "a memory limit", last - first, 10, " MB");
     Globals::releaseAll();
-    return t <= 2 * b && last - first <= 10 ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -4,9 +4,13 @@
 //  1. after one change, how many formulas are evaluated (only the dependents);
 //  2. a full Recalc against the same expressions in compiled C++: over plain
 //     arrays holding the same values, and reading and writing the same cells
-//     of the sheet's own cell store (so the ratio shows the engine's own cost).
-// Build in Release for meaningful numbers: cmake -DCMAKE_BUILD_TYPE=Release.
+//     of the sheet's own cell store (so the ratio shows the engine's own cost);
+//  3. the cost of that change per formula it evaluates against a full
+//     Recalc's per formula.
+// Goals: Recalc at most 20x the arrays; a change no dearer per formula than
+// a full Recalc.
 
+#include "../BenchSupport.h"
 #include "sheet/F1Book.h"
 #include "sheet/formula/SheetFormulaEngine.h"
 
@@ -27,10 +31,10 @@ const int kRepeats = qEnvironmentVariableIsSet("VELMO_BENCH_REPEATS")
                          : 9;
 
 template <typename F>
-double bestSeconds(F &&work)
+double bestSeconds(F &&work, int repeats = kRepeats)
 {
     double best = 1e300;
-    for (int i = 0; i < kRepeats; ++i) {
+    for (int i = 0; i < repeats; ++i) {
         QElapsedTimer timer;
         timer.start();
         work();
@@ -47,6 +51,9 @@ double valueB(int r) { return (r % 13) - 6; }
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+#ifndef NDEBUG
+    std::printf("note: built without optimisation; times are not representative\n");
+#endif
     auto &engine = dynamic_cast<sheet::formula::SheetFormulaEngine &>(*sheet::FormulaEngine::current());
 
     sheet::F1Book grid;
@@ -73,10 +80,16 @@ int main(int argc, char **argv)
     const int mid = kRows / 2;
     grid.setNumberRC(mid, 1, 1000);
     const qsizetype afterA = engine.lastEvaluationCount();
-    timer.restart();
     grid.setNumberRC(mid, 2, 1000);
-    const double changeB = double(timer.nsecsElapsed()) / 1e9;
     const qsizetype afterB = engine.lastEvaluationCount();
+    // The change and a full Recalc side by side, alternating, best of each:
+    // what the machine's other load does falls on both alike.
+    double changeB = 1e300, recalcBeside = 1e300;
+    for (int i = 0; i < kRepeats; ++i) {
+        changeB = std::min(changeB, bestSeconds([&] { grid.setNumberRC(mid, 2, 1000 + (i + 1) % 2); }, 1));
+        recalcBeside = std::min(recalcBeside, bestSeconds([&] { grid.Recalc(); }, 1));
+    }
+    grid.setNumberRC(mid, 2, 1000);
 
     // The same expressions in compiled C++ over the same values in arrays.
     std::vector<double> a(kRows + 1), b(kRows + 1), c(kRows + 1), d(kRows + 1);
@@ -108,11 +121,17 @@ int main(int argc, char **argv)
     std::printf("full Recalc: %lld formulas evaluated; first %.4f s (orders the graph), then %.4f s\n",
                 static_cast<long long>(fullCount), firstRecalc, recalc);
     std::printf("one change of A%d: %lld formula(s) evaluated (expected 1)\n", mid, static_cast<long long>(afterA));
-    std::printf("one change of B%d: %lld formulas evaluated (expected %d) in %.4f s\n", mid,
-                static_cast<long long>(afterB), 1 + kRows - mid + 1, changeB);
-    std::printf("compiled C++ over arrays: %.6f s -> Recalc / arrays = %.1fx (target <= 50x)\n", arrays,
-                recalc / arrays);
-    std::printf("compiled C++ over the sheet's cells: %.6f s -> Recalc / cells = %.1fx\n", store, recalc / store);
+    const qsizetype expectedB = 1 + kRows - mid + 1;
+    std::printf("one change of B%d: %lld formulas evaluated (expected %lld) in %.4f s\n", mid,
+                static_cast<long long>(afterB), static_cast<long long>(expectedB), changeB);
+    std::printf("compiled C++ over arrays: %.6f s; over the sheet's cells: %.6f s (Recalc / cells = %.1fx)\n",
+                arrays, store, recalc / store);
     std::printf("results equal: %s\n", same ? "yes" : "NO");
-    return same ? 0 : 1;
+    bool ok = bench::result("full Recalc of 100 000 formulas", "compiled C++ over plain arrays", recalc / arrays, 20);
+    ok &= bench::result("one change, per formula evaluated", "a full Recalc, per formula",
+                        (changeB / double(afterB)) / (recalcBeside / double(fullCount)), 1);
+    ok &= bench::result("formulas a change evaluates, beyond its dependants", "none",
+                        double(std::abs(afterA - 1) + std::abs(afterB - expectedB)), 0);
+    ok &= bench::result("results differing from compiled C++", "none", same ? 0 : 1, 0);
+    return ok ? 0 : 1;
 }

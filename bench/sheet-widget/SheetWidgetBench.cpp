@@ -2,9 +2,9 @@
 // cells, and scrolls it a page at a time, side by side with a QTableView over
 // a QStandardItemModel holding the same cells with the same fonts, colours and
 // alignment; prints the time ratios and the growth of resident memory over the
-// scrolling. Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_sheet_widget
-// (build in Release for meaningful numbers).
+// scrolling. Goal: each at most half the QTableView's time. Runs offscreen.
 
+#include "../BenchSupport.h"
 #include "sheet/F1Book.h"
 #include "sheet/widget/SheetControl.h"
 
@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -108,6 +109,7 @@ void nextPage(QScrollBar *bar)
 
 int main(int argc, char **argv)
 {
+    bench::prepareOffscreenRun();
     QApplication app(argc, argv);
     const QSize screen(1920, 1080);
 
@@ -136,36 +138,39 @@ int main(int argc, char **argv)
     paint(control.viewport());
     paint(table.viewport());
 
-    const double sheetPaint = seconds([&] {
-        for (int i = 0; i < kRounds; ++i)
-            paint(control.viewport());
-    });
-    const double tablePaint = seconds([&] {
-        for (int i = 0; i < kRounds; ++i)
-            paint(table.viewport());
-    });
+    // The two side by side, frame by frame, and the median frame of each, so
+    // that load from elsewhere on the machine falls on both alike.
+    std::vector<double> sheetFrames, tableFrames;
+    for (int i = 0; i < kRounds; ++i) {
+        sheetFrames.push_back(seconds([&] { paint(control.viewport()); }));
+        tableFrames.push_back(seconds([&] { paint(table.viewport()); }));
+    }
+    const double sheetPaint = bench::median(sheetFrames), tablePaint = bench::median(tableFrames);
 
-    const long before = residentBytes();
-    const double sheetScroll = seconds([&] {
-        for (int i = 0; i < kRounds * 5; ++i) {
+    sheetFrames.clear();
+    tableFrames.clear();
+    long growth = 0;
+    for (int i = 0; i < kRounds * 5; ++i) {
+        const long before = residentBytes();
+        sheetFrames.push_back(seconds([&] {
             nextPage(control.verticalScrollBar());
             paint(control.viewport());
-        }
-    });
-    const long growth = residentBytes() - before;
-    const double tableScroll = seconds([&] {
-        for (int i = 0; i < kRounds * 5; ++i) {
+        }));
+        growth += residentBytes() - before;
+        tableFrames.push_back(seconds([&] {
             nextPage(table.verticalScrollBar());
             paint(table.viewport());
-        }
-    });
+        }));
+    }
+    const double sheetScroll = bench::median(sheetFrames), tableScroll = bench::median(tableFrames);
 
     std::printf("cells: %d (%d rows x %d columns), viewport %dx%d, top row after scrolling: %d\n", kRows * kCols,
                 kRows, kCols, screen.width(), screen.height(), book.TopRow());
-    std::printf("paint  : sheet %.3f ms, QTableView %.3f ms, ratio %.2f (target <= 2)\n",
-                sheetPaint * 1000 / kRounds, tablePaint * 1000 / kRounds, sheetPaint / tablePaint);
-    std::printf("scroll : sheet %.3f ms, QTableView %.3f ms per page, ratio %.2f (target <= 2)\n",
-                sheetScroll * 1000 / (kRounds * 5), tableScroll * 1000 / (kRounds * 5), sheetScroll / tableScroll);
+    std::printf("paint  : sheet %.3f ms, QTableView %.3f ms (median frames)\n", sheetPaint * 1000, tablePaint * 1000);
+    std::printf("scroll : sheet %.3f ms, QTableView %.3f ms per page (median)\n", sheetScroll * 1000,
+                tableScroll * 1000);
     std::printf("resident memory growth over %d page scrolls: %ld bytes\n", kRounds * 5, growth);
-    return 0;
+    bool ok = bench::result("paint a 1920x1080 viewport", "QTableView, same cells", sheetPaint / tablePaint, 0.5);
+    ok &= bench::result("scroll a page and paint", "QTableView, same cells", sheetScroll / tableScroll, 0.5);
+    return ok ? 0 : 1;
 }

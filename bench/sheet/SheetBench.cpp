@@ -4,8 +4,9 @@
 //  2. writing and reading back the native file of those cells against the
 //     same (row, column, value) triples through a plain QDataStream;
 //  3. growth of resident memory per numeric cell with one shared format.
-// Build in Release for meaningful numbers: cmake -DCMAKE_BUILD_TYPE=Release.
+// Goals: ratios at most 3, at most 48 bytes per cell.
 
+#include "../BenchSupport.h"
 #include "sheet/F1Book.h"
 #include "sheet/WorkbookFile.h"
 
@@ -136,13 +137,12 @@ int main(int argc, char **argv)
         sink = back.NumberRC(rowOf(kCells - 1), colOf(kCells - 1));
     });
 
-    std::printf("NumberRC set+get %d cells: %.3f s, unordered_map %.3f s, ratio %.2f (limit 3)\n", kCells, sheetTime,
-                mapTime, sheetTime / mapTime);
-    std::printf("native file write+read: %.3f s, QDataStream triples %.3f s, ratio %.2f (limit 3)\n", nativeTime,
-                streamTime, nativeTime / streamTime);
-    std::printf("resident memory growth: %.1f bytes per numeric cell with a shared format (limit 48)\n",
-                double(growth) / kCells);
+    std::printf("NumberRC set+get %d cells: %.3f s, unordered_map %.3f s\n", kCells, sheetTime, mapTime);
+    std::printf("native file write+read: %.3f s, QDataStream triples %.3f s\n", nativeTime, streamTime);
     std::printf("resident memory growth, %d rows x %d columns: %.1f bytes per cell\n", kNarrowRows, kNarrowCols,
                 double(narrowGrowth) / (kNarrowRows * kNarrowCols));
-    return 0;
+    bool ok = bench::result("NumberRC set + get, 1 000 000 cells", "std::unordered_map", sheetTime / mapTime, 3);
+    ok &= bench::result("native file write + read", "QDataStream of the triples", nativeTime / streamTime, 3);
+    ok &= bench::result("resident growth per numeric cell", "a memory limit", double(growth) / kCells, 48, " B");
+    return ok ? 0 : 1;
 }

@@ -4,7 +4,6 @@
 // note) of a given number of rows in an SQLite file, and the process's
 // resident memory.
 
-#include "app/Wiring.h"
 #include "data/clsODBC.h"
 
 #include <QFile>
@@ -41,16 +40,11 @@ inline void createBigTable(const QString &path, int rows)
     QSqlDatabase::removeDatabase(QStringLiteral("create"));
 }
 
-// The program's services wired (after the QApplication exists) and its
-// connection on the table: the file named on the command line, else one made
-// in the folder with that many rows. Gives the file's path.
-inline QString connectBigTable(int argc, char **argv, const QTemporaryDir &dir, int rows)
+// The program's connection on a table of that many rows, made in the folder
+// (once per size). Gives the file's path.
+inline QString connectBigTable(const QTemporaryDir &dir, int rows)
 {
-    wiring::install();
-#ifndef NDEBUG
-    std::printf("note: built without optimisation; times are not representative\n");
-#endif
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("big.db"));
+    const QString path = dir.filePath(QStringLiteral("big%1.db").arg(rows));
     if (!QFile::exists(path))
         createBigTable(path, rows);
     Globals::SQL().DBname = path;

@@ -3,9 +3,8 @@
 // and reading the criterion's field. Each runs on a fresh recordset of the
 // data control, walk first, then Find. Target: Find <= 2x the walk's time,
 // its resident growth <= the larger of 1.2x the walk's and the walk's + 16 MiB.
-//
-// Usage: bench_data_tab_find [database file]   (created when missing)
 
+#include "../ProgramRun.h"
 #include "BigTable.h"
 
 #include "app/Wiring.h"
@@ -75,10 +74,9 @@ Measure measure(const QString &path, Phase phase)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::ProgramRun run(argc, argv);
     QTemporaryDir dir;
-    const QString path = connectBigTable(argc, argv, dir, Rows);
+    const QString path = connectBigTable(dir, Rows);
 
     qint64 walked = 0;
     const Measure walk = measure(path, [&walked](DataControl &control, DataGrid &) {
@@ -89,8 +87,7 @@ int main(int argc, char **argv)
         }
     });
 
-    ui::ScriptedResponder answers;
-    ui::PromptService::setResponder(&answers);
+    ui::ScriptedResponder &answers = run.prompts().responder();
     QString found;
     const Measure find = measure(path, [&found, &answers](DataControl &control, DataGrid &grid) {
         DataNavigator navigator(&control, &grid);
@@ -99,7 +96,6 @@ int main(int argc, char **argv)
         navigator.ButtonClick(QStringLiteral("Find"));
         found = control.Recordset()->fields()->item(QStringLiteral("id"))->value().toString();
     });
-    ui::PromptService::setResponder(nullptr);
 
     const double ratio = find.seconds / std::max(walk.seconds, 1e-9);
     const long allowedKiB = std::max(long(walk.growthKiB * 1.2), walk.growthKiB + 16 * 1024);
@@ -107,7 +103,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(walked));
     std::printf("find: %.3f s, resident growth %ld MiB (found id %s, prompts left %d)\n", find.seconds,
                 find.growthKiB / 1024, qPrintable(found), int(answers.pendingCount()));
-    std::printf("ratio find / walk: %.2f (target <= 2), growth %s (allowed %ld MiB)\n", ratio,
-                find.growthKiB <= allowedKiB ? "within" : "OVER", allowedKiB / 1024);
-    return 0;
+    bool ok = bench::result("Find of the last of 1 000 000 rows", "a MoveNext walk", ratio, 2);
+    ok &= bench::result("Find's resident growth", "the walk's allowance", double(find.growthKiB) / allowedKiB, 1);
+    return ok ? 0 : 1;
 }

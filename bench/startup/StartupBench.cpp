@@ -109,6 +109,6 @@ int main(int argc, char *argv[])
             return 1;
     }
     const bool ok = bench::report("velmo on the demo, first paint", bench::median(velmo), bench::median(baseline), 3.0,
-                                  1000.0);
+                                  1000.0, "a minimal Qt main window");
     return ok ? 0 : 1;
 }

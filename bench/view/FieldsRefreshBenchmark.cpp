@@ -6,7 +6,7 @@
 // ratio of at most 2.0 (default) and 1.5 (values only). Also reports how much
 // the resident memory grew.
 
-#include "../BenchSupport.h"
+#include "../ProgramRun.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -56,10 +56,8 @@ QString columnName(int i)
 
 int main(int argc, char **argv)
 {
-    bench::prepareOffscreenRun();
-    const bench::PrivateHome home;
-    QApplication app(argc, argv);
-    wiring::install();
+    bench::ProgramRun run(argc, argv);
+    const bench::PrivateHome &home = run.home();
     Globals::App().Create();
 
     const QString file = QDir(home.path()).filePath(QStringLiteral("wide.db"));
@@ -122,11 +120,11 @@ int main(int argc, char **argv)
     const double baseline = t.nsecsElapsed() / 1e6;
     (void)grid;
 
-    std::printf("Fields.Refresh default: %.0f ms, ratio %.2f (target <= 2.0)\n", byDefault, byDefault / baseline);
-    std::printf("Fields.Refresh values only: %.0f ms, ratio %.2f (target <= 1.5)\n", valuesOnly,
-                valuesOnly / baseline);
+    std::printf("Fields.Refresh default: %.0f ms; values only: %.0f ms\n", byDefault, valuesOnly);
     std::printf("baseline (raw reads + direct cells): %.0f ms; resident growth %.0f MB\n", baseline,
                 grown / 1048576.0);
+    bool ok = bench::result("Fields.Refresh, default", "raw reads + cells set directly", byDefault / baseline, 2);
+    ok &= bench::result("Fields.Refresh, values only", "raw reads + cells set directly", valuesOnly / baseline, 1.5);
     Globals::releaseAll();
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 // And the pick list's LoadFromRS of 50 000 rows against filling a list
 // widget with the same texts at once and sorting once; target at most 2.
 
-#include "../BenchSupport.h"
+#include "../ProgramRun.h"
 #include "app/Wiring.h"
 #include "core/CurrentFolder.h"
 #include "core/GlobalServices.h"
@@ -49,20 +49,17 @@ double medianMs(const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
-void report(const char *what, double measured, double baseline, double target)
+bool report(const char *what, double measured, double baseline, double goal, const char *anchor)
 {
-    const double ratio = measured / baseline;
-    std::printf("%-28s %9.1f ms  baseline %9.1f ms  ratio %.2f (target <= %.1f) %s\n", what, measured, baseline, ratio,
-                target, ratio <= target ? "ok" : "MISSED");
+    std::printf("%-28s %9.1f ms  baseline %9.1f ms\n", what, measured, baseline);
+    return bench::result(what, anchor, measured / baseline, goal);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    bench::prepareOffscreenRun();
-    const bench::PrivateHome home;
-    QApplication app(argc, argv);
-    wiring::install();
+    bench::ProgramRun program(argc, argv);
+    const bench::PrivateHome &home = program.home();
     Globals::App().Create();
     CurrentFolder::set(home.path());
     auto form = Globals::App().Forms()->Item(automation::Variant(int32_t(1)));
@@ -77,11 +74,11 @@ int main(int argc, char **argv)
 
     const double excel = medianMs([&] { view->ExportToExcel(dir.filePath("export.xlsx"), false, false); });
     const double excelBase = medianMs([&] { run.Write(dir.filePath("base.xlsx"), sheet::SheetFileTypes::Excel); });
-    report("ExportToExcel", excel, excelBase, 1.3);
+    bool ok = report("ExportToExcel", excel, excelBase, 1.3, "the sheet's own .xlsx writer");
     const double html = medianMs([&] { view->ExportToHTML(dir.filePath("export.htm"), false, false); });
     const double htmlBase =
         medianMs([&] { run.Write(dir.filePath("base.htm"), sheet::SheetFileTypes::HtmlWithFormats); });
-    report("ExportToHTML", html, htmlBase, 1.3);
+    ok &= report("ExportToHTML", html, htmlBase, 1.3, "the sheet's own HTML writer");
 
     const QString file = dir.filePath("pick.db");
     auto db = dao::DBEngine::instance().workspaces(0)->createDatabase(file);
@@ -111,9 +108,9 @@ int main(int argc, char **argv)
         list.addItems(texts);
         list.sortItems();
     });
-    report("LoadFromRS", load, loadBase, 2.0);
+    ok &= report("LoadFromRS", load, loadBase, 2.0, "a list widget filled at once");
     std::printf("entries loaded: %d\n", int(menu.ItemsCount()));
     // The main window and its controls go before the application object does.
     Globals::releaseAll();
-    return 0;
+    return ok ? 0 : 1;
 }

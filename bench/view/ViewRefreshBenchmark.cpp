@@ -3,7 +3,7 @@
 // CopyWorkbook of that workbook plus one Entry per field range. Target:
 // a ratio of at most 1.5.
 
-#include "../BenchSupport.h"
+#include "../ProgramRun.h"
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -29,10 +29,7 @@ constexpr int Runs = 5;
 
 int main(int argc, char **argv)
 {
-    bench::prepareOffscreenRun();
-    const bench::PrivateHome home;
-    QApplication app(argc, argv);
-    wiring::install();
+    bench::ProgramRun run(argc, argv);
     Globals::App().Create();
     auto form = Globals::App().Forms()->Item(automation::Variant(int32_t(1)));
     sheet::F1Book &grid = *form->Grid();
@@ -77,8 +74,8 @@ int main(int argc, char **argv)
         baseline.push_back(t.nsecsElapsed() / 1e6);
     }
     const double r = bench::median(refresh), b = bench::median(baseline);
-    std::printf("View.Refresh(2): %.1f ms; CopyWorkbook + %d entries: %.1f ms; ratio %.2f (target <= 1.5)\n", r,
-                int(ranges.size()), b, r / b);
+    std::printf("View.Refresh(2): %.1f ms; CopyWorkbook + %d entries: %.1f ms\n", r, int(ranges.size()), b);
+    const bool ok = bench::result("View.Refresh(2) of a large form", "CopyWorkbook + one entry per field", r / b, 1.5);
     Globals::releaseAll();
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -52,12 +52,17 @@ public:
     bool hasEnumerator() const { return member(DispIdNewEnum) != nullptr; }
 
     // Carries out a call on `self` (an object of this class). Method calls
-    // go straight to the member; the rest takes the general path.
+    // and property reads go straight to the member; the rest (assignments,
+    // arguments applied to what a property gives) takes the general path.
     Variant invoke(Object *self, DispId id, unsigned kinds, Args args) const
     {
         const MemberInfo *m = member(id);
-        if (m && (kinds & Method) && m->method)
-            return m->method(self, args);
+        if (m) {
+            if ((kinds & Method) && m->method)
+                return m->method(self, args);
+            if ((kinds & (Method | PropertyGet)) && m->getter && (args.empty() || !m->getter.params.empty()))
+                return m->getter(self, args);
+        }
         return invokeMember(m, self, kinds, args);
     }
 

@@ -754,7 +754,8 @@ void Recordset::update(int, bool)
     QSqlQuery query = m_connection->exec(sql, values);
     const bool returned = !returning.isEmpty() && query.next();
     const int row = m_rowCount;
-    m_values.insert(m_values.end(), m_buffer.begin(), m_buffer.end());
+    for (const QVariant &value : m_buffer)
+        m_values.push_back(value);
     ++m_rowCount;
     if (m_deletedCount > 0)
         m_deleted.push_back(false);
@@ -821,7 +822,7 @@ void Recordset::close()
     m_open = false;
     leaveEdit();
     m_stream.reset();
-    std::vector<QVariant>().swap(m_values);
+    QList<QVariant>().swap(m_values);
     m_rowCount = 0;
     m_position = -1;
     m_connection.reset(); // a closed recordset no longer keeps its database's connection open

@@ -2,6 +2,7 @@
 
 #include "Fields.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -138,7 +139,10 @@ private:
     std::vector<int> m_keyColumns; // result columns that identify a row
     std::shared_ptr<Fields> m_fields;
 
-    std::vector<QVariant> m_values; // row-major, m_columnCount per row (forward-only: the current row)
+    // Row-major, m_columnCount per row (forward-only: the current row). A
+    // QList, which grows by moving its bytes: a snapshot read into a vector
+    // spent a tenth of its time moving the values already read.
+    QList<QVariant> m_values;
     std::unique_ptr<QSqlQuery> m_stream; // forward-only: the open statement rows come from
     int m_streamed = 0;                  // forward-only: rows reached so far
     int m_serverCount = -1;              // on demand: the rows the server counted, -1 until asked

@@ -144,6 +144,44 @@ TEST(FormulaRecalc, FormulasReadANameWhereItNowPoints)
     EXPECT_EQ(g.TextRC(1, 2), "#NAME?");
 }
 
+// Once a full recalculation has ordered every formula, a change is ordered
+// from that order: the same formulas, precedents first, short way or not.
+TEST(FormulaRecalc, ChangesAfterAFullRecalcReachExactlyTheirDependents)
+{
+    F1Book g;
+    g.setSheetCount(2);
+    g.setAutoRecalc(false);
+    for (int r = 1; r <= 20; ++r)
+        g.setNumberRC(r, 1, r);
+    g.setFormulaRC(1, 3, "A1");
+    for (int r = 2; r <= 20; ++r)
+        g.setFormulaRC(r, 3, QStringLiteral("C%1+A%2").arg(r - 1).arg(r)); // running total
+    g.setFormulaRC(1, 4, "SUM(C18:C20)&\"\"");                            // text: the long way
+    g.setEntrySRC(2, 1, 1, "=Sheet1!C20*2");
+    g.setFormulaRC(5, 6, "A5*2"); // reads A5 only
+    g.setAutoRecalc(true);
+    g.Recalc();
+    EXPECT_EQ(engine().lastEvaluationCount(), 23);
+
+    g.setNumberRC(18, 1, 118); // C18..C20, D1 and the other sheet's A1
+    EXPECT_EQ(engine().lastEvaluationCount(), 5);
+    EXPECT_EQ(g.NumberRC(20, 3), 310);
+    EXPECT_EQ(g.TextRC(1, 4), QStringLiteral("%1").arg(271 + 290 + 310));
+    EXPECT_EQ(g.NumberSRC(2, 1, 1), 620);
+    EXPECT_EQ(g.NumberRC(5, 6), 10);
+
+    g.setNumberRC(5, 1, 0); // F5 and C5..C20, D1, the other sheet
+    EXPECT_EQ(engine().lastEvaluationCount(), 1 + 16 + 1 + 1);
+    EXPECT_EQ(g.NumberRC(5, 6), 0);
+    EXPECT_EQ(g.NumberSRC(2, 1, 1), 610);
+
+    g.setFormulaRC(5, 6, "A6*2"); // the graph changed: ordered afresh
+    g.setNumberRC(5, 1, 5);
+    EXPECT_EQ(engine().lastEvaluationCount(), 16 + 1 + 1);
+    EXPECT_EQ(g.NumberRC(5, 6), 12);
+    EXPECT_EQ(g.NumberRC(20, 3), 310);
+}
+
 TEST(FormulaRecalc, LongChainsNeedNoDeepRecursion)
 {
     F1Book g;

@@ -183,13 +183,16 @@ std::vector<CellKey> DependencyGraph::order(const std::vector<CellKey> &roots, Q
     return out;
 }
 
-std::vector<CellKey> DependencyGraph::orderAll(QSet<CellKey> *circular) const
+std::vector<CellKey> DependencyGraph::orderAll(QSet<CellKey> *circular,
+                                               QHash<CellKey, std::vector<CellKey>> *readersOut) const
 {
     // Kahn's algorithm taking the smallest ready cell first: where dependencies
     // allow, formulas come row by row, which keeps a sweep over the cells local.
     QHash<CellKey, int> waiting; // formulas each one still waits for
     waiting.reserve(m_nodes.size());
-    QHash<CellKey, std::vector<CellKey>> readers;
+    QHash<CellKey, std::vector<CellKey>> ownReaders;
+    QHash<CellKey, std::vector<CellKey>> &readers = readersOut ? *readersOut : ownReaders;
+    readers.clear();
     readers.reserve(m_nodes.size());
     for (auto it = m_nodes.cbegin(); it != m_nodes.cend(); ++it)
         waiting.insert(it.key(), 0);

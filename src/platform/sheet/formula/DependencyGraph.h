@@ -46,8 +46,10 @@ public:
     // not, in an order where each comes after what it reads. Formulas on a
     // circular chain go into `circular` (they are in the order too).
     std::vector<CellKey> order(const std::vector<CellKey> &roots, QSet<CellKey> *circular) const;
-    // Every formula of the graph in that order.
-    std::vector<CellKey> orderAll(QSet<CellKey> *circular) const;
+    // Every formula of the graph in that order; `readers`, when given, gets
+    // the formulas reading each formula directly (none: no entry).
+    std::vector<CellKey> orderAll(QSet<CellKey> *circular,
+                                  QHash<CellKey, std::vector<CellKey>> *readers = nullptr) const;
 
 private:
     struct AreaEntry {

@@ -11,6 +11,8 @@
 #include "../RangeText.h"
 #include "../Workbook.h"
 
+#include <algorithm>
+
 namespace sheet::formula {
 
 namespace {
@@ -212,14 +214,16 @@ SheetFormulaEngine::withFormulas(const BookState &st, const std::vector<CellKey>
 }
 
 void SheetFormulaEngine::evaluate(Workbook &book, const std::vector<std::pair<CellKey, const Compiled *>> &order,
-                                  const QSet<CellKey> &circular, const BookState *sweep)
+                                  const QSet<CellKey> &circular, const BookState *sweep,
+                                  const std::vector<uint32_t> *positions)
 {
-    size_t index = 0;
     const WorkbookCellSource source(book);
     int sheetNo = 0;
     CellStore *cells = nullptr;
-    for (const auto &[key, compiled] : order) {
-        const size_t at = index++;
+    const size_t count = positions ? positions->size() : order.size();
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = positions ? (*positions)[i] : i;
+        const auto &[key, compiled] = order[at];
         const int s = keySheet(key), row = keyRow(key), col = keyCol(key);
         if (s != sheetNo) {
             if (!book.hasSheet(s))
@@ -245,7 +249,71 @@ void SheetFormulaEngine::evaluate(Workbook &book, const std::vector<std::pair<Ce
             value = FormulaEvaluator(source, s, row, col).evaluate(*compiled->tree);
         cells->setFormulaValue(row, col, value);
     }
-    m_lastEvaluated = qsizetype(order.size());
+    m_lastEvaluated = qsizetype(count);
+}
+
+void SheetFormulaEngine::buildFullOrder(BookState &st)
+{
+    st.fullCircular.clear();
+    QHash<CellKey, std::vector<CellKey>> readers;
+    st.fullOrder = withFormulas(st, st.graph.orderAll(&st.fullCircular, &readers));
+    st.fullOps.clear();
+    st.fullOpStart.clear();
+    st.fullPosition.clear();
+    st.fullPosition.reserve(qsizetype(st.fullOrder.size()));
+    for (const auto &entry : st.fullOrder) {
+        st.fullPosition.insert(entry.first, uint32_t(st.fullOpStart.size()));
+        st.fullOpStart.push_back(uint32_t(st.fullOps.size()));
+        const auto &ops = entry.second->fast.ops();
+        st.fullOps.insert(st.fullOps.end(), ops.begin(), ops.end());
+    }
+    st.fullOpStart.push_back(uint32_t(st.fullOps.size()));
+    st.fullReaderStart.clear();
+    st.fullReaders.clear();
+    for (const auto &entry : st.fullOrder) {
+        st.fullReaderStart.push_back(uint32_t(st.fullReaders.size()));
+        if (const auto direct = readers.constFind(entry.first); direct != readers.cend())
+            for (CellKey reader : *direct)
+                if (const auto it = st.fullPosition.constFind(reader); it != st.fullPosition.cend())
+                    st.fullReaders.push_back(*it);
+    }
+    st.fullReaderStart.push_back(uint32_t(st.fullReaders.size()));
+    st.reached.assign(st.fullOrder.size(), 0);
+    st.fullOrderValid = true;
+}
+
+std::vector<uint32_t> SheetFormulaEngine::dependantsInFullOrder(BookState &st, const std::vector<CellKey> &roots) const
+{
+    std::vector<uint32_t> found;
+    for (CellKey root : roots)
+        if (const auto it = st.fullPosition.constFind(root); it != st.fullPosition.cend() && !st.reached[*it]) {
+            st.reached[*it] = 1;
+            found.push_back(*it);
+        }
+    for (size_t i = 0; i < found.size(); ++i) {
+        const uint32_t at = found[i];
+        for (uint32_t r = st.fullReaderStart[at]; r < st.fullReaderStart[at + 1]; ++r) {
+            const uint32_t reader = st.fullReaders[r];
+            if (!st.reached[reader]) {
+                st.reached[reader] = 1;
+                found.push_back(reader);
+            }
+        }
+    }
+    // Ascending positions: sorted when few, else read off the marks in order.
+    if (found.size() * 16 < st.reached.size()) {
+        std::sort(found.begin(), found.end());
+        for (uint32_t at : found)
+            st.reached[at] = 0;
+    } else {
+        found.clear();
+        for (uint32_t at = 0; at < st.reached.size(); ++at)
+            if (st.reached[at]) {
+                st.reached[at] = 0;
+                found.push_back(at);
+            }
+    }
+    return found;
 }
 
 void SheetFormulaEngine::cellsChanged(Workbook &book, int sheet, const CellArea &area)
@@ -261,6 +329,15 @@ void SheetFormulaEngine::cellsChanged(Workbook &book, int sheet, const CellArea 
     st.graph.forEachDependent(sheet, area, [&](CellKey k) { roots.push_back(k); });
     if (roots.empty())
         return;
+    // Without circular chains the whole graph's order, once made, orders any
+    // change's dependants too, at a fraction of a fresh ordering's cost.
+    if (st.fullOrderValid && st.fullCircular.isEmpty()) {
+        const std::vector<uint32_t> positions = dependantsInFullOrder(st, roots);
+        emit book.recalcStarted();
+        evaluate(book, st.fullOrder, st.fullCircular, &st, &positions);
+        emit book.recalcEnded();
+        return;
+    }
     QSet<CellKey> circular;
     const std::vector<CellKey> order = st.graph.order(roots, &circular);
     for (CellKey k : order)
@@ -269,6 +346,10 @@ void SheetFormulaEngine::cellsChanged(Workbook &book, int sheet, const CellArea 
     emit book.recalcStarted();
     evaluate(book, withFormulas(st, order), circular);
     emit book.recalcEnded();
+    // A change reaching a large share of the formulas pays for the whole
+    // order, which the next such change then uses.
+    if (circular.isEmpty() && order.size() * 8 > size_t(st.formulas.size()))
+        buildFullOrder(st);
 }
 
 void SheetFormulaEngine::recalculate(Workbook &book)
@@ -278,19 +359,8 @@ void SheetFormulaEngine::recalculate(Workbook &book)
         rebuild(book, st);
     std::vector<CellKey> renamed;
     refreshNames(book, st, renamed);
-    if (!st.fullOrderValid) {
-        st.fullCircular.clear();
-        st.fullOrder = withFormulas(st, st.graph.orderAll(&st.fullCircular));
-        st.fullOps.clear();
-        st.fullOpStart.clear();
-        for (const auto &entry : st.fullOrder) {
-            st.fullOpStart.push_back(uint32_t(st.fullOps.size()));
-            const auto &ops = entry.second->fast.ops();
-            st.fullOps.insert(st.fullOps.end(), ops.begin(), ops.end());
-        }
-        st.fullOpStart.push_back(uint32_t(st.fullOps.size()));
-        st.fullOrderValid = true;
-    }
+    if (!st.fullOrderValid)
+        buildFullOrder(st);
     st.circular = st.fullCircular;
     evaluate(book, st.fullOrder, st.fullCircular, &st);
 }

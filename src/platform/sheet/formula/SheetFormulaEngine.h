@@ -71,10 +71,22 @@ private:
         std::vector<uint32_t> fullOpStart;
         QSet<CellKey> fullCircular;
         bool fullOrderValid = false;
+        // With the full order: where each formula stands in it, and the
+        // formulas reading each one by position (entry i's readers are
+        // fullReaders[fullReaderStart[i] .. fullReaderStart[i + 1])), so a
+        // change finds and orders its dependants without hashing each one.
+        QHash<CellKey, uint32_t> fullPosition;
+        std::vector<uint32_t> fullReaderStart;
+        std::vector<uint32_t> fullReaders;
+        std::vector<uint8_t> reached; // scratch of the walk, all 0 between walks
     };
 
     BookState &state(Workbook &book);
     void rebuild(Workbook &book, BookState &st);
+    void buildFullOrder(BookState &st);
+    // The positions in the full order of `roots` and of every formula reading
+    // them, directly or not, ascending (the order to evaluate them in).
+    std::vector<uint32_t> dependantsInFullOrder(BookState &st, const std::vector<CellKey> &roots) const;
     // Brings the formulas of `area` up to date; the formula cells found there go to `inArea`.
     void sync(Workbook &book, BookState &st, int sheet, const CellArea &area, std::vector<CellKey> &inArea);
     void track(Workbook &book, BookState &st, CellKey key, const QString &text);
@@ -88,7 +100,8 @@ private:
     std::vector<std::pair<CellKey, const Compiled *>> withFormulas(const BookState &st,
                                                                     const std::vector<CellKey> &order) const;
     void evaluate(Workbook &book, const std::vector<std::pair<CellKey, const Compiled *>> &order,
-                  const QSet<CellKey> &circular, const BookState *sweep = nullptr);
+                  const QSet<CellKey> &circular, const BookState *sweep = nullptr,
+                  const std::vector<uint32_t> *positions = nullptr);
 
     QHash<const Workbook *, std::shared_ptr<BookState>> m_states;
     QObject m_context; // owns the connections to the workbooks

@@ -9,6 +9,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <optional>
+
 namespace sheet {
 
 namespace {
@@ -170,15 +173,16 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
             }
         }
 
-    // 2. grid lines
+    // 2. grid lines, as one-pixel fills (much cheaper than stroking lines)
     if (book.ShowGridLines() && book.SheetOption(SheetLayout::kViewModeOption) == 0) {
-        p.setPen(kGridColor);
         const int right = cols.back().start + cols.back().size;
         const int bottom = rows.back().start + rows.back().size;
         for (const auto &row : rows)
-            p.drawLine(layout.headerWidth(), row.start + row.size - 1, right, row.start + row.size - 1);
+            p.fillRect(QRect(layout.headerWidth(), row.start + row.size - 1, right - layout.headerWidth() + 1, 1),
+                       kGridColor);
         for (const auto &col : cols)
-            p.drawLine(col.start + col.size - 1, layout.headerHeight(), col.start + col.size - 1, bottom);
+            p.fillRect(QRect(col.start + col.size - 1, layout.headerHeight(), 1, bottom - layout.headerHeight() + 1),
+                       kGridColor);
     }
 
     // 3. merged blocks cover the grid lines inside them
@@ -188,7 +192,9 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
         p.fillRect(r, f.patternStyle == 1 ? color(f.patternFG) : color(ColorRef(book.BackColor())));
     }
 
-    // 4. texts
+    // 4. texts; the painter's font and pen change only when a cell needs others
+    uint32_t fontShown = UINT32_MAX;
+    std::optional<ColorRef> colorShown;
     auto drawText = [&](int row, int col, QRect rect, const CellData &d, const CellFormat &f, uint32_t fi,
                         const std::vector<SheetLayout::Line> *overflowCols) {
         if (f.hidden && wb.isProtected() && d.isFormula())
@@ -215,12 +221,22 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
         }
         int v = f.alignVertical == VAlignTop ? Qt::AlignTop : f.alignVertical == VAlignCenter ? Qt::AlignVCenter
                                                                                                 : Qt::AlignBottom;
-        const QFont font = this->font(f, fi, book.ViewScale());
-        p.setFont(font);
-        p.setPen(color(f.fontColor));
+        if (fi != fontShown) {
+            p.setFont(this->font(f, fi, book.ViewScale()));
+            fontShown = fi;
+        }
+        if (colorShown != f.fontColor) {
+            p.setPen(color(f.fontColor));
+            colorShown = f.fontColor;
+        }
         QRect clip = rect;
-        // A left-aligned text runs on over empty cells to its right.
-        if (overflowCols && h == Qt::AlignLeft && !f.wordWrap) {
+        // A left-aligned text runs on over empty cells to its right; not when
+        // the next column's cell holds something (no need to measure it then).
+        const auto firstRight = overflowCols ? std::find_if(overflowCols->begin(), overflowCols->end(),
+                                                            [col](const auto &next) { return next.index > col; })
+                                             : std::vector<SheetLayout::Line>::const_iterator();
+        if (overflowCols && h == Qt::AlignLeft && !f.wordWrap && firstRight != overflowCols->end()
+            && !sheet.cells.cell(row, firstRight->index).hasContent()) {
             const int width = p.fontMetrics().horizontalAdvance(text) + 4;
             for (const auto &next : *overflowCols) {
                 if (next.index <= col || clip.width() >= width)

@@ -1,0 +1,33 @@
+#pragma once
+
+// What a benchmark of the whole program starts with: offscreen, a private
+// home, the application object, the windows wired into the model as velmo's
+// main() does, and every prompt sent to the scripted responder. Made first
+// thing in main(); the benchmark releases the globals before it ends.
+
+#include "BenchSupport.h"
+#include "ScriptedPrompts.h"
+
+#include "app/Wiring.h"
+
+#include <QApplication>
+
+namespace bench {
+
+class ProgramRun {
+public:
+    ProgramRun(int &argc, char **argv) : m_app(argc, argv) { wiring::install(); }
+
+    const PrivateHome &home() const { return m_home; }
+    ScriptedPrompts &prompts() { return m_prompts; }
+
+private:
+    struct Offscreen {
+        Offscreen() { prepareOffscreenRun(); }
+    } m_offscreen;
+    PrivateHome m_home;
+    QApplication m_app;
+    ScriptedPrompts m_prompts;
+};
+
+} // namespace bench
