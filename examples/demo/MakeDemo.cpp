@@ -1,8 +1,11 @@
 // Builds the demo application: an SQLite database of a small trading company
 // and a project with its forms (record cards, an order with its lines, a
 // cross-tab, a report), a Global module and a menu tree. Usage:
-//   velmo-make-demo <folder>
-// Writes <folder>/demo.db, <folder>/Demo.vmp and its form files.
+//   velmo-make-demo <folder>      writes <folder>/demo.db, <folder>/Demo.vmp,
+//                                 its form files and <folder>/demo-version
+//   velmo-make-demo --version     prints the version of the demo it makes
+//   velmo-make-demo --place-window  gives the user's main window a size that
+//                                 shows the demo's forms, unless it has one
 #include "app/Wiring.h"
 #include "core/AppSettings.h"
 #include "core/CurrentFolder.h"
@@ -24,6 +27,8 @@
 #include "sheet/F1Book.h"
 #include "sheet/SheetObject.h"
 #include "sheet/Workbook.h"
+#include "fileio/AtomicFile.h"
+#include "ui/PerUserSettings.h"
 #include "ui/PromptService.h"
 
 #include <QApplication>
@@ -37,6 +42,24 @@
 #include <initializer_list>
 
 namespace {
+
+// Raised whenever the demo changes, so that tools/run-demo.sh replaces a
+// demo made by an older generator.
+constexpr int DemoVersion = 2;
+
+// The main window's first placement, in twips, for a user who has none:
+// what an installer would write. The program's own first size is too small
+// for the demo's lists.
+void placeWindowOnce()
+{
+    const QString app = QStringLiteral("Velmora"), section = QStringLiteral("Settings");
+    if (!ui::PerUserSettings::GetSetting(app, section, QStringLiteral("MainWidth")).isEmpty())
+        return;
+    const std::pair<const char *, int> placement[] = {
+        {"MainLeft", 600}, {"MainTop", 600}, {"MainWidth", 17700}, {"MainHeight", 11400}};
+    for (const auto &[key, twips] : placement)
+        ui::PerUserSettings::SaveSetting(app, section, QString::fromLatin1(key), QString::number(twips));
+}
 
 // Nothing may wait for a person here: every prompt is printed and refused.
 class RefusingResponder : public ui::PromptResponder {
@@ -53,51 +76,346 @@ public:
     int count = 0;
 };
 
+// A column of a record card: its caption, what it holds (Text up to `size`
+// characters, a Number, a whole number) and whether it must be filled in.
+enum class Kind { Text, Number, Whole };
+
 struct Column {
     const char *name;
     const char *caption;
+    Kind kind = Kind::Text;
+    int size = 0;
+    bool required = false;
 };
 
 struct FormPlan {
     const char *name;
     const char *caption;
+    const char *noun;  // one record, in a sentence ("customer")
+    const char *key;   // the table's key column
     const char *query;
     QList<Column> columns;
-    const char *check; // VBScript run before an update; "Exit Sub" refuses it
+    const char *uses;  // SQL counting the orders that use a record, its key appended
+    const char *newValues; // VBScript setting the columns a new record needs beyond the card's
 };
 
-// Record stepping for a form that keeps its query in recordset 0 and shows
-// the current record through its own ShowRecord.
-QString navigationScript(const QString &query)
+// VBScript of the demo's forms, written as text with @NAME@ marks that the
+// generator fills in; the scripts keep the CR LF line ends of Windows.
+QString vbs(const char *text, const QList<std::pair<const char *, QString>> &marks)
 {
-    return QStringLiteral("Sub Form_Show()\r\n If ActiveForm.View.Query(\"%1\", 0, 2) Then ShowRecord\r\nEnd Sub\r\n"
-                          "Sub Form_Refresh()\r\n Form_Show\r\nEnd Sub\r\n"
-                          "Sub Form_GoTop()\r\n ActiveForm.View.RS(0).MoveFirst : ShowRecord\r\nEnd Sub\r\n"
-                          "Sub Form_GoBottom()\r\n ActiveForm.View.RS(0).MoveLast : ShowRecord\r\nEnd Sub\r\n"
-                          "Sub Form_GoNext()\r\n Set rs = ActiveForm.View.RS(0)\r\n rs.MoveNext\r\n"
-                          " If rs.EOF Then rs.MoveLast\r\n ShowRecord\r\nEnd Sub\r\n"
-                          "Sub Form_GoPrevious()\r\n Set rs = ActiveForm.View.RS(0)\r\n rs.MovePrevious\r\n"
-                          " If rs.BOF Then rs.MoveFirst\r\n ShowRecord\r\nEnd Sub\r\n"
-                          "Sub Form_Find()\r\n ActiveForm.View.FindDlg\r\nEnd Sub\r\n")
-        .arg(query);
+    QString script = QString::fromUtf8(text);
+    for (const auto &[mark, value] : marks)
+        script.replace(QLatin1Char('@') + QLatin1String(mark) + QLatin1Char('@'), value);
+    script.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return script.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
-// The form's script: the record stepping the Document menu drives, showing
-// the current record in the form's one-cell fields. Update first runs the
-// plan's check, which may leave the procedure, and asks before it writes.
+// A form that keeps its records in recordset 0 and shows the current one
+// through its own ShowRecord: Show, a Refresh that stays on the record shown,
+// and the record stepping of the Document menu.
+QString recordScript(const QString &query, const char *key)
+{
+    return vbs(R"VB(Sub Form_Show()
+ If ActiveForm.View.Query("@QUERY@", 0, 2) Then ShowRecord
+End Sub
+'Refresh reads the records again and stays on the one shown.
+Sub Form_Refresh()
+ Set rs = ActiveForm.View.RS(0)
+ key = Empty
+ If Not (rs.EOF Or rs.BOF) Then key = rs.Fields("@KEY@").Value
+ If Not ActiveForm.View.Query("@QUERY@", 0, 2) Then Exit Sub
+ GoToKey key
+End Sub
+Sub GoToKey(Key)
+ Set v = ActiveForm.View
+ If Not IsEmpty(Key) And Not IsNull(Key) And v.RecordCount(0) > 0 Then
+  k = CLng(Key)
+  v.Find k, "@KEY@"
+ End If
+ ShowRecord
+End Sub
+Sub Form_GoTop()
+ If ActiveForm.View.RecordCount(0) = 0 Then Exit Sub
+ ActiveForm.View.RS(0).MoveFirst : ShowRecord
+End Sub
+Sub Form_GoBottom()
+ If ActiveForm.View.RecordCount(0) = 0 Then Exit Sub
+ ActiveForm.View.RS(0).MoveLast : ShowRecord
+End Sub
+Sub Form_GoNext()
+ StepRecord True
+End Sub
+Sub Form_GoPrevious()
+ StepRecord False
+End Sub
+'One record on or back, staying on the last or the first.
+Sub StepRecord(Forward)
+ If ActiveForm.View.RecordCount(0) = 0 Then Exit Sub
+ Set rs = ActiveForm.View.RS(0)
+ If Forward Then
+  rs.MoveNext
+  If rs.EOF Then rs.MoveLast
+ Else
+  rs.MovePrevious
+  If rs.BOF Then rs.MoveFirst
+ End If
+ ShowRecord
+End Sub
+)VB", {{"QUERY", query}, {"KEY", QString::fromLatin1(key)}});
+}
+
+QString fieldName(const FormPlan &plan, const Column &column)
+{
+    return QStringLiteral("fld") + QString::fromLatin1(plan.name) + QString::fromLatin1(column.name);
+}
+
+// The checks a column's value must pass before a save: what the database
+// would refuse (an empty required value, a text longer than its column,
+// letters in a number).
+QString columnChecks(const FormPlan &plan, const Column &column)
+{
+    const QString field = fieldName(plan, column);
+    const QString caption = QString::fromUtf8(column.caption);
+    QString checks = QStringLiteral(" t = Trim(v.Fields(\"%1\").value)\n").arg(field);
+    auto refuse = [&](const QString &condition, const QString &message) {
+        checks += QStringLiteral(" If %1 Then\n  Refuse \"%2\", %3\n  Exit Function\n End If\n")
+                      .arg(condition, field, message);
+    };
+    if (column.required)
+        refuse(QStringLiteral("t = \"\""), QStringLiteral("\"%1 must be filled in.\"").arg(caption));
+    if (column.kind == Kind::Text) {
+        refuse(QStringLiteral("Len(t) > %1").arg(column.size),
+               QStringLiteral("\"%1 takes at most %2 characters, not \" & Len(t) & \".\"").arg(caption).arg(column.size));
+        return checks;
+    }
+    refuse(QStringLiteral("t <> \"\" And Not IsNumeric(t)"),
+           QStringLiteral("\"%1: \"\"\" & t & \"\"\" is not a number.\"").arg(caption));
+    refuse(QStringLiteral("t <> \"\" And Left(t, 1) = \"-\""), QStringLiteral("\"%1 must not be negative.\"").arg(caption));
+    if (column.kind == Kind::Whole)
+        refuse(QStringLiteral("t <> \"\" And InStr(t, \".\") + InStr(t, \",\") + InStr(LCase(t), \"e\") > 0"),
+               QStringLiteral("\"%1 must be a whole number.\"").arg(caption));
+    return checks;
+}
+
+// A record card's script: showing, stepping, finding, adding, deleting and
+// saving its records, each save checked first and its failures told.
 QString formScript(const FormPlan &plan, const QString &query)
 {
-    QString show = QStringLiteral("Sub ShowRecord()\r\n Set rs = ActiveForm.View.RS(0)\r\n"
-                                  " If rs.EOF Or rs.BOF Then Exit Sub\r\n");
-    for (const Column &column : plan.columns)
-        show += QStringLiteral(" ActiveForm.View.Fields(\"fld%1%2\").value = rs.Fields(\"%2\").Value & \"\"\r\n")
-                    .arg(QString::fromLatin1(plan.name), QString::fromLatin1(column.name));
-    show += QStringLiteral("End Sub\r\n");
-    return show + navigationScript(query) +
-           QStringLiteral("Sub Form_Update()\r\n Set v = ActiveForm.View\r\n%1"
-                          " If MsgBox(\"Save the changes to this record?\", vbYesNo + vbQuestion, \"%2\") <> vbYes Then Exit Sub\r\n"
-                          " v.Fields.Update\r\nEnd Sub\r\n")
-               .arg(QString::fromLatin1(plan.check), QString::fromLatin1(plan.caption));
+    QString show, clear, list, cases, checks, adds;
+    for (const Column &column : plan.columns) {
+        const QString field = fieldName(plan, column);
+        show += QStringLiteral(" v.Fields(\"%1\").Refresh \"\", 0, 0, \"\", vmRefreshValues\n").arg(field);
+        clear += QStringLiteral(" v.Fields(\"%1\").Clear\n").arg(field);
+        list += (list.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1Char('"') + field + QLatin1Char('"');
+        cases += QStringLiteral("  Case \"%1\": CaptionOf = \"%2\"\n").arg(field, QString::fromUtf8(column.caption));
+        checks += columnChecks(plan, column);
+        adds += QStringLiteral(" rs.Fields(\"%1\").Value = CellValue(\"%2\")\n").arg(QString::fromLatin1(column.name), field);
+    }
+    adds += QString::fromLatin1(plan.newValues);
+    const QString noun = QString::fromLatin1(plan.noun);
+    const QString caption = QString::fromLatin1(plan.caption);
+    const Column &first = plan.columns.first();
+    return vbs(R"VB('A record card: recordset 0 holds the @NOUNS@, the one-cell fields show the current one.
+'Adding is True while a new record is typed; Failed collects what Form_Error reports during a save.
+Dim Adding, Failed
+Sub ShowRecord()
+ Set v = ActiveForm.View
+ Set rs = v.RS(0)
+ Adding = False
+ If rs.EOF Or rs.BOF Then
+  ClearCard
+  Sys.Status "No @NOUNS@ to show"
+  Exit Sub
+ End If
+@SHOW@ Sys.Status "@CAPTION@: " & (rs.AbsolutePosition + 1) & " of " & rs.RecordCount
+End Sub
+Sub ClearCard()
+ Set v = ActiveForm.View
+@CLEAR@End Sub
+Function CardFields()
+ CardFields = Array(@LIST@)
+End Function
+'The caption of a field of the card; "" for a field that is no column of it.
+Function CaptionOf(Field)
+ CaptionOf = ""
+ Select Case Field
+@CASES@ End Select
+End Function
+'The text of a field for the database: Null when it is empty.
+Function CellValue(Field)
+ t = Trim(ActiveForm.View.Fields(Field).value)
+ If t = "" Then
+  CellValue = Null
+ Else
+  CellValue = t
+ End If
+End Function
+@QUERYSCRIPT@'Find: the first @NOUN@ whose @NAMELOWER@ begins with the text asked for, looked up in the
+'database and made the current record of the card's recordset.
+Sub Form_Find()
+ t = Trim(InputBox("Find the first @NOUN@ whose @NAMELOWER@ begins with:", "Find"))
+ If t = "" Then Exit Sub
+ Set v = ActiveForm.View
+ 'The typed text stays data: its quotes are doubled.
+ If Not v.Query("SELECT @KEY@ FROM @TABLE@ WHERE @NAMECOL@ LIKE '" & Replace(t, "'", "''") & "%' ORDER BY @NAMECOL@", 5) Then Exit Sub
+ If v.RS(5).EOF Then
+  MsgBox "No @NOUN@ begins with """ & t & """.", vbInformation, "Find"
+  Exit Sub
+ End If
+ k = CLng(v.RS(5).Fields("@KEY@").Value)
+ If v.Find(k, "@KEY@") Then
+  ShowRecord
+ Else
+  MsgBox "The @NOUN@ found is not among those listed here.", vbInformation, "Find"
+ End If
+End Sub
+'New: an empty card; Update (F12) adds it, a move or Refresh drops it.
+Sub Form_New()
+ ClearCard
+ Adding = True
+ Sys.Status "New @NOUN@: type its values, then Document > Update (F12)"
+ r = 0 : c = 0
+ ActiveForm.View.Fields("@FIRSTFIELD@").Activate r, c
+End Sub
+'Delete: the record shown, after asking; one that orders use stays.
+Sub Form_Delete()
+ Set v = ActiveForm.View
+ Set rs = v.RS(0)
+ If Adding Then
+  ShowRecord
+  Exit Sub
+ End If
+ If rs.EOF Or rs.BOF Then Exit Sub
+ name = rs.Fields("@NAMECOL@").Value
+ key = CLng(rs.Fields("@KEY@").Value)
+ If v.Query("@USES@" & key, 5) Then
+  n = v.RS(5).Fields("Uses").Value
+  If n > 0 Then
+   MsgBox """" & name & """ is used by " & n & " orders and cannot be deleted.", vbExclamation, "@CAPTION@"
+   Exit Sub
+  End If
+ End If
+ If MsgBox("Delete """ & name & """?", vbYesNo + vbQuestion + vbDefaultButton2, "@CAPTION@") <> vbYes Then Exit Sub
+ pos = rs.AbsolutePosition + 1
+ On Error Resume Next
+ rs.Delete
+ problem = Err.Description
+ refused = (Err.Number <> 0)
+ On Error GoTo 0
+ If refused Then
+  MsgBox """" & name & """ was not deleted: " & problem, vbExclamation, "@CAPTION@"
+  Exit Sub
+ End If
+ If Not v.Query("@QUERY@", 0, 2) Then Exit Sub
+ n = v.RecordCount(0)
+ If pos > n Then pos = n
+ If pos >= 1 Then v.RsGo pos
+ ShowRecord
+ Sys.Status """" & name & """ deleted"
+End Sub
+'Update: the checks come first, so that a refused value stays to be corrected.
+Sub Form_Update()
+ Set v = ActiveForm.View
+ If v.EndEdit Then Exit Sub
+ If Not Checked() Then Exit Sub
+ If Adding Then
+  If MsgBox("Add this @NOUN@?", vbYesNo + vbQuestion, "@CAPTION@") <> vbYes Then Exit Sub
+  AddRecord
+ Else
+  If v.RS(0).EOF Or v.RS(0).BOF Then Exit Sub
+  If MsgBox("Save the changes to this record?", vbYesNo + vbQuestion, "@CAPTION@") <> vbYes Then Exit Sub
+  SaveRecord
+ End If
+End Sub
+'What the database would refuse, said before anything is written.
+Function Checked()
+ Checked = False
+ Set v = ActiveForm.View
+@CHECKS@ Checked = True
+End Function
+Sub Refuse(Field, Text)
+ MsgBox Text, vbExclamation, "@CAPTION@"
+ r = 0 : c = 0
+ ActiveForm.View.Fields(Field).Activate r, c
+End Sub
+'The card's fields written in one transaction; a field the database refuses
+'reports through Form_Error, nothing is kept, and the typed values come back.
+Sub SaveRecord()
+ Set v = ActiveForm.View
+ names = CardFields()
+ Dim kept()
+ ReDim kept(UBound(names))
+ For i = 0 To UBound(names)
+  kept(i) = v.Fields(names(i)).value
+ Next
+ Failed = ""
+ WS.BeginTrans
+ ok = True
+ For i = 0 To UBound(names)
+  If Not v.Fields(names(i)).Update Then
+   ok = False
+   Exit For
+  End If
+ Next
+ If ok And Failed = "" Then
+  WS.CommitTrans
+  Sys.Status "Saved"
+  Exit Sub
+ End If
+ On Error Resume Next
+ WS.Rollback
+ On Error GoTo 0
+ For i = 0 To UBound(names)
+  v.Fields(names(i)).value = kept(i)
+ Next
+ If Failed = "" Then Failed = vbCrLf & "A script refused the save."
+ MsgBox "The record was not saved:" & Failed, vbExclamation, "@CAPTION@"
+End Sub
+'A field's save that fails reports here: which field, and why.
+Function Form_Error(Kind, Number, Description, Source, Field, RS, FormRS)
+ If Kind <> "UpdateField" Then Exit Function
+ c = CaptionOf(Field)
+ If c <> "" Then Failed = Failed & vbCrLf & c & ": " & Description
+End Function
+Sub AddRecord()
+ Set v = ActiveForm.View
+ Set rs = v.RS(0)
+ On Error Resume Next
+ rs.AddNew
+@ADDS@ rs.Update
+ problem = Err.Description
+ refused = (Err.Number <> 0)
+ If refused Then rs.CancelUpdate
+ On Error GoTo 0
+ If refused Then
+  MsgBox "The @NOUN@ was not added: " & problem, vbExclamation, "@CAPTION@"
+  Exit Sub
+ End If
+ v.Query "SELECT MAX(@KEY@) AS NewKey FROM @TABLE@", 5
+ key = v.RS(5).Fields("NewKey").Value
+ If Not v.Query("@QUERY@", 0, 2) Then Exit Sub
+ GoToKey key
+ Sys.Status "@CAPTIONONE@ added"
+End Sub
+)VB",
+               {{"SHOW", show},
+                {"CLEAR", clear},
+                {"LIST", list},
+                {"CASES", cases},
+                {"CHECKS", checks},
+                {"ADDS", adds},
+                {"QUERYSCRIPT", recordScript(query, plan.key)},
+                {"QUERY", query},
+                {"KEY", QString::fromLatin1(plan.key)},
+                {"TABLE", caption},
+                {"NAMECOL", QString::fromLatin1(first.name)},
+                {"NAMELOWER", QString::fromUtf8(first.caption).toLower() + QStringLiteral(" name")},
+                {"FIRSTFIELD", fieldName(plan, first)},
+                {"NOUN", noun},
+                {"NOUNS", noun + QLatin1Char('s')},
+                {"CAPTION", caption},
+                {"CAPTIONONE", noun.left(1).toUpper() + noun.mid(1)},
+                {"USES", QString::fromLatin1(plan.uses)}});
 }
 
 bool createDatabase(const QString &path, const QString &script)
@@ -134,6 +452,30 @@ bool createDatabase(const QString &path, const QString &script)
     return ok;
 }
 
+// The length of the longest text a query's first column gives.
+int longestText(const QString &database, const QString &sql)
+{
+    int length = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lengths"));
+        db.setDatabaseName(database);
+        if (db.open()) {
+            QSqlQuery query(sql, db);
+            if (query.next())
+                length = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lengths"));
+    return length;
+}
+
+// A column width in twips that shows that many characters of the sheet's
+// default font, with a little room.
+int textWidth(int characters)
+{
+    return characters * 130 + 300;
+}
+
 void setSetting(const QString &name, const QString &value)
 {
     if (auto entry = Globals::App().Settings()->Item(automation::Variant(name)))
@@ -160,7 +502,28 @@ void allow(Form &form, std::initializer_list<const char *> settings, const char 
             entry->setValue(automation::Variant(QString::fromLatin1(value)));
 }
 
-void layOutForm(Form &form, const FormPlan &plan)
+// The form's quick-help page (its Help sheet): a title and one line a row,
+// what Help > Contents shows in run mode.
+void writeHelp(Form &form, const QStringList &lines)
+{
+    sheet::F1Book *grid = form.Grid();
+    grid->setSheet(5);
+    for (int i = 0; i < lines.size(); ++i)
+        grid->setTextSRC(5, i + 1, 1, lines.at(i));
+    grid->SetSelection(1, 1, 1, 1);
+    grid->setFontBold(true);
+    grid->SetColWidthTwips(1, 1, 12000, false);
+    grid->setSheet(1);
+}
+
+// Aligns a block of cells of the form's sheet horizontally.
+void alignCells(sheet::F1Book &grid, int r1, int c1, int r2, int c2, sheet::HAlignCode align)
+{
+    grid.SetSelection(r1, c1, r2, c2);
+    grid.setHAlign(align);
+}
+
+void layOutForm(Form &form, const FormPlan &plan, int valueWidth)
 {
     nameForm(form, QString::fromLatin1(plan.name), QString::fromLatin1(plan.caption));
     sheet::F1Book *grid = form.Grid();
@@ -178,6 +541,12 @@ void layOutForm(Form &form, const FormPlan &plan)
             field->DataField = QString::fromLatin1(column.name);
             field->RowsCount = 1;
             field->ColsCount = 1;
+        }
+        // Figures read to the right, amounts with two decimals.
+        if (column.kind != Kind::Text) {
+            alignCells(*grid, row, 2, row, 2, sheet::HAlignRight);
+            if (column.kind == Kind::Number)
+                grid->setNumberFormat(QStringLiteral("0.00"));
         }
         ++row;
     }
@@ -212,14 +581,26 @@ void layOutForm(Form &form, const FormPlan &plan)
             "End Sub\r\n");
     }
     allow(form, {"AllowGoTop", "AllowGoPrevious", "AllowGoNext", "AllowGoBottom", "AllowFind", "AllowRefresh",
-                 "AllowModify", "AllowUpdate"});
+                 "AllowModify", "AllowUpdate", "AllowNew", "AllowDelete"});
     // Navigation steps records, not sheet rows.
     allow(form, {"AllowAutoNavigating"}, "0");
     form.Settings()->Update();
     form.Script = formScript(plan, query) + extraScript;
     form.ScriptModified = true;
     grid->SetColWidthTwips(1, 1, 2200, false);
-    grid->SetColWidthTwips(2, 2, 3600, false);
+    grid->SetColWidthTwips(2, 2, qMax(3600, valueWidth), false);
+    const QString noun = QString::fromLatin1(plan.noun);
+    writeHelp(form, {QString::fromLatin1(plan.caption),
+                     QStringLiteral("One %1 at a time, from the database's %2 table.").arg(noun, QString::fromLatin1(plan.caption)),
+                     QString(),
+                     QStringLiteral("Document > Go Top, Go Previous, Go Next, Go Bottom step through the %1s.").arg(noun),
+                     QStringLiteral("Document > Find (F7) finds the first %1 whose name begins with what you type.").arg(noun),
+                     QStringLiteral("Document > Modify (Ctrl+F2) lets you type over the values; Update (F12) checks and saves them."),
+                     QStringLiteral("In Modify, Document > New (F5) gives an empty card; Update (F12) adds it."),
+                     QStringLiteral("In Modify, Document > Delete (F6) deletes the %1 shown, after asking; one that orders use stays.").arg(noun),
+                     QStringLiteral("Document > Refresh (F11) reads the %1s again and stays on the one shown.").arg(noun),
+                     QStringLiteral("A value the database would refuse is named before anything is saved, and stays for you to correct."),
+                     QStringLiteral("Help > Contents (F1) shows this page and takes you back to the form.")});
     form.Fields()->Update();
 }
 
@@ -233,25 +614,20 @@ void addButton(sheet::F1Book &grid, const QString &name, const QString &caption,
     grid.setObjText(button, caption);
 }
 
-// Aligns a block of cells of the form's sheet horizontally.
-void alignCells(sheet::F1Book &grid, int r1, int c1, int r2, int c2, sheet::HAlignCode align)
-{
-    grid.SetSelection(r1, c1, r2, c2);
-    grid.setHAlign(align);
-}
-
 // The Orders form: a list of up to 20 orders (number, date, quantity) with a
 // "..." button on every record, and beside it the quantities by product and
 // month as a cross-tab placed by its two key fields. Above the list, one
 // button picks customers on a modal row-pick form and one ticks months in a
 // pick list beside it; both narrow the list and the cross-tab, a third shows
 // every order again.
-void layOutOrders(Form &form)
+void layOutOrders(Form &form, int productWidth)
 {
     nameForm(form, QStringLiteral("Orders"), QStringLiteral("Orders"));
     sheet::F1Book *grid = form.Grid();
     grid->setSheet(1);
     grid->setTextSRC(1, 1, 1, QStringLiteral("Orders"));
+    // Each list field starts as one cell and grows to its records on every
+    // refresh, up to its rows count: the sheet scrolls through all of them.
     const struct {
         const char *name, *caption, *column;
         int col;
@@ -259,47 +635,57 @@ void layOutOrders(Form &form)
                 {"fldQuantity", "Quantity", "Quantity", 3}};
     for (const auto &item : list) {
         grid->setTextSRC(1, 2, item.col, QString::fromLatin1(item.caption));
-        const QString cell = modCommonFunctions::CellRef(3, item.col);
-        auto field = form.Fields()->Add(QString::fromLatin1(item.name),
-                                        cell + QLatin1Char(':') + modCommonFunctions::CellRef(22, item.col), 0, true);
+        auto field = form.Fields()->Add(QString::fromLatin1(item.name), modCommonFunctions::CellRef(3, item.col), 0, true);
         if (!field)
             continue;
         field->DataField = QString::fromLatin1(item.column);
-        field->RowsCount = 20;
+        field->RowsCount = 5000;
     }
-    addButton(*grid, QStringLiteral("btnOrder"), QStringLiteral("..."), 0.7, 2.05, 0.98, 2.95);
     grid->SetRowHeight(1, 1, 420, false);
     addButton(*grid, QStringLiteral("btnCustomer"), QStringLiteral("Customer..."), 1.05, 0.1, 2.95, 0.9);
     addButton(*grid, QStringLiteral("btnMonths"), QStringLiteral("Months..."), 3.05, 0.1, 4.95, 0.9);
     addButton(*grid, QStringLiteral("btnAllOrders"), QStringLiteral("All orders"), 5.05, 0.1, 5.95, 0.9);
     // What the list shows: every order, or the filters in force.
-    grid->setTextSRC(1, 24, 1, QStringLiteral("Shown"));
-    form.Fields()->Add(QStringLiteral("fldFilter"), QStringLiteral("$B$24"), 0, true);
+    form.Fields()->Add(QStringLiteral("fldFilter"), QStringLiteral("$G$1"), 0, true);
 
     grid->setTextSRC(1, 2, 6, QStringLiteral("Product"));
-    if (auto products = form.Fields()->Add(QStringLiteral("fldProduct"), QStringLiteral("$F$3:$F$8"), 0, true)) {
+    if (auto products = form.Fields()->Add(QStringLiteral("fldProduct"), QStringLiteral("$F$3"), 0, true)) {
         products->DataField = QStringLiteral("ProductName");
-        products->RowsCount = 6;
+        products->RowsCount = 1000;
     }
-    if (auto months = form.Fields()->Add(QStringLiteral("fldMonth"), QStringLiteral("$G$2:$J$2"), 0, true)) {
+    if (auto months = form.Fields()->Add(QStringLiteral("fldMonth"), QStringLiteral("$G$2"), 0, true)) {
         months->DataField = QStringLiteral("Mon");
-        months->ColsCount = 4;
+        months->RowsCount = 1;
+        months->ColsCount = 12;
     }
-    if (auto quantities = form.Fields()->Add(QStringLiteral("fldByMonth"), QStringLiteral("$G$3:$J$8"), 0, true)) {
+    if (auto quantities = form.Fields()->Add(QStringLiteral("fldByMonth"), QStringLiteral("$G$3"), 0, true)) {
         quantities->DataField = QStringLiteral("Qty");
-        quantities->RowsCount = 6;
-        quantities->ColsCount = 4;
+        quantities->RowsCount = 1000;
+        quantities->ColsCount = 12;
         quantities->RelFieldRow = QStringLiteral("fldProduct");
         quantities->RelFieldCol = QStringLiteral("fldMonth");
     }
+    grid->SetColWidthTwips(1, 1, 900, false);
     grid->SetColWidthTwips(2, 2, 1500, false);
-    grid->SetColWidthTwips(6, 6, 3000, false);
-    // Order numbers land as numbers: kept left, clear of the "..." buttons on
-    // the right of their cells; the quantities' heading stands over them.
-    alignCells(*grid, 3, 1, 22, 1, sheet::HAlignLeft);
-    alignCells(*grid, 2, 3, 2, 3, sheet::HAlignRight);
-    allow(form, {"AllowRefresh", "AllowModify", "AllowUpdate"});
+    grid->SetColWidthTwips(3, 3, 1000, false);
+    grid->SetColWidthTwips(6, 6, productWidth, false);
+    grid->SetColWidthTwips(7, 18, 700, false);
+    // Figures to the right under headings to the right.
+    alignCells(*grid, 2, 1, 3, 3, sheet::HAlignRight);
+    alignCells(*grid, 2, 7, 3, 7, sheet::HAlignRight);
+    allow(form, {"AllowRefresh", "AllowModify", "AllowUpdate", "AllowPopup"});
     form.Settings()->Update();
+    writeHelp(form, {QStringLiteral("Orders"),
+                     QStringLiteral("Every order (number, date, quantity), and beside them the quantities of each product by month."),
+                     QString(),
+                     QStringLiteral("\"Customer...\" picks customers on a list: double click one, or mark several with right clicks "
+                                    "and press Enter."),
+                     QStringLiteral("\"Months...\" ticks months in a list; \"All orders\" shows every order again."),
+                     QStringLiteral("In Modify (Ctrl+F2), Document > Popup (F4) tells the order of the row clicked: its customer and product."),
+                     QStringLiteral("Document > Modify (Ctrl+F2) lets you type over the quantities; Update (F12) saves them."),
+                     QStringLiteral("Order numbers and dates are not changed here: they are locked."),
+                     QStringLiteral("Document > Refresh (F11) reads the orders again."),
+                     QStringLiteral("Help > Contents (F1) shows this page and takes you back to the form.")});
     // The filters reach the SQL only as numbers: customer numbers read from
     // the pick form's recordset and months made from the ticked "yyyy-mm"
     // entries, each through CLng.
@@ -312,6 +698,10 @@ void layOutOrders(Form &form)
         " If Customers <> \"\" Then w = w & \" AND \" & Prefix & \"CustomerID IN (\" & Customers & \")\"\r\n"
         " If Months <> \"\" Then w = w & \" AND CAST(strftime('%Y%m', \" & Prefix & \"OrderDate) AS INTEGER) IN (\" & Months & \")\"\r\n"
         " OrderFilter = w\r\n"
+        "End Function\r\n"
+        "'The month of an order's date as its short name (\"Jan\"), in SQL.\r\n"
+        "Function MonthName(Prefix)\r\n"
+        " MonthName = \"substr('JanFebMarAprMayJunJulAugSepOctNovDec', 3 * CAST(strftime('%m', \" & Prefix & \"OrderDate) AS INTEGER) - 2, 3)\"\r\n"
         "End Function\r\n"
         "Function FilterText()\r\n"
         " t = \"\"\r\n"
@@ -326,14 +716,16 @@ void layOutOrders(Form &form)
         "Sub Form_Show()\r\n"
         " Set v = ActiveForm.View\r\n"
         " 'A shorter list must not keep the rows of a longer one.\r\n"
-        " v.ClearData\r\n"
+        " For Each name In Array(\"fldOrderID\", \"fldOrderDate\", \"fldQuantity\", \"fldProduct\", \"fldMonth\", \"fldByMonth\")\r\n"
+        "  v.Fields(name).Clear\r\n"
+        " Next\r\n"
         " f = OrderFilter(\"o.\")\r\n"
         " v.Query \"SELECT OrderID, OrderDate, Quantity FROM Orders WHERE 1 = 1\" & OrderFilter(\"\") & \" ORDER BY OrderID\", 0, 2\r\n"
         " v.Query \"SELECT DISTINCT p.ProductName FROM Orders o JOIN Products p ON p.ProductID = o.ProductID \" & _\r\n"
         "  \"WHERE 1 = 1\" & f & \" ORDER BY p.ProductName\", 1\r\n"
-        " v.Query \"SELECT DISTINCT CAST(strftime('%m', o.OrderDate) AS INTEGER) AS Mon FROM Orders o \" & _\r\n"
-        "  \"WHERE 1 = 1\" & f & \" ORDER BY Mon\", 2\r\n"
-        " v.Query \"SELECT p.ProductName, CAST(strftime('%m', o.OrderDate) AS INTEGER) AS Mon, SUM(o.Quantity) AS Qty \" & _\r\n"
+        " v.Query \"SELECT DISTINCT \" & MonthName(\"o.\") & \" AS Mon, strftime('%m', o.OrderDate) AS MonthNo FROM Orders o \" & _\r\n"
+        "  \"WHERE 1 = 1\" & f & \" ORDER BY MonthNo\", 2\r\n"
+        " v.Query \"SELECT p.ProductName, \" & MonthName(\"o.\") & \" AS Mon, SUM(o.Quantity) AS Qty \" & _\r\n"
         "  \"FROM Orders o JOIN Products p ON p.ProductID = o.ProductID WHERE 1 = 1\" & f & \" GROUP BY p.ProductName, Mon\", 3\r\n"
         " v.Fields(\"fldOrderID\").Refresh \"\", 0, 0\r\n"
         " v.Fields(\"fldOrderDate\").Refresh \"\", 0, 0\r\n"
@@ -342,9 +734,14 @@ void layOutOrders(Form &form)
         " v.Fields(\"fldMonth\").Refresh \"\", 0, 2\r\n"
         " v.Fields(\"fldByMonth\").Refresh \"\", 0, 3\r\n"
         " v.Fields(\"fldFilter\").value = FilterText()\r\n"
-        " 'The cursor back on the list's first order, not on the last field filled.\r\n"
+        " 'Numbers, dates and the cross-tab are shown, not typed over: only quantities take typing.\r\n"
+        " For Each name In Array(\"fldOrderID\", \"fldOrderDate\", \"fldProduct\", \"fldMonth\", \"fldByMonth\", \"fldFilter\")\r\n"
+        "  v.Fields(name).Enabled = False\r\n"
+        " Next\r\n"
+        " Sys.Status v.RecordCount(0) & \" orders listed\"\r\n"
+        " 'The cursor on the list's first quantity, the first cell that takes typing.\r\n"
         " r = 0 : c = 0\r\n"
-        " v.Fields(\"fldOrderID\").Activate r, c\r\n"
+        " v.Fields(\"fldQuantity\").Activate r, c\r\n"
         "End Sub\r\n"
         "Sub Form_Refresh()\r\n Form_Show\r\nEnd Sub\r\n"
         "Sub Form_Update()\r\n"
@@ -398,7 +795,11 @@ void layOutOrders(Form &form)
         " Months = m : MonthNames = names\r\n"
         " Form_Show\r\n"
         "End Sub\r\n"
-        "'The order of the clicked \"...\" button: its copy number counts the list's records.\r\n"
+        "'Popup (F4): the order of the row clicked, told in a message.\r\n"
+        "Sub Form_Popup()\r\n"
+        " ShowOrder ActiveForm.View.Fields(\"fldOrderID\").GetIndex(Grid.Row, 1)\r\n"
+        "End Sub\r\n"
+        "'The order of the list's No-th row.\r\n"
         "Sub ShowOrder(No)\r\n"
         " id = ActiveForm.View.Fields(\"fldOrderID\").value(No)\r\n"
         " If Not IsNumeric(id) Or id = \"\" Then Exit Sub\r\n"
@@ -417,7 +818,7 @@ void layOutOrders(Form &form)
         "  Case \"btnCustomer\": PickCustomers\r\n"
         "  Case \"btnMonths\": PickMonths\r\n"
         "  Case \"btnAllOrders\": Customers = \"\" : CustomerNames = \"\" : Months = \"\" : MonthNames = \"\" : Form_Show\r\n"
-        "  Case Else: If Left(Name, 8) = \"btnOrder\" Then ShowOrder No\r\n"
+
         " End Select\r\n"
         "End Sub\r\n");
     form.ScriptModified = true;
@@ -470,30 +871,35 @@ void layOutOrderCard(Form &form)
                  QString::fromLatin1(item.column), 10);
         ++col;
     }
-    grid->setTextSRC(1, 5, 3, QStringLiteral("Total"));
-    form.Fields()->Add(QStringLiteral("fldTotal"), QStringLiteral("$D$5"), 0, true);
+    // The total under the amounts, clear of the customer's name.
+    grid->setTextSRC(1, 18, 1, QStringLiteral("Total"));
+    form.Fields()->Add(QStringLiteral("fldTotal"), QStringLiteral("$D$18"), 0, true);
     // Enter walks down the quantities; the form's script locks every other
     // field, so only the quantities take typing.
     if (auto quantity = form.Fields()->Item(automation::Variant(QStringLiteral("fldLineQuantity"))))
         quantity->TabStop = true;
-    grid->setTextSRC(1, 19, 1, QStringLiteral("Document > Modify, then click a line's quantity and \"Choose product...\" (F4)."));
+    grid->setTextSRC(1, 20, 1, QStringLiteral("Document > Modify (Ctrl+F2); Insert Row (F9) adds a line, Delete Row (F8) "
+                                              "removes the line clicked; Update (F12) saves."));
     const int32_t button = grid->ObjCreate(sheet::ObjButton, 6.1, 7.05, 6.95, 7.95);
     grid->setObjName(button, QStringLiteral("btnPickProduct"));
     grid->setObjText(button, QStringLiteral("Choose product..."));
     allow(form, {"AllowGoTop", "AllowGoPrevious", "AllowGoNext", "AllowGoBottom", "AllowFind", "AllowRefresh",
-                 "AllowModify", "AllowUpdate", "AllowPopup"});
+                 "AllowModify", "AllowUpdate", "AllowPopup", "AllowInsertRow", "AllowDeleteRow"});
     allow(form, {"AllowAutoNavigating"}, "0");
     form.Settings()->Update();
     form.Script =
         QStringLiteral(
             "Const LineSlots = 10\r\n"
+            "'The stored lines taken off the card (their numbers joined by \",\"), deleted by the next Update.\r\n"
+            "Dim Removed\r\n"
             "Sub ShowRecord()\r\n"
             " Set v = ActiveForm.View\r\n"
             " Set rs = v.RS(0)\r\n"
             " If rs.EOF Or rs.BOF Then Exit Sub\r\n"
-            " v.Fields(\"fldOrderNo\").value = rs.Fields(\"OrderID\").Value\r\n"
-            " v.Fields(\"fldOrderDate\").value = rs.Fields(\"OrderDate\").Value & \"\"\r\n"
-            " v.Fields(\"fldCustomer\").value = rs.Fields(\"CompanyName\").Value & \"\"\r\n"
+            " Removed = \"\"\r\n"
+            " v.Fields(\"fldOrderNo\").Refresh \"\", 0, 0, \"\", vmRefreshValues\r\n"
+            " v.Fields(\"fldOrderDate\").Refresh \"\", 0, 0, \"\", vmRefreshValues\r\n"
+            " v.Fields(\"fldCustomer\").Refresh \"\", 0, 0, \"\", vmRefreshValues\r\n"
             " v.Query \"SELECT l.LineID, l.ProductID, p.ProductName, l.Quantity, l.UnitPrice, \" & _\r\n"
             "  \"l.Quantity * l.UnitPrice AS Amount FROM OrderLines l JOIN Products p ON p.ProductID = l.ProductID \" & _\r\n"
             "  \"WHERE l.OrderID = {fldOrderNo} ORDER BY l.LineID\", 1, 2\r\n"
@@ -542,11 +948,11 @@ void layOutOrderCard(Form &form)
             "  p = v.Fields(\"fldLinePrice\").value(i)\r\n"
             "  If IsQuantity(q) And IsNumeric(p) Then\r\n"
             "   amount = Round(CDbl(q) * CDbl(p), 2)\r\n"
-            "   v.Fields(\"fldLineAmount\").value(i) = amount\r\n"
+            "   v.Fields(\"fldLineAmount\").value(i) = FormatNumber(amount, 2, -1, 0, 0)\r\n"
             "   total = total + amount\r\n"
             "  End If\r\n"
             " Next\r\n"
-            " v.Fields(\"fldTotal\").value = FormatNumber(total, 2)\r\n"
+            " v.Fields(\"fldTotal\").value = FormatNumber(total, 2, -1, 0, 0)\r\n"
             "End Sub\r\n"
             "' A quantity must be a positive whole number; a refused one keeps the cell's former text.\r\n"
             "Function Form_FieldChange(Value, Field)\r\n"
@@ -576,8 +982,10 @@ void layOutOrderCard(Form &form)
             "  MsgBox \"Choose Document > Modify to change the order's lines.\", vbInformation, \"Order\"\r\n"
             "  Exit Sub\r\n"
             " End If\r\n"
+            " PickProductFor ChosenLine()\r\n"
+            "End Sub\r\n"
+            "Sub PickProductFor(n)\r\n"
             " Set v = ActiveForm.View\r\n"
-            " n = ChosenLine()\r\n"
             " If n = 0 Then\r\n"
             "  MsgBox \"Every line of this order is taken.\", vbExclamation, \"Order\"\r\n"
             "  Exit Sub\r\n"
@@ -600,6 +1008,43 @@ void layOutOrderCard(Form &form)
             "Sub Form_Popup()\r\n"
             " PickProduct\r\n"
             "End Sub\r\n"
+            "' Insert Row: a new line in the first free slot, its product chosen from the pick list.\r\n"
+            "Sub Form_InsertRow()\r\n"
+            " Set v = ActiveForm.View\r\n"
+            " n = 0\r\n"
+            " For i = LineSlots To 1 Step -1\r\n"
+            "  If Trim(v.Fields(\"fldLineProductID\").value(i)) = \"\" Then n = i\r\n"
+            " Next\r\n"
+            " PickProductFor n\r\n"
+            "End Sub\r\n"
+            "' Delete Row: the line clicked leaves the card, the lines below move up; Update (F12)\r\n"
+            "' deletes it from the order.\r\n"
+            "Sub Form_DeleteRow()\r\n"
+            " Set v = ActiveForm.View\r\n"
+            " If Not ActiveForm.EditEnabled Then\r\n"
+            "  MsgBox \"Choose Document > Modify to change the order's lines.\", vbInformation, \"Order\"\r\n"
+            "  Exit Sub\r\n"
+            " End If\r\n"
+            " n = v.Fields(\"fldLineQuantity\").GetIndex(Grid.Row, 2)\r\n"
+            " If n > 0 Then\r\n"
+            "  If Trim(v.Fields(\"fldLineProductID\").value(n)) = \"\" Then n = 0\r\n"
+            " End If\r\n"
+            " If n = 0 Then\r\n"
+            "  MsgBox \"Click a line of the order first.\", vbInformation, \"Order\"\r\n"
+            "  Exit Sub\r\n"
+            " End If\r\n"
+            " line = Trim(v.Fields(\"fldLineID\").value(n))\r\n"
+            " If line <> \"\" Then Removed = Removed & \",\" & CLng(line)\r\n"
+            " For Each name In Array(\"fldLineProduct\", \"fldLineQuantity\", \"fldLinePrice\", \"fldLineAmount\", \"fldLineProductID\", \"fldLineID\")\r\n"
+            "  Set f = v.Fields(name)\r\n"
+            "  For i = n To LineSlots - 1\r\n"
+            "   f.value(i) = f.value(i + 1)\r\n"
+            "  Next\r\n"
+            "  f.value(LineSlots) = \"\"\r\n"
+            " Next\r\n"
+            " ShowTotal 0, \"\"\r\n"
+            " Sys.Status \"Line removed: Update (F12) saves the order\"\r\n"
+            "End Sub\r\n"
             "' Every line is checked before anything is written; the writes are one transaction.\r\n"
             "Sub Form_Update()\r\n"
             " Set v = ActiveForm.View\r\n"
@@ -620,11 +1065,21 @@ void layOutOrderCard(Form &form)
             "  End If\r\n"
             " Next\r\n"
             " order = v.Fields(\"fldOrderNo\").value\r\n"
+            " If count = 0 Then\r\n"
+            "  MsgBox \"An order keeps at least one line.\", vbExclamation, \"Order\"\r\n"
+            "  Exit Sub\r\n"
+            " End If\r\n"
             " If MsgBox(\"Save the \" & count & \" lines of order \" & order & \"?\", vbYesNo + vbQuestion, \"Order\") <> vbYes Then Exit Sub\r\n"
             " v.Query \"SELECT LineID, OrderID, ProductID, Quantity, UnitPrice FROM OrderLines WHERE OrderID = {fldOrderNo}\", 3, 2\r\n"
             " Set rs = v.RS(3)\r\n"
             " WS.BeginTrans\r\n"
             " On Error Resume Next\r\n"
+            " For Each line In Split(Mid(Removed, 2), \",\")\r\n"
+            "  If Err.Number = 0 Then\r\n"
+            "   rs.FindFirst \"LineID = \" & CLng(line)\r\n"
+            "   If Not rs.NoMatch Then rs.Delete\r\n"
+            "  End If\r\n"
+            " Next\r\n"
             " For i = 1 To LineSlots\r\n"
             "  id = Trim(v.Fields(\"fldLineProductID\").value(i))\r\n"
             "  If id <> \"\" And Err.Number = 0 Then\r\n"
@@ -654,11 +1109,44 @@ void layOutOrderCard(Form &form)
             " MsgBox \"The lines of order \" & order & \" were saved.\", vbInformation, \"Order\"\r\n"
             " ShowRecord\r\n"
             "End Sub\r\n") +
-        navigationScript(QStringLiteral("SELECT o.OrderID, o.OrderDate, c.CompanyName FROM Orders o \" & _\r\n"
-                                        "  \"JOIN Customers c ON c.CustomerID = o.CustomerID ORDER BY o.OrderID"));
+        recordScript(QStringLiteral("SELECT o.OrderID, o.OrderDate, c.CompanyName FROM Orders o "
+                                    "JOIN Customers c ON c.CustomerID = o.CustomerID ORDER BY o.OrderID"),
+                     "OrderID") +
+        QStringLiteral("' Find: the order of the number asked for.\r\n"
+                       "Sub Form_Find()\r\n"
+                       " t = Trim(InputBox(\"Order number:\", \"Find\"))\r\n"
+                       " If t = \"\" Then Exit Sub\r\n"
+                       " If Not IsNumeric(t) Then\r\n"
+                       "  MsgBox \"An order number is a number.\", vbExclamation, \"Find\"\r\n"
+                       "  Exit Sub\r\n"
+                       " End If\r\n"
+                       " k = CLng(t)\r\n"
+                       " If ActiveForm.View.Find(k, \"OrderID\") Then\r\n"
+                       "  ShowRecord\r\n"
+                       " Else\r\n"
+                       "  MsgBox \"There is no order \" & k & \".\", vbInformation, \"Find\"\r\n"
+                       " End If\r\n"
+                       "End Sub\r\n");
     form.ScriptModified = true;
-    // The lines' numbers and their headings to the right, as figures read.
-    alignCells(*grid, 7, 2, 17, 6, sheet::HAlignRight);
+    // The lines' numbers and their headings to the right, as figures read;
+    // prices and amounts with two decimals.
+    alignCells(*grid, 7, 2, 18, 6, sheet::HAlignRight);
+    // The order's number, date and customer read as one column, from the left.
+    alignCells(*grid, 3, 2, 5, 2, sheet::HAlignLeft);
+    grid->SetSelection(8, 3, 18, 4);
+    grid->setNumberFormat(QStringLiteral("0.00"));
+    writeHelp(form, {QStringLiteral("Order"),
+                     QStringLiteral("One order at a time: its number, date and customer, its lines and their total."),
+                     QString(),
+                     QStringLiteral("Document > Go Top, Go Previous, Go Next, Go Bottom step through the orders."),
+                     QStringLiteral("Document > Find (F7) shows the order of the number you type."),
+                     QStringLiteral("Document > Modify (Ctrl+F2) lets you change the lines; type a quantity over the old one."),
+                     QStringLiteral("In Modify, Document > Insert Row (F9) adds a line and opens the product list: double click a product."),
+                     QStringLiteral("\"Choose product...\" or Document > Popup (F4) sets the product of the line clicked."),
+                     QStringLiteral("Document > Delete Row (F8) takes the line clicked off the order."),
+                     QStringLiteral("Document > Update (F12) checks every line and saves the order's lines in one go."),
+                     QStringLiteral("Document > Refresh (F11) reads the order again, dropping what was not saved."),
+                     QStringLiteral("Help > Contents (F1) shows this page and takes you back to the form.")});
     grid->SetColWidthTwips(1, 1, 3200, false);
     grid->SetColWidthTwips(2, 6, 1500, false);
     grid->SetColWidthTwips(7, 7, 2200, false);
@@ -709,9 +1197,17 @@ void layOutProductPick(Form &form)
                     {"fldPickPrice", "Unit price", "UnitPrice", 1500},
                     {"fldPickID", "Product no.", "ProductID", 1500}},
                    300);
+    // Prices with two decimals, to the right, as on the order card.
+    alignCells(*form.Grid(), 2, 2, 3, 2, sheet::HAlignRight);
+    form.Grid()->setNumberFormat(QStringLiteral("0.00"));
     allow(form, {"AllowFind"});
     form.Settings()->Update();
     form.Script += QStringLiteral("Sub Form_Find()\r\n ActiveForm.View.FindDlg\r\nEnd Sub\r\n");
+    writeHelp(form, {QStringLiteral("Choose a product"),
+                     QStringLiteral("The products still sold, by name, over the order card."),
+                     QString(),
+                     QStringLiteral("Double click a product, or select it and press Enter; Esc leaves without choosing."),
+                     QStringLiteral("Document > Find (F7) searches the list for a text.")});
     form.Fields()->Update();
 }
 
@@ -734,6 +1230,11 @@ void layOutSalesChart(Form &form)
     grid->SetPrintScale(100, true, 1, 1);
     allow(form, {"AllowRefresh"});
     form.Settings()->Update();
+    writeHelp(form, {QStringLiteral("Sales by month"),
+                     QStringLiteral("A bar for each month: the amounts of all order lines of the orders of that month."),
+                     QString(),
+                     QStringLiteral("Document > Refresh (F11) draws it again from the database."),
+                     QStringLiteral("Help > Contents (F1) shows this page and takes you back to the chart.")});
     form.Script = QStringLiteral(
         "Sub Form_Show()\r\n"
         " Chart.Load \"SELECT substr('JanFebMarAprMayJunJulAugSepOctNovDec', \" & _\r\n"
@@ -749,7 +1250,7 @@ void layOutSalesChart(Form &form)
 
 // A banded report: the amounts ordered by every customer, grouped by
 // country with a total per country and a grand total.
-void layOutSalesReport(Form &form)
+void layOutSalesReport(Form &form, int customerWidth)
 {
     nameForm(form, QStringLiteral("SalesReport"), QStringLiteral("Sales by country"));
     sheet::F1Book *grid = form.Grid();
@@ -781,9 +1282,22 @@ void layOutSalesReport(Form &form)
         "End Sub\r\n"
         "Sub Form_Refresh()\r\n Form_Show\r\nEnd Sub\r\n");
     form.ScriptModified = true;
+    // Amounts are numbers: right-aligned with two decimals and thousands
+    // grouped, the grand total as wide as it needs.
+    grid->SetSelection(2, 3, 6, 3);
+    grid->setHAlign(sheet::HAlignRight);
+    grid->SetSelection(4, 3, 6, 3);
+    grid->setNumberFormat(QStringLiteral("#,##0.00"));
     grid->SetColWidthTwips(1, 1, 1800, false);
-    grid->SetColWidthTwips(2, 2, 3600, false);
-    grid->SetColWidthTwips(3, 3, 1600, false);
+    grid->SetColWidthTwips(2, 2, qMax(3600, customerWidth), false);
+    grid->SetColWidthTwips(3, 3, 1800, false);
+    writeHelp(form, {QStringLiteral("Sales by country"),
+                     QStringLiteral("What every customer ordered, grouped by country, with a total per country and a grand total."),
+                     QString(),
+                     QStringLiteral("Document > Refresh (F11) writes the report again from the database."),
+                     QStringLiteral("File > Print (F3) prints it, Print Preview (Ctrl+F3) shows the pages first."),
+                     QStringLiteral("\"Export to Excel\" in the menu tree writes it to an .xlsx file beside the project."),
+                     QStringLiteral("Help > Contents (F1) shows this page and takes you back to the form.")});
     form.Fields()->Update();
 }
 
@@ -802,6 +1316,10 @@ void layOutCustomerPick(Form &form)
                     {"fldPickCountry", "Country", "Country", 1600}},
                    500);
     form.Settings()->Update();
+    writeHelp(form, {QStringLiteral("Pick a customer"),
+                     QStringLiteral("Every customer, by name, over the Orders form."),
+                     QString(),
+                     QStringLiteral("Double click a customer, or mark several with right clicks and press Enter; Esc leaves.")});
     form.Fields()->Update();
 }
 
@@ -814,8 +1332,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     wiring::install();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: velmo-make-demo <folder>\n");
+        std::fprintf(stderr, "usage: velmo-make-demo <folder> | --version | --place-window\n");
         return 2;
+    }
+    if (qstrcmp(argv[1], "--version") == 0) {
+        std::printf("%d\n", DemoVersion);
+        return 0;
+    }
+    if (qstrcmp(argv[1], "--place-window") == 0) {
+        placeWindowOnce();
+        return 0;
     }
     RefusingResponder responder;
     ui::PromptService::setResponder(&responder);
@@ -828,24 +1354,25 @@ int main(int argc, char *argv[])
     }
 
     const QList<FormPlan> plans = {
-        {"Customers", "Customers", "SELECT * FROM Customers ORDER BY CompanyName",
-         {{"CompanyName", "Company"}, {"ContactName", "Contact"}, {"City", "City"}, {"Country", "Country"}, {"Phone", "Phone"}},
-         " If Trim(v.Fields(\"fldCustomersCompanyName\").value) = \"\" Then\r\n"
-         "  MsgBox \"The company name must not be empty.\", vbExclamation, \"Customers\"\r\n"
-         "  Exit Sub\r\n"
-         " End If\r\n"},
-        {"Products", "Products", "SELECT * FROM Products ORDER BY ProductName",
-         {{"ProductName", "Product"}, {"UnitPrice", "Unit price"}, {"UnitsInStock", "Units in stock"}},
-         " price = v.Fields(\"fldProductsUnitPrice\").value\r\n"
-         " If Not IsNumeric(price) Then\r\n"
-         "  MsgBox \"The unit price must be a number.\", vbExclamation, \"Products\"\r\n"
-         "  Exit Sub\r\n"
-         " End If\r\n"
-         " If CDbl(price) < 0 Then\r\n"
-         "  MsgBox \"The unit price must not be negative.\", vbExclamation, \"Products\"\r\n"
-         "  Exit Sub\r\n"
-         " End If\r\n"},
+        {"Customers", "Customers", "customer", "CustomerID", "SELECT * FROM Customers ORDER BY CompanyName",
+         {{"CompanyName", "Company", Kind::Text, 60, true},
+          {"ContactName", "Contact", Kind::Text, 40},
+          {"City", "City", Kind::Text, 30},
+          {"Country", "Country", Kind::Text, 30},
+          {"Phone", "Phone", Kind::Text, 24}},
+         "SELECT COUNT(*) AS Uses FROM Orders WHERE CustomerID = ", ""},
+        {"Products", "Products", "product", "ProductID", "SELECT * FROM Products ORDER BY ProductName",
+         {{"ProductName", "Product", Kind::Text, 60, true},
+          {"UnitPrice", "Unit price", Kind::Number, 0, true},
+          {"UnitsInStock", "Units in stock", Kind::Whole, 0, true}},
+         "SELECT COUNT(*) AS Uses FROM (SELECT ProductID FROM Orders UNION ALL SELECT ProductID FROM OrderLines) "
+         "WHERE ProductID = ",
+         " rs.Fields(\"Discontinued\").Value = 0\n"},
     };
+    // Name columns are as wide as the longest name the database holds.
+    const QString database = folder + QStringLiteral("/demo.db");
+    const int valueWidth = textWidth(longestText(database, QStringLiteral("SELECT MAX(LENGTH(CompanyName)) FROM Customers")));
+    const int productWidth = textWidth(longestText(database, QStringLiteral("SELECT MAX(LENGTH(ProductName)) FROM Products")));
 
     CurrentFolder::set(folder);
     clsApp &velmo = Globals::App();
@@ -867,14 +1394,14 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "velmo-make-demo: form %d missing\n", i + 1);
             return 1;
         }
-        layOutForm(*form, plans[i]);
+        layOutForm(*form, plans[i], valueWidth);
     }
     if (auto orders = forms->Item(automation::Variant(qint32(plans.size() + 1))))
-        layOutOrders(*orders);
+        layOutOrders(*orders, productWidth);
     if (auto card = forms->Item(automation::Variant(qint32(plans.size() + 2))))
         layOutOrderCard(*card);
     if (auto report = forms->Item(automation::Variant(qint32(plans.size() + 3))))
-        layOutSalesReport(*report);
+        layOutSalesReport(*report, valueWidth);
     if (auto pick = forms->Item(automation::Variant(qint32(plans.size() + 4))))
         layOutProductPick(*pick);
     if (auto chart = forms->Item(automation::Variant(qint32(plans.size() + 5))))
@@ -968,6 +1495,10 @@ int main(int argc, char *argv[])
     ui::PromptService::setResponder(nullptr);
     if (responder.count > 0)
         return 1;
+    if (!fileio::AtomicFile::write(folder + QStringLiteral("/demo-version"), QByteArray::number(DemoVersion) + "\n")) {
+        std::fprintf(stderr, "velmo-make-demo: the demo's version could not be written\n");
+        return 1;
+    }
     std::printf("%s\n", qPrintable(path));
     return 0;
 }

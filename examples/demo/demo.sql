@@ -29,6 +29,8 @@ CREATE TABLE OrderLines (
   UnitPrice NUMERIC(10,2) NOT NULL
 );
 CREATE INDEX OrderLinesByOrder ON OrderLines(OrderID);
+-- A product's name is its own: a second product of the same name is refused.
+CREATE UNIQUE INDEX ProductsByName ON Products(ProductName);
 INSERT INTO Customers VALUES (1, 'Alder & Sons', 'Maria Alder', 'Berlin', 'Germany', '030-0074321');
 INSERT INTO Customers VALUES (2, 'Bluebell Trading', 'Ana Trujillo', 'Mexico City', 'Mexico', '(5) 555-4729');
 INSERT INTO Customers VALUES (3, 'Cedar Point Foods', 'Thomas Hardy', 'London', 'UK', '(171) 555-7788');

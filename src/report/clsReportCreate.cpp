@@ -16,6 +16,7 @@
 #include "project/Fields.h"
 #include "project/Form.h"
 #include "project/Forms.h"
+#include "view/TypedCells.h"
 #include "view/View.h"
 
 #include "dao/Recordset.h"
@@ -26,6 +27,7 @@
 
 #include <QWidget>
 
+#include <cmath>
 #include <optional>
 
 using automation::Variant;
@@ -42,6 +44,31 @@ void critical(const QString &text)
 Variant noNull(Variant value)
 {
     return value.isNull() ? Variant() : value;
+}
+
+// A Double as many significant digits as it holds for sure: a sum of
+// amounts shows 613902.4, not the 613902.400000001 its binary adding gives.
+double significant15(double number)
+{
+    return std::isfinite(number) ? QString::number(number, 'g', 15).toDouble() : number;
+}
+
+// A value into a report cell: a number as a number, for the band cell's
+// format to show, a date as a date, anything else as its text.
+void writeValue(sheet::F1Book &out, int row, int col, const Variant &value, bool total)
+{
+    const int sheetNo = out.Sheet();
+    const automation::VarType type = value.type();
+    if (value.isNumber() && type != automation::VarType::Boolean) {
+        double number = value.toDouble();
+        if (total && (type == automation::VarType::Double || type == automation::VarType::Single))
+            number = significant15(number);
+        out.setNumberSRC(sheetNo, row, col, number);
+    } else if (type == automation::VarType::Date) {
+        TypedCells::writeDate(out, sheetNo, row, col, value.rawDate().value);
+    } else {
+        out.setTextSRC(sheetNo, row, col, value.isEmpty() ? QString() : value.toString());
+    }
 }
 
 // The run sheet is not repainted while a report is written; the progress
@@ -322,7 +349,8 @@ private:
             if (!selects(f, kind, groupNo))
                 continue;
             Variant value;
-            if (f.Name.contains(QLatin1Char('?'))) {
+            const bool total = f.Name.contains(QLatin1Char('?'));
+            if (total) {
                 value = f.RepCalcValue;
                 const bool extreme = placed.suffix == QLatin1String("MIN") || placed.suffix == QLatin1String("MAX");
                 f.RepCalcValue = extreme ? Variant() : Variant(int32_t(0));
@@ -333,7 +361,7 @@ private:
             }
             value = noNull(value);
             const int row = f.RepRow + m_outputRow - bandFirstRow;
-            step([&] { m_out.setCellTextRC(row, f.RepCol, value.isEmpty() ? QString() : value.toString()); });
+            step([&] { writeValue(m_out, row, f.RepCol, value, total); });
         }
     }
 

@@ -1,6 +1,7 @@
 // Filling a run-time field from a recordset column and writing it back.
 #include "clsViewField.h"
 
+#include "TypedCells.h"
 #include "UpdateTransaction.h"
 #include "View.h"
 #include "clsViewFields.h"
@@ -10,6 +11,7 @@
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "dao/Error.h"
+#include "dao/FieldType.h"
 #include "dao/Recordset.h"
 #include "project/ActiveForm.h"
 #include "project/Field.h"
@@ -92,9 +94,14 @@ bool isNumber(const QVariant &value)
 // the cell's number format and the sheet's formulas take it as one. Only
 // when the cell shows it whole, though: the cell's text is what an update
 // writes back, so a number the cell's format would cut short or dress up
-// ("1.23457E+12", "1,234.50", "15%") stays the full text it was.
+// ("1.23457E+12", "1,234.50", "15%") stays the full text it was. A date
+// goes in as a date, shown through the cell's date format (or a plain one).
 void writeCell(sheet::F1Book &sheet, int32_t row, int32_t col, const QVariant &value)
 {
+    if (const std::optional<double> serial = TypedCells::serialOf(value)) {
+        TypedCells::writeDate(sheet, 1, row, col, *serial);
+        return;
+    }
     if (!value.isNull() && isNumber(value)) {
         const double number = value.toDouble();
         const sheet::Workbook &book = sheet.book();
@@ -338,6 +345,7 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
             throw dao::Error::make(3265);
         }
         const std::shared_ptr<dao::Field> target = rs->fields()->item(column);
+        const bool dateColumn = target->type() == dao::FieldType::Date;
         if (rs->absolutePosition() < 0)
             rs->moveFirst();
         if (rs->bookmarkable()) {
@@ -353,7 +361,9 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
             const QString text = sheet.TextSRC(1, row, col);
             rs->edit();
             transaction->noteWrite(rs, column);
-            target->setValue(text.isEmpty() ? QVariant() : QVariant(text));
+            // A date cell gives its day itself, not the text its format shows.
+            const QVariant date = dateColumn ? TypedCells::dateOf(sheet, 1, row, col) : QVariant();
+            target->setValue(date.isValid() ? date : text.isEmpty() ? QVariant() : QVariant(text));
             rs->update(1, false);
         };
         if (!rs->eof() && !rs->bof()) {

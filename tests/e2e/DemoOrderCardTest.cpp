@@ -171,14 +171,14 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
 {
     show("OrderCard");
     ASSERT_EQ(value("OrderCard", "fldOrderNo"), QStringLiteral("1"));
-    EXPECT_EQ(line(1), QStringLiteral("Chai|10|18|180"));
+    EXPECT_EQ(line(1), QStringLiteral("Chai|10|18.00|180.00"));
     // Only the quantities take typing.
     for (const char *field : {"fldOrderNo", "fldCustomer", "fldTotal", "fldLineProduct", "fldLinePrice", "fldLineAmount",
                               "fldLineProductID", "fldLineID", "fldLineQuantity"})
         EXPECT_EQ(Globals::ActiveForm().View()->Fields->Item(Variant(QString::fromLatin1(field)))->Enabled(),
                   QByteArray(field) == "fldLineQuantity")
             << field;
-    EXPECT_EQ(line(2), QStringLiteral("Boysenberry Spread|4|25|100"));
+    EXPECT_EQ(line(2), QStringLiteral("Boysenberry Spread|4|25.00|100.00"));
     EXPECT_EQ(line(3), QStringLiteral("|||"));
     EXPECT_EQ(value("OrderCard", "fldTotal"), QStringLiteral("280.00"));
 
@@ -203,7 +203,7 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
     ASSERT_NE(chang, 0);
     ASSERT_EQ(Globals::ActiveForm().Name(), QStringLiteral("OrderCard"));
     EXPECT_EQ(Globals::ModalForm().Mode(), 0);
-    EXPECT_EQ(line(3), QStringLiteral("Chang|1|19|19"));
+    EXPECT_EQ(line(3), QStringLiteral("Chang|1|19.00|19.00"));
     EXPECT_EQ(value("OrderCard", "fldLineProductID", 3), QStringLiteral("2"));
     EXPECT_EQ(value("OrderCard", "fldTotal"), QStringLiteral("299.00"));
 
@@ -213,7 +213,7 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
     QTest::keyClick(window().focusWidget() ? window().focusWidget() : &window(), Qt::Key_F4);
     QApplication::processEvents();
     EXPECT_EQ(Globals::ModalForm().Mode(), 0);
-    EXPECT_EQ(line(1), QStringLiteral("Chai|10|18|180"));
+    EXPECT_EQ(line(1), QStringLiteral("Chai|10|18.00|180.00"));
 
     // Quantities: anything but a positive whole number is refused and the
     // cell keeps its text; an accepted one re-computes amount and total.
@@ -226,8 +226,8 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
     }
     type(10, 2, QStringLiteral("4"));
     type(8, 2, QStringLiteral("12"));
-    EXPECT_EQ(line(3), QStringLiteral("Chang|4|19|76"));
-    EXPECT_EQ(line(1), QStringLiteral("Chai|12|18|216"));
+    EXPECT_EQ(line(3), QStringLiteral("Chang|4|19.00|76.00"));
+    EXPECT_EQ(line(1), QStringLiteral("Chai|12|18.00|216.00"));
     EXPECT_EQ(value("OrderCard", "fldTotal"), QStringLiteral("392.00"));
 
     // Update asks first; No writes nothing, Yes writes and confirms.
@@ -241,7 +241,7 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
     command("mndDocumentUpdate");
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
     EXPECT_EQ(orderLines(1), (QList<QStringList>{{"1", "10", "18"}, {"6", "4", "25"}}));
-    EXPECT_EQ(line(1), QStringLiteral("Chai|12|18|216")) << "the card keeps what the user typed";
+    EXPECT_EQ(line(1), QStringLiteral("Chai|12|18.00|216.00")) << "the card keeps what the user typed";
     sql(QStringLiteral("DROP TRIGGER NoNewLines"));
 
     velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Save the 3 lines of order 1?"));
@@ -318,3 +318,48 @@ TEST_F(DemoForms, SalesChartPaintsItsBars)
 }
 
 } // namespace
+
+// A save the database refuses names the field and the reason; the record
+// stays as it was and the card keeps what was typed, to be corrected.
+TEST_F(DemoForms, ARefusedSaveNamesTheFieldAndKeepsWhatWasTyped)
+{
+    show("Products");
+    const QString first = value("Products", "fldProductsProductName");
+    ASSERT_EQ(first, QStringLiteral("Aniseed Syrup"));
+    command("mndDocumentModify");
+    type(3, 2, QStringLiteral("Chai"));
+    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Save the changes to this record?"));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The record was not saved:\r\nProduct: "));
+    command("mndDocumentUpdate");
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(value("Products", "fldProductsProductName"), QStringLiteral("Chai"));
+    EXPECT_EQ(value("Products", "fldProductsUnitPrice"), QStringLiteral("10.00"));
+
+    // Checked before the save: too long a name, letters in a number.
+    const struct {
+        int row;
+        QString text;
+        const char *message;
+    } refused[] = {{3, QString(61, QLatin1Char('x')), "Product takes at most 60 characters"},
+                   {4, QStringLiteral("12x"), "is not a number"},
+                   {5, QStringLiteral("2.5"), "Units in stock must be a whole number"}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.message);
+        type(c.row, 2, c.text);
+        velmotest::responder().expectMsgBox(ui::vbOK, QString::fromLatin1(c.message));
+        command("mndDocumentUpdate");
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_EQ(run().TextRC(c.row, 2), c.text);
+        type(c.row, 2, c.row == 3 ? QStringLiteral("Chai") : c.row == 4 ? QStringLiteral("10") : QStringLiteral("13"));
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refused-check"));
+    {
+        db.setDatabaseName(database);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM Products WHERE ProductName = 'Aniseed Syrup'"), db);
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+    }
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("refused-check"));
+}

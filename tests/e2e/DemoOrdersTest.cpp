@@ -64,12 +64,12 @@ protected:
     static QStringList listed()
     {
         QStringList orders;
-        for (int row = 3; row <= 22 && !run().TextRC(row, 1).isEmpty(); ++row)
+        for (int row = 3; !run().TextRC(row, 1).isEmpty(); ++row)
             orders << run().TextRC(row, 1);
         return orders;
     }
-    static QString shown() { return run().TextRC(24, 2); }
-    // The first 20 order numbers the demo database gives for that condition.
+    static QString shown() { return run().TextRC(1, 7); }
+    // The order numbers the demo database gives for that condition.
     QStringList ordersWhere(const QString &condition) const
     {
         QStringList orders;
@@ -78,7 +78,7 @@ protected:
             db.setDatabaseName(home.filePath(QStringLiteral("demo/demo.db")));
             if (db.open()) {
                 QSqlQuery query(QStringLiteral("SELECT OrderID FROM Orders WHERE ") + condition +
-                                    QStringLiteral(" ORDER BY OrderID LIMIT 20"),
+                                    QStringLiteral(" ORDER BY OrderID"),
                                 db);
                 while (query.next())
                     orders << query.value(0).toString();
@@ -164,7 +164,8 @@ TEST_F(DemoOrders, CustomersPickedOnAModalListAndMonthsTickedNarrowTheList)
     EXPECT_EQ(listed(), ordersWhere(QStringLiteral("CustomerID = 2")));
     EXPECT_EQ(shown(), QStringLiteral("Customers: Bluebell Trading"));
     EXPECT_FALSE(Globals::frmMain().ctrPopup->Visible());
-    EXPECT_EQ(std::pair(run().Row(), run().Col()), std::pair(3, 1));
+    // The cursor on the first quantity: order numbers and dates are locked.
+    EXPECT_EQ(std::pair(run().Row(), run().Col()), std::pair(3, 3));
 
     // Esc leaves the filter as it was; the list is read again all the same.
     pickCustomers([](sheet::SheetControl &sheet) { QTest::keyClick(sheet.viewport(), Qt::Key_Escape); });
@@ -202,7 +203,7 @@ TEST_F(DemoOrders, CustomersPickedOnAModalListAndMonthsTickedNarrowTheList)
     EXPECT_EQ(listed(), ordersWhere(QStringLiteral("CustomerID IN (3, 5) AND strftime('%m', OrderDate) = '04'")));
     EXPECT_EQ(shown(), QStringLiteral("Customers: Cedar Point Foods, Elmwood Market; months: 2026-04"));
     // The cross-tab keeps to them: April alone heads its columns.
-    EXPECT_EQ(run().TextRC(2, 7), QStringLiteral("4"));
+    EXPECT_EQ(run().TextRC(2, 7), QStringLiteral("Apr"));
     EXPECT_TRUE(run().TextRC(2, 8).isEmpty());
 
     // The ticks stay in the list; an entry that is no month never reaches
@@ -216,20 +217,11 @@ TEST_F(DemoOrders, CustomersPickedOnAModalListAndMonthsTickedNarrowTheList)
     EXPECT_EQ(listed(), ordersWhere(QStringLiteral("CustomerID IN (3, 5)")));
     EXPECT_EQ(shown(), QStringLiteral("Customers: Cedar Point Foods, Elmwood Market"));
 
-    // The "..." button of a record tells its order.
+    // In Modify, Popup (F4) on the list's second record tells its order.
     velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Order ") + listed().value(1) + QStringLiteral(" of "));
-    {
-        // The button drawn in the list's second record.
-        QRect target;
-        const int y = runControl().cellRect(4, 1).center().y();
-        for (auto id = run().firstObjectId(); id && !target.isValid(); id = run().nextObjectId(*id)) {
-            const QRect at = runControl().objectRect(*id);
-            if (run().ObjName(*id).startsWith(QStringLiteral("btnOrder")) && at.top() <= y && y <= at.bottom())
-                target = at;
-        }
-        ASSERT_TRUE(target.isValid());
-        QTest::mouseClick(runControl().viewport(), Qt::LeftButton, {}, target.center());
-    }
+    Globals::frmMain().menuItem(QStringLiteral("mndDocumentModify"))->trigger();
+    run().SetActiveCell(4, 3);
+    Globals::frmMain().menuItem(QStringLiteral("mndDocumentPopup"))->trigger();
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 
     clickButton("btnAllOrders");

@@ -1,6 +1,7 @@
 // The roads a new user takes through the demo application, driven in the
 // real program on its own X server with synthetic keys; results are read
 // from the database file, the project's files and the window titles.
+#include "DemoDatabase.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -20,71 +21,14 @@
 
 namespace {
 
-// Reads the demo database, opened read-only beside the running program.
-void readDatabase(const QString &database, const std::function<void(QSqlDatabase &)> &read)
-{
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e-read"));
-        db.setDatabaseName(database);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open())
-            read(db);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("e2e-read"));
-}
-
 QString companyOf(const QString &database, int customer)
 {
-    QString value;
-    readDatabase(database, [&](QSqlDatabase &db) {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT CompanyName FROM Customers WHERE CustomerID = ?"));
-        query.addBindValue(customer);
-        if (query.exec() && query.next())
-            value = query.value(0).toString();
-    });
-    return value;
+    return demodb::valueOf(database, QStringLiteral("SELECT CompanyName FROM Customers WHERE CustomerID = %1").arg(customer))
+        .toString();
 }
 
-// One value of the demo database.
-QVariant valueOf(const QString &database, const QString &sql)
-{
-    QVariant value;
-    readDatabase(database, [&](QSqlDatabase &db) {
-        QSqlQuery query(db);
-        if (query.exec(sql) && query.next())
-            value = query.value(0);
-    });
-    return value;
-}
-
-// Every row of every table (and the tables' definitions), each value with
-// its type, so that comparing two readings shows any change at all.
-QMap<QString, QStringList> contentsOf(const QString &database)
-{
-    QMap<QString, QStringList> tables;
-    readDatabase(database, [&](QSqlDatabase &db) {
-        QSqlQuery names(db);
-        names.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-        while (names.next()) {
-            const QString table = names.value(0).toString();
-            QStringList &rows = tables[table];
-            rows << names.value(1).toString();
-            QSqlQuery query(db);
-            if (!query.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table)))
-                rows << query.lastError().text();
-            while (query.next()) {
-                QStringList values;
-                for (int column = 0; column < query.record().count(); ++column) {
-                    const QVariant value = query.value(column);
-                    values << QString::fromLatin1(value.typeName()) + QLatin1Char(':') + value.toString();
-                }
-                rows << values.join(QLatin1Char('|'));
-            }
-        }
-    });
-    return tables;
-}
+using demodb::contentsOf;
+using demodb::valueOf;
 
 // The text of a PDF file through pdftotext, in its printed layout.
 QString pdfText(const QString &pdf)
@@ -109,20 +53,8 @@ protected:
     // Opens the demo in the designer and runs it with F5; the main window.
     qulonglong openAndRun()
     {
-        EXPECT_TRUE(x.start({project}));
-        const qulonglong window = x.waitForWindow(QStringLiteral("^Velmora - Demo "));
+        const qulonglong window = x.openAndRunDemo(project);
         EXPECT_NE(window, 0u) << x.errorOutput().toStdString();
-        if (!window)
-            return 0;
-        x.settle(window);
-        // The window may be mapped before it takes keys: F5 again when the
-        // run-mode caption has not come (a busy machine starts slowly).
-        bool running = false;
-        for (int attempt = 0; attempt < 3 && !running; ++attempt) {
-            x.keys(window, {QStringLiteral("F5")});
-            running = XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Customers"); }, 15000);
-        }
-        EXPECT_TRUE(running) << x.title(window).toStdString();
         return window;
     }
 
@@ -310,16 +242,17 @@ TEST_F(DemoRoads, ReportPrintsToPdfWithItsTotals)
                                                            "ON o.CustomerID = c.CustomerID JOIN OrderLines l ON l.OrderID = o.OrderID"))
                               .toInt();
     const QRegularExpressionMatch grand =
-        QRegularExpression(QStringLiteral("Grand total\\s+(\\d+)\\s+([\\d.]+)")).match(text);
+        QRegularExpression(QStringLiteral("Grand total\\s+(\\d+)\\s+([\\d,.]+)")).match(text);
     ASSERT_TRUE(grand.hasMatch()) << text.toStdString();
     EXPECT_EQ(grand.captured(1).toInt(), customers);
-    EXPECT_NEAR(grand.captured(2).toDouble(), sales, 0.005);
+    // Amounts are numbers under a money format: "613,902.40".
+    EXPECT_NEAR(grand.captured(2).remove(QLatin1Char(',')).toDouble(), sales, 0.005);
     // One total per country, and together they make the grand total.
     double byCountry = 0;
     int totals = 0;
-    auto lines = QRegularExpression(QStringLiteral("Country total\\s+([\\d.]+)")).globalMatch(text);
+    auto lines = QRegularExpression(QStringLiteral("Country total\\s+([\\d,.]+)")).globalMatch(text);
     while (lines.hasNext()) {
-        byCountry += lines.next().captured(1).toDouble();
+        byCountry += lines.next().captured(1).remove(QLatin1Char(',')).toDouble();
         ++totals;
     }
     EXPECT_EQ(totals, countries);

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,4 +52,40 @@ TEST(Demo, GeneratedAndOpened)
     env.insert("VELMO_QUIT_AFTER_MS", "500");
     EXPECT_EQ(runProcess(QStringLiteral(VELMO_BIN_DIR "/velmo"), {QDir(folder).filePath("Demo.vmp")}, env, &errors), 0)
         << errors.toStdString();
+}
+
+// The generator tells the version of the demo it makes and writes it beside
+// the demo, which tools/run-demo.sh compares; --place-window gives a new
+// user a main window that shows the demo's forms, and keeps a placement the
+// user already has.
+TEST(Demo, VersionIsWrittenAndTheFirstWindowPlacedOnce)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    const QString generator = QStringLiteral(VELMO_BIN_DIR "/velmo-make-demo");
+
+    QProcess version;
+    version.setProcessEnvironment(env);
+    version.start(generator, {QStringLiteral("--version")});
+    ASSERT_TRUE(version.waitForFinished(30000));
+    const QByteArray made = version.readAllStandardOutput().trimmed();
+    EXPECT_GT(made.toInt(), 1);
+    QString errors;
+    ASSERT_EQ(runProcess(generator, {home.filePath("demo")}, env, &errors), 0) << errors.toStdString();
+    QFile written(home.filePath("demo/demo-version"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().trimmed(), made);
+
+    const QString settings = home.filePath("config/Velmora/Velmora.ini");
+    ASSERT_EQ(runProcess(generator, {QStringLiteral("--place-window")}, env, &errors), 0) << errors.toStdString();
+    {
+        QSettings placed(settings, QSettings::IniFormat);
+        EXPECT_EQ(placed.value("Settings/MainWidth").toString(), QStringLiteral("17700"));
+        placed.setValue("Settings/MainWidth", "9000");
+    }
+    ASSERT_EQ(runProcess(generator, {QStringLiteral("--place-window")}, env, &errors), 0) << errors.toStdString();
+    EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value("Settings/MainWidth").toString(), QStringLiteral("9000"));
 }

@@ -165,6 +165,24 @@ bool XSession::start(const QStringList &args)
     return m_velmo.waitForStarted(10000);
 }
 
+qulonglong XSession::openAndRunDemo(const QString &project)
+{
+    if (!start({project}))
+        return 0;
+    const qulonglong window = waitForWindow(QStringLiteral("^Velmora - Demo "));
+    if (!window)
+        return 0;
+    settle(window);
+    // The window may be mapped before it takes keys: F5 again when the
+    // run-mode caption has not come (a busy machine starts slowly).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        keys(window, {QStringLiteral("F5")});
+        if (waitUntil([&] { return title(window) == QStringLiteral("Velmora Demo - Customers"); }, 15000))
+            return window;
+    }
+    return 0;
+}
+
 int XSession::waitForExit(int ms)
 {
     if (!m_velmo.waitForFinished(ms) && m_velmo.state() != QProcess::NotRunning)

@@ -42,6 +42,9 @@ public:
 
     // Starts velmo; false when it did not start.
     bool start(const QStringList &args);
+    // Opens the demo project in the designer and runs it with F5; the main
+    // window once it shows the start form, 0 when it did not come.
+    qulonglong openAndRunDemo(const QString &project);
     bool running() const { return m_velmo.state() != QProcess::NotRunning; }
     // Waits for velmo to end by itself; its exit code, -1 when it did not.
     int waitForExit(int ms);

@@ -1,5 +1,7 @@
 #include "ReportFixture.h"
 
+#include "sheet/CellText.h"
+
 #include "script/clsScript.h"
 #include "ui/VbConstants.h"
 #include "vbscript/ScriptControl.h"
@@ -131,7 +133,7 @@ TEST_F(ReportCreateTest, AggregatesStartEmptyAtEveryReport)
         const char *totals; // MIN|MAX|SUM|AVG|CNT
     } cases[] = {
         {1, 5, "0|5|12|3|4"},
-        {2, 4, "-7|-2|-13|" /* AVG */ "-4.33333333333333|3"},
+        {2, 4, "-7|-2|-13|" /* AVG */ "-4.33333333|3"},
         {3, 3, "6|6|6|6|1"},
     };
     for (const Case &c : cases) {
@@ -154,4 +156,34 @@ TEST_F(ReportCreateTest, ScriptsReachTheReportOfTheFormAndOfItsView)
     EXPECT_EQ(Globals::ScriptHost().engine().eval(QStringLiteral("ActiveForm.View.Report.Groups(1).GroupField")).toString(),
               QStringLiteral("fldCountry"));
     EXPECT_EQ(Globals::ScriptHost().engine().eval(QStringLiteral("ActiveForm.View.Report.Details.StartRow")).toLong(), 3);
+}
+
+// Numbers and dates land as values, for the band cells' formats to show and
+// for sums and exports to take; texts stay texts. A Double total loses the
+// binary noise of its adding.
+TEST_F(ReportCreateTest, NumbersAndDatesAreValuesAndTotalsCarryNoNoise)
+{
+    execute(QStringLiteral("CREATE TABLE Sales (Day DATE, Code TEXT, Amount REAL)"));
+    execute(QStringLiteral("INSERT INTO Sales VALUES ('2026-01-12', '007', 0.1), ('2026-02-03', 'x', 0.2),"
+                           " ('2026-03-30', '8', 0.4)"));
+    headings({"Detail", "Summary"});
+    field("fldDay", "$A$1", "Day");
+    field("fldCode", "$B$1", "Code");
+    field("fldAmount", "$C$1", "Amount");
+    field("fldTotal?SUM", "$C$2", "Amount");
+    field("fldFirst?SUM", "$D$2", "Amount");
+    design().setSelection(QStringLiteral("$C$1:$C$2"));
+    design().setNumberFormat(QStringLiteral("#,##0.00"));
+    copyDesignToView();
+    ASSERT_TRUE(create(QStringLiteral("SELECT Day, Code, Amount FROM Sales ORDER BY Day")));
+
+    EXPECT_EQ(rows(1, 4, 4),
+              QStringList({"12 Jan 2026|007|0.10|", "3 Feb 2026|x|0.20|", "30 Mar 2026|8|0.40|", "||0.70|0.7"}));
+    struct Cell {
+        int row, col, type;
+    } cells[] = {{1, 1, 1}, {1, 2, 2}, {3, 2, 2}, {1, 3, 1}, {4, 3, 1}};
+    for (const Cell &c : cells)
+        EXPECT_EQ(output().TypeRC(c.row, c.col), c.type) << c.row << "," << c.col;
+    EXPECT_EQ(output().NumberSRC(1, 4, 3), 0.7);   // 0.1 + 0.2 + 0.4 adds up to 0.7000000000000001
+    EXPECT_EQ(output().NumberSRC(1, 1, 1), sheet::CellText::dateSerial(2026, 1, 12));
 }

@@ -704,3 +704,46 @@ TEST_F(FieldBindingTest, AScriptLoopAfterTheFieldsRefreshSeesEveryRow)
         "Log = \"\"\r\nShowLines\r\n"));
     EXPECT_EQ(log(), QStringLiteral("True;3;60;"));
 }
+
+// Dates land as dates, shown through the cell's date format (or a plain
+// one), and an update gives the column the same day back whatever the
+// user's locale would make of the text shown.
+TEST_F(FieldBindingTest, DatesAreDatesAndAnUpdateKeepsTheirDay)
+{
+    {
+        auto db = dao::DBEngine::instance().workspaces(0)->openDatabase(file);
+        db->execute(QStringLiteral("CREATE TABLE D (Id INTEGER PRIMARY KEY, Day DATE, Stamp DATETIME, Qty INTEGER)"));
+        db->execute(QStringLiteral("INSERT INTO D VALUES (1, '2026-01-12', '2026-01-12 08:30:00', 1), "
+                                   "(2, '2025-12-03', '2025-12-03 17:05:09', 2)"));
+    }
+    addField(QStringLiteral("fldDay"), QStringLiteral("$A$1:$A$2"), QStringLiteral("Day"), 2);
+    addField(QStringLiteral("fldIso"), QStringLiteral("$B$1:$B$2"), QStringLiteral("Day"), 2);
+    addField(QStringLiteral("fldStamp"), QStringLiteral("$C$1:$C$2"), QStringLiteral("Stamp"), 2);
+    form(1)->Grid()->setSelection(QStringLiteral("$B$1:$B$2"));
+    form(1)->Grid()->setNumberFormat(QStringLiteral("yyyy-mm-dd"));
+    build();
+    query(QStringLiteral("SELECT Id, Day, Stamp, Qty FROM D ORDER BY Id"));
+    for (const char *locale : {"en_GB", "en_US", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (const char *name : {"fldDay", "fldIso", "fldStamp"})
+            EXPECT_TRUE(field(QString::fromLatin1(name))->Refresh(QString(), 0, 0, QString(), 2));
+        EXPECT_EQ(column(1, 1, 2), QStringLiteral("12 Jan 2026,3 Dec 2025"));
+        EXPECT_EQ(column(2, 1, 2), QStringLiteral("2026-01-12,2025-12-03"));
+        EXPECT_EQ(column(3, 1, 2), QStringLiteral("12 Jan 2026 08:30:00,3 Dec 2025 17:05:09"));
+        EXPECT_EQ(grid().TypeRC(1, 1), 1);
+        EXPECT_EQ(grid().NumberRC(2, 2), 45994);   // 3 Dec 2025 as a day serial number
+
+        rs(0)->moveFirst();
+        EXPECT_TRUE(field(QStringLiteral("fldDay"))->Update());
+        EXPECT_TRUE(field(QStringLiteral("fldStamp"))->Update());
+        EXPECT_EQ(dbValues(QStringLiteral("SELECT Day FROM D ORDER BY Id")), QStringLiteral("2026-01-12,2025-12-03"));
+        EXPECT_EQ(dbValues(QStringLiteral("SELECT datetime(Stamp) FROM D ORDER BY Id")),
+                  QStringLiteral("2026-01-12 08:30:00,2025-12-03 17:05:09"));
+    }
+    // A date typed over one is the date written.
+    grid().setEntrySRC(1, 1, 1, QStringLiteral("2026-02-01"));
+    rs(0)->moveFirst();
+    EXPECT_TRUE(field(QStringLiteral("fldDay"))->Update());
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT Day FROM D WHERE Id = 1")), QStringLiteral("2026-02-01"));
+}

@@ -13,6 +13,8 @@
 #include "view/clsViewField.h"
 #include "view/clsViewFields.h"
 
+#include <QLocale>
+
 using automation::Variant;
 
 namespace {
@@ -98,4 +100,36 @@ TEST_F(FieldUpdatePostgresTest, ARefusedInnerUpdateFailsTheOuterOne)
     EXPECT_FALSE(view->Fields->Item(Variant(QStringLiteral("fldName")))->Update());
     EXPECT_EQ(quantities(QStringLiteral("Name")), QStringLiteral("a,b,c"));
     EXPECT_EQ(quantities(), QStringLiteral("10,20,30"));
+}
+
+// A date refreshed into its cell goes back as the same day, with its time.
+TEST_F(FieldUpdatePostgresTest, DatesGoBackAsTheSameDay)
+{
+    clsODBC &sql = Globals::SQL();
+    ASSERT_TRUE(sql.Execute(QStringLiteral("CREATE TABLE D (Id INTEGER PRIMARY KEY, Day DATE, Stamp TIMESTAMP)")));
+    ASSERT_TRUE(sql.Execute(QStringLiteral("INSERT INTO D VALUES (1, '2026-01-12', '2026-01-12 08:30:00'), "
+                                           "(2, '2025-12-03', '2025-12-03 17:05:09')")));
+    for (const char *name : {"fldDay", "fldStamp"}) {
+        auto field = form(1)->Fields()->Add(QString::fromLatin1(name),
+                                            name[3] == 'D' ? QStringLiteral("$A$1:$A$2") : QStringLiteral("$B$1:$B$2"));
+        field->DataField = QString::fromLatin1(name + 3);
+        field->RowsCount = 2;
+    }
+    auto view = form(1)->View();
+    ASSERT_TRUE(view->Build());
+    Variant text(QStringLiteral("SELECT Id, Day, Stamp FROM D ORDER BY Id"));
+    ASSERT_TRUE(view->Query(text, 0, 2));
+    QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+    for (const char *name : {"fldDay", "fldStamp"}) {
+        auto field = view->Fields->Item(Variant(QString::fromLatin1(name)));
+        EXPECT_TRUE(field->Refresh(QString(), 0, 0, QString(), 2));
+        EXPECT_TRUE(field->Update());
+    }
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(view->Grid()->TextRC(2, 1), QStringLiteral("3 Dec 2025"));
+    ASSERT_TRUE(sql.Query(QStringLiteral("SELECT CAST(Day AS TEXT) || ' ' || CAST(Stamp AS TEXT) FROM D ORDER BY Id")));
+    QStringList stored;
+    for (; !sql.RS->eof(); sql.RS->moveNext())
+        stored << sql.RS->fields()->item(0)->value().toString();
+    EXPECT_EQ(stored, QStringList({"2026-01-12 2026-01-12 08:30:00", "2025-12-03 2025-12-03 17:05:09"}));
 }

@@ -106,7 +106,7 @@ QString formatNumber(double v, QString fmt)
     return prefix + text + (percent ? QStringLiteral("%") : QString()) + suffix.remove(u'%');
 }
 
-bool isDateFormat(const QString &fmt)
+bool dateFormat(const QString &fmt)
 {
     QString f = fmt.toLower();
     static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
@@ -181,7 +181,7 @@ QString CellText::display(const CellValue &value, const QString &numberFormat)
     } else if (v == 0 && sections.size() > 2) {
         fmt = sections[2];
     }
-    if (isDateFormat(fmt))
+    if (dateFormat(fmt))
         return formatDate(v, fmt);
     return formatNumber(v, fmt);
 }
@@ -193,6 +193,13 @@ QString CellText::entry(const CellData &cell)
     if (cell.value.type == ValueType::Number)
         return general(cell.value.number);
     return display(cell.value, QString());
+}
+
+bool CellText::isDateFormat(const QString &numberFormat)
+{
+    if (numberFormat.isEmpty() || numberFormat.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        return false;
+    return dateFormat(numberFormat.section(u';', 0, 0));
 }
 
 double CellText::dateSerial(int year, int month, int day)

@@ -28,6 +28,9 @@ public:
     };
     static Entry parseEntry(const QString &text);
 
+    // Whether a number format shows numbers as dates or times ("General" does not).
+    static bool isDateFormat(const QString &numberFormat);
+
     // Day serial numbers as spreadsheets count them (1899-12-30 = 0).
     static double dateSerial(int year, int month, int day);
 };

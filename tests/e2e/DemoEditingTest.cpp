@@ -1,0 +1,258 @@
+// Data entry in the demo as a user does it, in the real program on its own X
+// server: records added, deleted and refused, order lines inserted and
+// removed, every order listed, and numbers kept as numbers from the report
+// to its export. Results are read from the database and the exported files.
+#include "DemoDatabase.h"
+#include "XSession.h"
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The cells of the first sheet of an .xlsx file by reference ("C4"), each as
+// "n:" + number or "s:" + shared-string index, read through unzip.
+QMap<QString, QString> xlsxCells(const QString &file)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    QMap<QString, QString> cells;
+    if (!unzip.waitForFinished(30000))
+        return cells;
+    QXmlStreamReader xml(unzip.readAllStandardOutput());
+    QString ref, type;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("c")) {
+            ref = xml.attributes().value(QLatin1String("r")).toString();
+            type = xml.attributes().value(QLatin1String("t")).toString();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
+            cells.insert(ref, (type.isEmpty() || type == QLatin1String("n") ? QStringLiteral("n:") : QStringLiteral("s:"))
+                                  + xml.readElementText());
+        }
+    }
+    return cells;
+}
+
+class DemoEditing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.ready()) << x.why().toStdString();
+        project = x.makeDemo();
+        ASSERT_FALSE(project.isEmpty()) << "the demo could not be made";
+        database = x.path(QStringLiteral("demo/demo.db"));
+    }
+
+    // Opens the demo, runs it (F5) and gives the window a size at which the
+    // points below are the same on every run.
+    qulonglong openAndRun()
+    {
+        const qulonglong window = x.openAndRunDemo(project);
+        EXPECT_NE(window, 0u) << x.errorOutput().toStdString();
+        if (window)
+            EXPECT_TRUE(x.resize(window, 1200, 850));
+        return window;
+    }
+
+    // A label of the menu tree clicked, and the form it opens shown.
+    bool openForm(qulonglong window, int y, const QString &caption)
+    {
+        x.click(window, 97, y);
+        return XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - ") + caption; }, 15000);
+    }
+
+    // Waits for a message box of that title, copies its text and answers it
+    // with the keys; the text, or "" when none came.
+    QString answer(const QString &title, const QStringList &keys)
+    {
+        const qulonglong box = x.waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), 10000);
+        if (!box)
+            return {};
+        x.settle(box);
+        x.keys(box, {QStringLiteral("ctrl+c")});
+        const QString text = x.clipboard();
+        x.keys(box, keys);
+        XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), 0) != box; }, 5000);
+        return text;
+    }
+
+    QVariant value(const QString &sql) const { return demodb::valueOf(database, sql); }
+
+    XSession x;
+    QString project;
+    QString database;
+};
+
+} // namespace
+
+// A product renamed to the name of another is refused by the database: the
+// user is told which field and why, and nothing in the database changes.
+TEST_F(DemoEditing, ASaveThatFailsSaysWhyAndChangesNothing)
+{
+    const QMap<QString, QStringList> before = demodb::contentsOf(database);
+    const qulonglong window = openAndRun();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(openForm(window, 103, QStringLiteral("Products")));
+    // Modify, then the product's name (B3) typed over with another's.
+    x.keys(window, {QStringLiteral("ctrl+F2")});
+    x.click(window, 400, 99);
+    x.type(window, QStringLiteral("Chai"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    EXPECT_TRUE(answer(QStringLiteral("Products"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the changes")));
+    const QString refusal = answer(QStringLiteral("Products"), {QStringLiteral("Return")});
+    EXPECT_TRUE(refusal.contains(QStringLiteral("The record was not saved"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("Product: "))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive)) << refusal.toStdString();
+
+    // A letter in the price is refused before anything is written.
+    x.click(window, 400, 117);
+    x.type(window, QStringLiteral("12x"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    const QString check = answer(QStringLiteral("Products"), {QStringLiteral("Return")});
+    EXPECT_TRUE(check.contains(QStringLiteral("is not a number"))) << check.toStdString();
+    EXPECT_EQ(demodb::contentsOf(database), before);
+}
+
+// In Modify, New (F5) gives an empty card whose Update adds the customer;
+// Delete (F6) deletes it again after asking.
+TEST_F(DemoEditing, NewAndDeleteChangeTheDatabaseAsShown)
+{
+    const int customers = value(QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt();
+    const qulonglong window = openAndRun();
+    ASSERT_NE(window, 0u);
+    // Modify, then New: the cursor stands on the company: each value, then Enter to the next.
+    x.keys(window, {QStringLiteral("ctrl+F2"), QStringLiteral("F5")});
+    x.type(window, QStringLiteral("Quince Traders"));
+    x.keys(window, {QStringLiteral("Return")});
+    x.type(window, QStringLiteral("Ann Quince"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("Return")}).contains(QStringLiteral("Add this customer")));
+    ASSERT_TRUE(XSession::waitUntil(
+        [&] { return value(QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt() == customers + 1; }, 10000));
+    EXPECT_EQ(value(QStringLiteral("SELECT ContactName FROM Customers WHERE CompanyName = 'Quince Traders'")).toString(),
+              QStringLiteral("Ann Quince"));
+
+    // The card shows the new customer; Delete asks (No is the default) and deletes it.
+    x.keys(window, {QStringLiteral("F6")});
+    EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("y")}).contains(QStringLiteral("Delete \"Quince Traders\"")));
+    EXPECT_TRUE(XSession::waitUntil(
+        [&] { return value(QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt() == customers; }, 10000));
+    // A customer with orders stays.
+    x.keys(window, {QStringLiteral("F6")});
+    EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("Return")}).contains(QStringLiteral("cannot be deleted")));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt(), customers);
+}
+
+// On the order card Insert Row (F9) adds a line through the product list and
+// Delete Row (F8) takes the line clicked off; Update saves both.
+TEST_F(DemoEditing, InsertRowAndDeleteRowChangeTheOrdersLines)
+{
+    const QString lines = QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE OrderID = 1");
+    ASSERT_EQ(value(lines).toInt(), 2);
+    const int first = value(QStringLiteral("SELECT MIN(LineID) FROM OrderLines WHERE OrderID = 1")).toInt();
+    const qulonglong window = openAndRun();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(openForm(window, 139, QStringLiteral("Order")));
+
+    x.keys(window, {QStringLiteral("ctrl+F2"), QStringLiteral("F9")});
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Choose a product"); }, 10000))
+        << x.title(window).toStdString();
+    x.click(window, 340, 228, 2);   // Chang, the fifth product by name
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Order"); }, 10000));
+    x.keys(window, {QStringLiteral("F12")});
+    EXPECT_TRUE(answer(QStringLiteral("Order"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the 3 lines")));
+    EXPECT_TRUE(answer(QStringLiteral("Order"), {QStringLiteral("Return")}).contains(QStringLiteral("were saved")));
+    EXPECT_EQ(value(lines).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT p.ProductName FROM OrderLines l JOIN Products p ON p.ProductID = l.ProductID "
+                                   "WHERE l.OrderID = 1 ORDER BY l.LineID DESC")).toString(),
+              QStringLiteral("Chang"));
+
+    // The first line's quantity clicked, Delete Row, Update.
+    x.click(window, 440, 181);
+    x.keys(window, {QStringLiteral("F8"), QStringLiteral("F12")});
+    EXPECT_TRUE(answer(QStringLiteral("Order"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the 2 lines")));
+    EXPECT_TRUE(answer(QStringLiteral("Order"), {QStringLiteral("Return")}).contains(QStringLiteral("were saved")));
+    EXPECT_EQ(value(lines).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE LineID = %1").arg(first)).toInt(), 0);
+}
+
+// The Orders form lists every order (exported, its order numbers are the
+// database's, as numbers), and a quantity typed over and saved leaves the
+// order's date as it was.
+TEST_F(DemoEditing, OrdersListsEveryOrderAndAnEditKeepsItsDate)
+{
+    const QMap<QString, QStringList> before = demodb::contentsOf(database);
+    const qulonglong window = openAndRun();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(openForm(window, 121, QStringLiteral("Orders")));
+    // Reports > Export to Excel writes the form shown beside the project.
+    x.click(window, 115, 193);
+    EXPECT_TRUE(answer(QStringLiteral("Export"), {QStringLiteral("Return")}).contains(QStringLiteral("Orders.xlsx")));
+    const QMap<QString, QString> cells = xlsxCells(x.path(QStringLiteral("demo/Orders.xlsx")));
+    const int orders = value(QStringLiteral("SELECT COUNT(*) FROM Orders")).toInt();
+    ASSERT_EQ(orders, 400);
+    int listed = 0;
+    for (int row = 3; cells.contains(QStringLiteral("A%1").arg(row)); ++row, ++listed)
+        EXPECT_EQ(cells.value(QStringLiteral("A%1").arg(row)), QStringLiteral("n:%1").arg(row - 2)) << row;
+    EXPECT_EQ(listed, orders);
+
+    // Modify, the first order's quantity (C3) typed over, Update.
+    ASSERT_TRUE(openForm(window, 121, QStringLiteral("Orders")));
+    x.keys(window, {QStringLiteral("ctrl+F2")});
+    x.click(window, 400, 110);
+    x.type(window, QStringLiteral("11"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    ASSERT_TRUE(XSession::waitUntil([&] { return value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 1")).toInt() == 11; },
+                                    10000));
+    QMap<QString, QStringList> after = demodb::contentsOf(database);
+    QStringList &rows = after[QStringLiteral("Orders")];
+    ASSERT_GT(rows.size(), 1);
+    EXPECT_EQ(rows[1], QStringLiteral("qlonglong:1|qlonglong:1|QString:2026-01-12|qlonglong:1|qlonglong:11"));
+    rows[1] = before.value(QStringLiteral("Orders")).value(1);
+    EXPECT_EQ(after, before) << "only the quantity changes";
+}
+
+// The report's amounts are numbers: exported, they sum to the database's
+// total to the cent.
+TEST_F(DemoEditing, TheReportsAmountsAreNumbersThatSumToTheDatabasesTotal)
+{
+    const qulonglong window = openAndRun();
+    ASSERT_NE(window, 0u);
+    x.click(window, 115, 175);
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Sales by country"); }, 15000));
+    x.click(window, 115, 193);
+    EXPECT_TRUE(answer(QStringLiteral("Export"), {QStringLiteral("Return")}).contains(QStringLiteral("SalesReport.xlsx")));
+    const QMap<QString, QString> cells = xlsxCells(x.path(QStringLiteral("demo/SalesReport.xlsx")));
+    ASSERT_FALSE(cells.isEmpty());
+    // Detail rows: a customer in B, its amount in C; the totals rows have no customer.
+    double details = 0;
+    int amounts = 0;
+    QString grand;
+    int last = 0;
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QRegularExpressionMatch cell = QRegularExpression(QStringLiteral("^C(\\d+)$")).match(it.key());
+        if (!cell.hasMatch() || cell.captured(1).toInt() < 3)
+            continue;
+        const int row = cell.captured(1).toInt();
+        EXPECT_TRUE(it.value().startsWith(QStringLiteral("n:"))) << "C" << row << " is no number";
+        if (!cells.contains(QStringLiteral("A%1").arg(row)) && cells.contains(QStringLiteral("B%1").arg(row))) {
+            details += it.value().mid(2).toDouble();
+            ++amounts;
+        }
+        if (row > last) {   // the summary is the last row
+            last = row;
+            grand = it.value().mid(2);
+        }
+    }
+    const double sales = value(QStringLiteral("SELECT ROUND(SUM(Quantity * UnitPrice), 2) FROM OrderLines")).toDouble();
+    EXPECT_GT(amounts, 100);
+    EXPECT_EQ(std::llround(details * 100), std::llround(sales * 100));
+    EXPECT_EQ(std::llround(grand.toDouble() * 100), std::llround(sales * 100));
+}
