@@ -288,8 +288,9 @@ TEST_F(ReliabilityTest, InputThatIsNoRegularFileOrTooLargeIsRefusedWithItsReason
              writeBytes(work(QStringLiteral("Tools.vmm")), "Sub A()\r\nEnd Sub\r\n");
              QString name = work(QStringLiteral("Tools.vmm"));
              auto modules = Globals::App().Modules();
-             if (modules->Count() == 0)
+             if (modules->Count() == 0) {
                  EXPECT_TRUE(modules->Add(name, true));
+             }
              try {
                  modules->Item(Variant(int32_t(1)))->LoadScript(path);
              } catch (const automation::Error &e) {
