@@ -103,6 +103,10 @@ public:
     // What number() reads, kind None for no number. Returned by value, so
     // that the number travels in registers through chains of operators.
     virtual Number numberValue(Frame& /*frame*/) const { return {}; }
+    // Evaluates it once, side effects included: a plain number comes back as
+    // the result (no Variant built); anything else comes back in `value`,
+    // the result's kind then None. On a number `value` may hold anything.
+    virtual Number evalNumber(Frame& frame, Variant& value) const;
     // The stored value a name stands for, read without a copy; null when it
     // is no stored value (a call, a property) or not known.
     virtual const Variant* peek(Frame& /*frame*/) const { return nullptr; }

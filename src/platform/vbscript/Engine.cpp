@@ -231,6 +231,13 @@ Variant Engine::callProcedure(const Procedure& procedure, std::span<Variant> arg
     return Variant();
 }
 
+void Engine::runFrame(Frame& frame)
+{
+    DepthGuard depth(m_depth);
+    poll();
+    runBlock(frame.procedure.body, frame);
+}
+
 std::vector<std::pair<int, int>> Engine::hookOffsets(const QString& text, const std::vector<int>& lines)
 {
     std::vector<int> wanted(lines);

@@ -114,6 +114,9 @@ public:
     {
         return callProcedure(procedure, std::span<Variant>(args.data(), args.size()), me, caller);
     }
+    // Runs the body of a frame whose parameters are bound already; the
+    // result stays in the frame's result slot.
+    void runFrame(Frame& frame);
     // Runs a module's procedure from the host (re-entrant).
     Variant run(Module& module, const QString& name, std::vector<Variant>& args);
 

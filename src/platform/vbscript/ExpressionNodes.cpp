@@ -47,6 +47,14 @@ Variant ExprNode::call(Frame& frame, std::vector<Variant>& args, bool) const
     return objectcalls::indexed(value, args);
 }
 
+Number ExprNode::evalNumber(Frame& frame, Variant& value) const
+{
+    value = eval(frame);
+    Number number;
+    Number::from(value, number);
+    return number;
+}
+
 void ExprNode::execute(Frame& frame) const
 {
     std::vector<Variant> none;
@@ -113,6 +121,13 @@ public:
     Variant eval(Frame&) const override { return m_value; }
     const Variant* peek(Frame&) const override { return &m_value; }
     Number numberValue(Frame&) const override { return m_isNumber ? m_number : Number{}; }
+    Number evalNumber(Frame&, Variant& value) const override
+    {
+        if (m_isNumber)
+            return m_number;
+        value = m_value;
+        return {};
+    }
     bool constantNumber(Number& out) const override
     {
         out = m_number;
@@ -134,6 +149,14 @@ public:
     {
         Number out;
         Number::from(frame.slot(m_slot), out);
+        return out;
+    }
+    Number evalNumber(Frame& frame, Variant& value) const override
+    {
+        Number out;
+        const Variant& variable = frame.slot(m_slot);
+        if (!Number::from(variable, out))
+            value = variable;
         return out;
     }
     bool isVariable() const override { return true; }
@@ -715,50 +738,60 @@ public:
     }
     // The array element to overwrite, when the target is one (see element()).
     Variant* existing(Frame& frame) const override { return element(frame, true); }
-    // A call of a script procedure with few arguments: the argument list
-    // lives on the stack.
-    Variant callScript(Frame& frame, const Procedure& procedure) const
+    // A call of a script procedure: the arguments are evaluated straight
+    // into the callee's frame (a variable bound by reference, a number
+    // stored as one), and a number result comes back without a Variant.
+    Number callScript(Frame& frame, const Procedure& procedure, Variant& value) const
     {
-        constexpr size_t Room = 6;
-        alignas(Variant) unsigned char raw[Room * sizeof(Variant)];
-        Variant* args = reinterpret_cast<Variant*>(raw);
-        size_t built = 0;
-        struct Cleanup {
-            Variant* args;
-            size_t& built;
-            ~Cleanup()
-            {
-                for (size_t i = 0; i < built; ++i)
-                    destroyVariant(args[i]);
-            }
-        } cleanup{args, built};
-        if (m_hasElementArgs) {
+        const size_t count = m_args.size();
+        if (m_hasElementArgs || int(count) != procedure.paramCount()) {
             std::vector<ElementArgument> elements;
             std::vector<Variant> list;
             evalArguments(frame, list, elements);
-            Variant result = frame.engine.callProcedure(procedure, list, nullptr, &frame);
+            value = frame.engine.callProcedure(procedure, list, nullptr, &frame);
             writeBackAll(frame, elements, &procedure);
-            return result;
+            Number number;
+            Number::from(value, number);
+            return number;
         }
-        for (size_t i = 0; i < m_args.size(); ++i) {
-            const ExprCode& node = m_args[i];
-            Variant* variable = m_argIsVariable[i] ? node->ref(frame) : nullptr;
-            if (variable)
-                new (args + built) Variant(Variant::byRef(*variable));
-            else
-                new (args + built) Variant(node->eval(frame));
-            ++built;
+        Frame callee(frame.engine, procedure, &frame);
+        for (size_t i = 0; i < count; ++i) {
+            const ExprNode& node = *m_args[i];
+            if (m_argIsVariable[i]) {
+                if (Variant* variable = node.ref(frame)) {
+                    callee.bind(int(i), &variable->target());
+                    continue;
+                }
+            }
+            Variant& slot = callee.slot(int(i));
+            if (const Number number = node.evalNumber(frame, slot); number.kind != Number::None)
+                number.storeInto(slot);
+            else if (slot.isByRef())
+                callee.bind(int(i), &slot.target());
         }
-        return frame.engine.callProcedure(procedure, std::span<Variant>(args, built), nullptr, &frame);
+        // ByVal parameters copy their value once every argument is evaluated.
+        for (size_t i = 0; i < count; ++i) {
+            if (procedure.paramByVal[i])
+                callee.copyIn(int(i));
+        }
+        frame.engine.runFrame(callee);
+        if (procedure.resultSlot < 0)
+            return {};
+        Variant& result = callee.slot(procedure.resultSlot);
+        Number number;
+        if (!Number::from(result, number))
+            value = std::move(result);
+        return number;
     }
 
     Variant eval(Frame& frame) const override
     {
-        if (m_args.size() <= 6) {
-            if (const Procedure* procedure = m_callee->procedure(frame)) {
-                m_procedureSeen = frame.engine.generation();
-                return callScript(frame, *procedure);
-            }
+        if (const Procedure* procedure = m_callee->procedure(frame)) {
+            m_procedureSeen = frame.engine.generation();
+            Variant value;
+            if (const Number number = callScript(frame, *procedure, value); number.kind != Number::None)
+                return number.toVariant();
+            return value;
         }
         if (const Variant* value = element(frame, false))
             return *value;
@@ -768,6 +801,14 @@ public:
         Variant result = m_callee->call(frame, args.list, true);
         writeBackAll(frame, elements, nullptr);
         return result;
+    }
+    Number evalNumber(Frame& frame, Variant& value) const override
+    {
+        if (const Procedure* procedure = m_callee->procedure(frame)) {
+            m_procedureSeen = frame.engine.generation();
+            return callScript(frame, *procedure, value);
+        }
+        return ExprNode::evalNumber(frame, value);
     }
     Variant call(Frame& frame, std::vector<Variant>& extra, bool wantValue) const override
     {
@@ -794,11 +835,10 @@ public:
     // Runs as a statement: results are dropped.
     void execute(Frame& frame) const override
     {
-        if (m_args.size() <= 6) {
-            if (const Procedure* procedure = m_callee->procedure(frame)) {
-                callScript(frame, *procedure);
-                return;
-            }
+        if (const Procedure* procedure = m_callee->procedure(frame)) {
+            Variant value;
+            callScript(frame, *procedure, value);
+            return;
         }
         Arguments args(frame.engine);
         std::vector<ElementArgument> elements;
@@ -811,7 +851,7 @@ private:
     ExprCode m_callee;
     std::vector<ExprCode> m_args;
     std::vector<const CallNode*> m_elementArgs;   // per argument: an a(i) that may be an array element
-    std::vector<bool> m_argIsVariable;            // per argument: names a variable (by reference)
+    std::vector<char> m_argIsVariable;            // per argument: names a variable (by reference)
     bool m_hasElementArgs = false;
     int m_calleeSlot = -1;                        // a(i) with a local a: its slot, and i's when i is local
     int m_indexSlot = -1;
@@ -932,6 +972,52 @@ public:
         // Operands that only turn out to be numbers once evaluated (calls).
         if (Number a, b, r; Number::from(left, a) && Number::from(*right, b) && ops::arithmetic(op(), a, b, r))
             return r.toVariant();
+        return general(std::move(left), *right, held);
+    }
+
+    // Operands that are no plain numbers read as such (calls, say): each is
+    // evaluated once, and numbers stay unboxed.
+    Number evalNumber(Frame& frame, Variant& value) const override
+    {
+        if (L != AnyOperand || m_misses.worthTrying()) {
+            Number a, b, r;
+            if (operands(frame, a, b)) {
+                m_misses.hit();
+                if (ops::arithmetic(op(), a, b, r))
+                    return r;
+                bool truth;
+                if (ops::compare(op(), a, b, truth)) {
+                    value = Variant(truth);
+                    return {};
+                }
+            } else {
+                m_misses.miss();
+            }
+        }
+        Variant left, right;
+        const Number a = m_left->evalNumber(frame, left);
+        const Number b = m_right->evalNumber(frame, right);
+        if (a.kind != Number::None && b.kind != Number::None) {
+            if (Number r; ops::arithmetic(op(), a, b, r))
+                return r;
+        }
+        if (a.kind != Number::None)
+            left = a.toVariant();
+        if (b.kind != Number::None)
+            right = b.toVariant();
+        Variant held;
+        value = general(std::move(left), right, held);
+        Number out;
+        Number::from(value, out);
+        return out;
+    }
+
+private:
+    // The general rules, for operands already evaluated; `held` is room for
+    // the right operand's default value.
+    Variant general(Variant left, const Variant& rightOperand, Variant& held) const
+    {
+        const Variant* right = &rightOperand;
         if (op() == ast::Op::Is)
             return Variant(ops::same(left, *right));
         if (left.isObject())

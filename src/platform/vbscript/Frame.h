@@ -26,6 +26,21 @@ struct Frame {
     Variant& slot(int index) { return *slotRefs[index]; }
     // Binds slot `index` to a caller's variable (by reference).
     void bind(int index, Variant* variable) { slotRefs[index] = variable; }
+    // Gives a slot bound to a caller's variable its own copy of the value
+    // instead (a ByVal parameter).
+    void copyIn(int index)
+    {
+        Variant* own = m_storage + index;
+        const Variant* bound = slotRefs[index];
+        if (bound == own)
+            return;
+        slotRefs[index] = own;
+        Number number;
+        if (Number::from(*bound, number))
+            number.storeInto(*own);
+        else
+            *own = bound->deref();
+    }
 
     Engine& engine;
     const Procedure& procedure;

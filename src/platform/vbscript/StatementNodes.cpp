@@ -127,6 +127,14 @@ public:
                 m_misses.miss();
             }
         }
+        if (m_targetSlot >= 0 && !m_isSet) {
+            Variant value;
+            if (const Number number = m_value->evalNumber(frame, value); number.kind != Number::None)
+                number.storeInto(frame.slot(m_targetSlot));
+            else
+                nodes::store(frame.slot(m_targetSlot), std::move(value), false);
+            return Flow::Normal;
+        }
         if (m_targetSlot >= 0) {
             nodes::store(frame.slot(m_targetSlot), m_value->eval(frame), m_isSet);
             return Flow::Normal;
