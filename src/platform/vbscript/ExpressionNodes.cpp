@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <cmath>
 
@@ -551,9 +552,9 @@ public:
     {
         if (m_object)
             return m_object->eval(frame);
-        if (frame.withStack.empty())
+        if (!frame.withTop)
             throw Error::standard(505);
-        return frame.withStack.back();
+        return frame.withTop->object;
     }
     Variant eval(Frame& frame) const override
     {
@@ -617,6 +618,21 @@ public:
             m_calleeSlot = m_callee->localSlot();
             m_indexSlot = m_args.front()->localSlot();
         }
+        // What a module-level name stands for changes only with the names
+        // and the module it runs in (Eval's names also with the frame).
+        m_callsByName = typeid(*m_callee) == typeid(GlobalNode);
+    }
+    // The script procedure the callee names, if any.
+    [[gnu::always_inline]] const Procedure* calledProcedure(Frame& frame) const
+    {
+        if (!m_callsByName)
+            return m_callee->procedure(frame);
+        if (m_procedureGeneration != frame.engine.generation() || m_procedureModule != frame.module) {
+            m_procedure = m_callee->procedure(frame);
+            m_procedureGeneration = frame.engine.generation();
+            m_procedureModule = frame.module;
+        }
+        return m_procedure;
     }
     // a(i) on a local one-dimensional array, i a plain whole number in
     // range: the element, read without calls through the nodes. Null when
@@ -744,16 +760,8 @@ public:
     Number callScript(Frame& frame, const Procedure& procedure, Variant& value) const
     {
         const size_t count = m_args.size();
-        if (m_hasElementArgs || int(count) != procedure.paramCount()) {
-            std::vector<ElementArgument> elements;
-            std::vector<Variant> list;
-            evalArguments(frame, list, elements);
-            value = frame.engine.callProcedure(procedure, list, nullptr, &frame);
-            writeBackAll(frame, elements, &procedure);
-            Number number;
-            Number::from(value, number);
-            return number;
-        }
+        if (m_hasElementArgs || int(count) != procedure.paramCount()) [[unlikely]]
+            return callWithList(frame, procedure, value);
         Frame callee(frame.engine, procedure, &frame);
         for (size_t i = 0; i < count; ++i) {
             const ExprNode& node = *m_args[i];
@@ -784,9 +792,23 @@ public:
         return number;
     }
 
+    // The general way: an argument list (array elements passed by reference
+    // as copies written back), checked by the callee.
+    [[gnu::noinline]] Number callWithList(Frame& frame, const Procedure& procedure, Variant& value) const
+    {
+        std::vector<ElementArgument> elements;
+        std::vector<Variant> list;
+        evalArguments(frame, list, elements);
+        value = frame.engine.callProcedure(procedure, list, nullptr, &frame);
+        writeBackAll(frame, elements, &procedure);
+        Number number;
+        Number::from(value, number);
+        return number;
+    }
+
     Variant eval(Frame& frame) const override
     {
-        if (const Procedure* procedure = m_callee->procedure(frame)) {
+        if (const Procedure* procedure = calledProcedure(frame)) {
             m_procedureSeen = frame.engine.generation();
             Variant value;
             if (const Number number = callScript(frame, *procedure, value); number.kind != Number::None)
@@ -804,7 +826,7 @@ public:
     }
     Number evalNumber(Frame& frame, Variant& value) const override
     {
-        if (const Procedure* procedure = m_callee->procedure(frame)) {
+        if (const Procedure* procedure = calledProcedure(frame)) {
             m_procedureSeen = frame.engine.generation();
             return callScript(frame, *procedure, value);
         }
@@ -835,7 +857,7 @@ public:
     // Runs as a statement: results are dropped.
     void execute(Frame& frame) const override
     {
-        if (const Procedure* procedure = m_callee->procedure(frame)) {
+        if (const Procedure* procedure = calledProcedure(frame)) {
             Variant value;
             callScript(frame, *procedure, value);
             return;
@@ -856,6 +878,10 @@ private:
     int m_calleeSlot = -1;                        // a(i) with a local a: its slot, and i's when i is local
     int m_indexSlot = -1;
     mutable quint64 m_procedureSeen = 0;
+    bool m_callsByName = false;
+    mutable const Procedure* m_procedure = nullptr;
+    mutable quint64 m_procedureGeneration = 0;
+    mutable Module* m_procedureModule = nullptr;
 };
 
 class ParenNode : public ExprNode {
@@ -985,15 +1011,20 @@ public:
                 m_misses.hit();
                 if (ops::arithmetic(op(), a, b, r))
                     return r;
-                bool truth;
-                if (ops::compare(op(), a, b, truth)) {
-                    value = Variant(truth);
+                if (bool truth; ops::compare(op(), a, b, truth)) {
+                    storeTruth(value, truth);
                     return {};
                 }
             } else {
                 m_misses.miss();
             }
         }
+        return evalNumberSlow(frame, value);
+    }
+    [[gnu::noinline]] static void storeTruth(Variant& value, bool truth) { value = Variant(truth); }
+    // Out of line, so that the fast path above sets up no Variants.
+    [[gnu::noinline]] Number evalNumberSlow(Frame& frame, Variant& value) const
+    {
         Variant left, right;
         const Number a = m_left->evalNumber(frame, left);
         const Number b = m_right->evalNumber(frame, right);

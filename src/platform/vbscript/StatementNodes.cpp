@@ -111,9 +111,8 @@ public:
     }
     Flow exec(Frame& frame) const override
     {
-        Number number;
         if (!m_isSet && m_misses.worthTrying()) {
-            if (m_value->number(frame, number)) {
+            if (const Number number = m_value->numberValue(frame); number.kind != Number::None) {
                 m_misses.hit();
                 if (m_targetSlot >= 0) {
                     number.storeInto(frame.slot(m_targetSlot));
@@ -127,20 +126,27 @@ public:
                 m_misses.miss();
             }
         }
+        execGeneral(frame);
+        return Flow::Normal;
+    }
+
+private:
+    // Out of line, so that the fast path above sets up no Variants.
+    [[gnu::noinline]] void execGeneral(Frame& frame) const
+    {
         if (m_targetSlot >= 0 && !m_isSet) {
             Variant value;
             if (const Number number = m_value->evalNumber(frame, value); number.kind != Number::None)
                 number.storeInto(frame.slot(m_targetSlot));
             else
                 nodes::store(frame.slot(m_targetSlot), std::move(value), false);
-            return Flow::Normal;
+            return;
         }
         if (m_targetSlot >= 0) {
             nodes::store(frame.slot(m_targetSlot), m_value->eval(frame), m_isSet);
-            return Flow::Normal;
+            return;
         }
         m_target->assign(frame, m_value->eval(frame), m_isSet);
-        return Flow::Normal;
     }
 
 private:
@@ -450,11 +456,11 @@ public:
     }
     Flow exec(Frame& frame) const override
     {
-        frame.withStack.push_back(m_object->eval(frame));
-        struct Pop {
-            Frame& f;
-            ~Pop() { f.withStack.pop_back(); }
-        } pop{frame};
+        struct Entry : WithEntry {
+            Frame& frame;
+            Entry(Frame& f, Variant object) : WithEntry{std::move(object), f.withTop}, frame(f) { f.withTop = this; }
+            ~Entry() { frame.withTop = outer; }
+        } entry(frame, m_object->eval(frame));
         return runBlock(m_body, frame);
     }
 
