@@ -48,10 +48,15 @@ struct Number {
     // From a Variant of one of those subtypes; false for anything else.
     [[gnu::always_inline]] static bool from(const Variant& value, Number& out)
     {
-        switch (value.type()) {
-        case automation::VarType::Integer: out.kind = Integer; out.whole = value.rawInteger(); return true;
-        case automation::VarType::Long: out.kind = Long; out.whole = value.rawLong(); return true;
-        case automation::VarType::Double: out.kind = Double; out.real = value.rawDouble(); return true;
+        // A reference never points at another reference; checking it here
+        // lets the reads below skip the chain walk.
+        const Variant& v = value.deref();
+        if (v.isByRef()) [[unlikely]]
+            return false;
+        switch (v.type()) {
+        case automation::VarType::Integer: out.kind = Integer; out.whole = v.rawInteger(); return true;
+        case automation::VarType::Long: out.kind = Long; out.whole = v.rawLong(); return true;
+        case automation::VarType::Double: out.kind = Double; out.real = v.rawDouble(); return true;
         default: return false;
         }
     }

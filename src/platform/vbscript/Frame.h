@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vbscript/Code.h"
+#include "vbscript/Engine.h"
 #include "vbscript/Procedure.h"
 
 #include <QHash>
@@ -96,6 +97,17 @@ Frame::~Frame()
 {
     for (Variant* slot = m_storage + m_count; slot != m_storage;)
         destroyVariant(*--slot);
+}
+
+void Engine::runFrame(Frame& frame)
+{
+    enterCall();
+    struct Leave {
+        Engine& engine;
+        ~Leave() { engine.leaveCall(); }
+    } leave{*this};
+    poll();
+    runBlock(frame.procedure.body, frame);
 }
 
 } // namespace vbs
