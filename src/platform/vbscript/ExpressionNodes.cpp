@@ -646,17 +646,27 @@ public:
         if (!(m_indexSlot >= 0 ? Number::from(frame.slot(m_indexSlot), index) : m_args.front()->number(frame, index))
             || !index.isWhole())
             return nullptr;
-        const automation::VariantArray& array = std::as_const(variable).array();
+        // A write unshares the array first (nothing visible if the index
+        // then turns out to be outside it).
+        automation::VariantArray& array =
+            forWrite ? variable.array() : const_cast<automation::VariantArray&>(std::as_const(variable).array());
         if (array.dimensions() != 1)
             return nullptr;
         const automation::ArrayBound& bound = array.bounds().front();
         const qint64 at = index.whole - bound.lower;
         if (at < 0 || at >= bound.count)
             return nullptr;
-        if (!forWrite)
-            return const_cast<Variant*>(&array.elements()[size_t(at)]);
-        return &variable.array().elements()[size_t(at)];
+        return &array.elements()[size_t(at)];
     }
+    // a(i) read as a plain number without a call through the node; false
+    // sends the caller the general way.
+    [[gnu::always_inline]] bool localElementNumber(Frame& frame, Number& out) const
+    {
+        const Variant* value = localElement(frame, false);
+        return value && Number::from(*value, out);
+    }
+    // a(i) with a local a: an element of a local array, when a holds one.
+    bool isLocalElement() const { return m_calleeSlot >= 0; }
     // a(i, j) on a variable holding an array, indices plain numbers: the
     // variable and the indices. False when that does not apply.
     bool position(Frame& frame, Variant*& variable, ElementPosition& where) const
@@ -907,8 +917,9 @@ private:
 };
 
 // How a binary operator reads an operand as a number: through its node, as
-// a local slot, or as a constant known when compiling.
-enum OperandKind { AnyOperand, LocalOperand, ConstantOperand };
+// a local slot, as a constant known when compiling, or as an element a(i)
+// of a local array (right operands only).
+enum OperandKind { AnyOperand, LocalOperand, ConstantOperand, ElementOperand };
 
 // A binary operator. Fixed = the operator as a template argument, so the
 // number fast path compiles to that one operation; -1 = any operator. L and
@@ -923,15 +934,19 @@ public:
         m_right->constantNumber(m_rightNumber);
         m_leftSlot = m_left->localSlot();
         m_rightSlot = m_right->localSlot();
+        if constexpr (R == ElementOperand)
+            m_rightElement = static_cast<const CallNode*>(m_right.get());
     }
 
     ast::Op op() const { return Fixed >= 0 ? ast::Op(Fixed) : m_op; }
 
     template <int Kind>
-    [[gnu::always_inline]] static bool read(Frame& frame, const ExprNode& node, int slot, const Number& constant,
-                                            Number& out)
+    [[gnu::always_inline]] bool read(Frame& frame, const ExprNode& node, int slot, const Number& constant,
+                                     Number& out) const
     {
-        if constexpr (Kind == LocalOperand) {
+        if constexpr (Kind == ElementOperand) {
+            return m_rightElement->localElementNumber(frame, out);
+        } else if constexpr (Kind == LocalOperand) {
             return Number::from(frame.slot(slot), out);
         } else if constexpr (Kind == ConstantOperand) {
             out = constant;
@@ -1068,6 +1083,7 @@ private:
     Number m_rightNumber;
     int m_leftSlot = -1;
     int m_rightSlot = -1;
+    const CallNode* m_rightElement = nullptr;
 };
 
 class NewNode : public ExprNode {
@@ -1141,8 +1157,10 @@ ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool lite
 {
     Number constant;
     const int leftKind = left->localSlot() >= 0 ? LocalOperand : AnyOperand;
+    const auto* call = dynamic_cast<const CallNode*>(right.get());
     const int rightKind = right->constantNumber(constant) ? ConstantOperand
         : right->localSlot() >= 0                       ? LocalOperand
+        : call && call->isLocalElement()                ? ElementOperand
                                                         : AnyOperand;
     auto make = [&](auto fixed) -> ExprCode {
         constexpr int F = decltype(fixed)::value;
@@ -1153,13 +1171,18 @@ ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool lite
         using Any = std::integral_constant<int, AnyOperand>;
         using Local = std::integral_constant<int, LocalOperand>;
         using Constant = std::integral_constant<int, ConstantOperand>;
+        using Element = std::integral_constant<int, ElementOperand>;
         if (leftKind == LocalOperand) {
             if (rightKind == ConstantOperand)
                 return build(Local(), Constant());
+            if (rightKind == ElementOperand)
+                return build(Local(), Element());
             return rightKind == LocalOperand ? build(Local(), Local()) : build(Local(), Any());
         }
         if (rightKind == ConstantOperand)
             return build(Any(), Constant());
+        if (rightKind == ElementOperand)
+            return build(Any(), Element());
         return rightKind == LocalOperand ? build(Any(), Local()) : build(Any(), Any());
     };
     using ast::Op;
