@@ -126,13 +126,12 @@ public:
                 m_misses.miss();
             }
         }
-        execGeneral(frame);
-        return Flow::Normal;
+        return execGeneral(frame);
     }
 
 private:
     // Out of line, so that the fast path above sets up no Variants.
-    [[gnu::noinline]] void execGeneral(Frame& frame) const
+    [[gnu::noinline]] Flow execGeneral(Frame& frame) const
     {
         if (m_targetSlot >= 0 && !m_isSet) {
             Variant value;
@@ -140,13 +139,12 @@ private:
                 number.storeInto(frame.slot(m_targetSlot));
             else
                 nodes::store(frame.slot(m_targetSlot), std::move(value), false);
-            return;
-        }
-        if (m_targetSlot >= 0) {
+        } else if (m_targetSlot >= 0) {
             nodes::store(frame.slot(m_targetSlot), m_value->eval(frame), m_isSet);
-            return;
+        } else {
+            m_target->assign(frame, m_value->eval(frame), m_isSet);
         }
-        m_target->assign(frame, m_value->eval(frame), m_isSet);
+        return Flow::Normal;
     }
 
 private:
