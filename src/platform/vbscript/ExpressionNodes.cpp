@@ -621,6 +621,7 @@ public:
         // What a module-level name stands for changes only with the names
         // and the module it runs in (Eval's names also with the frame).
         m_callsByName = typeid(*m_callee) == typeid(GlobalNode);
+        m_argCount = int(m_args.size());
     }
     // The script procedure the callee names, if any.
     [[gnu::always_inline]] const Procedure* calledProcedure(Frame& frame) const
@@ -769,33 +770,37 @@ public:
     // stored as one), and a number result comes back without a Variant.
     Number callScript(Frame& frame, const Procedure& procedure, Variant& value) const
     {
-        const size_t count = m_args.size();
-        if (m_hasElementArgs || int(count) != procedure.paramCount()) [[unlikely]]
+        const int count = m_argCount;
+        if (m_hasElementArgs || count != procedure.paramCount()) [[unlikely]]
             return callWithList(frame, procedure, value);
         Frame callee(frame.engine, procedure, &frame);
-        for (size_t i = 0; i < count; ++i) {
-            const ExprNode& node = *m_args[i];
-            if (m_argIsVariable[i]) {
+        for (int i = 0; i < count; ++i) {
+            const ExprNode& node = *m_args[size_t(i)];
+            if (m_argIsVariable[size_t(i)]) {
                 if (Variant* variable = node.ref(frame)) {
-                    callee.bind(int(i), &variable->target());
+                    callee.bind(i, &variable->target());
                     continue;
                 }
             }
-            Variant& slot = callee.slot(int(i));
+            // The slot is still the frame's own.
+            Variant& slot = callee.own(i);
             if (const Number number = node.evalNumber(frame, slot); number.kind != Number::None)
                 number.storeInto(slot);
             else if (slot.isByRef())
-                callee.bind(int(i), &slot.target());
+                callee.bind(i, &slot.target());
         }
         // ByVal parameters copy their value once every argument is evaluated.
-        for (size_t i = 0; i < count; ++i) {
-            if (procedure.paramByVal[i])
-                callee.copyIn(int(i));
+        if (procedure.anyByVal) {
+            for (int i = 0; i < count; ++i) {
+                if (procedure.paramByVal[size_t(i)])
+                    callee.copyIn(i);
+            }
         }
         frame.engine.runFrame(callee);
         if (procedure.resultSlot < 0)
             return {};
-        Variant& result = callee.slot(procedure.resultSlot);
+        // The result slot is never bound to a caller's variable.
+        Variant& result = callee.own(procedure.resultSlot);
         Number number;
         if (!Number::from(result, number))
             value = std::move(result);
@@ -889,6 +894,7 @@ private:
     int m_indexSlot = -1;
     mutable quint64 m_procedureSeen = 0;
     bool m_callsByName = false;
+    int m_argCount = 0;
     mutable const Procedure* m_procedure = nullptr;
     mutable quint64 m_procedureGeneration = 0;
     mutable Module* m_procedureModule = nullptr;

@@ -32,6 +32,8 @@ struct Frame {
     Frame& operator=(const Frame&) = delete;
 
     Variant& slot(int index) { return *slotRefs[index]; }
+    // The frame's own variable of a slot, whatever the slot is bound to.
+    Variant& own(int index) { return m_storage[index]; }
     // Binds slot `index` to a caller's variable (by reference).
     void bind(int index, Variant* variable) { slotRefs[index] = variable; }
     // Gives a slot bound to a caller's variable its own copy of the value
