@@ -1006,7 +1006,12 @@ public:
                 m_misses.miss();
             }
         }
-        Variant left = m_left->eval(frame);
+        return evalRest(frame, m_left->eval(frame));
+    }
+
+    // The right operand and the general rules, once the left operand is known.
+    Variant evalRest(Frame& frame, Variant left) const
+    {
         // The right operand as stored (a constant, a local) is read without a
         // copy; the left one is evaluated first, so it cannot change it any
         // more (unless it is an object whose default member runs below).
@@ -1046,19 +1051,20 @@ public:
     // Out of line, so that the fast path above sets up no Variants.
     [[gnu::noinline]] Number evalNumberSlow(Frame& frame, Variant& value) const
     {
-        Variant left, right;
-        const Number a = m_left->evalNumber(frame, left);
-        const Number b = m_right->evalNumber(frame, right);
-        if (a.kind != Number::None && b.kind != Number::None) {
-            if (Number r; ops::arithmetic(op(), a, b, r))
-                return r;
+        Variant left;
+        if (const Number a = m_left->evalNumber(frame, left); a.kind != Number::None) {
+            Variant right;
+            const Number b = m_right->evalNumber(frame, right);
+            if (b.kind != Number::None) {
+                if (Number r; ops::arithmetic(op(), a, b, r))
+                    return r;
+                right = b.toVariant();
+            }
+            Variant held;
+            value = general(a.toVariant(), right, held);
+        } else {
+            value = evalRest(frame, std::move(left));
         }
-        if (a.kind != Number::None)
-            left = a.toVariant();
-        if (b.kind != Number::None)
-            right = b.toVariant();
-        Variant held;
-        value = general(std::move(left), right, held);
         Number out;
         Number::from(value, out);
         return out;
