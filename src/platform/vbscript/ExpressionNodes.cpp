@@ -764,7 +764,10 @@ public:
         return out;
     }
     // The array element to overwrite, when the target is one (see element()).
-    Variant* existing(Frame& frame) const override { return element(frame, true); }
+    Variant* existing(Frame& frame) const override
+    {
+        return m_calleeSlot >= 0 ? localElement(frame, true) : element(frame, true);
+    }
     // A call of a script procedure: the arguments are evaluated straight
     // into the callee's frame (a variable bound by reference, a number
     // stored as one), and a number result comes back without a Variant.
