@@ -183,17 +183,17 @@ template <typename... A>
 // The Variant type that a parameter of type T takes as it is (a plain copy,
 // no conversion); Empty for types that always convert.
 template <typename T>
-constexpr VarType exactVarType = VarType::Empty;
+inline constexpr VarType exactVarType = VarType::Empty;
 template <>
-constexpr VarType exactVarType<bool> = VarType::Boolean;
+inline constexpr VarType exactVarType<bool> = VarType::Boolean;
 template <>
-constexpr VarType exactVarType<std::int16_t> = VarType::Integer;
+inline constexpr VarType exactVarType<std::int16_t> = VarType::Integer;
 template <>
-constexpr VarType exactVarType<std::int32_t> = VarType::Long;
+inline constexpr VarType exactVarType<std::int32_t> = VarType::Long;
 template <>
-constexpr VarType exactVarType<double> = VarType::Double;
+inline constexpr VarType exactVarType<double> = VarType::Double;
 template <>
-constexpr VarType exactVarType<QString> = VarType::String;
+inline constexpr VarType exactVarType<QString> = VarType::String;
 
 template <typename A>
 constexpr bool hasExactForm = !isOutput<A> && (std::is_same_v<std::remove_cvref_t<A>, Variant> ||
