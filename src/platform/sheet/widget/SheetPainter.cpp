@@ -86,10 +86,17 @@ QColor SheetPainter::color(ColorRef ref)
     return ui::VbColor::toQColor(ref);
 }
 
+void SheetPainter::invalidate()
+{
+    m_fonts.clear();
+    m_painterFonts.clear();
+    m_texts.clear();
+}
+
 QFont SheetPainter::font(const CellFormat &format, uint32_t index, int scale)
 {
     if (scale != m_fontScale) {
-        m_fonts.clear();
+        invalidate();
         m_fontScale = scale;
     }
     auto it = m_fonts.constFind(index);
@@ -107,6 +114,18 @@ QFont SheetPainter::font(const CellFormat &format, uint32_t index, int scale)
 
 void SheetPainter::paint(QPainter &p, const SheetLayout &layout, const F1Book &book, const Options &options)
 {
+    // Fonts as the painter resolves them depend on its device.
+    if (book.ViewScale() != m_fontScale) {
+        invalidate();
+        m_fontScale = book.ViewScale();
+    }
+    const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
+    if (dpi != m_deviceDpi || p.font() != m_deviceFont) {
+        m_painterFonts.clear();
+        m_texts.clear();
+        m_deviceDpi = dpi;
+        m_deviceFont = p.font();
+    }
     p.fillRect(QRect(QPoint(0, 0), layout.viewport()), color(ColorRef(book.BackColor())));
     paintCells(p, layout, book, options);
     if (options.showSelection)
@@ -146,6 +165,13 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
                           layout.viewport().height() - layout.headerHeight());
     p.save();
     p.setClipRect(cellsClip);
+    // Kept text layouts serve a repaint or a small scroll; a jump to cells
+    // none of which were just shown (a page down) would only pay for the
+    // look-ups, so its texts are laid out and drawn as they come.
+    const CellArea shown{rows.front().index, cols.front().index, rows.back().index, cols.back().index};
+    const bool lookUpTexts = m_lastShown && shown.r1 <= m_lastShown->r2 && m_lastShown->r1 <= shown.r2
+        && shown.c1 <= m_lastShown->c2 && m_lastShown->c1 <= shown.c2;
+    m_lastShown = shown;
 
     // 1. fills
     MergeFinder merges{book, sheet, {}};
@@ -221,7 +247,26 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
         }
         int v = f.alignVertical == VAlignTop ? Qt::AlignTop : f.alignVertical == VAlignCenter ? Qt::AlignVCenter
                                                                                                 : Qt::AlignBottom;
-        if (fi != fontShown) {
+        int flags = h | v;
+        if (f.wordWrap)
+            flags |= Qt::TextWordWrap;
+        // A one-line text is drawn from its kept layout, in the font the
+        // painter would hold; any other through QPainter::drawText.
+        const CellTextLayouts::Text *kept = nullptr;
+        if (m_keepTextLayouts) {
+            auto pf = m_painterFonts.constFind(fi);
+            if (pf == m_painterFonts.cend()) {
+                p.setFont(this->font(f, fi, book.ViewScale()));
+                fontShown = fi;
+                pf = m_painterFonts.insert(fi, p.font());
+            }
+            if (CellTextLayouts::suits(text, *pf, flags)) {
+                kept = &m_texts.text(text, *pf, fi, p.layoutDirection(), lookUpTexts);
+                if (!kept->oneLine)
+                    kept = nullptr;
+            }
+        }
+        if (!kept && fi != fontShown) {
             p.setFont(this->font(f, fi, book.ViewScale()));
             fontShown = fi;
         }
@@ -237,7 +282,7 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
                                              : std::vector<SheetLayout::Line>::const_iterator();
         if (overflowCols && h == Qt::AlignLeft && !f.wordWrap && firstRight != overflowCols->end()
             && !sheet.cells.cell(row, firstRight->index).hasContent()) {
-            const int width = p.fontMetrics().horizontalAdvance(text) + 4;
+            const int width = (kept ? kept->fontMetricsWidth() : p.fontMetrics().horizontalAdvance(text)) + 4;
             for (const auto &next : *overflowCols) {
                 if (next.index <= col || clip.width() >= width)
                     continue;
@@ -247,12 +292,14 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
             }
         }
         const QRect textRect = clip.adjusted(2, 1, -2, -1);
+        const QRect box = h == Qt::AlignLeft ? textRect : rect.adjusted(2, 1, -2, -1);
+        if (kept) {
+            CellTextLayouts::draw(p, *kept, box, flags, clip.intersected(cellsClip));
+            return;
+        }
         p.save();
         p.setClipRect(clip.intersected(cellsClip));
-        int flags = h | v;
-        if (f.wordWrap)
-            flags |= Qt::TextWordWrap;
-        p.drawText(h == Qt::AlignLeft ? textRect : rect.adjusted(2, 1, -2, -1), flags, text);
+        p.drawText(box, flags, text);
         p.restore();
     };
 
@@ -281,6 +328,7 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
         const uint32_t fi = sheet.effectiveFormat(a.r1, a.c1);
         drawText(a.r1, a.c1, layout.areaRect(a).adjusted(0, 0, -1, -1), d, wb.format(fi), fi, nullptr);
     }
+    p.setClipRect(cellsClip); // the texts set clips of their own
 
     // Type markers: a small triangle in the upper-left corner of each cell
     // holding a text constant (blue) or a formula (green); numbers have none.
