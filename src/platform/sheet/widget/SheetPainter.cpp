@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace sheet {
 
@@ -23,6 +24,8 @@ const QColor kHeadingInvertedColor(0, 0, 128);
 // ShowTypeMarkers: a corner mark for what a cell holds.
 const QColor kTextMarkerColor(0, 0, 255);
 const QColor kFormulaMarkerColor(0, 160, 0);
+// Kept heading texts are told from cell texts by a font key no format has.
+constexpr quint32 kHeadingFontKey = UINT32_MAX;
 
 QPen borderPen(const BorderLine &line)
 {
@@ -126,6 +129,21 @@ void SheetPainter::paint(QPainter &p, const SheetLayout &layout, const F1Book &b
         m_deviceDpi = dpi;
         m_deviceFont = p.font();
     }
+    // Kept text layouts serve a repaint or a small scroll; a jump to cells
+    // most of which were not just shown (a page down) would mostly pay for
+    // the look-ups, so its texts are laid out and drawn as they come.
+    if (!layout.rows().empty() && !layout.cols().empty()) {
+        const CellArea shown{layout.topRow(), layout.leftCol(), layout.rows().back().index,
+                             layout.cols().back().index};
+        m_lookUpTexts = false;
+        if (m_lastShown) {
+            const qint64 rows = qMin(shown.r2, m_lastShown->r2) - qMax(shown.r1, m_lastShown->r1) + 1;
+            const qint64 cols = qMin(shown.c2, m_lastShown->c2) - qMax(shown.c1, m_lastShown->c1) + 1;
+            m_lookUpTexts = rows > 0 && cols > 0
+                && 2 * rows * cols >= qint64(shown.r2 - shown.r1 + 1) * (shown.c2 - shown.c1 + 1);
+        }
+        m_lastShown = shown;
+    }
     p.fillRect(QRect(QPoint(0, 0), layout.viewport()), color(ColorRef(book.BackColor())));
     paintCells(p, layout, book, options);
     if (options.showSelection)
@@ -165,20 +183,17 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
                           layout.viewport().height() - layout.headerHeight());
     p.save();
     p.setClipRect(cellsClip);
-    // Kept text layouts serve a repaint or a small scroll; a jump to cells
-    // none of which were just shown (a page down) would only pay for the
-    // look-ups, so its texts are laid out and drawn as they come.
-    const CellArea shown{rows.front().index, cols.front().index, rows.back().index, cols.back().index};
-    const bool lookUpTexts = m_lastShown && shown.r1 <= m_lastShown->r2 && m_lastShown->r1 <= shown.r2
-        && shown.c1 <= m_lastShown->c2 && m_lastShown->c1 <= shown.c2;
-    m_lastShown = shown;
 
     // 1. fills
     MergeFinder merges{book, sheet, {}};
     QList<CellArea> mergedAreas;
+    // Each shown cell's format, read once for the fills and the borders.
+    std::vector<uint32_t> formats;
+    formats.reserve(rows.size() * cols.size());
     for (const auto &row : rows)
         for (const auto &col : cols) {
             const uint32_t fi = sheet.effectiveFormat(row.index, col.index);
+            formats.push_back(fi);
             if (fi == 0)
                 continue;
             const CellFormat &f = wb.format(fi);
@@ -261,7 +276,7 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
                 pf = m_painterFonts.insert(fi, p.font());
             }
             if (CellTextLayouts::suits(text, *pf, flags)) {
-                kept = &m_texts.text(text, *pf, fi, p.layoutDirection(), lookUpTexts);
+                kept = &m_texts.text(text, *pf, fi, p.layoutDirection(), m_lookUpTexts);
                 if (!kept->oneLine)
                     kept = nullptr;
             }
@@ -305,11 +320,9 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
 
     for (const auto &row : rows) {
         for (const auto &col : cols) {
-            if (!sheet.cells.contains(row.index, col.index))
-                continue;
             if (options.hiddenCell && options.hiddenCell->contains(row.index, col.index))
                 continue;
-            const CellData d = sheet.cells.cell(row.index, col.index);
+            const CellData d = sheet.cells.cell(row.index, col.index); // empty when none is stored
             if (!d.hasContent())
                 continue;
             const CellFormat &f = wb.format(d.format);
@@ -350,9 +363,10 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
     }
 
     // 5. borders
+    auto format = formats.cbegin();
     for (const auto &row : rows)
         for (const auto &col : cols) {
-            const uint32_t fi = sheet.effectiveFormat(row.index, col.index);
+            const uint32_t fi = *format++;
             if (fi == 0)
                 continue;
             const CellFormat &f = wb.format(fi);
@@ -430,6 +444,9 @@ void SheetPainter::paintHeadings(QPainter &p, const SheetLayout &layout, const F
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(qMax(1.0, 8.0 * book.ViewScale() / 100.0));
     p.setFont(font);
+    const QFont painterFont = p.font();
+    const QRect viewport(QPoint(0, 0), layout.viewport());
+    p.save(); // kept texts set clips
     const int hw = layout.headerWidth(), hh = layout.headerHeight();
     // Headings of selected cells are shaded; headings that are themselves
     // selected (SetHdrSelection) are drawn inverted.
@@ -440,6 +457,13 @@ void SheetPainter::paintHeadings(QPainter &p, const SheetLayout &layout, const F
         p.drawLine(r.right(), r.top(), r.right(), r.bottom());
         p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         p.setPen(look == Selected ? Qt::white : Qt::black);
+        if (m_keepTextLayouts && CellTextLayouts::suits(text, painterFont, Qt::AlignCenter)) {
+            const auto &kept = m_texts.text(text, painterFont, kHeadingFontKey, p.layoutDirection(), m_lookUpTexts);
+            if (kept.oneLine) {
+                CellTextLayouts::draw(p, kept, r, Qt::AlignCenter, viewport);
+                return;
+            }
+        }
         p.drawText(r, Qt::AlignCenter, text);
     };
     bool cornerSelected = false, rowsSelected = false, colsSelected = false;
@@ -463,6 +487,7 @@ void SheetPainter::paintHeadings(QPainter &p, const SheetLayout &layout, const F
                     sheet.rowTexts.value(row.index, QString::number(row.index)));
     if (hw > 0 && hh > 0)
         heading(QRect(0, 0, hw, hh), cornerSelected ? Selected : Plain, book.TopLeftText());
+    p.restore();
 }
 
 } // namespace sheet

@@ -61,6 +61,7 @@ private:
     int m_fontScale = 100;
     CellTextLayouts m_texts;
     std::optional<CellArea> m_lastShown; // the cells the last paint showed
+    bool m_lookUpTexts = false;         // this paint shows some of them again
     bool m_keepTextLayouts = true;
 };
 

@@ -283,8 +283,8 @@ TEST(SheetRendering, HeadingSelectionFlagsAndTypeMarkers)
 // Texts drawn from kept layouts look exactly as QPainter::drawText draws
 // them: fonts, alignments, clipped and overflowing texts, right-to-left and
 // mixed scripts, texts the kept layouts leave to drawText (line breaks,
-// blanks at the ends, wrapping, underline). The first paint lays texts out,
-// the second keeps them, the third draws the kept ones.
+// blanks at the ends, wrapping, underline), headings. Texts are laid out and
+// drawn at once, then noted, then kept, then drawn from what was kept.
 TEST(SheetRendering, KeptTextLayoutsDrawAsQPainterDoes)
 {
     SheetFixture f;
@@ -344,7 +344,7 @@ TEST(SheetRendering, KeptTextLayoutsDrawAsQPainterDoes)
     f.control.painter().setTextLayoutsKept(false);
     const QImage drawn = f.image();
     f.control.painter().setTextLayoutsKept(true);
-    for (int paint = 1; paint <= 3; ++paint) {
+    for (int paint = 1; paint <= 4; ++paint) {
         EXPECT_EQ(f.image(), drawn) << "paint " << paint;
     }
     EXPECT_GT(f.control.painter().keptTextLayouts(), 0);
