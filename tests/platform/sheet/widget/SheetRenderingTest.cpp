@@ -349,3 +349,26 @@ TEST(SheetRendering, KeptTextLayoutsDrawAsQPainterDoes)
     }
     EXPECT_GT(f.control.painter().keptTextLayouts(), 0);
 }
+
+// A control that is given another workbook shows that workbook's fonts: what
+// it kept by format index belonged to the one before.
+TEST(SheetRendering, AttachedWorkbookShowsItsOwnFonts)
+{
+    auto textIn = [](F1Book &book, bool bold, double points) {
+        book.setShowSelections(0);
+        book.setTextRC(2, 2, QStringLiteral("Same text"));
+        book.SetSelection(2, 2, 2, 2);
+        book.SetFont(QStringLiteral("DejaVu Sans"), points, bold, !bold, false, false, 0);
+        book.SetActiveCell(1, 1);
+    };
+    F1Book other;
+    textIn(other, false, 8);
+    SheetFixture shown;
+    textIn(shown.book, true, 16);
+    shown.image(); // fonts and texts of the first workbook are kept
+
+    SheetFixture fresh;
+    fresh.book.AttachWorkbook(other.WorkbookHandle());
+    shown.book.AttachWorkbook(other.WorkbookHandle());
+    EXPECT_EQ(shown.image(), fresh.image());
+}
