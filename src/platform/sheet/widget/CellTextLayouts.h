@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 class QPainter;
 
 namespace sheet {
@@ -54,6 +56,13 @@ public:
     // `allowed`. Replaces the painter's clip (no save and restore per text:
     // the caller sets its own clip again after a run of texts).
     static void draw(QPainter &p, const Text &text, const QRect &box, int flags, const QRect &allowed);
+
+    // Room for the texts of one paint twice over in each generation, so
+    // that a repaint finds them all (a large screen shows thousands).
+    void makeRoomFor(int textsShown)
+    {
+        m_generation = std::max(m_generation, size_t(std::max(textsShown, 0)) * 2);
+    }
 
     void clear();
     // How many layouts are kept.

@@ -143,6 +143,8 @@ void SheetPainter::paint(QPainter &p, const SheetLayout &layout, const F1Book &b
                 && 2 * rows * cols >= qint64(shown.r2 - shown.r1 + 1) * (shown.c2 - shown.c1 + 1);
         }
         m_lastShown = shown;
+        m_texts.makeRoomFor(int(layout.rows().size() * layout.cols().size() + layout.rows().size()
+                                + layout.cols().size()));
     }
     p.fillRect(QRect(QPoint(0, 0), layout.viewport()), color(ColorRef(book.BackColor())));
     paintCells(p, layout, book, options);
