@@ -70,6 +70,7 @@ struct Section {
     bool percent = false;
     bool exponent = false;
     int decimals = 0;
+    int requiredDecimals = 0; // places up to the last "0"; later "#" places drop their zeros
     bool grouped = false;
     bool zeroWhole = true; // a whole part of 0 is shown ("0.5", not ".5")
 };
@@ -99,8 +100,11 @@ Section numberSection(QString fmt)
         return s;
     }
     if (dot >= 0)
-        for (qsizetype i = dot + 1; i < core.size() && (core[i] == u'0' || core[i] == u'#'); ++i)
+        for (qsizetype i = dot + 1; i < core.size() && (core[i] == u'0' || core[i] == u'#'); ++i) {
             ++s.decimals;
+            if (core[i] == u'0')
+                s.requiredDecimals = s.decimals;
+        }
     s.grouped = core.contains(u',');
     s.zeroWhole = core.left(dot < 0 ? core.size() : dot).contains(u'0');
     s.suffix.remove(u'%');
@@ -120,7 +124,7 @@ QString formatNumber(double v, const Section &s)
         QString exp = text.mid(e + 2);
         while (exp.size() > 2 && exp.startsWith(u'0'))
             exp.remove(0, 1);
-        return s.prefix + text.left(e + 2) + exp + s.suffix;
+        return s.prefix + text.left(e + 2) + exp + (s.percent ? QStringLiteral("%") : QString()) + s.suffix;
     }
     const QString digits = QString::number(std::fabs(v), 'f', s.decimals);
     const qsizetype point = digits.indexOf(u'.');
@@ -139,8 +143,12 @@ QString formatNumber(double v, const Section &s)
     text += whole;
     if (s.decimals > 0) {
         text += u'.';
-        if (point >= 0)
-            text += QStringView(digits).mid(point + 1);
+        if (point >= 0) {
+            QStringView fraction = QStringView(digits).mid(point + 1);
+            while (fraction.size() > s.requiredDecimals && fraction.endsWith(u'0'))
+                fraction.chop(1);
+            text += fraction;
+        }
     }
     if (s.percent)
         text += u'%';
