@@ -220,10 +220,12 @@ void SheetFormulaEngine::evaluate(Workbook &book, const std::vector<std::pair<Ce
     const WorkbookCellSource source(book);
     int sheetNo = 0;
     CellStore *cells = nullptr;
+    const bool anyCircular = !circular.isEmpty();
     const size_t count = positions ? positions->size() : order.size();
+    const uint32_t *at = positions ? positions->data() : nullptr;
     for (size_t i = 0; i < count; ++i) {
-        const size_t at = positions ? (*positions)[i] : i;
-        const auto &[key, compiled] = order[at];
+        const size_t n = at ? at[i] : i;
+        const auto &[key, compiled] = order[n];
         const int s = keySheet(key), row = keyRow(key), col = keyCol(key);
         if (s != sheetNo) {
             if (!book.hasSheet(s))
@@ -231,11 +233,11 @@ void SheetFormulaEngine::evaluate(Workbook &book, const std::vector<std::pair<Ce
             sheetNo = s;
             cells = &book.sheet(s).cells;
         }
-        const bool isCircular = !circular.isEmpty() && circular.contains(key);
+        const bool isCircular = anyCircular && circular.contains(key);
         double number;
         if (!isCircular
-            && (sweep ? FastFormula::run(sweep->fullOps.data() + sweep->fullOpStart[at],
-                                         sweep->fullOpStart[at + 1] - sweep->fullOpStart[at], *cells, number)
+            && (sweep ? FastFormula::run(sweep->fullOps.data() + sweep->fullOpStart[n],
+                                         sweep->fullOpStart[n + 1] - sweep->fullOpStart[n], *cells, number)
                       : compiled->fast.run(*cells, number))) {
             cells->setFormulaNumber(row, col, number == 0 ? 0.0 : number);
             continue;
