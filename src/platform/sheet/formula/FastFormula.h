@@ -53,7 +53,7 @@ private:
     std::vector<Op> m_ops;
 };
 
-inline bool FastFormula::run(const Op *ops, size_t count, const CellStore &cells, double &result)
+Q_ALWAYS_INLINE bool FastFormula::run(const Op *ops, size_t count, const CellStore &cells, double &result)
 {
     if (count == 0)
         return false;
