@@ -307,6 +307,7 @@ void SheetFormulaEngine::buildFullOrder(BookState &st)
     st.fullSteps.back().readers = uint32_t(st.fullReaders.size());
     st.reached.assign((st.fullOrder.size() + 63) / 64, 0);
     st.planRoots.clear();
+    st.planPositions.clear();
     st.plan.clear();
     st.planOps.clear();
     st.fullOrderValid = true;
@@ -322,7 +323,9 @@ void SheetFormulaEngine::evaluateDependants(Workbook &book, BookState &st, const
     std::sort(rootPositions.begin(), rootPositions.end());
     rootPositions.erase(std::unique(rootPositions.begin(), rootPositions.end()), rootPositions.end());
     Evaluation evaluateAt(book, st.fullOrder, st.fullCircular);
-    if (!st.plan.empty() && rootPositions == st.planRoots) {
+    if (!st.planPositions.empty() && rootPositions == st.planRoots) {
+        if (st.plan.empty())
+            makePlan(st);
         const BookState::PlanStep *steps = st.plan.data();
         const FastFormula::Op *ops = st.planOps.data();
         const size_t count = st.plan.size() - 1;
@@ -336,6 +339,7 @@ void SheetFormulaEngine::evaluateDependants(Workbook &book, BookState &st, const
     // the positions evaluates each reached formula after its precedents and
     // marks its readers, which stand further up, on the way.
     st.planRoots = std::move(rootPositions);
+    st.planPositions.clear();
     st.plan.clear();
     st.planOps.clear();
     m_lastEvaluated = 0;
@@ -348,6 +352,7 @@ void SheetFormulaEngine::evaluateDependants(Workbook &book, BookState &st, const
     const BookState::Step *steps = st.fullSteps.data();
     const uint32_t *readers = st.fullReaders.data();
     const FastFormula::Op *ops = st.fullOps.data();
+    st.planPositions.reserve(st.fullOrder.size() / 8);
     // The word being walked stays in a register: readers landing in it are
     // added there, later ones are marked in memory.
     size_t word = st.planRoots.front() >> 6;
@@ -372,12 +377,22 @@ void SheetFormulaEngine::evaluateDependants(Workbook &book, BookState &st, const
                 marks[reader >> 6] |= uint64_t(1) << (reader & 63);
             last = std::max(last, reader);
         }
-        const CellKey key = st.fullOrder[at].first;
-        st.plan.push_back({key, uint32_t(at), uint32_t(st.planOps.size())});
-        st.planOps.insert(st.planOps.end(), ops + steps[at].ops, ops + steps[at + 1].ops);
-        evaluateAt(key, at, ops + steps[at].ops, steps[at + 1].ops - steps[at].ops);
+        st.planPositions.push_back(uint32_t(at));
+        evaluateAt(st.fullOrder[at].first, at, ops + steps[at].ops, steps[at + 1].ops - steps[at].ops);
     }
-    m_lastEvaluated = qsizetype(st.plan.size());
+    m_lastEvaluated = qsizetype(st.planPositions.size());
+}
+
+void SheetFormulaEngine::makePlan(BookState &st) const
+{
+    st.plan.clear();
+    st.plan.reserve(st.planPositions.size() + 1);
+    st.planOps.clear();
+    for (uint32_t at : st.planPositions) {
+        st.plan.push_back({st.fullOrder[at].first, at, uint32_t(st.planOps.size())});
+        st.planOps.insert(st.planOps.end(), st.fullOps.begin() + st.fullSteps[at].ops,
+                          st.fullOps.begin() + st.fullSteps[at + 1].ops);
+    }
     st.plan.push_back({0, 0, uint32_t(st.planOps.size())});
 }
 

@@ -82,17 +82,19 @@ private:
         // With the full order: where each formula stands in it.
         QHash<CellKey, uint32_t> fullPosition;
         std::vector<uint64_t> reached; // scratch of the walk, one bit per position, all 0 between walks
-        // The last change's evaluation laid out like the full sweep (its
-        // formulas' programs side by side), so the same cells changing again
-        // (an input cell typed over and over, a script writing the same
-        // cells in a loop) run it without walking. Kept with the full order.
+        // The last change: its formulas' positions, and once the same cells
+        // change again (an input cell typed over and over, a script writing
+        // the same cells in a loop) its evaluation laid out like the full
+        // sweep, programs side by side, which runs without walking. Kept
+        // with the full order.
         struct PlanStep {
             CellKey key;
             uint32_t position; // in fullOrder
             uint32_t ops;      // first of its operations in planOps
         };
-        std::vector<uint32_t> planRoots; // positions of the change's formulas, ascending
-        std::vector<PlanStep> plan;      // ends with a step that only closes the last one's operations
+        std::vector<uint32_t> planRoots;     // positions of the change's formulas, ascending
+        std::vector<uint32_t> planPositions; // what the walk evaluated, in order
+        std::vector<PlanStep> plan;          // ends with a step that only closes the last one's operations
         std::vector<FastFormula::Op> planOps;
     };
 
@@ -102,6 +104,7 @@ private:
     // Evaluates `roots` and every formula reading them, directly or not, in
     // the full order (which must be valid and free of circular chains).
     void evaluateDependants(Workbook &book, BookState &st, const std::vector<CellKey> &roots);
+    void makePlan(BookState &st) const;
     // Brings the formulas of `area` up to date; the formula cells found there go to `inArea`.
     void sync(Workbook &book, BookState &st, int sheet, const CellArea &area, std::vector<CellKey> &inArea);
     void track(Workbook &book, BookState &st, CellKey key, const QString &text);
