@@ -102,13 +102,13 @@ void CellStore::releaseTiles()
     m_count = 0;
 }
 
-CellStore::Payload &CellStore::payloadOf(int row, int col, const Slot &)
+uint32_t &CellStore::payloadIndex(int row, int col)
 {
     const unsigned r0 = unsigned(row - 1), c0 = unsigned(col - 1);
-    return m_payloads[tileOf(r0, c0)->payload[slotIndex(r0, c0)]];
+    return tileOf(r0, c0)->payload[slotIndex(r0, c0)];
 }
 
-const CellStore::Payload &CellStore::payloadOf(int row, int col, const Slot &) const
+const CellStore::Payload &CellStore::payloadOf(int row, int col) const
 {
     const unsigned r0 = unsigned(row - 1), c0 = unsigned(col - 1);
     return m_payloads[tileOf(r0, c0)->payload[slotIndex(r0, c0)]];
@@ -144,8 +144,7 @@ void CellStore::releasePayload(int row, int col, Slot &slot)
 {
     if (!(slot.flags & HasPayload))
         return;
-    const unsigned r0 = unsigned(row - 1), c0 = unsigned(col - 1);
-    const uint32_t index = tileOf(r0, c0)->payload[slotIndex(r0, c0)];
+    const uint32_t index = payloadIndex(row, col);
     m_payloads[index] = Payload();
     m_freePayloads.push_back(index);
     slot.flags &= uint8_t(~(HasPayload | HasFormula | HasText));
@@ -154,7 +153,7 @@ void CellStore::releasePayload(int row, int col, Slot &slot)
 
 void CellStore::dropText(int row, int col, Slot &slot)
 {
-    payloadOf(row, col, slot).text = QString();
+    payloadOf(row, col).text = QString();
     slot.flags &= uint8_t(~HasText);
 }
 
@@ -166,11 +165,10 @@ void CellStore::fillSlot(int row, int col, Slot &slot, const CellValue &value, c
         slot.number = (value.type == ValueType::Number || value.type == ValueType::Boolean) ? value.number : 0;
     } else {
         if (!(slot.flags & HasPayload)) {
-            const unsigned r0 = unsigned(row - 1), c0 = unsigned(col - 1);
-            const_cast<Tile *>(tileOf(r0, c0))->payload[slotIndex(r0, c0)] = allocPayload();
+            payloadIndex(row, col) = allocPayload();
             slot.flags |= HasPayload;
         }
-        Payload &p = payloadOf(row, col, slot);
+        Payload &p = payloadOf(row, col);
         p.text = value.text;
         p.formula = formula;
         slot.number = value.number;
@@ -238,7 +236,7 @@ CellValue CellStore::value(int row, int col) const
         return CellValue();
     if (!(slot->flags & HasPayload))
         return {slot->type, slot->number, {}};
-    return {slot->type, slot->number, payloadOf(row, col, *slot).text};
+    return {slot->type, slot->number, payloadOf(row, col).text};
 }
 
 void CellStore::setFormulaValue(int row, int col, const CellValue &value)
@@ -246,7 +244,7 @@ void CellStore::setFormulaValue(int row, int col, const CellValue &value)
     Slot *slot = find(row, col);
     if (!slot || !(slot->flags & HasFormula))
         return;
-    payloadOf(row, col, *slot).text = value.text;
+    payloadOf(row, col).text = value.text;
     slot->flags = uint8_t((slot->flags & ~HasText) | (value.text.isNull() ? 0 : HasText));
     slot->number = value.number;
     slot->type = value.type;
@@ -473,8 +471,7 @@ void CellStore::remap(const std::function<std::optional<std::pair<int, int>>(int
         Slot *place = obtain(r, c);
         releasePayload(r, c, *place); // two cells moved onto one place: the later one wins
         *place = slot;
-        const unsigned r0 = unsigned(r - 1), c0 = unsigned(c - 1);
-        const_cast<Tile *>(tileOf(r0, c0))->payload[slotIndex(r0, c0)] = payload;
+        payloadIndex(r, c) = payload;
     }
     m_boundsDirty = true;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace sheet {
@@ -138,6 +139,7 @@ private:
         const size_t at = r0 >> kTileShift;
         return at < band.size() ? band[at] : nullptr;
     }
+    Tile *tileOf(unsigned r0, unsigned c0) { return const_cast<Tile *>(std::as_const(*this).tileOf(r0, c0)); }
     const Slot *find(int row, int col) const
     {
         const unsigned r0 = unsigned(row - 1), c0 = unsigned(col - 1);
@@ -150,8 +152,10 @@ private:
     Slot *find(int row, int col) { return const_cast<Slot *>(std::as_const(*this).find(row, col)); }
     // The slot of a cell, stored anew when missing; null outside the sheet.
     Slot *obtain(int row, int col);
-    Payload &payloadOf(int row, int col, const Slot &slot);
-    const Payload &payloadOf(int row, int col, const Slot &slot) const;
+    // The payload index of a stored cell's slot.
+    uint32_t &payloadIndex(int row, int col);
+    Payload &payloadOf(int row, int col) { return m_payloads[payloadIndex(row, col)]; }
+    const Payload &payloadOf(int row, int col) const;
     void dropText(int row, int col, Slot &slot);
     void erase(int row, int col);
     Tile *newTile();
