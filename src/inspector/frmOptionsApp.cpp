@@ -324,5 +324,7 @@ bool frmOptionsApp::save()
     });
     store->Modified = true;
     skipOnError([] { Globals::App().RefreshProjectExplorer(false); });
+    // The title names the project: a new Name shows at once.
+    skipOnError([] { Globals::App().updateCaption(); });
     return true;
 }

@@ -245,5 +245,7 @@ bool frmOptionsForm::save()
     registry.Modified = true;
     m_formName = store->text(QStringLiteral("Name"));
     skipOnError([] { Globals::App().RefreshProjectExplorer(false); });
+    // The title names the current form: a new Name shows at once.
+    skipOnError([] { Globals::App().updateCaption(); });
     return true;
 }

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -29,16 +28,6 @@ QString companyOf(const QString &database, int customer)
 
 using demodb::contentsOf;
 using demodb::valueOf;
-
-// The text of a PDF file through pdftotext, in its printed layout.
-QString pdfText(const QString &pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class DemoRoads : public ::testing::Test {
 protected:
@@ -218,21 +207,8 @@ TEST_F(DemoRoads, ReportPrintsToPdfWithItsTotals)
     ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Sales by country"); }, 15000))
         << x.title(window).toStdString();
     // File > Print (F3); without a printer the pages go to the user's documents.
-    const QDir documents(x.path(QStringLiteral("Documents")));
-    x.keys(window, {QStringLiteral("F3")});
-    QString pdf;
-    ASSERT_TRUE(XSession::waitUntil(
-        [&] {
-            const QStringList found = documents.entryList({QStringLiteral("*.pdf")}, QDir::Files);
-            if (found.isEmpty())
-                return false;
-            pdf = documents.filePath(found.first());
-            return !pdfText(pdf).isEmpty();
-        },
-        20000))
-        << "no PDF was printed";
-
-    const QString text = pdfText(pdf);
+    const QString text = x.printedText(window);
+    ASSERT_FALSE(text.isEmpty()) << "no PDF was printed";
     const QString database = x.path(QStringLiteral("demo/demo.db"));
     const double sales = valueOf(database, QStringLiteral("SELECT SUM(Quantity * UnitPrice) FROM OrderLines")).toDouble();
     const int customers =

@@ -1,15 +1,96 @@
 // A new user's road through design mode in the real program on its own X
-// server: a project saved into a folder of its own with names typed without
-// extensions, reopened and closed untouched, and compiled under the proposed
-// name. Results are read from the files on disk and the window titles.
+// server: an application built from nothing on an SQLite file of one's own,
+// saved into a folder of its own with names typed without extensions,
+// reopened, run, renamed while its script is open, compiled under the
+// proposed name, and run from the package. Results are read from the files
+// on disk, the window titles and what the run prints.
 #include "XSession.h"
+
+#include "core/ProjectWorkbook.h"
+#include "sheet/F1Book.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Points on the main window at 1200 x 900 (window coordinates), where the
+// panes and toolbars lie the same on every run.
+constexpr int Width = 1200;
+constexpr int Height = 900;
+
+// A shop's table of books, made as a user's own database would be.
+bool makeBooks(const QString &file)
+{
+    bool made = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e-books"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            made = query.exec(QStringLiteral("CREATE TABLE Books (ID INTEGER PRIMARY KEY, Title TEXT, Author TEXT, Price REAL)"))
+                && query.exec(QStringLiteral("INSERT INTO Books (Title, Author, Price) VALUES ('Dune', 'Herbert', 9.5), "
+                                             "('Emma', 'Austen', 7.25), ('Ulysses', 'Joyce', 12)"));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("e2e-books"));
+    return made;
+}
+
+// The rows of one sheet of a project file, each as its cells' texts joined
+// by "|", read with the program's own workbook reader.
+QStringList projectRows(const QString &project, int sheetNo)
+{
+    QStringList rows;
+    try {
+        sheet::F1Book book;
+        book.Read(project, ProjectWorkbook::FileType);
+        book.setSheet(sheetNo);
+        for (int row = 1; row <= book.LastRow(); ++row) {
+            QStringList cells;
+            for (int col = 1; col <= book.LastCol(); ++col)
+                cells << book.TextSRC(sheetNo, row, col);
+            rows << cells.join(QLatin1Char('|'));
+        }
+    } catch (const std::exception &) {
+    }
+    return rows;
+}
+
+// The form record (ID|ObjType|File|AutoLoad|ObjID|ObjName|Lib) of the
+// project's form stored in that file, split into its cells.
+QStringList formRecord(const QString &project, const QString &file)
+{
+    for (const QString &row : projectRows(project, 2)) {
+        const QStringList cells = row.split(QLatin1Char('|'));
+        if (cells.value(2).compare(file, Qt::CaseInsensitive) == 0)
+            return cells;
+    }
+    return {};
+}
+
+// The names of the menu labels (ID|Name|ParentID|FormID|…) that open the form of that key.
+QStringList labelsOf(const QString &project, const QString &formKey)
+{
+    QStringList names;
+    for (const QString &row : projectRows(project, 1)) {
+        const QStringList cells = row.split(QLatin1Char('|'));
+        if (!formKey.isEmpty() && cells.value(3) == formKey)
+            names << cells.value(1);
+    }
+    return names;
+}
+
+QByteArray contentsOf(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
 
 class NewUserRoad : public ::testing::Test {
 protected:
@@ -22,27 +103,185 @@ protected:
     }
 
     QString inShop(const QString &name) const { return QDir(shop).filePath(name); }
+    QString listing() const { return QDir(shop).entryList(QDir::Files).join(QLatin1Char(' ')); }
+
+    // Waits for a window of exactly that title and focuses it; 0 when none came.
+    qulonglong dialog(const QString &title)
+    {
+        const qulonglong window = x.waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), 15000);
+        if (window)
+            x.settle(window);
+        return window;
+    }
+
+    // Waits until no window of that title is left.
+    bool closed(const QString &title)
+    {
+        return XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), 0) == 0; },
+                                   10000);
+    }
 
     // Types a name into a file dialog of that title and takes it.
     void answerFileDialog(const QString &title, const QString &name)
     {
-        const qulonglong dialog = x.waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), 15000);
-        ASSERT_NE(dialog, 0u) << "no dialog " << title.toStdString();
-        x.settle(dialog);
-        x.keys(dialog, {QStringLiteral("ctrl+a")});
-        x.type(dialog, name);
-        x.keys(dialog, {QStringLiteral("Return")});
+        const qulonglong window = dialog(title);
+        ASSERT_NE(window, 0u) << "no dialog " << title.toStdString();
+        x.keys(window, {QStringLiteral("ctrl+a")});
+        x.type(window, name);
+        x.keys(window, {QStringLiteral("Return")});
+        ASSERT_TRUE(closed(title));
     }
 
-    // Starts velmo on the project; its main window.
+    // Waits for the main window's title to match; the title seen last when it did not.
+    ::testing::AssertionResult titled(qulonglong window, const QString &pattern)
+    {
+        const QRegularExpression expected(pattern);
+        if (XSession::waitUntil([&] { return expected.match(x.title(window)).hasMatch(); }, 15000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the title is \"" << x.title(window).toStdString() << "\", not "
+                                             << pattern.toStdString();
+    }
+
+    // Starts velmo (on a file, or with none); its main window at the size
+    // the points below are taken at.
+    qulonglong start(const QStringList &args, const QString &titlePattern)
+    {
+        EXPECT_TRUE(x.start(args));
+        const qulonglong window = x.waitForWindow(titlePattern);
+        EXPECT_NE(window, 0u) << x.errorOutput().toStdString();
+        if (!window)
+            return 0;
+        x.settle(window);
+        EXPECT_TRUE(x.resize(window, Width, Height));
+        return window;
+    }
     qulonglong openProject()
     {
-        EXPECT_TRUE(x.start({inShop(QStringLiteral("BookShop.vmp"))}));
-        const qulonglong window = x.waitForWindow(QStringLiteral("^Velmora - Project \\(.*BookShop.vmp\\)"));
-        EXPECT_NE(window, 0u) << x.errorOutput().toStdString();
-        if (window)
-            x.settle(window);
+        return start({inShop(QStringLiteral("BookShop.vmp"))}, QStringLiteral("^Velmora - \\w+ \\(.*BookShop.vmp\\)"));
+    }
+
+    // Quits (alt+F4); true when the program ended without asking anything.
+    bool quitsWithoutAsking(qulonglong window)
+    {
+        x.keys(window, {QStringLiteral("alt+F4")});
+        return x.waitForExit(20000) == 0;
+    }
+    // Opens the project and quits it untouched; true when nothing was asked.
+    bool reopensAndQuitsUntouched()
+    {
+        const qulonglong window = openProject();
+        return window && quitsWithoutAsking(window);
+    }
+
+    // Project > Compile... with the proposed name taken: true once the
+    // package of that name lies beside the project; the program then ends.
+    ::testing::AssertionResult compilesAsProposed(qulonglong window, const QString &package)
+    {
+        x.keys(window, {QStringLiteral("alt+p"), QStringLiteral("c")});
+        const qulonglong compile = dialog(QStringLiteral("Compile"));
+        if (!compile)
+            return ::testing::AssertionFailure() << "Project > Compile... asked for no file";
+        x.keys(compile, {QStringLiteral("Return")});
+        const bool written = XSession::waitUntil([&] { return QFileInfo(inShop(package)).size() > 0; }, 20000);
+        x.stop();
+        if (written)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no " << package.toStdString() << " among " << listing().toStdString();
+    }
+
+    // Types lines into the code editor, each ended by Enter; Esc first
+    // closes whatever list the editor offers while typing.
+    void typeCode(qulonglong window, const QStringList &lines)
+    {
+        for (const QString &line : lines) {
+            x.type(window, line);
+            x.keys(window, {QStringLiteral("Escape"), QStringLiteral("Return")});
+        }
+    }
+
+    // Steps 1 to 3 of the road: a new project on the user's own database,
+    // a form of two of its columns with a script and a button, a menu label
+    // that opens it, saved into the shop folder. The main window, still open.
+    qulonglong buildBookShop()
+    {
+        const QString books = x.path(QStringLiteral("books.db"));
+        EXPECT_TRUE(makeBooks(books));
+        const qulonglong window = start({}, QStringLiteral("^Velmora - Project \\(\\) - Form1"));
+        if (!window)
+            return 0;
+
+        // Project > Properties: the Name, then Database > Connect... to the file.
+        x.keys(window, {QStringLiteral("alt+p"), QStringLiteral("p")});
+        const qulonglong properties = dialog(QStringLiteral("Project Properties"));
+        EXPECT_NE(properties, 0u);
+        if (!properties)
+            return 0;
+        x.click(properties, 220, 57);
+        x.keys(properties, {QStringLiteral("ctrl+a")});
+        x.type(properties, QStringLiteral("BookShop"));
+        x.click(properties, 124, 24);   // the Database tab
+        x.click(properties, 186, 224);  // Connect...
+        const qulonglong logon = dialog(QStringLiteral("ODBC Logon"));
+        EXPECT_NE(logon, 0u);
+        if (!logon)
+            return 0;
+        x.click(logon, 150, 134);   // Database
+        x.type(logon, books);
+        x.keys(logon, {QStringLiteral("Return")});
+        EXPECT_TRUE(closed(QStringLiteral("ODBC Logon")));
+        x.click(properties, 150, 436);   // OK
+        EXPECT_TRUE(closed(QStringLiteral("Project Properties")));
+
+        // Project > New Form; the database browser (F11), the table and its
+        // fields opened, Title and Author dragged onto B3 and C3.
+        // The title shows the project's new name from the next form on.
+        x.keys(window, {QStringLiteral("alt+p"), QStringLiteral("n")});
+        EXPECT_TRUE(titled(window, QStringLiteral("^Velmora - BookShop \\(\\) - Form2")));
+        x.keys(window, {QStringLiteral("F11")});
+        x.click(window, 10, 106);
+        x.click(window, 30, 124);
+        x.drag(window, {120, 160}, {350, 157});
+        x.drag(window, {120, 178}, {420, 157});
+        // Format > Object > Insert Button over E6.
+        x.click(window, 560, 208);
+        x.keys(window, {QStringLiteral("alt+r"), QStringLiteral("o"), QStringLiteral("b")});
+
+        // The form's script in the code view (F7).
+        x.keys(window, {QStringLiteral("F7")});
+        x.click(window, 600, 300);
+        typeCode(window, {QStringLiteral("Sub Form_Show()"), QStringLiteral("Set v = ActiveForm.View"),
+                          QStringLiteral("If v.Query(\"SELECT Title, Author FROM Books ORDER BY ID\", 0, 2) Then"),
+                          QStringLiteral("v.Fields(\"fldBooksTitle\").Refresh \"\", 0, 0"),
+                          QStringLiteral("v.Fields(\"fldBooksAuthor\").Refresh \"\", 0, 0"), QStringLiteral("End If"),
+                          QStringLiteral("End Sub"), QStringLiteral("Sub Form_ObjClick(Name, ID, No, Field)"),
+                          QStringLiteral("ActiveForm.View.Grid.TextRC(5, 3) = \"Sold by \" & Name"),
+                          QStringLiteral("End Sub")});
+
+        // Back on the sheet, View > Menu Designer: a label inserted, then
+        // attached to the form (MenuDesigner > Attach Form, its second form).
+        x.keys(window, {QStringLiteral("F6"), QStringLiteral("alt+v"), QStringLiteral("m")});
+        x.keys(window, {QStringLiteral("alt+m"), QStringLiteral("Return")});
+        x.click(window, 76, 106);
+        x.keys(window, {QStringLiteral("alt+m"), QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"),
+                        QStringLiteral("Down"), QStringLiteral("Return")});
+
+        // File > Save Project As into the shop folder, each name typed bare.
+        x.keys(window, {QStringLiteral("alt+f")});
+        x.press({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+        answerFileDialog(QStringLiteral("Save Project As"), inShop(QStringLiteral("BookShop")));
+        answerFileDialog(QStringLiteral("Save Form Form1 As"), QStringLiteral("Welcome"));
+        answerFileDialog(QStringLiteral("Save Form Form2 As"), QStringLiteral("Shelf"));
+        EXPECT_TRUE(XSession::waitUntil([&] { return QFileInfo::exists(inShop(QStringLiteral("BookShop.vmp"))); }, 15000))
+            << listing().toStdString();
         return window;
+    }
+
+    // In run mode: the menu label clicked opens the form of the books,
+    // whose caption the title shows.
+    ::testing::AssertionResult labelOpens(qulonglong window, const QString &caption)
+    {
+        x.click(window, 64, 67);
+        return titled(window, QStringLiteral("^My Project - ") + caption + QStringLiteral("$"));
     }
 
     XSession x;
@@ -63,37 +302,126 @@ TEST_F(NewUserRoad, SaveAsIntoANewFolderReopenUntouchedAndCompile)
     answerFileDialog(QStringLiteral("Save Project As"), inShop(QStringLiteral("BookShop")));
     answerFileDialog(QStringLiteral("Save Form Form1 As"), QStringLiteral("Card"));
     ASSERT_TRUE(XSession::waitUntil([&] { return QFileInfo::exists(inShop(QStringLiteral("BookShop.vmp"))); }, 15000))
-        << QDir(shop).entryList().join(QLatin1Char(' ')).toStdString();
+        << listing().toStdString();
     EXPECT_TRUE(QFileInfo::exists(inShop(QStringLiteral("Card.vmf")))) << "the form lands beside the project";
     EXPECT_TRUE(QFileInfo::exists(inShop(QStringLiteral("Card.vms"))));
     EXPECT_FALSE(QFileInfo::exists(inShop(QStringLiteral("BookShop"))));
-    // Saved: quitting asks nothing.
-    x.keys(window, {QStringLiteral("alt+F4")});
-    EXPECT_EQ(x.waitForExit(20000), 0) << "the saved project asked before quitting";
-
-    // Opened and closed untouched: no question, the program ends.
-    ASSERT_NE(openProject(), 0u);
-    x.keys(x.waitForWindow(QStringLiteral("^Velmora - Project")), {QStringLiteral("alt+F4")});
-    EXPECT_EQ(x.waitForExit(20000), 0) << "an untouched project asked before quitting";
+    // Saved: quitting asks nothing; opened and closed untouched, neither.
+    EXPECT_TRUE(quitsWithoutAsking(window)) << "the saved project asked before quitting";
+    EXPECT_TRUE(reopensAndQuitsUntouched()) << "an untouched project asked before quitting";
 
     // Project > Compile with the proposed name: a package beside the project,
     // and the project file is still the project.
     const qulonglong again = openProject();
     ASSERT_NE(again, 0u);
-    x.keys(again, {QStringLiteral("alt+p"), QStringLiteral("c")});
-    const qulonglong dialog = x.waitForWindow(QStringLiteral("^Compile$"), 15000);
-    ASSERT_NE(dialog, 0u) << "Project > Compile... asked for no file";
-    x.settle(dialog);
-    x.keys(dialog, {QStringLiteral("Return")});
+    ASSERT_TRUE(compilesAsProposed(again, QStringLiteral("Project.vmx")));
     const QString package = inShop(QStringLiteral("Project.vmx"));
-    ASSERT_TRUE(XSession::waitUntil([&] { return QFileInfo(package).size() > 0; }, 20000))
-        << QDir(shop).entryList().join(QLatin1Char(' ')).toStdString();
-    x.stop();
 
     // The package runs, and BookShop.vmp still opens as the project.
     ASSERT_TRUE(x.start({package}));
     EXPECT_NE(x.waitForWindow(QStringLiteral("^My Project")), 0u) << x.errorOutput().toStdString();
     EXPECT_TRUE(x.running());
+    x.stop();
+    EXPECT_NE(openProject(), 0u) << "the project file is still the project";
+}
+
+// Steps 1 to 4: built from nothing, saved, reopened untouched, and run: the
+// form shows the table's first row, its button's script writes a cell, and
+// the menu label opens it.
+TEST_F(NewUserRoad, BuildOnOnesOwnDatabaseSaveReopenAndRun)
+{
+    const qulonglong window = buildBookShop();
+    ASSERT_NE(window, 0u);
+    for (const char *file : {"Welcome.vmf", "Welcome.vms", "Shelf.vmf", "Shelf.vms"})
+        EXPECT_TRUE(QFileInfo::exists(inShop(QString::fromLatin1(file)))) << file << " is missing: " << listing().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(inShop(QStringLiteral("BookShop"))));
+    EXPECT_TRUE(contentsOf(inShop(QStringLiteral("Shelf.vms"))).contains("Sub Form_ObjClick(Name, ID, No, Field)"));
+    // The menu label follows the form's key, which Save As renewed.
+    const QString project = inShop(QStringLiteral("BookShop.vmp"));
+    const QStringList shelf = formRecord(project, QStringLiteral("Shelf.vmf"));
+    ASSERT_EQ(shelf.value(5), QStringLiteral("Form2")) << projectRows(project, 2).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(labelsOf(project, shelf.value(4)), QStringList{QStringLiteral("Form2")})
+        << projectRows(project, 1).join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(quitsWithoutAsking(window)) << "the saved project asked before quitting";
+    ASSERT_TRUE(reopensAndQuitsUntouched()) << "an untouched project asked before quitting";
+
+    // Run (F5): the start form, then the label opens the form of the books;
+    // its button clicked, what it shows printed.
+    const qulonglong again = openProject();
+    ASSERT_NE(again, 0u);
+    x.keys(again, {QStringLiteral("F5")});
+    ASSERT_TRUE(titled(again, QStringLiteral("^My Project - Form1$")));
+    ASSERT_TRUE(labelOpens(again, QStringLiteral("Form2")));
+    x.click(again, 520, 152);
+    const QString printed = x.printedText(again);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Dune"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Herbert"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Sold by btnButton1"))) << printed.toStdString();
+}
+
+// Steps 5 and 6: a line typed into the script, the form renamed through the
+// toolbar's Form Properties while the code view shows, saved and reopened;
+// then compiled under the proposed name beside the project, and run.
+TEST_F(NewUserRoad, RenameWhileTheScriptIsOpenThenCompileAndRunThePackage)
+{
+    const qulonglong window = buildBookShop();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(QFileInfo::exists(inShop(QStringLiteral("Shelf.vms")))) << listing().toStdString();
+
+    // The form of the books in the code view: its node in the project
+    // explorer (F4), then F7; a line typed at the end.
+    x.keys(window, {QStringLiteral("F4")});
+    x.click(window, 110, 160);
+    ASSERT_TRUE(titled(window, QStringLiteral(" - Form2 \\(Shelf.vmf\\)$")));
+    x.keys(window, {QStringLiteral("F7")});
+    ASSERT_TRUE(titled(window, QStringLiteral(" - Form2 \\(Shelf.vms\\)$")));
+    x.click(window, 600, 500);
+    x.keys(window, {QStringLiteral("ctrl+End")});
+    typeCode(window, {QStringLiteral("' Books on the shelf")});
+
+    // The toolbar's Form Properties: Name and Caption "Books", OK; then Save.
+    x.click(window, 565, 38);
+    const qulonglong properties = dialog(QStringLiteral("Form Properties"));
+    ASSERT_NE(properties, 0u) << "the toolbar's Form Properties button is not at hand in the code view";
+    for (const int y : {57, 85}) {
+        x.click(properties, 300, y);
+        x.keys(properties, {QStringLiteral("ctrl+a")});
+        x.type(properties, QStringLiteral("Books"));
+    }
+    x.click(properties, 307, 367);   // OK
+    ASSERT_TRUE(closed(QStringLiteral("Form Properties")));
+    x.keys(window, {QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(XSession::waitUntil(
+        [&] { return contentsOf(inShop(QStringLiteral("Shelf.vms"))).contains("' Books on the shelf\r\n"); }, 15000))
+        << contentsOf(inShop(QStringLiteral("Shelf.vms"))).toStdString();
+    ASSERT_TRUE(quitsWithoutAsking(window)) << "the saved project asked before quitting";
+    // On disk the form's record bears its new name, and the label still opens it.
+    const QString project = inShop(QStringLiteral("BookShop.vmp"));
+    const QStringList books = formRecord(project, QStringLiteral("Shelf.vmf"));
+    EXPECT_EQ(books.value(5), QStringLiteral("Books")) << projectRows(project, 2).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(labelsOf(project, books.value(4)).size(), 1) << projectRows(project, 1).join(QLatin1Char('\n')).toStdString();
+
+    // Reopened: the line is still there, and the label opens the renamed form.
+    const qulonglong reopened = openProject();
+    ASSERT_NE(reopened, 0u);
+    EXPECT_TRUE(contentsOf(inShop(QStringLiteral("Shelf.vms"))).contains("' Books on the shelf\r\n"));
+    x.keys(reopened, {QStringLiteral("F5")});
+    ASSERT_TRUE(titled(reopened, QStringLiteral("^My Project - Form1$")));
+    EXPECT_TRUE(labelOpens(reopened, QStringLiteral("Books")));
+    x.stop();
+
+    // Project > Compile with the proposed name: BookShop.vmx beside the
+    // project, which stays the project.
+    const qulonglong designer = openProject();
+    ASSERT_NE(designer, 0u);
+    ASSERT_TRUE(compilesAsProposed(designer, QStringLiteral("BookShop.vmx")));
+    const QString package = inShop(QStringLiteral("BookShop.vmx"));
+    EXPECT_EQ(formRecord(project, QStringLiteral("Shelf.vmf")), books) << "the project file is as it was";
+
+    // velmo BookShop.vmx runs the application; the project still opens.
+    const qulonglong run = start({package}, QStringLiteral("^My Project - Form1$"));
+    ASSERT_NE(run, 0u);
+    EXPECT_TRUE(labelOpens(run, QStringLiteral("Books")));
     x.stop();
     EXPECT_NE(openProject(), 0u) << "the project file is still the project";
 }

@@ -360,3 +360,30 @@ bool XSession::waitUntil(const std::function<bool()> &condition, int ms)
     }
     return true;
 }
+
+QString XSession::pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString XSession::printedText(qulonglong window)
+{
+    const QDir documents(path(QStringLiteral("Documents")));
+    for (const QString &old : documents.entryList({QStringLiteral("*.pdf")}, QDir::Files))
+        QFile::remove(documents.filePath(old));
+    keys(window, {QStringLiteral("F3")});
+    QString text;
+    waitUntil(
+        [&] {
+            const QStringList found = documents.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+            if (!found.isEmpty())
+                text = pdfText(documents.filePath(found.first()));
+            return !text.isEmpty();
+        },
+        20000);
+    return text;
+}

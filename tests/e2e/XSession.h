@@ -76,6 +76,12 @@ public:
     // A picture of the window as PNG (through xwd and convert).
     bool screenshot(qulonglong window, const QString &file) const;
 
+    // The text of a PDF file through pdftotext, in its printed layout.
+    static QString pdfText(const QString &pdf);
+    // Waits for velmo to print the window shown (F3): without a printer the
+    // pages land as a PDF among the user's documents; its text, "" when none came.
+    QString printedText(qulonglong window);
+
     // Polls until the condition holds; false when it never did in time.
     static bool waitUntil(const std::function<bool()> &condition, int ms);
 

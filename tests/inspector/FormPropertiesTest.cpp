@@ -122,6 +122,9 @@ TEST_F(FormPropertiesTest, NameIsCheckedOnLeaving)
     again.cmdOK->click();
     EXPECT_EQ(record(first)->ObjName, QStringLiteral("Orders"));
     EXPECT_EQ(first->Name(), QStringLiteral("Orders"));
+    // The title names the form by its new name at once.
+    EXPECT_TRUE(Globals::frmMain().windowTitle().contains(QStringLiteral(" - Orders (")))
+        << Globals::frmMain().windowTitle().toStdString();
 }
 
 // A refusal on OK or Apply writes nothing and leaves the focus in the box.

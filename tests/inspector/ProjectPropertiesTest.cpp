@@ -254,6 +254,16 @@ TEST_F(ProjectPropertiesTest, PasswordNeverStaysInTheConnectText)
     EXPECT_EQ(appSetting("DefaultPassword").toString(), QStringLiteral("abc"));
 }
 
+// The title names the project by its new name as soon as it is saved.
+TEST_F(ProjectPropertiesTest, NewNameShowsInTheTitle)
+{
+    frmOptionsApp &dialog = activated(openApp());
+    control(dialog, "Name")->setText(QStringLiteral("BookShop"));
+    dialog.cmdOK->click();
+    EXPECT_TRUE(Globals::frmMain().windowTitle().startsWith(QStringLiteral("Velmora - BookShop (")))
+        << Globals::frmMain().windowTitle().toStdString();
+}
+
 // By hand on the main window: Project > Properties..., the Options tab.
 TEST_F(ProjectPropertiesTest, DrivenFromTheProjectMenu)
 {
