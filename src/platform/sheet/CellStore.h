@@ -35,7 +35,7 @@ public:
     CellValue value(int row, int col) const;
     // The number of a cell that is empty (0) or holds a number; false for any
     // other value. The formula engine's short way reads cells so.
-    bool numberOrEmpty(int row, int col, double &out) const
+    Q_ALWAYS_INLINE bool numberOrEmpty(int row, int col, double &out) const
     {
         const Slot *slot = find(row, col);
         if (!slot || slot->type == ValueType::Empty) {
@@ -48,7 +48,7 @@ public:
     // Stores the computed value of a formula cell; the formula stays. Does
     // nothing for a cell without formula.
     void setFormulaValue(int row, int col, const CellValue &value);
-    void setFormulaNumber(int row, int col, double value)
+    Q_ALWAYS_INLINE void setFormulaNumber(int row, int col, double value)
     {
         Slot *slot = find(row, col);
         if (!slot || !(slot->flags & HasFormula))
@@ -131,7 +131,7 @@ private:
     };
     static int slotIndex(unsigned r0, unsigned c0) { return int((r0 & (kTileRows - 1)) << kTileShift | (c0 & (kTileCols - 1))); }
 
-    const Tile *tileOf(unsigned r0, unsigned c0) const
+    Q_ALWAYS_INLINE const Tile *tileOf(unsigned r0, unsigned c0) const
     {
         if (c0 >= unsigned(kMaxCol))
             return nullptr;
@@ -140,7 +140,7 @@ private:
         return at < band.size() ? band[at] : nullptr;
     }
     Tile *tileOf(unsigned r0, unsigned c0) { return const_cast<Tile *>(std::as_const(*this).tileOf(r0, c0)); }
-    const Slot *find(int row, int col) const
+    Q_ALWAYS_INLINE const Slot *find(int row, int col) const
     {
         const unsigned r0 = unsigned(row - 1), c0 = unsigned(col - 1);
         const Tile *tile = tileOf(r0, c0);
@@ -149,7 +149,7 @@ private:
         const Slot *slot = &tile->cells[slotIndex(r0, c0)];
         return (slot->flags & Stored) ? slot : nullptr;
     }
-    Slot *find(int row, int col) { return const_cast<Slot *>(std::as_const(*this).find(row, col)); }
+    Q_ALWAYS_INLINE Slot *find(int row, int col) { return const_cast<Slot *>(std::as_const(*this).find(row, col)); }
     // The slot of a cell, stored anew when missing; null outside the sheet.
     Slot *obtain(int row, int col);
     // The payload index of a stored cell's slot.

@@ -58,9 +58,15 @@ Q_ALWAYS_INLINE bool FastFormula::run(const Op *ops, size_t count, const CellSto
     if (count == 0)
         return false;
     double stack[kMaxStack + 1];
-    int top = -1;
+    // A program starts with an operand: taken before the loop, which saves a
+    // dispatch on every formula.
+    if (ops->code == Op::Number)
+        stack[0] = ops->number;
+    else if (ops->code != Op::Cell || !cells.numberOrEmpty(ops->cell.row, ops->cell.col, stack[0]))
+        return false;
+    int top = 0;
     double operand;
-    for (const Op *end = ops + count; ops != end; ++ops) {
+    for (const Op *end = ops++ + count; ops != end; ++ops) {
         const Op &op = *ops;
         switch (op.code) {
         case Op::Number: stack[++top] = op.number; break;
