@@ -24,8 +24,8 @@ public:
 const automation::ClassInfo &DispatchGadget::staticClassInfo()
 {
     static const automation::ClassInfo info = automation::ClassBuilder<DispatchGadget>(QStringLiteral("Gadget"))
-        .property(QStringLiteral("Level"), &DispatchGadget::level)
-        .method(QStringLiteral("Add"), &DispatchGadget::add, {"a", "b"})
+        .property<&DispatchGadget::level>(QStringLiteral("Level"))
+        .method<&DispatchGadget::add>(QStringLiteral("Add"), {"a", "b"})
         .build();
     return info;
 }

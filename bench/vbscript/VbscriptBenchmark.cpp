@@ -45,8 +45,8 @@ private:
 const automation::ClassInfo& Counter::staticClassInfo()
 {
     static const automation::ClassInfo info = automation::ClassBuilder<Counter>(QStringLiteral("Counter"))
-        .method(QStringLiteral("Add"), &Counter::Add, {"Value"})
-        .property(QStringLiteral("Total"), &Counter::total)
+        .method<&Counter::Add>(QStringLiteral("Add"), {"Value"})
+        .property<&Counter::total>(QStringLiteral("Total"))
         .build();
     return info;
 }

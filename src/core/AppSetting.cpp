@@ -6,8 +6,8 @@
 const automation::ClassInfo &AppSetting::staticClassInfo()
 {
     static const auto info = automation::ClassBuilder<AppSetting>(QStringLiteral("AppSetting"))
-                                 .field(QStringLiteral("Name"), &AppSetting::Name)
-                                 .property(QStringLiteral("value"), &AppSetting::value, &AppSetting::setValue)
+                                 .field<&AppSetting::Name>(QStringLiteral("Name"))
+                                 .property<&AppSetting::value, &AppSetting::setValue>(QStringLiteral("value"))
                                  .asDefault()
                                  .build();
     return info;

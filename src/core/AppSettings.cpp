@@ -11,15 +11,15 @@ const automation::ClassInfo &AppSettings::staticClassInfo()
 {
     using automation::opt;
     static const auto info = automation::ClassBuilder<AppSettings>(QStringLiteral("AppSettings"))
-                                 .field(QStringLiteral("Modified"), &AppSettings::Modified)
-                                 .method(QStringLiteral("Add"), &AppSettings::Add, {"Name", opt("DefaultValue")})
-                                 .property(QStringLiteral("Item"), &AppSettings::Item, {"vntIndexName"})
+                                 .field<&AppSettings::Modified>(QStringLiteral("Modified"))
+                                 .method<&AppSettings::Add>(QStringLiteral("Add"), {"Name", opt("DefaultValue")})
+                                 .property<&AppSettings::Item>(QStringLiteral("Item"), {"vntIndexName"})
                                  .asDefault()
-                                 .property(QStringLiteral("Count"), &AppSettings::Count)
-                                 .method(QStringLiteral("Delete"), &AppSettings::Delete, {"vntIndexName"})
-                                 .enumerator(QStringLiteral("NewEnum"), &AppSettings::NewEnum)
-                                 .method(QStringLiteral("Has"), &AppSettings::Has, {"vntName"})
-                                 .method(QStringLiteral("Update"), &AppSettings::Update)
+                                 .property<&AppSettings::Count>(QStringLiteral("Count"))
+                                 .method<&AppSettings::Delete>(QStringLiteral("Delete"), {"vntIndexName"})
+                                 .enumerator<&AppSettings::NewEnum>(QStringLiteral("NewEnum"))
+                                 .method<&AppSettings::Has>(QStringLiteral("Has"), {"vntName"})
+                                 .method<&AppSettings::Update>(QStringLiteral("Update"))
                                  .build();
     return info;
 }

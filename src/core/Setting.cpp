@@ -9,9 +9,9 @@
 const automation::ClassInfo &Setting::staticClassInfo()
 {
     static const auto info = automation::ClassBuilder<Setting>(QStringLiteral("Setting"))
-                                 .field(QStringLiteral("Name"), &Setting::Name)
-                                 .field(QStringLiteral("ID"), &Setting::ID)
-                                 .property(QStringLiteral("value"), &Setting::value, &Setting::setValue)
+                                 .field<&Setting::Name>(QStringLiteral("Name"))
+                                 .field<&Setting::ID>(QStringLiteral("ID"))
+                                 .property<&Setting::value, &Setting::setValue>(QStringLiteral("value"))
                                  .asDefault()
                                  .build();
     return info;

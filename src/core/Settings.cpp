@@ -13,16 +13,16 @@ const automation::ClassInfo &Settings::staticClassInfo()
 {
     using automation::opt;
     static const auto info = automation::ClassBuilder<Settings>(QStringLiteral("Settings"))
-                                 .field(QStringLiteral("Modified"), &Settings::Modified)
-                                 .field(QStringLiteral("ID"), &Settings::ID)
-                                 .method(QStringLiteral("Add"), &Settings::Add, {"Name", opt("DefaultValue")})
-                                 .property(QStringLiteral("Item"), &Settings::Item, {"vntIndexName"})
+                                 .field<&Settings::Modified>(QStringLiteral("Modified"))
+                                 .field<&Settings::ID>(QStringLiteral("ID"))
+                                 .method<&Settings::Add>(QStringLiteral("Add"), {"Name", opt("DefaultValue")})
+                                 .property<&Settings::Item>(QStringLiteral("Item"), {"vntIndexName"})
                                  .asDefault()
-                                 .property(QStringLiteral("Count"), &Settings::Count)
-                                 .method(QStringLiteral("Delete"), &Settings::Delete, {"vntIndexName"})
-                                 .enumerator(QStringLiteral("NewEnum"), &Settings::NewEnum)
-                                 .method(QStringLiteral("Has"), &Settings::Has, {"vntName"})
-                                 .method(QStringLiteral("Update"), &Settings::Update)
+                                 .property<&Settings::Count>(QStringLiteral("Count"))
+                                 .method<&Settings::Delete>(QStringLiteral("Delete"), {"vntIndexName"})
+                                 .enumerator<&Settings::NewEnum>(QStringLiteral("NewEnum"))
+                                 .method<&Settings::Has>(QStringLiteral("Has"), {"vntName"})
+                                 .method<&Settings::Update>(QStringLiteral("Update"))
                                  .build();
     return info;
 }

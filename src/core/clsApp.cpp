@@ -75,48 +75,48 @@ const automation::ClassInfo &clsApp::staticClassInfo()
     using automation::opt;
     using C = clsApp;
     automation::ClassBuilder<C> b(QStringLiteral("clsApp"));
-    b.field(QStringLiteral("File"), &C::File)
-        .field(QStringLiteral("INIFile"), &C::INIFile)
-        .field(QStringLiteral("Loading"), &C::Loading)
-        .property(QStringLiteral("Forms"), &C::Forms, &C::setForms)
-        .property(QStringLiteral("Modules"), &C::Modules, &C::setModules)
-        .property(QStringLiteral("Branches"), &C::Branches, &C::setBranches)
-        .property(QStringLiteral("ActiveForm"), &C::ActiveForm)
-        .property(QStringLiteral("ModalForm"), &C::ModalForm)
-        .property(QStringLiteral("Name"), &C::Name, &C::setName)
-        .property(QStringLiteral("Caption"), &C::Caption, &C::setCaption)
-        .property(QStringLiteral("Doc"), &C::Doc)
-        .property(QStringLiteral("Tml"), &C::Tml)
-        .property(QStringLiteral("Grid"), &C::gridObject, &C::setGridObject)
-        .property(QStringLiteral("Settings"), &C::Settings, &C::setSettings)
-        .method(QStringLiteral("Path"), &C::Path)
-        .method(QStringLiteral("Show"), &C::Show)
-        .property(QStringLiteral("Active"), &C::Active);
-    b.method(QStringLiteral("Start"), &C::Start);
-    b.method(QStringLiteral("LoadObj"), &C::LoadObj,
+    b.field<&C::File>(QStringLiteral("File"))
+        .field<&C::INIFile>(QStringLiteral("INIFile"))
+        .field<&C::Loading>(QStringLiteral("Loading"))
+        .property<&C::Forms, &C::setForms>(QStringLiteral("Forms"))
+        .property<&C::Modules, &C::setModules>(QStringLiteral("Modules"))
+        .property<&C::Branches, &C::setBranches>(QStringLiteral("Branches"))
+        .property<&C::ActiveForm>(QStringLiteral("ActiveForm"))
+        .property<&C::ModalForm>(QStringLiteral("ModalForm"))
+        .property<&C::Name, &C::setName>(QStringLiteral("Name"))
+        .property<&C::Caption, &C::setCaption>(QStringLiteral("Caption"))
+        .property<&C::Doc>(QStringLiteral("Doc"))
+        .property<&C::Tml>(QStringLiteral("Tml"))
+        .property<&C::gridObject, &C::setGridObject>(QStringLiteral("Grid"))
+        .property<&C::Settings, &C::setSettings>(QStringLiteral("Settings"))
+        .method<&C::Path>(QStringLiteral("Path"))
+        .method<&C::Show>(QStringLiteral("Show"))
+        .property<&C::Active>(QStringLiteral("Active"));
+    b.method<&C::Start>(QStringLiteral("Start"));
+    b.method<&C::LoadObj>(QStringLiteral("LoadObj"),
              {opt("intType", Variant(qint16(0))), opt("strFile", Variant(QString())), opt("Lib", Variant(QString()))})
-        .method(QStringLiteral("Load"), &C::loadScript, {opt("strFile", Variant(QString())), opt("AllForms", Variant(false))})
-        .method(QStringLiteral("RecentFilesUpdate"), &C::RecentFilesUpdate, {"File"})
-        .method(QStringLiteral("Connect"), &C::Connect);
-    b.method(QStringLiteral("SaveObj"), &C::SaveObj)
-        .method(QStringLiteral("Save"), &C::Save, {opt("WithObjFile", Variant(false))})
-        .method(QStringLiteral("SaveAs"), &C::SaveAs,
+        .method<&C::loadScript>(QStringLiteral("Load"), {opt("strFile", Variant(QString())), opt("AllForms", Variant(false))})
+        .method<&C::RecentFilesUpdate>(QStringLiteral("RecentFilesUpdate"), {"File"})
+        .method<&C::Connect>(QStringLiteral("Connect"));
+    b.method<&C::SaveObj>(QStringLiteral("SaveObj"))
+        .method<&C::Save>(QStringLiteral("Save"), {opt("WithObjFile", Variant(false))})
+        .method<&C::SaveAs>(QStringLiteral("SaveAs"),
                 {opt("strFile", Variant(QString())), opt("intType", Variant(qint16(12))), opt("WithObjFile", Variant(false))})
-        .method(QStringLiteral("PackTemplate"), &C::PackTemplate, {"strTemplPath"})
-        .method(QStringLiteral("Pack"), &C::Pack);
-    b.method(QStringLiteral("Create"), &C::Create)
-        .method(QStringLiteral("RefreshProjectExplorer"), &C::RefreshProjectExplorer, {opt("ViewChange", Variant(false))})
-        .method(QStringLiteral("RefreshMenu"), &C::RefreshMenu, {opt("ShowLinks", Variant(true))})
-        .method(QStringLiteral("HasBranch"), &C::HasBranch, {"ID"})
-        .method(QStringLiteral("HasChild"), &C::HasChild, {"ID"});
-    b.method(QStringLiteral("UnLoad"), &C::UnLoad);
-    b.method(QStringLiteral("Modified"), &C::Modified)
-        .method(QStringLiteral("ConvertSettings"), &C::ConvertSettings)
-        .method(QStringLiteral("RecentFilesRefresh"), &C::RecentFilesRefresh);
-    b.method(QStringLiteral("Run"), &C::runScript, {"strFunction"})
-        .method(QStringLiteral("Status"), &C::statusScript, {opt("strText", Variant::missing())})
-        .method(QStringLiteral("Quit"), &C::Quit)
-        .property(QStringLiteral("Timer"), &C::Timer, &C::setTimer);
+        .method<&C::PackTemplate>(QStringLiteral("PackTemplate"), {"strTemplPath"})
+        .method<&C::Pack>(QStringLiteral("Pack"));
+    b.method<&C::Create>(QStringLiteral("Create"))
+        .method<&C::RefreshProjectExplorer>(QStringLiteral("RefreshProjectExplorer"), {opt("ViewChange", Variant(false))})
+        .method<&C::RefreshMenu>(QStringLiteral("RefreshMenu"), {opt("ShowLinks", Variant(true))})
+        .method<&C::HasBranch>(QStringLiteral("HasBranch"), {"ID"})
+        .method<&C::HasChild>(QStringLiteral("HasChild"), {"ID"});
+    b.method<&C::UnLoad>(QStringLiteral("UnLoad"));
+    b.method<&C::Modified>(QStringLiteral("Modified"))
+        .method<&C::ConvertSettings>(QStringLiteral("ConvertSettings"))
+        .method<&C::RecentFilesRefresh>(QStringLiteral("RecentFilesRefresh"));
+    b.method<&C::runScript>(QStringLiteral("Run"), {"strFunction"})
+        .method<&C::statusScript>(QStringLiteral("Status"), {opt("strText", Variant::missing())})
+        .method<&C::Quit>(QStringLiteral("Quit"))
+        .property<&C::Timer, &C::setTimer>(QStringLiteral("Timer"));
     static const auto info = b.build();
     return info;
 }

@@ -44,13 +44,13 @@ const automation::ClassInfo &clsCalendar::staticClassInfo()
     using automation::opt;
     using C = clsCalendar;
     automation::ClassBuilder<C> b(QStringLiteral("clsCalendar"));
-    b.field(QStringLiteral("Cancel"), &C::Cancel)
-        .property(QStringLiteral("Ok"), &C::Ok)
-        .property(QStringLiteral("value"), &C::value, &C::setValue)
+    b.field<&C::Cancel>(QStringLiteral("Cancel"))
+        .property<&C::Ok>(QStringLiteral("Ok"))
+        .property<&C::value, &C::setValue>(QStringLiteral("value"))
         .asDefault()
-        .method(QStringLiteral("Show"), &C::showScript, {opt("NearObj", Variant(false))})
-        .property(QStringLiteral("Prop"), &C::Prop)
-        .method(QStringLiteral("GetDate"), &C::GetDate);
+        .method<&C::showScript>(QStringLiteral("Show"), {opt("NearObj", Variant(false))})
+        .property<&C::Prop>(QStringLiteral("Prop"))
+        .method<&C::GetDate>(QStringLiteral("GetDate"));
     static const auto info = b.build();
     return info;
 }

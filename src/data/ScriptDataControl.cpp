@@ -45,14 +45,14 @@ const automation::ClassInfo &ScriptDataControl::staticClassInfo()
 {
     using C = ScriptDataControl;
     static const auto info = automation::ClassBuilder<C>(QStringLiteral("Data"))
-                                 .property(QStringLiteral("Caption"), &C::Caption, &C::setCaption)
-                                 .property(QStringLiteral("Connect"), &C::Connect, &C::setConnect)
-                                 .property(QStringLiteral("Database"), &C::Database)
-                                 .property(QStringLiteral("DatabaseName"), &C::DatabaseName, &C::setDatabaseName)
-                                 .property(QStringLiteral("Recordset"), &C::Recordset)
-                                 .property(QStringLiteral("RecordSource"), &C::RecordSource, &C::setRecordSource)
-                                 .property(QStringLiteral("Visible"), &C::Visible, &C::setVisible)
-                                 .method(QStringLiteral("Refresh"), &C::Refresh)
+                                 .property<&C::Caption, &C::setCaption>(QStringLiteral("Caption"))
+                                 .property<&C::Connect, &C::setConnect>(QStringLiteral("Connect"))
+                                 .property<&C::Database>(QStringLiteral("Database"))
+                                 .property<&C::DatabaseName, &C::setDatabaseName>(QStringLiteral("DatabaseName"))
+                                 .property<&C::Recordset>(QStringLiteral("Recordset"))
+                                 .property<&C::RecordSource, &C::setRecordSource>(QStringLiteral("RecordSource"))
+                                 .property<&C::Visible, &C::setVisible>(QStringLiteral("Visible"))
+                                 .method<&C::Refresh>(QStringLiteral("Refresh"))
                                  .build();
     return info;
 }

@@ -20,8 +20,8 @@ const automation::ClassInfo &TypeInfos::staticClassInfo()
 {
     using C = TypeInfos;
     static const auto info = automation::ClassBuilder<C>(QStringLiteral("TypeInfos"))
-                                 .property(QStringLiteral("Count"), &C::Count)
-                                 .method(QStringLiteral("Item"), &C::Item, {"Index"})
+                                 .property<&C::Count>(QStringLiteral("Count"))
+                                 .method<&C::Item>(QStringLiteral("Item"), {"Index"})
                                  .asDefault()
                                  .build();
     return info;

@@ -7,14 +7,14 @@
 const automation::ClassInfo &Branch::staticClassInfo()
 {
     static const auto info = automation::ClassBuilder<Branch>(QStringLiteral("Branch"))
-                                 .field(QStringLiteral("ID"), &Branch::ID)
+                                 .field<&Branch::ID>(QStringLiteral("ID"))
                                  .asDefault()
-                                 .field(QStringLiteral("Name"), &Branch::Name)
-                                 .field(QStringLiteral("ParentID"), &Branch::ParentID)
-                                 .field(QStringLiteral("FormKey"), &Branch::FormKey)
-                                 .field(QStringLiteral("Icon"), &Branch::Icon)
-                                 .field(QStringLiteral("IconFile"), &Branch::IconFile)
-                                 .method(QStringLiteral("SetPrompt"), &Branch::SetPrompt)
+                                 .field<&Branch::Name>(QStringLiteral("Name"))
+                                 .field<&Branch::ParentID>(QStringLiteral("ParentID"))
+                                 .field<&Branch::FormKey>(QStringLiteral("FormKey"))
+                                 .field<&Branch::Icon>(QStringLiteral("Icon"))
+                                 .field<&Branch::IconFile>(QStringLiteral("IconFile"))
+                                 .method<&Branch::SetPrompt>(QStringLiteral("SetPrompt"))
                                  .build();
     return info;
 }

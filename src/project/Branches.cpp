@@ -35,26 +35,26 @@ const automation::ClassInfo &Branches::staticClassInfo()
     using C = Branches;
     static const auto info =
         automation::ClassBuilder<C>(QStringLiteral("Branches"))
-            .field(QStringLiteral("Modified"), &C::Modified)
-            .method(QStringLiteral("Add"), &C::Add,
+            .field<&C::Modified>(QStringLiteral("Modified"))
+            .method<&C::Add>(QStringLiteral("Add"),
                     {"ID", opt("Name", Variant(QString())), opt("ParentID", Variant(QString())),
                      opt("FormKey", Variant(QString())), opt("Icon", Variant(int16_t(0)))})
-            .method(QStringLiteral("Insert"), &C::Insert,
+            .method<&C::Insert>(QStringLiteral("Insert"),
                     {"ID", "BeforeID", opt("Name", Variant(QString())), opt("ParentID", Variant(QString())),
                      opt("FormKey", Variant(QString())), opt("Icon", Variant(int16_t(0)))})
-            .method(QStringLiteral("Append"), &C::Append,
+            .method<&C::Append>(QStringLiteral("Append"),
                     {"ID", "AfterID", opt("Name", Variant(QString())), opt("ParentID", Variant(QString())),
                      opt("FormKey", Variant(QString())), opt("Icon", Variant(int16_t(0)))})
-            .property(QStringLiteral("Item"), &C::Item, {"vntIndexID"})
+            .property<&C::Item>(QStringLiteral("Item"), {"vntIndexID"})
             .asDefault()
-            .property(QStringLiteral("Count"), &C::Count)
-            .method(QStringLiteral("Delete"), &C::Delete, {"vntIndexID"})
-            .enumerator(QStringLiteral("NewEnum"), &C::NewEnum)
-            .method(QStringLiteral("Update"), &C::Update)
-            .method(QStringLiteral("Has"), &C::Has, {"vntName"})
-            .method(QStringLiteral("IDbyName"), &C::IDbyName, {"Name"})
-            .method(QStringLiteral("IDbyFormKey"), &C::IDbyFormKey, {"sFormKey"})
-            .method(QStringLiteral("Refresh"), &C::Refresh)
+            .property<&C::Count>(QStringLiteral("Count"))
+            .method<&C::Delete>(QStringLiteral("Delete"), {"vntIndexID"})
+            .enumerator<&C::NewEnum>(QStringLiteral("NewEnum"))
+            .method<&C::Update>(QStringLiteral("Update"))
+            .method<&C::Has>(QStringLiteral("Has"), {"vntName"})
+            .method<&C::IDbyName>(QStringLiteral("IDbyName"), {"Name"})
+            .method<&C::IDbyFormKey>(QStringLiteral("IDbyFormKey"), {"sFormKey"})
+            .method<&C::Refresh>(QStringLiteral("Refresh"))
             .build();
     return info;
 }

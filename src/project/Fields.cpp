@@ -49,22 +49,22 @@ const automation::ClassInfo &Fields::staticClassInfo()
     using automation::opt;
     static const auto info =
         automation::ClassBuilder<Fields>(QStringLiteral("Fields"))
-            .field(QStringLiteral("ID"), &Fields::ID)
-            .field(QStringLiteral("Modified"), &Fields::Modified)
-            .method(QStringLiteral("Add"), &Fields::Add,
+            .field<&Fields::ID>(QStringLiteral("ID"))
+            .field<&Fields::Modified>(QStringLiteral("Modified"))
+            .method<&Fields::Add>(QStringLiteral("Add"),
                     {"Name", "Range", opt("ObjType", Variant(int16_t(0))), opt("PlaceToForm", Variant(false))})
-            .method(QStringLiteral("Copy"), &Fields::Copy,
+            .method<&Fields::Copy>(QStringLiteral("Copy"),
                     {"Name", "Range", "CopyFromName", opt("PlaceToForm", Variant(false))})
-            .method(QStringLiteral("Rename"), &Fields::Rename, {"OldFieldName", "NewFieldName"})
-            .property(QStringLiteral("Item"), &Fields::Item, {"vntIndexName"})
+            .method<&Fields::Rename>(QStringLiteral("Rename"), {"OldFieldName", "NewFieldName"})
+            .property<&Fields::Item>(QStringLiteral("Item"), {"vntIndexName"})
             .asDefault()
-            .property(QStringLiteral("Count"), &Fields::Count)
-            .method(QStringLiteral("Delete"), &Fields::Delete, {"vntIndexName"})
-            .enumerator(QStringLiteral("NewEnum"), &Fields::NewEnum)
-            .method(QStringLiteral("Has"), &Fields::Has, {"vntName"})
-            .method(QStringLiteral("Update"), &Fields::Update)
-            .method(QStringLiteral("Selected"), &Fields::Selected)
-            .method(QStringLiteral("CopyFormat"), &Fields::CopyFormat, {"Field", "FromField", "FromForm"})
+            .property<&Fields::Count>(QStringLiteral("Count"))
+            .method<&Fields::Delete>(QStringLiteral("Delete"), {"vntIndexName"})
+            .enumerator<&Fields::NewEnum>(QStringLiteral("NewEnum"))
+            .method<&Fields::Has>(QStringLiteral("Has"), {"vntName"})
+            .method<&Fields::Update>(QStringLiteral("Update"))
+            .method<&Fields::Selected>(QStringLiteral("Selected"))
+            .method<&Fields::CopyFormat>(QStringLiteral("CopyFormat"), {"Field", "FromField", "FromForm"})
             .build();
     return info;
 }

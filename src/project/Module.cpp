@@ -26,22 +26,22 @@ const automation::ClassInfo &Module::staticClassInfo()
     using automation::opt;
     static const auto info =
         automation::ClassBuilder<Module>(QStringLiteral("Module"))
-            .field(QStringLiteral("ID"), &Module::ID)
-            .field(QStringLiteral("Script"), &Module::Script)
-            .field(QStringLiteral("ScriptModified"), &Module::ScriptModified)
-            .field(QStringLiteral("Lib"), &Module::Lib)
-            .field(QStringLiteral("ScriptEditLastLine"), &Module::ScriptEditLastLine)
-            .field(QStringLiteral("ScriptEditLastCol"), &Module::ScriptEditLastCol)
-            .field(QStringLiteral("StartCode"), &Module::StartCode)
-            .property(QStringLiteral("File"), &Module::File, &Module::setFile)
-            .property(QStringLiteral("Name"), &Module::Name, &Module::setName)
-            .method(QStringLiteral("LoadScript"), &Module::loadScriptFromScript, {opt("sFile", Variant(QString()))})
-            .method(QStringLiteral("SaveScript"), &Module::saveScriptFromScript, {opt("sFile", Variant(QString()))})
-            .method(QStringLiteral("CreateScriptFile"), &Module::CreateScriptFile)
-            .method(QStringLiteral("GetListProcedures"), &Module::GetListProcedures)
-            .method(QStringLiteral("SaveAs"), &Module::saveAsFromScript,
+            .field<&Module::ID>(QStringLiteral("ID"))
+            .field<&Module::Script>(QStringLiteral("Script"))
+            .field<&Module::ScriptModified>(QStringLiteral("ScriptModified"))
+            .field<&Module::Lib>(QStringLiteral("Lib"))
+            .field<&Module::ScriptEditLastLine>(QStringLiteral("ScriptEditLastLine"))
+            .field<&Module::ScriptEditLastCol>(QStringLiteral("ScriptEditLastCol"))
+            .field<&Module::StartCode>(QStringLiteral("StartCode"))
+            .property<&Module::File, &Module::setFile>(QStringLiteral("File"))
+            .property<&Module::Name, &Module::setName>(QStringLiteral("Name"))
+            .method<&Module::loadScriptFromScript>(QStringLiteral("LoadScript"), {opt("sFile", Variant(QString()))})
+            .method<&Module::saveScriptFromScript>(QStringLiteral("SaveScript"), {opt("sFile", Variant(QString()))})
+            .method<&Module::CreateScriptFile>(QStringLiteral("CreateScriptFile"))
+            .method<&Module::GetListProcedures>(QStringLiteral("GetListProcedures"))
+            .method<&Module::saveAsFromScript>(QStringLiteral("SaveAs"),
                     {opt("strFile", Variant(QString())), opt("Title", Variant(QString()))})
-            .method(QStringLiteral("Save"), &Module::Save)
+            .method<&Module::Save>(QStringLiteral("Save"))
             .build();
     return info;
 }

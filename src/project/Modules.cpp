@@ -21,21 +21,21 @@ const automation::ClassInfo &Modules::staticClassInfo()
     using automation::opt;
     static const auto info =
         automation::ClassBuilder<Modules>(QStringLiteral("Modules"))
-            .field(QStringLiteral("CurId"), &Modules::CurId)
-            .method(QStringLiteral("Add"), &Modules::addFromScript,
+            .field<&Modules::CurId>(QStringLiteral("CurId"))
+            .method<&Modules::addFromScript>(QStringLiteral("Add"),
                     {opt("File", Variant(QString())), opt("AddComponent", Variant(true)), opt("Lib", Variant(QString()))})
-            .method(QStringLiteral("Create"), &Modules::Create)
-            .property(QStringLiteral("Item"), &Modules::Item, {"vntIndexName"})
+            .method<&Modules::Create>(QStringLiteral("Create"))
+            .property<&Modules::Item>(QStringLiteral("Item"), {"vntIndexName"})
             .asDefault()
-            .property(QStringLiteral("Count"), &Modules::Count)
-            .method(QStringLiteral("Delete"), &Modules::Delete, {"vntIndexName"})
-            .method(QStringLiteral("Load"), &Modules::Load, {"Name"})
-            .enumerator(QStringLiteral("NewEnum"), &Modules::NewEnum)
-            .method(QStringLiteral("Has"), &Modules::Has, {"vntID"})
-            .method(QStringLiteral("Index"), &Modules::Index, {"strName"})
-            .method(QStringLiteral("HasName"), &Modules::HasName, {"strName"})
-            .method(QStringLiteral("GetIDbyName"), &Modules::GetIDbyName, {"strName"})
-            .method(QStringLiteral("Save"), &Modules::Save, {opt("PathTempl", Variant(QString()))})
+            .property<&Modules::Count>(QStringLiteral("Count"))
+            .method<&Modules::Delete>(QStringLiteral("Delete"), {"vntIndexName"})
+            .method<&Modules::Load>(QStringLiteral("Load"), {"Name"})
+            .enumerator<&Modules::NewEnum>(QStringLiteral("NewEnum"))
+            .method<&Modules::Has>(QStringLiteral("Has"), {"vntID"})
+            .method<&Modules::Index>(QStringLiteral("Index"), {"strName"})
+            .method<&Modules::HasName>(QStringLiteral("HasName"), {"strName"})
+            .method<&Modules::GetIDbyName>(QStringLiteral("GetIDbyName"), {"strName"})
+            .method<&Modules::Save>(QStringLiteral("Save"), {opt("PathTempl", Variant(QString()))})
             .build();
     return info;
 }

@@ -5,8 +5,8 @@
 const automation::ClassInfo &Reference::staticClassInfo()
 {
     static const auto info = automation::ClassBuilder<Reference>(QStringLiteral("Reference"))
-                                 .field(QStringLiteral("ID"), &Reference::ID)
-                                 .field(QStringLiteral("File"), &Reference::File)
+                                 .field<&Reference::ID>(QStringLiteral("ID"))
+                                 .field<&Reference::File>(QStringLiteral("File"))
                                  .build();
     return info;
 }

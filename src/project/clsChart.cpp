@@ -72,12 +72,12 @@ const automation::ClassInfo &clsChart::staticClassInfo()
 {
     using C = clsChart;
     automation::ClassBuilder<C> b(QStringLiteral("clsChart"));
-    b.field(QStringLiteral("RangeChange"), &C::RangeChange)
-        .method(QStringLiteral("Range"), &C::rangeScript, {"strRange"})
-        .method(QStringLiteral("Load"), &C::loadScript,
+    b.field<&C::RangeChange>(QStringLiteral("RangeChange"))
+        .method<&C::rangeScript>(QStringLiteral("Range"), {"strRange"})
+        .method<&C::loadScript>(QStringLiteral("Load"),
                 {"SQL", automation::opt("RS", Variant(qint16(0))), automation::opt("StartRow", Variant(int32_t(0))),
                  automation::opt("EndRow", Variant(int32_t(0)))})
-        .method(QStringLiteral("GetID"), &C::GetID);
+        .method<&C::GetID>(QStringLiteral("GetID"));
     static const auto info = b.build();
     return info;
 }

@@ -16,12 +16,12 @@ const automation::ClassInfo &clsObjects::staticClassInfo()
     using automation::opt;
     static const auto info =
         automation::ClassBuilder<clsObjects>(QStringLiteral("clsObjects"))
-            .field(QStringLiteral("ID"), &clsObjects::ID)
-            .property(QStringLiteral("Item"), &clsObjects::Item, {"vntObj", opt("OnID", Variant(false))})
+            .field<&clsObjects::ID>(QStringLiteral("ID"))
+            .property<&clsObjects::Item>(QStringLiteral("Item"), {"vntObj", opt("OnID", Variant(false))})
             .asDefault()
-            .property(QStringLiteral("Count"), &clsObjects::Count)
-            .method(QStringLiteral("Add"), &clsObjects::Add, {"Name", "ObjType", "x1", "y1", "x2", "y2"})
-            .method(QStringLiteral("Delete"), &clsObjects::Delete, {"vntObj", opt("OnID", Variant(false))})
+            .property<&clsObjects::Count>(QStringLiteral("Count"))
+            .method<&clsObjects::Add>(QStringLiteral("Add"), {"Name", "ObjType", "x1", "y1", "x2", "y2"})
+            .method<&clsObjects::Delete>(QStringLiteral("Delete"), {"vntObj", opt("OnID", Variant(false))})
             .build();
     return info;
 }

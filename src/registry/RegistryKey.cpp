@@ -15,12 +15,12 @@ using namespace RegistryCom;
 const automation::ClassInfo &RegistryKey::staticClassInfo()
 {
     static const automation::ClassInfo info = automation::ClassBuilder<RegistryKey>("RegistryKey")
-        .property("RootKey", &RegistryKey::rootKey, &RegistryKey::setRootKey).id(0x68030004)
-        .property("OpenStatus", &RegistryKey::openStatus).id(0x68030003)
-        .property("Value", &RegistryKey::value, &RegistryKey::setValue).id(0x68030002)
-        .property("SubKeys", &RegistryKey::subKeys).id(0x68030001)
-        .property("Values", &RegistryKey::values).id(0x68030000)
-        .property("KeyName", &RegistryKey::keyName, &RegistryKey::setKeyName).asDefault()
+        .property<&RegistryKey::rootKey, &RegistryKey::setRootKey>("RootKey").id(0x68030004)
+        .property<&RegistryKey::openStatus>("OpenStatus").id(0x68030003)
+        .property<&RegistryKey::value, &RegistryKey::setValue>("Value").id(0x68030002)
+        .property<&RegistryKey::subKeys>("SubKeys").id(0x68030001)
+        .property<&RegistryKey::values>("Values").id(0x68030000)
+        .property<&RegistryKey::keyName, &RegistryKey::setKeyName>("KeyName").asDefault()
         .build();
     return info;
 }

@@ -12,10 +12,10 @@ using namespace RegistryCom;
 const automation::ClassInfo &RegistrySubKeys::staticClassInfo()
 {
     static const automation::ClassInfo info = automation::ClassBuilder<RegistrySubKeys>("RegistrySubKeys")
-        .method("Create", &RegistrySubKeys::Create, {"SubKey"}).id(0x60030003).returns(&RegistryKey::staticClassInfo)
-        .property("Item", &RegistrySubKeys::Item, {"SubIndexKey"}).asDefault().returns(&RegistryKey::staticClassInfo)
-        .method("Delete", &RegistrySubKeys::Delete, {"SubIndexKey"}).id(0x60030004)
-        .property("Count", &RegistrySubKeys::Count).id(0x68030000)
+        .method<&RegistrySubKeys::Create>("Create", {"SubKey"}).id(0x60030003).returns(&RegistryKey::staticClassInfo)
+        .property<&RegistrySubKeys::Item>("Item", {"SubIndexKey"}).asDefault().returns(&RegistryKey::staticClassInfo)
+        .method<&RegistrySubKeys::Delete>("Delete", {"SubIndexKey"}).id(0x60030004)
+        .property<&RegistrySubKeys::Count>("Count").id(0x68030000)
         .build();
     return info;
 }

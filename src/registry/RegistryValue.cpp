@@ -10,10 +10,10 @@ using namespace RegistryCom;
 const automation::ClassInfo &RegistryValue::staticClassInfo()
 {
     static const automation::ClassInfo info = automation::ClassBuilder<RegistryValue>("RegistryValue")
-        .property("ValueName", &RegistryValue::valueName).id(0x68030002)
-        .property("ValueData", &RegistryValue::valueData, &RegistryValue::setValueData).asDefault()
-        .property("ValueType", &RegistryValue::valueType).id(0x68030001)
-        .property("ValueIndex", &RegistryValue::valueIndex).id(0x68030000)
+        .property<&RegistryValue::valueName>("ValueName").id(0x68030002)
+        .property<&RegistryValue::valueData, &RegistryValue::setValueData>("ValueData").asDefault()
+        .property<&RegistryValue::valueType>("ValueType").id(0x68030001)
+        .property<&RegistryValue::valueIndex>("ValueIndex").id(0x68030000)
         .build();
     return info;
 }

@@ -12,12 +12,12 @@ using namespace RegistryCom;
 const automation::ClassInfo &RegistryValues::staticClassInfo()
 {
     static const automation::ClassInfo info = automation::ClassBuilder<RegistryValues>("RegistryValues")
-        .method("Create", &RegistryValues::Create, {"ValueName", "ValueData"}).id(0x60030003)
+        .method<&RegistryValues::Create>("Create", {"ValueName", "ValueData"}).id(0x60030003)
             .returns(&RegistryValue::staticClassInfo)
-        .property("Item", &RegistryValues::Item, {"ValueIndexKey"}).asDefault()
+        .property<&RegistryValues::Item>("Item", {"ValueIndexKey"}).asDefault()
             .returns(&RegistryValue::staticClassInfo)
-        .method("Delete", &RegistryValues::Delete, {"ValueIndexKey"}).id(0x60030004)
-        .property("Count", &RegistryValues::Count).id(0x68030000)
+        .method<&RegistryValues::Delete>("Delete", {"ValueIndexKey"}).id(0x60030004)
+        .property<&RegistryValues::Count>("Count").id(0x68030000)
         .build();
     return info;
 }

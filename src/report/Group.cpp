@@ -5,14 +5,14 @@
 const automation::ClassInfo &Group::staticClassInfo()
 {
     static const auto info = automation::ClassBuilder<Group>(QStringLiteral("Group"))
-                                 .field(QStringLiteral("ID"), &Group::ID)
-                                 .field(QStringLiteral("HStartRow"), &Group::HStartRow)
-                                 .field(QStringLiteral("HEndRow"), &Group::HEndRow)
-                                 .field(QStringLiteral("FStartRow"), &Group::FStartRow)
-                                 .field(QStringLiteral("FEndRow"), &Group::FEndRow)
-                                 .field(QStringLiteral("GroupField"), &Group::GroupField)
-                                 .field(QStringLiteral("GroupValue"), &Group::GroupValue)
-                                 .field(QStringLiteral("PageBreak"), &Group::PageBreak)
+                                 .field<&Group::ID>(QStringLiteral("ID"))
+                                 .field<&Group::HStartRow>(QStringLiteral("HStartRow"))
+                                 .field<&Group::HEndRow>(QStringLiteral("HEndRow"))
+                                 .field<&Group::FStartRow>(QStringLiteral("FStartRow"))
+                                 .field<&Group::FEndRow>(QStringLiteral("FEndRow"))
+                                 .field<&Group::GroupField>(QStringLiteral("GroupField"))
+                                 .field<&Group::GroupValue>(QStringLiteral("GroupValue"))
+                                 .field<&Group::PageBreak>(QStringLiteral("PageBreak"))
                                  .build();
     return info;
 }

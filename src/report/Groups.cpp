@@ -24,12 +24,12 @@ void critical(const QString &text)
 const automation::ClassInfo &Groups::staticClassInfo()
 {
     static const auto info = automation::ClassBuilder<Groups>(QStringLiteral("Groups"))
-                                 .field(QStringLiteral("ID"), &Groups::ID)
-                                 .method(QStringLiteral("Add"), &Groups::Add)
-                                 .property(QStringLiteral("Item"), &Groups::Item, {"vntIndexID"})
+                                 .field<&Groups::ID>(QStringLiteral("ID"))
+                                 .method<&Groups::Add>(QStringLiteral("Add"))
+                                 .property<&Groups::Item>(QStringLiteral("Item"), {"vntIndexID"})
                                  .asDefault()
-                                 .property(QStringLiteral("Count"), &Groups::Count)
-                                 .enumerator(QStringLiteral("NewEnum"), &Groups::NewEnum)
+                                 .property<&Groups::Count>(QStringLiteral("Count"))
+                                 .enumerator<&Groups::NewEnum>(QStringLiteral("NewEnum"))
                                  .build();
     return info;
 }

@@ -23,9 +23,9 @@ template <class Band>
 automation::ClassInfo ReportBand::describe(const QString &className)
 {
     return automation::ClassBuilder<Band>(className)
-        .field(QStringLiteral("ID"), static_cast<QString Band::*>(&ReportBand::ID))
-        .property(QStringLiteral("StartRow"), static_cast<int32_t (Band::*)() const>(&Band::StartRow))
-        .property(QStringLiteral("EndRow"), static_cast<int32_t (Band::*)() const>(&Band::EndRow))
+        .template field<&ReportBand::ID>(QStringLiteral("ID"))
+        .template property<&ReportBand::StartRow>(QStringLiteral("StartRow"))
+        .template property<&ReportBand::EndRow>(QStringLiteral("EndRow"))
         .build();
 }
 

@@ -30,15 +30,15 @@ const automation::ClassInfo &clsReport::staticClassInfo()
     using automation::opt;
     static const auto info =
         automation::ClassBuilder<clsReport>(QStringLiteral("clsReport"))
-            .field(QStringLiteral("ID"), &clsReport::ID)
-            .property(QStringLiteral("Groups"), &clsReport::Groups, &clsReport::setGroups)
-            .property(QStringLiteral("Details"), &clsReport::Details, &clsReport::setDetails)
-            .property(QStringLiteral("Summary"), &clsReport::Summary, &clsReport::setSummary)
-            .property(QStringLiteral("Headers"), &clsReport::Headers, &clsReport::setHeaders)
-            .method(QStringLiteral("Create"), &clsReport::Create,
+            .field<&clsReport::ID>(QStringLiteral("ID"))
+            .property<&clsReport::Groups, &clsReport::setGroups>(QStringLiteral("Groups"))
+            .property<&clsReport::Details, &clsReport::setDetails>(QStringLiteral("Details"))
+            .property<&clsReport::Summary, &clsReport::setSummary>(QStringLiteral("Summary"))
+            .property<&clsReport::Headers, &clsReport::setHeaders>(QStringLiteral("Headers"))
+            .method<&clsReport::Create>(QStringLiteral("Create"),
                     {"strSQL", opt("ReportNo", Variant()), opt("intRst", Variant(int16_t(0))),
                      opt("Options", Variant(int32_t(0)))})
-            .method(QStringLiteral("Clear"), &clsReport::Clear)
+            .method<&clsReport::Clear>(QStringLiteral("Clear"))
             .build();
     return info;
 }

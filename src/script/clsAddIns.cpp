@@ -124,25 +124,25 @@ const automation::ClassInfo &clsAddIns::staticClassInfo()
     using C = clsAddIns;
     static const auto info =
         automation::ClassBuilder<C>("clsAddIns")
-            .method("Add", &C::Add)
-            .method("LoadAddins", &C::LoadAddins, {opt("StartAddins", Variant(false))})
-            .method("ShowEditor", &C::ShowEditor, {"Addin"})
-            .method("Start", &C::Start, {"Addin"})
-            .method("Options", &C::Options, {"Addin"})
-            .method("Install", &C::Install, {"Addin", "Caption", "File", "Menu", "Start", "Description"})
-            .method("Remove", &C::Remove, {"Addin"})
-            .method("Show", &C::Show)
-            .method("GetAddInCap", &C::GetAddInCap, {"Caption"})
-            .method("LoadList", &C::LoadList)
-            .method("Run", &C::Run,
+            .method<&C::Add>("Add")
+            .method<&C::LoadAddins>("LoadAddins", {opt("StartAddins", Variant(false))})
+            .method<&C::ShowEditor>("ShowEditor", {"Addin"})
+            .method<&C::Start>("Start", {"Addin"})
+            .method<&C::Options>("Options", {"Addin"})
+            .method<&C::Install>("Install", {"Addin", "Caption", "File", "Menu", "Start", "Description"})
+            .method<&C::Remove>("Remove", {"Addin"})
+            .method<&C::Show>("Show")
+            .method<&C::GetAddInCap>("GetAddInCap", {"Caption"})
+            .method<&C::LoadList>("LoadList")
+            .method<&C::Run>("Run",
                     {"AddInFunction", opt("Addin", Variant(QString())), opt("AddInFile", Variant(QString())),
                      opt("Param")})
-            .method("HasProcedure", &C::HasProcedure, {"Name"})
-            .method("LoadObj", &C::LoadObj)
-            .method("ShowError", &C::ShowError,
+            .method<&C::HasProcedure>("HasProcedure", {"Name"})
+            .method<&C::LoadObj>("LoadObj")
+            .method<&C::ShowError>("ShowError",
                     {opt("Addin", Variant(QString())), opt("Procedure", Variant(QString())),
                      opt("AddInFile", Variant(QString()))})
-            .method("GetListCommands", &C::GetListCommands)
+            .method<&C::GetListCommands>("GetListCommands")
             .build();
     return info;
 }

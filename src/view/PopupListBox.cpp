@@ -13,13 +13,13 @@ const automation::ClassInfo &PopupListBox::staticClassInfo()
 {
     using C = PopupListBox;
     static const auto info = automation::ClassBuilder<C>(QStringLiteral("ListBox"))
-                                 .property(QStringLiteral("ListCount"), &C::ListCount)
-                                 .property(QStringLiteral("List"), &C::List, &C::setList, {"Index"})
-                                 .property(QStringLiteral("Selected"), &C::Selected, &C::setSelected, {"Index"})
-                                 .property(QStringLiteral("ListIndex"), &C::ListIndex, &C::setListIndex)
-                                 .method(QStringLiteral("AddItem"), &C::AddItem, {"Item"})
-                                 .method(QStringLiteral("RemoveItem"), &C::RemoveItem, {"Index"})
-                                 .method(QStringLiteral("Clear"), &C::Clear)
+                                 .property<&C::ListCount>(QStringLiteral("ListCount"))
+                                 .property<&C::List, &C::setList>(QStringLiteral("List"), {"Index"})
+                                 .property<&C::Selected, &C::setSelected>(QStringLiteral("Selected"), {"Index"})
+                                 .property<&C::ListIndex, &C::setListIndex>(QStringLiteral("ListIndex"))
+                                 .method<&C::AddItem>(QStringLiteral("AddItem"), {"Item"})
+                                 .method<&C::RemoveItem>(QStringLiteral("RemoveItem"), {"Index"})
+                                 .method<&C::Clear>(QStringLiteral("Clear"))
                                  .build();
     return info;
 }

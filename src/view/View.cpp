@@ -58,54 +58,54 @@ const automation::ClassInfo &View::staticClassInfo()
     const Variant zero(int16_t(0));
     static const auto info =
         automation::ClassBuilder<C>(QStringLiteral("View"))
-            .property(QStringLiteral("Grid"), &C::gridObject)
-            .property(QStringLiteral("Report"), &C::reportObject)
-            .field(QStringLiteral("Fields"), &C::Fields)
-            .property(QStringLiteral("Objs"), &C::objsObject)
-            .field(QStringLiteral("IsBuild"), &C::IsBuild)
-            .field(QStringLiteral("ID"), &C::ID)
-            .method(QStringLiteral("Hide"), &C::Hide)
-            .property(QStringLiteral("ActiveField"), &C::activeFieldObject)
-            .method(QStringLiteral("Refresh"), &C::Refresh,
+            .property<&C::gridObject>(QStringLiteral("Grid"))
+            .property<&C::reportObject>(QStringLiteral("Report"))
+            .field<&C::Fields>(QStringLiteral("Fields"))
+            .property<&C::objsObject>(QStringLiteral("Objs"))
+            .field<&C::IsBuild>(QStringLiteral("IsBuild"))
+            .field<&C::ID>(QStringLiteral("ID"))
+            .method<&C::Hide>(QStringLiteral("Hide"))
+            .property<&C::activeFieldObject>(QStringLiteral("ActiveField"))
+            .method<&C::Refresh>(QStringLiteral("Refresh"),
                     {opt("Options", zero).enumeration(QStringLiteral("vmViewRefreshConstants"))})
-            .method(QStringLiteral("Build"), &C::Build)
-            .method(QStringLiteral("ClearData"), &C::ClearData)
-            .property(QStringLiteral("RS"), &C::rsGet, &C::rsSet, {opt("Index", zero)})
-            .method(QStringLiteral("ExportToExcel"), &C::ExportToExcel,
+            .method<&C::Build>(QStringLiteral("Build"))
+            .method<&C::ClearData>(QStringLiteral("ClearData"))
+            .property<&C::rsGet, &C::rsSet>(QStringLiteral("RS"), {opt("Index", zero)})
+            .method<&C::ExportToExcel>(QStringLiteral("ExportToExcel"),
                     {opt("File", Variant(QString())), opt("DataOnly", Variant(false)), opt("ShowExcel", Variant(true))})
-            .method(QStringLiteral("ExportToHTML"), &C::ExportToHTML,
+            .method<&C::ExportToHTML>(QStringLiteral("ExportToHTML"),
                     {opt("File", Variant(QString())), opt("DataOnly", Variant(false)),
                      opt("ShowBrowser", Variant(false))})
-            .property(QStringLiteral("RecCount"), &C::RecCount, {opt("Index", zero)})
-            .method(QStringLiteral("CLS"), &C::CLS)
-            .method(QStringLiteral("Query"), &C::Query,
+            .property<&C::RecCount>(QStringLiteral("RecCount"), {opt("Index", zero)})
+            .method<&C::CLS>(QStringLiteral("CLS"))
+            .method<&C::Query>(QStringLiteral("Query"),
                     {"SQL", opt("RST", zero), opt("TypeRS", Variant(FormRecordSetType))})
-            .method(QStringLiteral("Execute"), &C::Execute, {"SQL"})
-            .property(QStringLiteral("Activecell"), &C::Activecell, &C::setActivecell)
-            .property(QStringLiteral("Cell"), &C::Cell, &C::setCell, {"Row", "Col"})
-            .method(QStringLiteral("GoTop"), &C::GoTop)
-            .method(QStringLiteral("GoNext"), &C::GoNext)
-            .method(QStringLiteral("GoPrevious"), &C::GoPrevious)
-            .method(QStringLiteral("GoBottom"), &C::GoBottom)
-            .method(QStringLiteral("FindDlg"), &C::FindDlg, {opt("Method", zero)})
-            .method(QStringLiteral("EndEdit"), &C::EndEdit)
-            .method(QStringLiteral("CancelEdit"), &C::CancelEdit)
-            .method(QStringLiteral("RecordCount"), &C::RecordCount, {opt("RecordSet", zero)})
-            .method(QStringLiteral("HasField"), &C::HasField, {"strField", opt("intRst", zero)})
-            .method(QStringLiteral("ReplaceAllFields"), &C::ReplaceAllFields, {"SQLstring"})
-            .method(QStringLiteral("SetUsedRange"), &C::SetUsedRange)
-            .method(QStringLiteral("Status"), &C::Status, {opt("strText", Variant(QString()))})
-            .method(QStringLiteral("GetField"), &C::GetField, {"lngRow", "lngCol"})
-            .method(QStringLiteral("Locate"), &C::Locate,
+            .method<&C::Execute>(QStringLiteral("Execute"), {"SQL"})
+            .property<&C::Activecell, &C::setActivecell>(QStringLiteral("Activecell"))
+            .property<&C::Cell, &C::setCell>(QStringLiteral("Cell"), {"Row", "Col"})
+            .method<&C::GoTop>(QStringLiteral("GoTop"))
+            .method<&C::GoNext>(QStringLiteral("GoNext"))
+            .method<&C::GoPrevious>(QStringLiteral("GoPrevious"))
+            .method<&C::GoBottom>(QStringLiteral("GoBottom"))
+            .method<&C::FindDlg>(QStringLiteral("FindDlg"), {opt("Method", zero)})
+            .method<&C::EndEdit>(QStringLiteral("EndEdit"))
+            .method<&C::CancelEdit>(QStringLiteral("CancelEdit"))
+            .method<&C::RecordCount>(QStringLiteral("RecordCount"), {opt("RecordSet", zero)})
+            .method<&C::HasField>(QStringLiteral("HasField"), {"strField", opt("intRst", zero)})
+            .method<&C::ReplaceAllFields>(QStringLiteral("ReplaceAllFields"), {"SQLstring"})
+            .method<&C::SetUsedRange>(QStringLiteral("SetUsedRange"))
+            .method<&C::Status>(QStringLiteral("Status"), {opt("strText", Variant(QString()))})
+            .method<&C::GetField>(QStringLiteral("GetField"), {"lngRow", "lngCol"})
+            .method<&C::Locate>(QStringLiteral("Locate"),
                     {"What", "Field", opt("RST", Variant(int16_t(0))), opt("FormRst", Variant(QString()))})
-            .method(QStringLiteral("Find"), &C::Find,
+            .method<&C::Find>(QStringLiteral("Find"),
                     {"What", "Field", opt("RST", Variant(int16_t(0))), opt("FormRst", Variant(QString()))})
-            .method(QStringLiteral("RsGo"), &C::RsGo,
+            .method<&C::RsGo>(QStringLiteral("RsGo"),
                     {"Record", opt("RST", Variant(int16_t(0))), opt("FormRst", Variant(QString()))})
-            .method(QStringLiteral("GetValueOfRange"), &C::GetValueOfRange, {"strRange", "lngCurRow", "lngCurCol"})
-            .method(QStringLiteral("SetValueOfRange"), &C::SetValueOfRange,
+            .method<&C::GetValueOfRange>(QStringLiteral("GetValueOfRange"), {"strRange", "lngCurRow", "lngCurCol"})
+            .method<&C::SetValueOfRange>(QStringLiteral("SetValueOfRange"),
                     {"strRange", "lngCurRow", "lngCurCol", "vntValue"})
-            .method(QStringLiteral("LinkField"), &C::LinkField,
+            .method<&C::LinkField>(QStringLiteral("LinkField"),
                     {"Obj", opt("ObjRow", Variant()), opt("ObjCol", Variant())})
             .build();
     return info;

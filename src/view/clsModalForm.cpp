@@ -76,22 +76,22 @@ const automation::ClassInfo &clsModalForm::staticClassInfo()
     using C = clsModalForm;
     static const auto info =
         automation::ClassBuilder<C>(QStringLiteral("clsModalForm"))
-            .field(QStringLiteral("ParentForm"), &C::ParentForm)
-            .field(QStringLiteral("RetCode"), &C::RetCode)
-            .field(QStringLiteral("ParamCount"), &C::ParamCount)
-            .field(QStringLiteral("X0"), &C::X0)
-            .field(QStringLiteral("x1"), &C::x1)
-            .field(QStringLiteral("Y0"), &C::Y0)
-            .field(QStringLiteral("y1"), &C::y1)
-            .property(QStringLiteral("Param"), &C::Param, &C::setParam, {opt("Index", Variant(int32_t(0)))})
-            .method(QStringLiteral("ParamClear"), &C::ParamClear)
-            .property(QStringLiteral("Mode"), &C::Mode, &C::setMode)
-            .method(QStringLiteral("Hide"), static_cast<Variant (C::*)(const Variant &)>(&C::Hide),
+            .field<&C::ParentForm>(QStringLiteral("ParentForm"))
+            .field<&C::RetCode>(QStringLiteral("RetCode"))
+            .field<&C::ParamCount>(QStringLiteral("ParamCount"))
+            .field<&C::X0>(QStringLiteral("X0"))
+            .field<&C::x1>(QStringLiteral("x1"))
+            .field<&C::Y0>(QStringLiteral("Y0"))
+            .field<&C::y1>(QStringLiteral("y1"))
+            .property<&C::Param, &C::setParam>(QStringLiteral("Param"), {opt("Index", Variant(int32_t(0)))})
+            .method<&C::ParamClear>(QStringLiteral("ParamClear"))
+            .property<&C::Mode, &C::setMode>(QStringLiteral("Mode"))
+            .method<static_cast<Variant (C::*)(const Variant &)>(&C::Hide)>(QStringLiteral("Hide"),
                     {opt("mRetCode")})
-            .method(QStringLiteral("Show"), &C::Show,
+            .method<&C::Show>(QStringLiteral("Show"),
                     {"vntIndexName", opt("intMode", Variant(int32_t(0))).enumeration(QStringLiteral("vmgModalFormshowConstants")), opt("lX0"), opt("lY0"), opt("lX1"),
                      opt("lY1")})
-            .method(QStringLiteral("SelRec"), &C::SelRec, {"nRec"})
+            .method<&C::SelRec>(QStringLiteral("SelRec"), {"nRec"})
             .build();
     return info;
 }

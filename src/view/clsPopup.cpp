@@ -78,16 +78,16 @@ const automation::ClassInfo &clsPopup::staticClassInfo()
     using C = clsPopup;
     const Variant first(int16_t(1));
     static const auto info = automation::ClassBuilder<C>(QStringLiteral("clsPopup"))
-                                 .field(QStringLiteral("BrowseActive"), &C::BrowseActive)
-                                 .property(QStringLiteral("Active"), &C::Active)
-                                 .method(QStringLiteral("Show"), &C::Show)
-                                 .method(QStringLiteral("Init"), &C::Init)
-                                 .method(QStringLiteral("Clear"), &C::Clear)
-                                 .method(QStringLiteral("Hide"), &C::Hide)
-                                 .method(QStringLiteral("SelRec"), &C::SelRec, {"sRec"})
-                                 .method(QStringLiteral("SelCount"), &C::SelCount)
-                                 .method(QStringLiteral("SelValue"), &C::SelValue, {"Nomer", opt("Field", first)})
-                                 .property(QStringLiteral("value"), &C::value, {opt("Field", first)})
+                                 .field<&C::BrowseActive>(QStringLiteral("BrowseActive"))
+                                 .property<&C::Active>(QStringLiteral("Active"))
+                                 .method<&C::Show>(QStringLiteral("Show"))
+                                 .method<&C::Init>(QStringLiteral("Init"))
+                                 .method<&C::Clear>(QStringLiteral("Clear"))
+                                 .method<&C::Hide>(QStringLiteral("Hide"))
+                                 .method<&C::SelRec>(QStringLiteral("SelRec"), {"sRec"})
+                                 .method<&C::SelCount>(QStringLiteral("SelCount"))
+                                 .method<&C::SelValue>(QStringLiteral("SelValue"), {"Nomer", opt("Field", first)})
+                                 .property<&C::value>(QStringLiteral("value"), {opt("Field", first)})
                                  .build();
     return info;
 }

@@ -67,23 +67,23 @@ const automation::ClassInfo &clsPopupMenu::staticClassInfo()
     using C = clsPopupMenu;
     static const auto info =
         automation::ClassBuilder<C>(QStringLiteral("clsPopupMenu"))
-            .field(QStringLiteral("Cancel"), &C::Cancel)
-            .method(QStringLiteral("Show"), &C::showScript,
+            .field<&C::Cancel>(QStringLiteral("Cancel"))
+            .method<&C::showScript>(QStringLiteral("Show"),
                     {opt("Title", Variant(QStringLiteral("PopupMenu"))), opt("NearObj", Variant(false))})
-            .method(QStringLiteral("Hide"), &C::Hide)
-            .method(QStringLiteral("UnLoad"), &C::UnLoad)
-            .method(QStringLiteral("Clear"), &C::Clear)
-            .method(QStringLiteral("LoadFromRS"), &C::LoadFromRS,
+            .method<&C::Hide>(QStringLiteral("Hide"))
+            .method<&C::UnLoad>(QStringLiteral("UnLoad"))
+            .method<&C::Clear>(QStringLiteral("Clear"))
+            .method<&C::LoadFromRS>(QStringLiteral("LoadFromRS"),
                     {"Field", opt("RS", Variant(int16_t(0))), opt("FormRS", Variant(QString()))})
-            .method(QStringLiteral("LoadFromField"), &C::LoadFromField, {"Field", opt("FormRS", Variant(QString()))})
-            .property(QStringLiteral("List"), &C::List)
-            .method(QStringLiteral("ItemsCount"), &C::ItemsCount)
-            .property(QStringLiteral("ItemText"), &C::ItemText, &C::setItemText, {"ItemNo"})
-            .property(QStringLiteral("ItemSelected"), &C::ItemSelected, &C::setItemSelected, {"ItemNo"})
-            .method(QStringLiteral("ItemAdd"), &C::ItemAdd, {"text"})
-            .method(QStringLiteral("ItemDelete"), &C::ItemDelete, {"ItemNo"})
-            .property(QStringLiteral("Ok"), &C::Ok)
-            .method(QStringLiteral("SelCount"), &C::SelCount)
+            .method<&C::LoadFromField>(QStringLiteral("LoadFromField"), {"Field", opt("FormRS", Variant(QString()))})
+            .property<&C::List>(QStringLiteral("List"))
+            .method<&C::ItemsCount>(QStringLiteral("ItemsCount"))
+            .property<&C::ItemText, &C::setItemText>(QStringLiteral("ItemText"), {"ItemNo"})
+            .property<&C::ItemSelected, &C::setItemSelected>(QStringLiteral("ItemSelected"), {"ItemNo"})
+            .method<&C::ItemAdd>(QStringLiteral("ItemAdd"), {"text"})
+            .method<&C::ItemDelete>(QStringLiteral("ItemDelete"), {"ItemNo"})
+            .property<&C::Ok>(QStringLiteral("Ok"))
+            .method<&C::SelCount>(QStringLiteral("SelCount"))
             .build();
     return info;
 }

@@ -47,73 +47,73 @@ const automation::ClassInfo &clsViewField::staticClassInfo()
     using C = clsViewField;
     static const auto info =
         automation::ClassBuilder<C>(QStringLiteral("clsViewField"))
-            .field(QStringLiteral("ID"), &C::ID)
-            .field(QStringLiteral("Name"), &C::Name)
-            .method(QStringLiteral("SaveValues"), &C::SaveValues,
+            .field<&C::ID>(QStringLiteral("ID"))
+            .field<&C::Name>(QStringLiteral("Name"))
+            .method<&C::SaveValues>(QStringLiteral("SaveValues"),
                     {opt("ValueName", Variant(QString())), opt("Section", Variant(QString()))})
-            .method(QStringLiteral("LoadValues"), &C::LoadValues,
+            .method<&C::LoadValues>(QStringLiteral("LoadValues"),
                     {opt("ValueName", Variant(QString())), opt("Section", Variant(QString()))})
-            .method(QStringLiteral("Calc"), &C::Calc,
+            .method<&C::Calc>(QStringLiteral("Calc"),
                     {opt("Oper", Variant(int16_t(0))), opt("Row", Variant(int32_t(0))), opt("Col", Variant(int32_t(0))),
                      opt("Options", Variant(int32_t(0)))})
-            .property(QStringLiteral("TabIndex"), &C::TabIndex)
-            .property(QStringLiteral("TabStop"), &C::TabStop)
-            .property(QStringLiteral("DataField"), &C::DataField, &C::setDataField)
-            .property(QStringLiteral("Control"), &C::Control, &C::setControl)
-            .property(QStringLiteral("ControlSet"), &C::ControlSet, &C::setControlSet)
-            .property(QStringLiteral("MaxRowsCount"), &C::MaxRowsCount)
-            .property(QStringLiteral("MaxColsCount"), &C::MaxColsCount)
-            .property(QStringLiteral("RowsCount"), &C::RowsCount)
-            .property(QStringLiteral("ColsCount"), &C::ColsCount)
-            .property(QStringLiteral("RowStep"), &C::RowStep)
-            .property(QStringLiteral("Col"), &C::Col)
-            .property(QStringLiteral("Row"), &C::Row)
-            .property(QStringLiteral("ColStep"), &C::ColStep)
-            .property(QStringLiteral("RelFieldRow"), &C::RelFieldRow)
-            .property(QStringLiteral("RelFieldCol"), &C::RelFieldCol)
-            .property(QStringLiteral("ValuesCount"), &C::ValuesCount)
-            .property(QStringLiteral("value"), &C::value, &C::setValue, {opt("Index", Variant(int32_t(0)))})
+            .property<&C::TabIndex>(QStringLiteral("TabIndex"))
+            .property<&C::TabStop>(QStringLiteral("TabStop"))
+            .property<&C::DataField, &C::setDataField>(QStringLiteral("DataField"))
+            .property<&C::Control, &C::setControl>(QStringLiteral("Control"))
+            .property<&C::ControlSet, &C::setControlSet>(QStringLiteral("ControlSet"))
+            .property<&C::MaxRowsCount>(QStringLiteral("MaxRowsCount"))
+            .property<&C::MaxColsCount>(QStringLiteral("MaxColsCount"))
+            .property<&C::RowsCount>(QStringLiteral("RowsCount"))
+            .property<&C::ColsCount>(QStringLiteral("ColsCount"))
+            .property<&C::RowStep>(QStringLiteral("RowStep"))
+            .property<&C::Col>(QStringLiteral("Col"))
+            .property<&C::Row>(QStringLiteral("Row"))
+            .property<&C::ColStep>(QStringLiteral("ColStep"))
+            .property<&C::RelFieldRow>(QStringLiteral("RelFieldRow"))
+            .property<&C::RelFieldCol>(QStringLiteral("RelFieldCol"))
+            .property<&C::ValuesCount>(QStringLiteral("ValuesCount"))
+            .property<&C::value, &C::setValue>(QStringLiteral("value"), {opt("Index", Variant(int32_t(0)))})
             .asDefault()
-            .method(QStringLiteral("GetIndex"), &C::GetIndex, {"Row", "Col"})
-            .property(QStringLiteral("StartRow"), &C::StartRow)
-            .property(QStringLiteral("StartCol"), &C::StartCol)
-            .property(QStringLiteral("EndRow"), &C::EndRow)
-            .property(QStringLiteral("EndCol"), &C::EndCol)
-            .property(QStringLiteral("Range"), &C::Range, &C::setRange)
-            .property(QStringLiteral("HOrientation"), &C::HOrientation)
-            .method(QStringLiteral("Clear"), &C::Clear, {opt("PasteValue", Variant())})
-            .method(QStringLiteral("Activate"), &C::Activate,
+            .method<&C::GetIndex>(QStringLiteral("GetIndex"), {"Row", "Col"})
+            .property<&C::StartRow>(QStringLiteral("StartRow"))
+            .property<&C::StartCol>(QStringLiteral("StartCol"))
+            .property<&C::EndRow>(QStringLiteral("EndRow"))
+            .property<&C::EndCol>(QStringLiteral("EndCol"))
+            .property<&C::Range, &C::setRange>(QStringLiteral("Range"))
+            .property<&C::HOrientation>(QStringLiteral("HOrientation"))
+            .method<&C::Clear>(QStringLiteral("Clear"), {opt("PasteValue", Variant())})
+            .method<&C::Activate>(QStringLiteral("Activate"),
                     {opt("Row", Variant(int32_t(0))), opt("Col", Variant(int32_t(0)))})
-            .method(QStringLiteral("Refresh"), &C::Refresh,
+            .method<&C::Refresh>(QStringLiteral("Refresh"),
                     {opt("Field", Variant(QString())), opt("Record", Variant(int32_t(0))), opt("RS", Variant(int16_t(0))),
                      opt("FormRS", Variant(QString())), opt("Options", Variant(int32_t(0))).enumeration(QStringLiteral("vmRefreshTypeConstants"))})
-            .method(QStringLiteral("RefreshFormat"), &C::RefreshFormat,
+            .method<&C::RefreshFormat>(QStringLiteral("RefreshFormat"),
                     {opt("RS", Variant(int16_t(0))), opt("FormRS", Variant(QString())), opt("InsertMode", Variant(false)),
                      opt("ShiftEntry", Variant(false)), opt("DeleteEntry", Variant(false)),
                      opt("ExcludeNotDataField", Variant(false)), opt("NotResizeWidth", Variant(false)),
                      opt("NotResizeHeight", Variant(false))})
-            .method(QStringLiteral("Update"), &C::Update,
+            .method<&C::Update>(QStringLiteral("Update"),
                     {opt("Field", Variant(QString())), opt("Record", Variant(int32_t(0))), opt("RS", Variant(int16_t(0))),
                      opt("FormRS", Variant(QString())), opt("Options", Variant(int32_t(0))).enumeration(QStringLiteral("vmUpdateTypeConstants"))})
-            .method(QStringLiteral("Find"), &C::Find, {"value", opt("Options", Variant(int32_t(0)))})
-            .method(QStringLiteral("GetObjs"), &C::GetObjs)
-            .method(QStringLiteral("GetNameControl"), &C::GetNameControl)
-            .method(QStringLiteral("ObjsDelete"), &C::ObjsDelete)
-            .method(QStringLiteral("HasObjs"), &C::HasObjs, {"Index"})
-            .property(QStringLiteral("Enabled"), &C::Enabled, &C::setEnabled)
-            .property(QStringLiteral("FontName"), &C::FontName, &C::setFontName)
-            .property(QStringLiteral("FontSize"), &C::FontSize, &C::setFontSize)
-            .property(QStringLiteral("FontBold"), &C::FontBold, &C::setFontBold)
-            .property(QStringLiteral("FontItalic"), &C::FontItalic, &C::setFontItalic)
-            .property(QStringLiteral("FontStrikeOut"), &C::FontStrikeOut, &C::setFontStrikeOut)
-            .property(QStringLiteral("FontUnderline"), &C::FontUnderline, &C::setFontUnderline)
-            .property(QStringLiteral("FontColor"), &C::FontColor, &C::setFontColor)
-            .property(QStringLiteral("FontCharSet"), &C::FontCharSet, &C::setFontCharSet)
-            .property(QStringLiteral("Width"), &C::Width, &C::setWidth, {opt("ItemNo")})
-            .property(QStringLiteral("Height"), &C::Height, &C::setHeight, {opt("ItemNo")})
-            .property(QStringLiteral("Hide"), &C::Hide, &C::setHide,
+            .method<&C::Find>(QStringLiteral("Find"), {"value", opt("Options", Variant(int32_t(0)))})
+            .method<&C::GetObjs>(QStringLiteral("GetObjs"))
+            .method<&C::GetNameControl>(QStringLiteral("GetNameControl"))
+            .method<&C::ObjsDelete>(QStringLiteral("ObjsDelete"))
+            .method<&C::HasObjs>(QStringLiteral("HasObjs"), {"Index"})
+            .property<&C::Enabled, &C::setEnabled>(QStringLiteral("Enabled"))
+            .property<&C::FontName, &C::setFontName>(QStringLiteral("FontName"))
+            .property<&C::FontSize, &C::setFontSize>(QStringLiteral("FontSize"))
+            .property<&C::FontBold, &C::setFontBold>(QStringLiteral("FontBold"))
+            .property<&C::FontItalic, &C::setFontItalic>(QStringLiteral("FontItalic"))
+            .property<&C::FontStrikeOut, &C::setFontStrikeOut>(QStringLiteral("FontStrikeOut"))
+            .property<&C::FontUnderline, &C::setFontUnderline>(QStringLiteral("FontUnderline"))
+            .property<&C::FontColor, &C::setFontColor>(QStringLiteral("FontColor"))
+            .property<&C::FontCharSet, &C::setFontCharSet>(QStringLiteral("FontCharSet"))
+            .property<&C::Width, &C::setWidth>(QStringLiteral("Width"), {opt("ItemNo")})
+            .property<&C::Height, &C::setHeight>(QStringLiteral("Height"), {opt("ItemNo")})
+            .property<&C::Hide, &C::setHide>(QStringLiteral("Hide"),
                       {opt("ItemNo"), opt("OnColumns", Variant(true)), opt("OnRows", Variant(false))})
-            .property(QStringLiteral("Format"), &C::Format, &C::setFormat, {opt("ItemNo")})
+            .property<&C::Format, &C::setFormat>(QStringLiteral("Format"), {opt("ItemNo")})
             .build();
     return info;
 }

@@ -25,28 +25,28 @@ const automation::ClassInfo &clsViewFields::staticClassInfo()
     using C = clsViewFields;
     static const auto info =
         automation::ClassBuilder<C>(QStringLiteral("clsViewFields"))
-            .field(QStringLiteral("ID"), &C::ID)
-            .field(QStringLiteral("LastField"), &C::LastField)
-            .enumerator(QStringLiteral("NewEnum"), &C::NewEnum)
-            .property(QStringLiteral("Item"), &C::Item, {"vntName"})
+            .field<&C::ID>(QStringLiteral("ID"))
+            .field<&C::LastField>(QStringLiteral("LastField"))
+            .enumerator<&C::NewEnum>(QStringLiteral("NewEnum"))
+            .property<&C::Item>(QStringLiteral("Item"), {"vntName"})
             .asDefault()
-            .property(QStringLiteral("Count"), &C::Count)
-            .method(QStringLiteral("Refresh"), &C::Refresh,
+            .property<&C::Count>(QStringLiteral("Count"))
+            .method<&C::Refresh>(QStringLiteral("Refresh"),
                     {opt("Record", Variant(int32_t(0))), opt("RS", Variant(int16_t(0))),
                      opt("FormRS", Variant(QString())), opt("Options", Variant(int32_t(0)))})
-            .method(QStringLiteral("Update"), &C::Update,
+            .method<&C::Update>(QStringLiteral("Update"),
                     {opt("Record", Variant(int32_t(0))), opt("RS", Variant(int16_t(0))),
                      opt("FormRS", Variant(QString())), opt("Options", Variant(int32_t(0)))})
-            .method(QStringLiteral("RefreshRangeForFixErrorShiftColumns"), &C::RefreshRangeForFixErrorShiftColumns,
+            .method<&C::RefreshRangeForFixErrorShiftColumns>(QStringLiteral("RefreshRangeForFixErrorShiftColumns"),
                     {"StartCol", "EndCol", "CountCol"})
-            .method(QStringLiteral("Selected"), &C::Selected)
-            .method(QStringLiteral("GetFieldByTab"), &C::GetFieldByTab, {"Index"})
-            .method(QStringLiteral("SelectTab"), &C::SelectTab, {opt("Index", Variant(int16_t(0)))})
-            .method(QStringLiteral("SelectNextTab"), &C::SelectNextTab, {opt("IgnoreTabStop", Variant(false))})
-            .method(QStringLiteral("SelectPrevTab"), &C::SelectPrevTab, {opt("IgnoreTabStop", Variant(false))})
-            .method(QStringLiteral("Clear"), &C::Clear)
-            .method(QStringLiteral("SaveValues"), &C::SaveValues)
-            .method(QStringLiteral("LoadValues"), &C::LoadValues)
+            .method<&C::Selected>(QStringLiteral("Selected"))
+            .method<&C::GetFieldByTab>(QStringLiteral("GetFieldByTab"), {"Index"})
+            .method<&C::SelectTab>(QStringLiteral("SelectTab"), {opt("Index", Variant(int16_t(0)))})
+            .method<&C::SelectNextTab>(QStringLiteral("SelectNextTab"), {opt("IgnoreTabStop", Variant(false))})
+            .method<&C::SelectPrevTab>(QStringLiteral("SelectPrevTab"), {opt("IgnoreTabStop", Variant(false))})
+            .method<&C::Clear>(QStringLiteral("Clear"))
+            .method<&C::SaveValues>(QStringLiteral("SaveValues"))
+            .method<&C::LoadValues>(QStringLiteral("LoadValues"))
             .build();
     return info;
 }

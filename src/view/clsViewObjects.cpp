@@ -21,13 +21,13 @@ const automation::ClassInfo &clsViewObjects::staticClassInfo()
     using C = clsViewObjects;
     static const auto info =
         automation::ClassBuilder<C>(QStringLiteral("clsViewObjects"))
-            .field<QString>(QStringLiteral("ID"), &C::ID)
-            .property(QStringLiteral("Item"), &C::Item, {"vntObj", opt("OnID", Variant(false))})
+            .field<&C::ID>(QStringLiteral("ID"))
+            .property<&C::Item>(QStringLiteral("Item"), {"vntObj", opt("OnID", Variant(false))})
             .asDefault()
-            .property(QStringLiteral("Count"), &C::Count)
-            .method(QStringLiteral("Add"), &C::Add, {"Name", "ObjType", "x1", "y1", "x2", "y2"})
-            .method(QStringLiteral("Delete"), &C::Delete, {"vntObj", opt("OnID", Variant(false))})
-            .method(QStringLiteral("Has"), &C::Has, {"vntObj", opt("ByID", Variant(false))})
+            .property<&C::Count>(QStringLiteral("Count"))
+            .method<&C::Add>(QStringLiteral("Add"), {"Name", "ObjType", "x1", "y1", "x2", "y2"})
+            .method<&C::Delete>(QStringLiteral("Delete"), {"vntObj", opt("OnID", Variant(false))})
+            .method<&C::Has>(QStringLiteral("Has"), {"vntObj", opt("ByID", Variant(false))})
             .build();
     return info;
 }

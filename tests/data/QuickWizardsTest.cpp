@@ -50,12 +50,12 @@ const automation::ClassInfo &ViewRecorder::staticClassInfo()
 {
     using C = ViewRecorder;
     static const auto info = automation::ClassBuilder<C>("ViewRecorder")
-                                 .property("View", &C::self)
-                                 .property("Fields", &C::self)
-                                 .property("Report", &C::self)
-                                 .method("Query", &C::Query, {"text"})
-                                 .method("Create", &C::Create, {"text"})
-                                 .method("Refresh", &C::Refresh)
+                                 .property<&C::self>("View")
+                                 .property<&C::self>("Fields")
+                                 .property<&C::self>("Report")
+                                 .method<&C::Query>("Query", {"text"})
+                                 .method<&C::Create>("Create", {"text"})
+                                 .method<&C::Refresh>("Refresh")
                                  .build();
     return info;
 }

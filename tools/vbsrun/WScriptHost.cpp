@@ -32,9 +32,9 @@ Variant WScriptHost::Arguments() const
 const automation::ClassInfo& WScriptHost::staticClassInfo()
 {
     static const automation::ClassInfo info = automation::ClassBuilder<WScriptHost>(QStringLiteral("WScript"))
-        .method(QStringLiteral("Echo"), &WScriptHost::Echo)
-        .method(QStringLiteral("Quit"), &WScriptHost::Quit, {automation::opt("ExitCode")})
-        .property(QStringLiteral("Arguments"), &WScriptHost::Arguments)
+        .method<&WScriptHost::Echo>(QStringLiteral("Echo"))
+        .method<&WScriptHost::Quit>(QStringLiteral("Quit"), {automation::opt("ExitCode")})
+        .property<&WScriptHost::Arguments>(QStringLiteral("Arguments"))
         .build();
     return info;
 }

@@ -6,8 +6,9 @@
 // How a class becomes script-visible (details in docs/automation.md):
 //   1. derive from automation::Object and put VELMO_AUTOMATION_OBJECT in the class;
 //   2. in its .cpp define staticClassInfo() returning, once, a
-//      ClassBuilder<Cls>("Cls").method(...).property(...).field(...).build();
-//   3. mark the default member with .asDefault(), a For Each source with .enumerator(...);
+//      ClassBuilder<Cls>("Cls").method<&Cls::M>("M").property<&Cls::P>("P")
+//          .field<&Cls::F>("F").build();
+//   3. mark the default member with .asDefault(), a For Each source with .enumerator<&Cls::E>("E");
 //   4. hand it to a script as automation::Variant(automation::makeRef<Cls>(...));
 //   5. add Cls::staticClassInfo() to its TypeLibrary for completion lists.
 // A QObject becomes script-visible without a declaration via QObjectAdapter::wrap().

@@ -3,7 +3,6 @@
 #include "automation/ClassInfo.h"
 #include "automation/ValueTraits.h"
 
-#include <cstring>
 #include <initializer_list>
 #include <tuple>
 #include <type_traits>
@@ -19,14 +18,26 @@ namespace detail {
 template <typename A>
 constexpr bool isOutput = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
 
-// The argument at `index`, or nullptr when it was left out (absent or
-// missing); Error 449 when the parameter is required.
-[[gnu::always_inline]] inline Variant *givenArgument(const ParamInfo *param, Args args, std::size_t index)
+// Raises a standard error out of line, so a thunk's fast path stays small.
+[[noreturn, gnu::noinline, gnu::cold]] inline void throwStandardError(int number)
 {
-    Variant *given = index < args.size() && !args[index].isMissing() ? &args[index].target() : nullptr;
-    if (!given && !(param && (param->optional || param->hasDefault)))
-        throw Error::standard(ErrArgumentNotOptional);
-    return given;
+    throw Error::standard(number);
+}
+
+// The argument at `index`, or nullptr when it was left out (absent or
+// missing); Error 449 when the parameter is required. `param` describes the
+// parameter at `index` (a thunk's parameters match its C++ signature one to
+// one) and is read only when the argument was left out.
+[[gnu::always_inline]] inline Variant *givenArgument(const ParamInfo &param, Args args, std::size_t index)
+{
+    if (index < args.size()) {
+        Variant &given = args[index].target();
+        if (!given.isMissing())
+            return &given;
+    }
+    if (!(param.optional || param.hasDefault))
+        throwStandardError(ErrArgumentNotOptional);
+    return nullptr;
 }
 
 // By value: a converted copy.
@@ -35,13 +46,13 @@ class ArgHolder {
     using T = std::remove_cvref_t<A>;
 
 public:
-    [[gnu::always_inline]] ArgHolder(const std::vector<ParamInfo> &params, Args args, std::size_t index)
+    [[gnu::always_inline]] ArgHolder(const ParamInfo *params, Args args, std::size_t index)
     {
-        const ParamInfo *param = index < params.size() ? &params[index] : nullptr;
+        const ParamInfo &param = params[index];
         if (Variant *given = givenArgument(param, args, index))
             m_value = ValueTraits<T>::fromVariant(*given);
-        else if (param && param->hasDefault)
-            m_value = ValueTraits<T>::fromVariant(param->defaultValue);
+        else if (param.hasDefault)
+            m_value = ValueTraits<T>::fromVariant(param.defaultValue);
         else if constexpr (IsVariant)
             m_value = Variant::missing();
     }
@@ -58,13 +69,13 @@ class ArgHolder<A, true, false> {
     using T = std::remove_cvref_t<A>;
 
 public:
-    ArgHolder(const std::vector<ParamInfo> &params, Args args, std::size_t index)
+    ArgHolder(const ParamInfo *params, Args args, std::size_t index)
     {
-        const ParamInfo *param = index < params.size() ? &params[index] : nullptr;
+        const ParamInfo &param = params[index];
         if (Variant *given = givenArgument(param, args, index))
             m_value = ValueTraits<T>::fromVariant(*given);
-        else if (param && param->hasDefault)
-            m_value = ValueTraits<T>::fromVariant(param->defaultValue);
+        else if (param.hasDefault)
+            m_value = ValueTraits<T>::fromVariant(param.defaultValue);
         m_target = index < args.size() ? &args[index].target() : nullptr;
     }
     A get() { return m_value; }
@@ -83,12 +94,12 @@ private:
 template <typename A>
 class ArgHolder<A, true, true> {
 public:
-    ArgHolder(const std::vector<ParamInfo> &params, Args args, std::size_t index)
+    ArgHolder(const ParamInfo *params, Args args, std::size_t index)
     {
-        const ParamInfo *param = index < params.size() ? &params[index] : nullptr;
+        const ParamInfo &param = params[index];
         m_target = givenArgument(param, args, index);
         if (!m_target) {
-            m_own = param && param->hasDefault ? param->defaultValue : Variant::missing();
+            m_own = param.hasDefault ? param.defaultValue : Variant::missing();
             if (index < args.size()) {
                 m_target = &args[index].target();
                 *m_target = m_own;
@@ -107,7 +118,7 @@ private:
 template <>
 class ArgHolder<Args, false, false> {
 public:
-    ArgHolder(const std::vector<ParamInfo> &, Args args, std::size_t index)
+    ArgHolder(const ParamInfo *, Args args, std::size_t index)
         : m_rest(index < args.size() ? args.subspan(index) : Args())
     {
     }
@@ -153,35 +164,85 @@ TypeDesc resultDesc()
     throw Error(ErrObjectDestroyed, QString::fromUtf8(e.what()));
 }
 
-inline void checkArgumentCount(const std::vector<ParamInfo> &params, Args args)
+// Error 450 when more arguments are given than the C++ signature A... takes
+// (any number when it ends in a ParamArray). Known at compile time, so the
+// check is one compare.
+template <typename... A>
+[[gnu::always_inline]] inline void checkArgumentCount(Args args)
 {
-    if (args.size() > params.size() && (params.empty() || !params.back().paramArray))
-        throw Error::standard(ErrWrongNumberOfArguments);
+    constexpr std::size_t count = sizeof...(A);
+    if constexpr (count > 0) {
+        using Last = std::tuple_element_t<count - 1, std::tuple<A...>>;
+        if constexpr (isParamArray<Last>)
+            return;
+    }
+    if (args.size() > count)
+        throwStandardError(ErrWrongNumberOfArguments);
 }
 
-template <typename Fn>
-Fn loadTarget(const Invoker &invoker)
+// The Variant type that a parameter of type T takes as it is (a plain copy,
+// no conversion); Empty for types that always convert.
+template <typename T>
+inline constexpr VarType exactVarType = VarType::Empty;
+template <>
+inline constexpr VarType exactVarType<bool> = VarType::Boolean;
+template <>
+inline constexpr VarType exactVarType<std::int16_t> = VarType::Integer;
+template <>
+inline constexpr VarType exactVarType<std::int32_t> = VarType::Long;
+template <>
+inline constexpr VarType exactVarType<double> = VarType::Double;
+template <>
+inline constexpr VarType exactVarType<QString> = VarType::String;
+
+template <typename A>
+constexpr bool hasExactForm = !isOutput<A> && (std::is_same_v<std::remove_cvref_t<A>, Variant> ||
+                                               exactVarType<std::remove_cvref_t<A>> != VarType::Empty);
+
+// True when `arg` gives parameter A exactly: what ArgHolder would make of it
+// is ValueTraits<T>::fromVariant(arg) with no conversion on the way.
+template <typename A>
+[[gnu::always_inline]] inline bool isExact(const Variant &arg)
 {
-    Fn fn;
-    std::memcpy(static_cast<void *>(&fn), invoker.target, sizeof fn);
-    return fn;
+    using T = std::remove_cvref_t<A>;
+    if (arg.isByRef())
+        return false;
+    if constexpr (std::is_same_v<T, Variant>)
+        return !arg.isMissing();
+    else
+        return arg.type() == exactVarType<T>;
 }
 
-template <typename Fn>
-void storeTarget(Invoker &invoker, Fn fn)
-{
-    static_assert(sizeof(Fn) <= sizeof(invoker.target), "member pointer too large");
-    std::memcpy(invoker.target, static_cast<const void *>(&fn), sizeof fn);
-}
-
-template <typename C, typename Fn, typename R, typename... A>
+// The thunk of one member function, fixed at compile time: the member pointer
+// is a template argument, so the call and the conversions of its arguments
+// and result inline into one function (no call through a pointer held at
+// run time). When every argument is given with its parameter's own type the
+// call takes a path with no conversion and no call but the member's; any
+// other call (missing, by-reference or converted arguments) takes the
+// general path, out of line.
+template <auto F, typename C, typename R, typename... A>
 struct MethodThunk {
     static Variant call(const Invoker &invoker, Object *self, Args args)
     {
-        checkArgumentCount(invoker.params, args);
+        if constexpr ((hasExactForm<A> && ...)) {
+            if (args.size() == sizeof...(A) && allExact(args, std::index_sequence_for<A...>{})) {
+                try {
+                    return callExact(static_cast<C *>(self), args, std::index_sequence_for<A...>{});
+                } catch (const Error &) {
+                    throw;
+                } catch (const std::exception &e) {
+                    throwAsAutomationError(e);
+                }
+            }
+        }
+        return callGeneral(invoker, self, args);
+    }
+
+    [[gnu::noinline]] static Variant callGeneral(const Invoker &invoker, Object *self, Args args)
+    {
+        checkArgumentCount<A...>(args);
         try {
-            return callWith(loadTarget<Fn>(invoker), static_cast<C *>(self), invoker.params, args,
-                            std::index_sequence_for<A...>{});
+            return callWith(static_cast<C *>(self), invoker.params.data(), args, std::index_sequence_for<A...>{});
         } catch (const Error &) {
             throw;
         } catch (const std::exception &e) {
@@ -190,16 +251,34 @@ struct MethodThunk {
     }
 
     template <std::size_t... I>
-    static Variant callWith(Fn fn, C *object, [[maybe_unused]] const std::vector<ParamInfo> &params, [[maybe_unused]] Args args,
-                            std::index_sequence<I...>)
+    [[gnu::always_inline]] static bool allExact([[maybe_unused]] Args args, std::index_sequence<I...>)
+    {
+        return (isExact<A>(args[I]) && ...);
+    }
+
+    template <std::size_t... I>
+    [[gnu::always_inline]] static Variant callExact(C *object, [[maybe_unused]] Args args, std::index_sequence<I...>)
+    {
+        if constexpr (std::is_void_v<R>) {
+            (object->*F)(ValueTraits<std::remove_cvref_t<A>>::fromVariant(args[I])...);
+            return Variant();
+        } else {
+            return ValueTraits<std::remove_cvref_t<R>>::toVariant(
+                (object->*F)(ValueTraits<std::remove_cvref_t<A>>::fromVariant(args[I])...));
+        }
+    }
+
+    template <std::size_t... I>
+    [[gnu::always_inline]] static Variant callWith(C *object, [[maybe_unused]] const ParamInfo *params,
+                                                   [[maybe_unused]] Args args, std::index_sequence<I...>)
     {
         std::tuple<ArgHolder<A>...> holders{ArgHolder<A>(params, args, I)...};
         if constexpr (std::is_void_v<R>) {
-            (object->*fn)(std::get<I>(holders).get()...);
+            (object->*F)(std::get<I>(holders).get()...);
             (std::get<I>(holders).writeBack(), ...);
             return Variant();
         } else {
-            Variant result = ValueTraits<std::remove_cvref_t<R>>::toVariant((object->*fn)(std::get<I>(holders).get()...));
+            Variant result = ValueTraits<std::remove_cvref_t<R>>::toVariant((object->*F)(std::get<I>(holders).get()...));
             (std::get<I>(holders).writeBack(), ...);
             return result;
         }
@@ -213,29 +292,41 @@ template <typename C, typename R, typename... A>
 struct MemberFunction<R (C::*)(A...)> {
     using Class = C;
     using Result = R;
-    using Thunk = MethodThunk<C, R (C::*)(A...), R, A...>;
+    template <auto F>
+    using Thunk = MethodThunk<F, C, R, A...>;
     static std::vector<ParamInfo> params() { return {paramInfoFor<A>()...}; }
 };
 template <typename C, typename R, typename... A>
 struct MemberFunction<R (C::*)(A...) const> {
     using Class = C;
     using Result = R;
-    using Thunk = MethodThunk<const C, R (C::*)(A...) const, R, A...>;
+    template <auto F>
+    using Thunk = MethodThunk<F, const C, R, A...>;
     static std::vector<ParamInfo> params() { return {paramInfoFor<A>()...}; }
 };
 
-template <typename C, typename T>
+// Type of a data member pointer.
+template <typename P>
+struct DataMember;
+template <typename Owner, typename T>
+struct DataMember<T Owner::*> {
+    using Type = T;
+};
+
+// A public variable of class C, read and assigned through the member
+// pointer P fixed at compile time.
+template <typename C, auto P>
 struct FieldThunk {
-    using Pointer = T C::*;
-    static Variant get(const Invoker &invoker, Object *self, Args args)
+    using T = typename DataMember<decltype(P)>::Type;
+    static Variant get(const Invoker &, Object *self, Args args)
     {
-        checkArgumentCount(invoker.params, args);
-        return ValueTraits<T>::toVariant(static_cast<C *>(self)->*loadTarget<Pointer>(invoker));
+        checkArgumentCount<>(args);
+        return ValueTraits<T>::toVariant(static_cast<C *>(self)->*P);
     }
-    static Variant assign(const Invoker &invoker, Object *self, Args args)
+    static Variant assign(const Invoker &, Object *self, Args args)
     {
-        checkArgumentCount(invoker.params, args);
-        static_cast<C *>(self)->*loadTarget<Pointer>(invoker) = ValueTraits<T>::fromVariant(args[0]);
+        checkArgumentCount<T>(args);
+        static_cast<C *>(self)->*P = ValueTraits<T>::fromVariant(args[0]);
         return Variant();
     }
 };
@@ -248,14 +339,15 @@ struct FieldThunk {
 //   const automation::ClassInfo &Setting::staticClassInfo()
 //   {
 //       static const auto info = automation::ClassBuilder<Setting>("Setting")
-//           .property("Name", &Setting::Name)
-//           .property("value", &Setting::value, &Setting::setValue).asDefault()
+//           .field<&Setting::Name>("Name")
+//           .property<&Setting::value, &Setting::setValue>("value").asDefault()
 //           .build();
 //       return info;
 //   }
 //
-// Members get dispatch ids in declaration order starting at 1 unless id()
-// fixes one; asDefault() gives id 0, enumerator() -4.
+// Member pointers are template arguments, so each member's thunk calls it
+// directly. Members get dispatch ids in declaration order starting at 1
+// unless id() fixes one; asDefault() gives id 0, enumerator() -4.
 template <typename C>
 class ClassBuilder {
 public:
@@ -276,40 +368,40 @@ public:
 
     // A method; `params` names its parameters in order (unnamed ones are
     // called arg1, arg2, ...), optional ones with opt().
-    template <typename F>
-    ClassBuilder &method(const QString &name, F function, std::initializer_list<Param> params = {})
+    template <auto F>
+    ClassBuilder &method(const QString &name, std::initializer_list<Param> params = {})
     {
         MemberInfo &m = entry(name);
         m.kinds |= Method;
-        m.method = makeInvoker(function, params);
+        m.method = makeInvoker<F>(params);
         m.params = m.method.params;
-        m.returnType = detail::resultDesc<typename detail::MemberFunction<F>::Result>();
+        m.returnType = detail::resultDesc<typename detail::MemberFunction<decltype(F)>::Result>();
         return *this;
     }
 
     // A read-only property; index parameters like a method's.
-    template <typename G>
-    ClassBuilder &property(const QString &name, G getter, std::initializer_list<Param> indexParams = {})
+    template <auto G>
+    ClassBuilder &property(const QString &name, std::initializer_list<Param> indexParams = {})
     {
         MemberInfo &m = entry(name);
         m.kinds |= PropertyGet;
-        m.getter = makeInvoker(getter, indexParams);
+        m.getter = makeInvoker<G>(indexParams);
         m.params = m.getter.params;
-        m.returnType = detail::resultDesc<typename detail::MemberFunction<G>::Result>();
+        m.returnType = detail::resultDesc<typename detail::MemberFunction<decltype(G)>::Result>();
         return *this;
     }
 
     // A read-write property: the setter takes the index parameters and then
     // the value. A setter taking an object (Ref<T>, T*) is "Property Set",
     // any other "Property Let".
-    template <typename G, typename S>
-    ClassBuilder &property(const QString &name, G getter, S setter, std::initializer_list<Param> indexParams = {})
+    template <auto G, auto S>
+    ClassBuilder &property(const QString &name, std::initializer_list<Param> indexParams = {})
     {
-        property(name, getter, indexParams);
+        property<G>(name, indexParams);
         MemberInfo &m = entry(name);
         std::vector<Param> setterParams(indexParams);
         setterParams.emplace_back("value");
-        Invoker invoker = makeInvoker(setter, setterParams);
+        Invoker invoker = makeInvoker<S>(setterParams);
         bool isObject = invoker.params.back().type.type == VarType::Object;
         m.kinds |= isObject ? PropertySet : PropertyLet;
         (isObject ? m.setter : m.letter) = std::move(invoker);
@@ -317,17 +409,16 @@ public:
     }
 
     // A public variable: get and let, and set when it holds an object or a Variant.
-    template <typename T>
-    ClassBuilder &field(const QString &name, T C::*pointer)
+    template <auto P>
+    ClassBuilder &field(const QString &name)
     {
+        using T = typename detail::DataMember<decltype(P)>::Type;
         MemberInfo &m = entry(name);
         m.isField = true;
         m.returnType = ValueTraits<T>::desc();
-        m.getter.thunk = &detail::FieldThunk<C, T>::get;
-        detail::storeTarget(m.getter, pointer);
+        m.getter.thunk = &detail::FieldThunk<C, P>::get;
         Invoker assign;
-        assign.thunk = &detail::FieldThunk<C, T>::assign;
-        detail::storeTarget(assign, pointer);
+        assign.thunk = &detail::FieldThunk<C, P>::assign;
         ParamInfo value;
         value.name = QStringLiteral("value");
         value.type = m.returnType;
@@ -348,10 +439,10 @@ public:
     }
 
     // The For Each enumerator (id -4), normally named "NewEnum" or "_NewEnum".
-    template <typename G>
-    ClassBuilder &enumerator(const QString &name, G getter)
+    template <auto G>
+    ClassBuilder &enumerator(const QString &name)
     {
-        property(name, getter);
+        property<G>(name);
         return id(DispIdNewEnum);
     }
 
@@ -420,16 +511,15 @@ private:
 
     MemberInfo &last() { return m_members.at(m_last); }
 
-    template <typename F, typename P>
-    static Invoker makeInvoker(F function, const P &declared)
+    template <auto F, typename P>
+    static Invoker makeInvoker(const P &declared)
     {
-        using Signature = detail::MemberFunction<F>;
+        using Signature = detail::MemberFunction<decltype(F)>;
         static_assert(std::is_base_of_v<std::remove_const_t<typename Signature::Class>, C> ||
                           std::is_base_of_v<C, std::remove_const_t<typename Signature::Class>>,
                       "member of another class");
         Invoker invoker;
-        invoker.thunk = &Signature::Thunk::call;
-        detail::storeTarget(invoker, function);
+        invoker.thunk = &Signature::template Thunk<F>::call;
         invoker.params = Signature::params();
         std::size_t i = 0;
         for (const Param &param : declared) {

@@ -42,7 +42,7 @@ Variant applyArguments(const Variant &value, unsigned kinds, Args args)
 
 ClassInfo::ClassInfo(QString name, std::vector<MemberInfo> members, QString helpString, TypeKind kind)
     : m_name(std::move(name)), m_helpString(std::move(helpString)), m_kind(kind),
-      m_members(std::move(members))
+      m_members(std::move(members)), m_memberCount(unsigned(m_members.size()))
 {
     for (int i = 0; i < int(m_members.size()); ++i) {
         m_byName.insert(foldedHash(m_members[std::size_t(i)].name), i);
@@ -82,6 +82,18 @@ const MemberInfo *ClassInfo::memberByName(QStringView name) const
             return &m;
     }
     return nullptr;
+}
+
+Variant ClassInfo::invokeById(Object *self, DispId id, unsigned kinds, Args args) const
+{
+    const MemberInfo *m = member(id);
+    if (m) {
+        if ((kinds & Method) && m->method)
+            return m->method(self, args);
+        if ((kinds & (Method | PropertyGet)) && m->getter && (args.empty() || !m->getter.params.empty()))
+            return m->getter(self, args);
+    }
+    return invokeMember(m, self, kinds, args);
 }
 
 Variant ClassInfo::invokeMember(const MemberInfo *m, Object *self, unsigned kinds, Args args) const

@@ -43,7 +43,7 @@ public:
     const MemberInfo *member(DispId id) const
     {
         // Ids given in declaration order are their position + 1.
-        if (id >= 1 && std::size_t(id) <= m_members.size() && m_members[std::size_t(id - 1)].id == id)
+        if (unsigned(id) - 1u < m_memberCount && m_members[std::size_t(id - 1)].id == id)
             return &m_members[std::size_t(id - 1)];
         return memberById(id);
     }
@@ -56,15 +56,30 @@ public:
     // arguments applied to what a property gives) takes the general path.
     Variant invoke(Object *self, DispId id, unsigned kinds, Args args) const
     {
-        const MemberInfo *m = member(id);
-        if (m) {
-            if ((kinds & Method) && m->method)
-                return m->method(self, args);
-            if ((kinds & (Method | PropertyGet)) && m->getter && (args.empty() || !m->getter.params.empty()))
-                return m->getter(self, args);
-        }
-        return invokeMember(m, self, kinds, args);
+        if (const Invoker *direct = directInvoker(id, kinds, args))
+            return (*direct)(self, args);
+        return invokeById(self, id, kinds, args);
     }
+
+    // The invoker that carries out the common case by itself: a call or a
+    // read of a member declared in order; nullptr for everything else. Small
+    // enough to inline, so that a caller reaches the thunk with a jump.
+    const Invoker *directInvoker(DispId id, unsigned kinds, Args args) const
+    {
+        if (unsigned(id) - 1u < m_memberCount) {
+            const MemberInfo &m = m_members[std::size_t(id - 1)];
+            if (m.id == id) {
+                if ((kinds & Method) && m.method)
+                    return &m.method;
+                if ((kinds & (Method | PropertyGet)) && m.getter && (args.empty() || !m.getter.params.empty()))
+                    return &m.getter;
+            }
+        }
+        return nullptr;
+    }
+
+    // invoke() for any member id, out of line.
+    Variant invokeById(Object *self, DispId id, unsigned kinds, Args args) const;
 
 private:
     const MemberInfo *memberById(DispId id) const;
@@ -74,6 +89,7 @@ private:
     QString m_helpString;
     TypeKind m_kind = TypeKind::Dispatch;
     std::vector<MemberInfo> m_members;
+    unsigned m_memberCount = 0;   // m_members.size(), kept for the hot path of member()
     QMultiHash<std::size_t, int> m_byName;   // hash of the name without case -> index
     QHash<DispId, int> m_byId;
 };

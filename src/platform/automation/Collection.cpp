@@ -17,11 +17,11 @@ QString fold(const QString &key)
 const ClassInfo &Collection::staticClassInfo()
 {
     static const ClassInfo info = ClassBuilder<Collection>(QStringLiteral("Collection"))
-        .method(QStringLiteral("Add"), &Collection::Add, {"Item", opt("Key"), opt("Before"), opt("After")})
-        .method(QStringLiteral("Item"), &Collection::Item, {"Index"}).asDefault()
-        .property(QStringLiteral("Count"), &Collection::Count)
-        .method(QStringLiteral("Remove"), &Collection::Remove, {"Index"})
-        .enumerator(QStringLiteral("NewEnum"), &Collection::NewEnum).hidden()
+        .method<&Collection::Add>(QStringLiteral("Add"), {"Item", opt("Key"), opt("Before"), opt("After")})
+        .method<&Collection::Item>(QStringLiteral("Item"), {"Index"}).asDefault()
+        .property<&Collection::Count>(QStringLiteral("Count"))
+        .method<&Collection::Remove>(QStringLiteral("Remove"), {"Index"})
+        .enumerator<&Collection::NewEnum>(QStringLiteral("NewEnum")).hidden()
         .build();
     return info;
 }

@@ -6,7 +6,6 @@
 
 #include <QString>
 
-#include <cstddef>
 #include <vector>
 
 namespace automation {
@@ -14,11 +13,10 @@ namespace automation {
 struct MemberInfo;
 
 // How one kind of access (call, get, let, set) of a member reaches C++: a
-// thunk generated from the member pointer, which is kept in `target`.
+// thunk generated for that member (the member pointer is compiled into it).
 struct Invoker {
     using Thunk = Variant (*)(const Invoker &, Object *, Args);
     Thunk thunk = nullptr;
-    alignas(std::max_align_t) unsigned char target[32] = {};
     std::vector<ParamInfo> params;   // for let/set the last one is the value
 
     explicit operator bool() const { return thunk != nullptr; }

@@ -18,7 +18,18 @@ DispId Object::memberId(QStringView name) const
 
 Variant Object::invoke(DispId id, unsigned kinds, Args args)
 {
-    return cachedClassInfo().invoke(this, id, kinds, args);
+    // The common case ends in a jump to the member's thunk; anything else
+    // (first call, other ids and kinds) goes out of line.
+    if (const ClassInfo *info = m_classInfo) {
+        if (const Invoker *direct = info->directInvoker(id, kinds, args))
+            return (*direct)(this, args);
+    }
+    return invokeGeneral(id, kinds, args);
+}
+
+Variant Object::invokeGeneral(DispId id, unsigned kinds, Args args)
+{
+    return cachedClassInfo().invokeById(this, id, kinds, args);
 }
 
 QString Object::className() const

@@ -63,6 +63,8 @@ protected:
     }
 
 private:
+    Variant invokeGeneral(DispId id, unsigned kinds, Args args);
+
     friend class WeakRefBlock;
     mutable const ClassInfo *m_classInfo = nullptr;
     mutable int m_refCount = 0;

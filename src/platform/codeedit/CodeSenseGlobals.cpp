@@ -10,10 +10,10 @@ const automation::ClassInfo &CodeSenseGlobals::staticClassInfo()
 {
     using G = CodeSenseGlobals;
     static const auto info = automation::ClassBuilder<G>(QStringLiteral("CodeSenseGlobals"))
-                                 .method(QStringLiteral("UnregisterLanguage"), &G::UnregisterLanguage, {"Name"})
-                                 .property(QStringLiteral("Languages"), &G::Languages)
-                                 .method(QStringLiteral("GetHotKeys"), &G::getHotKeysInto, {"HotKeys"})
-                                 .method(QStringLiteral("SetHotKeys"), &G::setHotKeysFrom, {"HotKeys"})
+                                 .method<&G::UnregisterLanguage>(QStringLiteral("UnregisterLanguage"), {"Name"})
+                                 .property<&G::Languages>(QStringLiteral("Languages"))
+                                 .method<&G::getHotKeysInto>(QStringLiteral("GetHotKeys"), {"HotKeys"})
+                                 .method<&G::setHotKeysFrom>(QStringLiteral("SetHotKeys"), {"HotKeys"})
                                  .build();
     return info;
 }

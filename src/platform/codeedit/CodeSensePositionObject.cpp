@@ -8,8 +8,8 @@ const automation::ClassInfo &CodeSensePositionObject::staticClassInfo()
 {
     using P = CodeSensePositionObject;
     static const auto info = automation::ClassBuilder<P>(QStringLiteral("CodeSensePosition"))
-                                 .field<int>(QStringLiteral("LineNo"), &P::LineNo)
-                                 .field<int>(QStringLiteral("ColNo"), &P::ColNo)
+                                 .field<&P::LineNo>(QStringLiteral("LineNo"))
+                                 .field<&P::ColNo>(QStringLiteral("ColNo"))
                                  .build();
     return info;
 }

@@ -8,10 +8,10 @@ const automation::ClassInfo &CodeSenseRangeObject::staticClassInfo()
 {
     using R = CodeSenseRangeObject;
     static const auto info = automation::ClassBuilder<R>(QStringLiteral("CodeSenseRange"))
-                                 .field<int>(QStringLiteral("StartLineNo"), &R::StartLineNo)
-                                 .field<int>(QStringLiteral("StartColNo"), &R::StartColNo)
-                                 .field<int>(QStringLiteral("EndLineNo"), &R::EndLineNo)
-                                 .field<int>(QStringLiteral("EndColNo"), &R::EndColNo)
+                                 .field<&R::StartLineNo>(QStringLiteral("StartLineNo"))
+                                 .field<&R::StartColNo>(QStringLiteral("StartColNo"))
+                                 .field<&R::EndLineNo>(QStringLiteral("EndLineNo"))
+                                 .field<&R::EndColNo>(QStringLiteral("EndColNo"))
                                  .build();
     return info;
 }

@@ -8,10 +8,10 @@ const automation::ClassInfo &SheetRangeObject::staticClassInfo()
 {
     using C = SheetRangeObject;
     static const auto info = automation::ClassBuilder<C>("F1RangeRef")
-        .field("StartRow", &C::StartRow)
-        .field("StartCol", &C::StartCol)
-        .field("EndRow", &C::EndRow)
-        .field("EndCol", &C::EndCol)
+        .field<&C::StartRow>("StartRow")
+        .field<&C::StartCol>("StartCol")
+        .field<&C::EndRow>("EndRow")
+        .field<&C::EndCol>("EndCol")
         .build();
     return info;
 }

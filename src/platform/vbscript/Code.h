@@ -48,10 +48,15 @@ struct Number {
     // From a Variant of one of those subtypes; false for anything else.
     [[gnu::always_inline]] static bool from(const Variant& value, Number& out)
     {
-        switch (value.type()) {
-        case automation::VarType::Integer: out.kind = Integer; out.whole = value.rawInteger(); return true;
-        case automation::VarType::Long: out.kind = Long; out.whole = value.rawLong(); return true;
-        case automation::VarType::Double: out.kind = Double; out.real = value.rawDouble(); return true;
+        // A reference never points at another reference; checking it here
+        // lets the reads below skip the chain walk.
+        const Variant& v = value.deref();
+        if (v.isByRef()) [[unlikely]]
+            return false;
+        switch (v.type()) {
+        case automation::VarType::Integer: out.kind = Integer; out.whole = v.rawInteger(); return true;
+        case automation::VarType::Long: out.kind = Long; out.whole = v.rawLong(); return true;
+        case automation::VarType::Double: out.kind = Double; out.real = v.rawDouble(); return true;
         default: return false;
         }
     }
@@ -103,6 +108,10 @@ public:
     // What number() reads, kind None for no number. Returned by value, so
     // that the number travels in registers through chains of operators.
     virtual Number numberValue(Frame& /*frame*/) const { return {}; }
+    // Evaluates it once, side effects included: a plain number comes back as
+    // the result (no Variant built); anything else comes back in `value`,
+    // the result's kind then None. On a number `value` may hold anything.
+    virtual Number evalNumber(Frame& frame, Variant& value) const;
     // The stored value a name stands for, read without a copy; null when it
     // is no stored value (a call, a property) or not known.
     virtual const Variant* peek(Frame& /*frame*/) const { return nullptr; }

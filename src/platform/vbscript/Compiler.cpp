@@ -360,6 +360,7 @@ ProcedurePtr Compiler::compileProcedure(ProcDecl& decl, ClassDef* owner)
         proc->slotIndex.insert(key, proc->slotCount++);
         proc->slotNames.append(key);
         proc->paramByVal.push_back(param.byVal);
+        proc->anyByVal = proc->anyByVal || param.byVal;
     }
     if (proc->hasReturnValue()) {
         const QString key = decl.name.toLower();

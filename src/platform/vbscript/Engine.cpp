@@ -24,29 +24,12 @@ namespace {
 
 const QString GlobalName = QStringLiteral("Global");
 
-// This thread's stack floor (see automation::stackFloor); 0 until known, 1
-// when the bounds are unknown.
-thread_local std::uintptr_t t_stackFloor = 0;
-
-bool stackLow()
-{
-    if (t_stackFloor == 0)
-        t_stackFloor = std::max<std::uintptr_t>(automation::stackFloor(), 1);
-    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < t_stackFloor;
-}
-
 // Counts the nesting of procedure calls; too deep, or too little native stack
 // left for another level, fails with error 28 ("Out of stack space").
 struct DepthGuard {
-    int& depth;
-    explicit DepthGuard(int& d) : depth(d)
-    {
-        if (++depth > Engine::MaxDepth || stackLow()) {
-            --depth;
-            throw Error::standard(28);
-        }
-    }
-    ~DepthGuard() { --depth; }
+    explicit DepthGuard(Engine& e) : engine(e) { engine.enterCall(); }
+    ~DepthGuard() { engine.leaveCall(); }
+    Engine& engine;
 };
 
 } // namespace
@@ -201,7 +184,7 @@ void Engine::noteErrorAt(const Frame& frame, int offset)
 
 Variant Engine::callProcedure(const Procedure& procedure, std::span<Variant> args, ClassInstance* me, Frame* caller)
 {
-    DepthGuard depth(m_depth);
+    DepthGuard depth(*this);
     poll();
     const int count = procedure.paramCount();
     if (int(args.size()) != count)
@@ -229,6 +212,18 @@ Variant Engine::callProcedure(const Procedure& procedure, std::span<Variant> arg
         return std::move(result);
     }
     return Variant();
+}
+
+std::uintptr_t Engine::findStackFloor()
+{
+    t_stackFloor = std::max<std::uintptr_t>(automation::stackFloor(), 1);
+    return t_stackFloor;
+}
+
+void Engine::refuseCall()
+{
+    --m_depth;
+    throw Error::standard(28);
 }
 
 std::vector<std::pair<int, int>> Engine::hookOffsets(const QString& text, const std::vector<int>& lines)

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -114,6 +115,17 @@ public:
     {
         return callProcedure(procedure, std::span<Variant>(args.data(), args.size()), me, caller);
     }
+    // Runs the body of a frame whose parameters are bound already; the
+    // result stays in the frame's result slot. Defined in Frame.h.
+    inline void runFrame(Frame& frame);
+    // One more level of procedure calls: error 28 ("Out of stack space")
+    // when too deep, or when too little native stack is left for another.
+    [[gnu::always_inline]] void enterCall()
+    {
+        if (++m_depth > MaxDepth || stackLow()) [[unlikely]]
+            refuseCall();
+    }
+    void leaveCall() { --m_depth; }
     // Runs a module's procedure from the host (re-entrant).
     Variant run(Module& module, const QString& name, std::vector<Variant>& args);
 
@@ -174,6 +186,18 @@ public:
 
 private:
     friend class RunScope;
+    [[gnu::always_inline]] static bool stackLow()
+    {
+        std::uintptr_t floor = t_stackFloor;
+        if (floor == 0) [[unlikely]]
+            floor = findStackFloor();
+        return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < floor;
+    }
+    static std::uintptr_t findStackFloor();
+    [[noreturn]] void refuseCall();
+    // This thread's stack floor (see automation::stackFloor); 0 until known,
+    // 1 when the bounds are unknown.
+    static inline thread_local std::uintptr_t t_stackFloor = 0;
     void checkTime();
     Symbol* memberOfAddedObjects(const QString& lowerName);
     std::shared_ptr<Module> m_global;

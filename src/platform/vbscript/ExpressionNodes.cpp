@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <cmath>
 
@@ -45,6 +46,14 @@ Variant ExprNode::call(Frame& frame, std::vector<Variant>& args, bool) const
 {
     Variant value = eval(frame);
     return objectcalls::indexed(value, args);
+}
+
+Number ExprNode::evalNumber(Frame& frame, Variant& value) const
+{
+    value = eval(frame);
+    Number number;
+    Number::from(value, number);
+    return number;
 }
 
 void ExprNode::execute(Frame& frame) const
@@ -113,6 +122,13 @@ public:
     Variant eval(Frame&) const override { return m_value; }
     const Variant* peek(Frame&) const override { return &m_value; }
     Number numberValue(Frame&) const override { return m_isNumber ? m_number : Number{}; }
+    Number evalNumber(Frame&, Variant& value) const override
+    {
+        if (m_isNumber)
+            return m_number;
+        value = m_value;
+        return {};
+    }
     bool constantNumber(Number& out) const override
     {
         out = m_number;
@@ -134,6 +150,14 @@ public:
     {
         Number out;
         Number::from(frame.slot(m_slot), out);
+        return out;
+    }
+    Number evalNumber(Frame& frame, Variant& value) const override
+    {
+        Number out;
+        const Variant& variable = frame.slot(m_slot);
+        if (!Number::from(variable, out))
+            value = variable;
         return out;
     }
     bool isVariable() const override { return true; }
@@ -528,9 +552,9 @@ public:
     {
         if (m_object)
             return m_object->eval(frame);
-        if (frame.withStack.empty())
+        if (!frame.withTop)
             throw Error::standard(505);
-        return frame.withStack.back();
+        return frame.withTop->object;
     }
     Variant eval(Frame& frame) const override
     {
@@ -594,6 +618,22 @@ public:
             m_calleeSlot = m_callee->localSlot();
             m_indexSlot = m_args.front()->localSlot();
         }
+        // What a module-level name stands for changes only with the names
+        // and the module it runs in (Eval's names also with the frame).
+        m_callsByName = typeid(*m_callee) == typeid(GlobalNode);
+        m_argCount = int(m_args.size());
+    }
+    // The script procedure the callee names, if any.
+    [[gnu::always_inline]] const Procedure* calledProcedure(Frame& frame) const
+    {
+        if (!m_callsByName)
+            return m_callee->procedure(frame);
+        if (m_procedureGeneration != frame.engine.generation() || m_procedureModule != frame.module) {
+            m_procedure = m_callee->procedure(frame);
+            m_procedureGeneration = frame.engine.generation();
+            m_procedureModule = frame.module;
+        }
+        return m_procedure;
     }
     // a(i) on a local one-dimensional array, i a plain whole number in
     // range: the element, read without calls through the nodes. Null when
@@ -607,17 +647,27 @@ public:
         if (!(m_indexSlot >= 0 ? Number::from(frame.slot(m_indexSlot), index) : m_args.front()->number(frame, index))
             || !index.isWhole())
             return nullptr;
-        const automation::VariantArray& array = std::as_const(variable).array();
+        // A write unshares the array first (nothing visible if the index
+        // then turns out to be outside it).
+        automation::VariantArray& array =
+            forWrite ? variable.array() : const_cast<automation::VariantArray&>(std::as_const(variable).array());
         if (array.dimensions() != 1)
             return nullptr;
         const automation::ArrayBound& bound = array.bounds().front();
         const qint64 at = index.whole - bound.lower;
         if (at < 0 || at >= bound.count)
             return nullptr;
-        if (!forWrite)
-            return const_cast<Variant*>(&array.elements()[size_t(at)]);
-        return &variable.array().elements()[size_t(at)];
+        return &array.elements()[size_t(at)];
     }
+    // a(i) read as a plain number without a call through the node; false
+    // sends the caller the general way.
+    [[gnu::always_inline]] bool localElementNumber(Frame& frame, Number& out) const
+    {
+        const Variant* value = localElement(frame, false);
+        return value && Number::from(*value, out);
+    }
+    // a(i) with a local a: an element of a local array, when a holds one.
+    bool isLocalElement() const { return m_calleeSlot >= 0; }
     // a(i, j) on a variable holding an array, indices plain numbers: the
     // variable and the indices. False when that does not apply.
     bool position(Frame& frame, Variant*& variable, ElementPosition& where) const
@@ -714,51 +764,74 @@ public:
         return out;
     }
     // The array element to overwrite, when the target is one (see element()).
-    Variant* existing(Frame& frame) const override { return element(frame, true); }
-    // A call of a script procedure with few arguments: the argument list
-    // lives on the stack.
-    Variant callScript(Frame& frame, const Procedure& procedure) const
+    Variant* existing(Frame& frame) const override
     {
-        constexpr size_t Room = 6;
-        alignas(Variant) unsigned char raw[Room * sizeof(Variant)];
-        Variant* args = reinterpret_cast<Variant*>(raw);
-        size_t built = 0;
-        struct Cleanup {
-            Variant* args;
-            size_t& built;
-            ~Cleanup()
-            {
-                for (size_t i = 0; i < built; ++i)
-                    destroyVariant(args[i]);
+        return m_calleeSlot >= 0 ? localElement(frame, true) : element(frame, true);
+    }
+    // A call of a script procedure: the arguments are evaluated straight
+    // into the callee's frame (a variable bound by reference, a number
+    // stored as one), and a number result comes back without a Variant.
+    Number callScript(Frame& frame, const Procedure& procedure, Variant& value) const
+    {
+        const int count = m_argCount;
+        if (m_hasElementArgs || count != procedure.paramCount()) [[unlikely]]
+            return callWithList(frame, procedure, value);
+        Frame callee(frame.engine, procedure, &frame);
+        for (int i = 0; i < count; ++i) {
+            const ExprNode& node = *m_args[size_t(i)];
+            if (m_argIsVariable[size_t(i)]) {
+                if (Variant* variable = node.ref(frame)) {
+                    callee.bind(i, &variable->target());
+                    continue;
+                }
             }
-        } cleanup{args, built};
-        if (m_hasElementArgs) {
-            std::vector<ElementArgument> elements;
-            std::vector<Variant> list;
-            evalArguments(frame, list, elements);
-            Variant result = frame.engine.callProcedure(procedure, list, nullptr, &frame);
-            writeBackAll(frame, elements, &procedure);
-            return result;
+            // The slot is still the frame's own.
+            Variant& slot = callee.own(i);
+            if (const Number number = node.evalNumber(frame, slot); number.kind != Number::None)
+                number.storeInto(slot);
+            else if (slot.isByRef())
+                callee.bind(i, &slot.target());
         }
-        for (size_t i = 0; i < m_args.size(); ++i) {
-            const ExprCode& node = m_args[i];
-            Variant* variable = m_argIsVariable[i] ? node->ref(frame) : nullptr;
-            if (variable)
-                new (args + built) Variant(Variant::byRef(*variable));
-            else
-                new (args + built) Variant(node->eval(frame));
-            ++built;
+        // ByVal parameters copy their value once every argument is evaluated.
+        if (procedure.anyByVal) {
+            for (int i = 0; i < count; ++i) {
+                if (procedure.paramByVal[size_t(i)])
+                    callee.copyIn(i);
+            }
         }
-        return frame.engine.callProcedure(procedure, std::span<Variant>(args, built), nullptr, &frame);
+        frame.engine.runFrame(callee);
+        if (procedure.resultSlot < 0)
+            return {};
+        // The result slot is never bound to a caller's variable.
+        Variant& result = callee.own(procedure.resultSlot);
+        Number number;
+        if (!Number::from(result, number))
+            value = std::move(result);
+        return number;
+    }
+
+    // The general way: an argument list (array elements passed by reference
+    // as copies written back), checked by the callee.
+    [[gnu::noinline]] Number callWithList(Frame& frame, const Procedure& procedure, Variant& value) const
+    {
+        std::vector<ElementArgument> elements;
+        std::vector<Variant> list;
+        evalArguments(frame, list, elements);
+        value = frame.engine.callProcedure(procedure, list, nullptr, &frame);
+        writeBackAll(frame, elements, &procedure);
+        Number number;
+        Number::from(value, number);
+        return number;
     }
 
     Variant eval(Frame& frame) const override
     {
-        if (m_args.size() <= 6) {
-            if (const Procedure* procedure = m_callee->procedure(frame)) {
-                m_procedureSeen = frame.engine.generation();
-                return callScript(frame, *procedure);
-            }
+        if (const Procedure* procedure = calledProcedure(frame)) {
+            m_procedureSeen = frame.engine.generation();
+            Variant value;
+            if (const Number number = callScript(frame, *procedure, value); number.kind != Number::None)
+                return number.toVariant();
+            return value;
         }
         if (const Variant* value = element(frame, false))
             return *value;
@@ -768,6 +841,14 @@ public:
         Variant result = m_callee->call(frame, args.list, true);
         writeBackAll(frame, elements, nullptr);
         return result;
+    }
+    Number evalNumber(Frame& frame, Variant& value) const override
+    {
+        if (const Procedure* procedure = calledProcedure(frame)) {
+            m_procedureSeen = frame.engine.generation();
+            return callScript(frame, *procedure, value);
+        }
+        return ExprNode::evalNumber(frame, value);
     }
     Variant call(Frame& frame, std::vector<Variant>& extra, bool wantValue) const override
     {
@@ -794,11 +875,10 @@ public:
     // Runs as a statement: results are dropped.
     void execute(Frame& frame) const override
     {
-        if (m_args.size() <= 6) {
-            if (const Procedure* procedure = m_callee->procedure(frame)) {
-                callScript(frame, *procedure);
-                return;
-            }
+        if (const Procedure* procedure = calledProcedure(frame)) {
+            Variant value;
+            callScript(frame, *procedure, value);
+            return;
         }
         Arguments args(frame.engine);
         std::vector<ElementArgument> elements;
@@ -811,11 +891,16 @@ private:
     ExprCode m_callee;
     std::vector<ExprCode> m_args;
     std::vector<const CallNode*> m_elementArgs;   // per argument: an a(i) that may be an array element
-    std::vector<bool> m_argIsVariable;            // per argument: names a variable (by reference)
+    std::vector<char> m_argIsVariable;            // per argument: names a variable (by reference)
     bool m_hasElementArgs = false;
     int m_calleeSlot = -1;                        // a(i) with a local a: its slot, and i's when i is local
     int m_indexSlot = -1;
     mutable quint64 m_procedureSeen = 0;
+    bool m_callsByName = false;
+    int m_argCount = 0;
+    mutable const Procedure* m_procedure = nullptr;
+    mutable quint64 m_procedureGeneration = 0;
+    mutable Module* m_procedureModule = nullptr;
 };
 
 class ParenNode : public ExprNode {
@@ -841,8 +926,9 @@ private:
 };
 
 // How a binary operator reads an operand as a number: through its node, as
-// a local slot, or as a constant known when compiling.
-enum OperandKind { AnyOperand, LocalOperand, ConstantOperand };
+// a local slot, as a constant known when compiling, or as an element a(i)
+// of a local array (right operands only).
+enum OperandKind { AnyOperand, LocalOperand, ConstantOperand, ElementOperand };
 
 // A binary operator. Fixed = the operator as a template argument, so the
 // number fast path compiles to that one operation; -1 = any operator. L and
@@ -857,15 +943,19 @@ public:
         m_right->constantNumber(m_rightNumber);
         m_leftSlot = m_left->localSlot();
         m_rightSlot = m_right->localSlot();
+        if constexpr (R == ElementOperand)
+            m_rightElement = static_cast<const CallNode*>(m_right.get());
     }
 
     ast::Op op() const { return Fixed >= 0 ? ast::Op(Fixed) : m_op; }
 
     template <int Kind>
-    [[gnu::always_inline]] static bool read(Frame& frame, const ExprNode& node, int slot, const Number& constant,
-                                            Number& out)
+    [[gnu::always_inline]] bool read(Frame& frame, const ExprNode& node, int slot, const Number& constant,
+                                     Number& out) const
     {
-        if constexpr (Kind == LocalOperand) {
+        if constexpr (Kind == ElementOperand) {
+            return m_rightElement->localElementNumber(frame, out);
+        } else if constexpr (Kind == LocalOperand) {
             return Number::from(frame.slot(slot), out);
         } else if constexpr (Kind == ConstantOperand) {
             out = constant;
@@ -919,7 +1009,12 @@ public:
                 m_misses.miss();
             }
         }
-        Variant left = m_left->eval(frame);
+        return evalRest(frame, m_left->eval(frame));
+    }
+
+    // The right operand and the general rules, once the left operand is known.
+    Variant evalRest(Frame& frame, Variant left) const
+    {
         // The right operand as stored (a constant, a local) is read without a
         // copy; the left one is evaluated first, so it cannot change it any
         // more (unless it is an object whose default member runs below).
@@ -932,6 +1027,58 @@ public:
         // Operands that only turn out to be numbers once evaluated (calls).
         if (Number a, b, r; Number::from(left, a) && Number::from(*right, b) && ops::arithmetic(op(), a, b, r))
             return r.toVariant();
+        return general(std::move(left), *right, held);
+    }
+
+    // Operands that are no plain numbers read as such (calls, say): each is
+    // evaluated once, and numbers stay unboxed.
+    Number evalNumber(Frame& frame, Variant& value) const override
+    {
+        if (L != AnyOperand || m_misses.worthTrying()) {
+            Number a, b, r;
+            if (operands(frame, a, b)) {
+                m_misses.hit();
+                if (ops::arithmetic(op(), a, b, r))
+                    return r;
+                if (bool truth; ops::compare(op(), a, b, truth)) {
+                    storeTruth(value, truth);
+                    return {};
+                }
+            } else {
+                m_misses.miss();
+            }
+        }
+        return evalNumberSlow(frame, value);
+    }
+    [[gnu::noinline]] static void storeTruth(Variant& value, bool truth) { value = Variant(truth); }
+    // Out of line, so that the fast path above sets up no Variants.
+    [[gnu::noinline]] Number evalNumberSlow(Frame& frame, Variant& value) const
+    {
+        Variant left;
+        if (const Number a = m_left->evalNumber(frame, left); a.kind != Number::None) {
+            Variant right;
+            const Number b = m_right->evalNumber(frame, right);
+            if (b.kind != Number::None) {
+                if (Number r; ops::arithmetic(op(), a, b, r))
+                    return r;
+                right = b.toVariant();
+            }
+            Variant held;
+            value = general(a.toVariant(), right, held);
+        } else {
+            value = evalRest(frame, std::move(left));
+        }
+        Number out;
+        Number::from(value, out);
+        return out;
+    }
+
+private:
+    // The general rules, for operands already evaluated; `held` is room for
+    // the right operand's default value.
+    Variant general(Variant left, const Variant& rightOperand, Variant& held) const
+    {
+        const Variant* right = &rightOperand;
         if (op() == ast::Op::Is)
             return Variant(ops::same(left, *right));
         if (left.isObject())
@@ -951,6 +1098,7 @@ private:
     Number m_rightNumber;
     int m_leftSlot = -1;
     int m_rightSlot = -1;
+    const CallNode* m_rightElement = nullptr;
 };
 
 class NewNode : public ExprNode {
@@ -1024,8 +1172,10 @@ ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool lite
 {
     Number constant;
     const int leftKind = left->localSlot() >= 0 ? LocalOperand : AnyOperand;
+    const auto* call = dynamic_cast<const CallNode*>(right.get());
     const int rightKind = right->constantNumber(constant) ? ConstantOperand
         : right->localSlot() >= 0                       ? LocalOperand
+        : call && call->isLocalElement()                ? ElementOperand
                                                         : AnyOperand;
     auto make = [&](auto fixed) -> ExprCode {
         constexpr int F = decltype(fixed)::value;
@@ -1036,13 +1186,18 @@ ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool lite
         using Any = std::integral_constant<int, AnyOperand>;
         using Local = std::integral_constant<int, LocalOperand>;
         using Constant = std::integral_constant<int, ConstantOperand>;
+        using Element = std::integral_constant<int, ElementOperand>;
         if (leftKind == LocalOperand) {
             if (rightKind == ConstantOperand)
                 return build(Local(), Constant());
+            if (rightKind == ElementOperand)
+                return build(Local(), Element());
             return rightKind == LocalOperand ? build(Local(), Local()) : build(Local(), Any());
         }
         if (rightKind == ConstantOperand)
             return build(Any(), Constant());
+        if (rightKind == ElementOperand)
+            return build(Any(), Element());
         return rightKind == LocalOperand ? build(Any(), Local()) : build(Any(), Any());
     };
     using ast::Op;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vbscript/Code.h"
+#include "vbscript/Engine.h"
 #include "vbscript/Procedure.h"
 
 #include <QHash>
@@ -15,6 +16,13 @@ class Engine;
 class Module;
 class ClassInstance;
 
+// The object of a running With block; the blocks of a frame form a chain
+// through `outer`, each entry living on the native stack of its block.
+struct WithEntry {
+    Variant object;
+    WithEntry* outer;
+};
+
 // The activation of a procedure (or of top-level code): its slotRefs, where a
 // by-reference parameter's slot points at the caller's variable.
 struct Frame {
@@ -24,8 +32,25 @@ struct Frame {
     Frame& operator=(const Frame&) = delete;
 
     Variant& slot(int index) { return *slotRefs[index]; }
+    // The frame's own variable of a slot, whatever the slot is bound to.
+    Variant& own(int index) { return m_storage[index]; }
     // Binds slot `index` to a caller's variable (by reference).
     void bind(int index, Variant* variable) { slotRefs[index] = variable; }
+    // Gives a slot bound to a caller's variable its own copy of the value
+    // instead (a ByVal parameter).
+    void copyIn(int index)
+    {
+        Variant* own = m_storage + index;
+        const Variant* bound = slotRefs[index];
+        if (bound == own)
+            return;
+        slotRefs[index] = own;
+        Number number;
+        if (Number::from(*bound, number))
+            number.storeInto(*own);
+        else
+            *own = bound->deref();
+    }
 
     Engine& engine;
     const Procedure& procedure;
@@ -33,7 +58,7 @@ struct Frame {
     Frame* caller;
     ClassInstance* me = nullptr;
     Variant** slotRefs;
-    std::vector<Variant> withStack;
+    WithEntry* withTop = nullptr;   // the innermost running With block
     bool resumeNext = false;
     const SourceText* source;       // the text the running statement comes from
     // Variables that Execute created in this procedure's scope.
@@ -47,8 +72,7 @@ private:
     std::array<Variant*, InlineSlots> m_inlinePointers;
     Variant* m_storage = nullptr;
     int m_count = 0;
-    std::unique_ptr<unsigned char[]> m_heapStorage;
-    std::unique_ptr<Variant*[]> m_heapPointers;
+    std::unique_ptr<unsigned char[]> m_heap;   // slots and pointers of a frame with many slots
 };
 
 // Inline: a frame is made for every call.
@@ -61,10 +85,9 @@ Frame::Frame(Engine& e, const Procedure& p, Frame* c)
         raw = m_inlineStorage;
         slotRefs = m_inlinePointers.data();
     } else {
-        m_heapStorage.reset(new unsigned char[size_t(count) * sizeof(Variant)]);
-        m_heapPointers.reset(new Variant*[size_t(count)]);
-        raw = m_heapStorage.get();
-        slotRefs = m_heapPointers.get();
+        m_heap.reset(new unsigned char[size_t(count) * (sizeof(Variant) + sizeof(Variant*))]);
+        raw = m_heap.get();
+        slotRefs = reinterpret_cast<Variant**>(raw + size_t(count) * sizeof(Variant));
     }
     m_storage = reinterpret_cast<Variant*>(raw);
     for (int i = 0; i < count; ++i)
@@ -74,8 +97,19 @@ Frame::Frame(Engine& e, const Procedure& p, Frame* c)
 
 Frame::~Frame()
 {
-    for (int i = m_count - 1; i >= 0; --i)
-        destroyVariant(m_storage[i]);
+    for (Variant* slot = m_storage + m_count; slot != m_storage;)
+        destroyVariant(*--slot);
+}
+
+void Engine::runFrame(Frame& frame)
+{
+    enterCall();
+    struct Leave {
+        Engine& engine;
+        ~Leave() { engine.leaveCall(); }
+    } leave{*this};
+    poll();
+    runBlock(frame.procedure.body, frame);
 }
 
 } // namespace vbs

@@ -21,7 +21,8 @@ struct Procedure {
     ast::ProcKind kind = ast::ProcKind::Sub;
     bool isPublic = true;
     bool isDefault = false;
-    std::vector<bool> paramByVal;   // one entry per parameter, in order
+    std::vector<char> paramByVal;   // one entry per parameter, in order (true: ByVal)
+    bool anyByVal = false;          // some parameter is ByVal
     int resultSlot = -1;            // Function / Property Get: the return value's slot
     int slotCount = 0;              // parameters first, then the result, then locals
     QStringList slotNames;          // lower-case name of every slot (Eval in scope)

@@ -111,9 +111,8 @@ public:
     }
     Flow exec(Frame& frame) const override
     {
-        Number number;
         if (!m_isSet && m_misses.worthTrying()) {
-            if (m_value->number(frame, number)) {
+            if (const Number number = m_value->numberValue(frame); number.kind != Number::None) {
                 m_misses.hit();
                 if (m_targetSlot >= 0) {
                     number.storeInto(frame.slot(m_targetSlot));
@@ -127,11 +126,24 @@ public:
                 m_misses.miss();
             }
         }
-        if (m_targetSlot >= 0) {
+        return execGeneral(frame);
+    }
+
+private:
+    // Out of line, so that the fast path above sets up no Variants.
+    [[gnu::noinline]] Flow execGeneral(Frame& frame) const
+    {
+        if (m_targetSlot >= 0 && !m_isSet) {
+            Variant value;
+            if (const Number number = m_value->evalNumber(frame, value); number.kind != Number::None)
+                number.storeInto(frame.slot(m_targetSlot));
+            else
+                nodes::store(frame.slot(m_targetSlot), std::move(value), false);
+        } else if (m_targetSlot >= 0) {
             nodes::store(frame.slot(m_targetSlot), m_value->eval(frame), m_isSet);
-            return Flow::Normal;
+        } else {
+            m_target->assign(frame, m_value->eval(frame), m_isSet);
         }
-        m_target->assign(frame, m_value->eval(frame), m_isSet);
         return Flow::Normal;
     }
 
@@ -250,37 +262,50 @@ public:
         }
         const bool wholeNumbers = isWhole(from) && isWhole(step) && isWhole(to);
         const bool fixed = m_variable->hasFixedRef();
+        // After the whole-number loop below gave up on a counter the body
+        // changed: go on with the general increment, never repeat the body.
+        bool bodyRan = false;
         if (wholeNumbers && fixed) {
             // The common loop: a local Long or Integer counter counted in whole
             // steps, with the types the general addition gives.
             Flow result;
-            if (countWhole(frame, counter->target(), qint64(end), qint64(stepValue),
-                           step.type() == automation::VarType::Long, result))
+            switch (countWhole(frame, counter->target(), qint64(end), qint64(stepValue),
+                               step.type() == automation::VarType::Long, result)) {
+            case Counted::Finished:
                 return result;
+            case Counted::BodyRan:
+                bodyRan = true;
+                break;
+            case Counted::NotStarted:
+                break;
+            }
         }
         for (;;) {
-            // A counter that is no local may be rebound by the body; look it up again.
-            if (!fixed) {
-                counter = m_variable->ref(frame);
-                if (!counter)
-                    throw Error::standard(automation::ErrObjectRequired);
+            if (!bodyRan) {
+                // A counter that is no local may be rebound by the body; look it up again.
+                if (!fixed) {
+                    counter = m_variable->ref(frame);
+                    if (!counter)
+                        throw Error::standard(automation::ErrObjectRequired);
+                }
+                const Variant& current = counter->deref();
+                double now;
+                if (wholeNumbers && current.type() == automation::VarType::Long)
+                    now = current.rawLong();
+                else if (wholeNumbers && current.type() == automation::VarType::Integer)
+                    now = current.rawInteger();
+                else if (current.type() == automation::VarType::Double)
+                    now = current.rawDouble();
+                else
+                    now = objectcalls::letValue(current).toDouble();
+                if (stepValue >= 0 ? now > end : now < end)
+                    return Flow::Normal;
+                frame.engine.poll();
+                Flow result;
+                if (leavesFor(runBlock(m_body, frame), result))
+                    return result;
             }
-            const Variant& current = counter->deref();
-            double now;
-            if (wholeNumbers && current.type() == automation::VarType::Long)
-                now = current.rawLong();
-            else if (wholeNumbers && current.type() == automation::VarType::Integer)
-                now = current.rawInteger();
-            else if (current.type() == automation::VarType::Double)
-                now = current.rawDouble();
-            else
-                now = objectcalls::letValue(current).toDouble();
-            if (stepValue >= 0 ? now > end : now < end)
-                return Flow::Normal;
-            frame.engine.poll();
-            Flow result;
-            if (leavesFor(runBlock(m_body, frame), result))
-                return result;
+            bodyRan = false;
             if (!fixed) {
                 counter = m_variable->ref(frame);
                 if (!counter)
@@ -302,37 +327,42 @@ public:
     }
 
 private:
+    enum class Counted { Finished, NotStarted, BodyRan };
     // Runs the loop while the counter stays a Long or Integer within Long's
-    // range: true with the loop's flow when it ended, false to go on the
-    // general way (the counter changed type or would overflow).
-    bool countWhole(Frame& frame, Variant& counter, qint64 end, qint64 step, bool longStep, Flow& result) const
+    // range. Finished: the loop ended with `result`. NotStarted: the counter
+    // holds no whole number. BodyRan: the body ran and left a counter this
+    // loop cannot step (another type, or the step would overflow a Long);
+    // the general way steps it next.
+    Counted countWhole(Frame& frame, Variant& counter, qint64 end, qint64 step, bool longStep, Flow& result) const
     {
+        qint64 now;
+        if (counter.type() == automation::VarType::Long)
+            now = counter.rawLong();
+        else if (counter.type() == automation::VarType::Integer)
+            now = counter.rawInteger();
+        else
+            return Counted::NotStarted;
         for (;;) {
-            qint64 now;
-            if (counter.type() == automation::VarType::Long)
-                now = counter.rawLong();
-            else if (counter.type() == automation::VarType::Integer)
-                now = counter.rawInteger();
-            else
-                return false;
             if (step >= 0 ? now > end : now < end) {
                 result = Flow::Normal;
-                return true;
+                return Counted::Finished;
             }
             frame.engine.poll();
             if (leavesFor(runBlock(m_body, frame), result))
-                return true;
+                return Counted::Finished;
             const auto type = counter.type();
-            if (type != automation::VarType::Long && type != automation::VarType::Integer)
-                return false;
-            const qint64 next = (type == automation::VarType::Long ? counter.rawLong() : counter.rawInteger()) + step;
-            if (type == automation::VarType::Integer && !longStep && next >= INT16_MIN && next <= INT16_MAX) {
-                new (&counter) Variant(std::int16_t(next));
-            } else if (next >= INT32_MIN && next <= INT32_MAX) {
-                new (&counter) Variant(std::int32_t(next));
-            } else {
-                return false;
-            }
+            if (type == automation::VarType::Long)
+                now = qint64(counter.rawLong()) + step;
+            else if (type == automation::VarType::Integer)
+                now = qint64(counter.rawInteger()) + step;
+            else
+                return Counted::BodyRan;
+            if (type == automation::VarType::Integer && !longStep && now >= INT16_MIN && now <= INT16_MAX)
+                new (&counter) Variant(std::int16_t(now));
+            else if (now >= INT32_MIN && now <= INT32_MAX)
+                new (&counter) Variant(std::int32_t(now));
+            else
+                return Counted::BodyRan;
         }
     }
     static bool isWhole(const Variant& v)
@@ -442,11 +472,11 @@ public:
     }
     Flow exec(Frame& frame) const override
     {
-        frame.withStack.push_back(m_object->eval(frame));
-        struct Pop {
-            Frame& f;
-            ~Pop() { f.withStack.pop_back(); }
-        } pop{frame};
+        struct Entry : WithEntry {
+            Frame& frame;
+            Entry(Frame& f, Variant object) : WithEntry{std::move(object), f.withTop}, frame(f) { f.withTop = this; }
+            ~Entry() { frame.withTop = outer; }
+        } entry(frame, m_object->eval(frame));
         return runBlock(m_body, frame);
     }
 

@@ -24,20 +24,18 @@ const automation::ClassInfo &ZipControl::staticClassInfo()
     using automation::opt;
     static const automation::ClassInfo info =
         automation::ClassBuilder<ZipControl>(QStringLiteral("XceedZip"), QStringLiteral("The archive control"))
-            .property(QStringLiteral("CompressionLevel"), &ZipControl::compressionLevel, &ZipControl::setCompressionLevel)
-            .property(QStringLiteral("EncryptionPassword"), &ZipControl::scriptEncryptionPassword,
-                      &ZipControl::setEncryptionPassword)
-            .property(QStringLiteral("FileMask"), &ZipControl::fileMask, &ZipControl::setFileMask)
-            .property(QStringLiteral("PreservePaths"), &ZipControl::preservePaths, &ZipControl::setPreservePaths)
-            .property(QStringLiteral("ProcessSubfolders"), &ZipControl::processSubfolders,
-                      &ZipControl::setProcessSubfolders)
-            .property(QStringLiteral("SkipIfOlderDate"), &ZipControl::skipIfOlderDate, &ZipControl::setSkipIfOlderDate)
-            .property(QStringLiteral("UnZipToFolder"), &ZipControl::unZipToFolder, &ZipControl::setUnZipToFolder)
-            .property(QStringLiteral("ZipFileName"), &ZipControl::zipFileName, &ZipControl::setZipFileName)
-            .method(QStringLiteral("AddFile"), &ZipControl::addFile, {"FileMask"})
-            .method(QStringLiteral("GetErrorDescription"), &ZipControl::getErrorDescription, {"ValueType", "Code"})
-            .method(QStringLiteral("UnZip"), &ZipControl::unZip)
-            .method(QStringLiteral("Zip"), &ZipControl::zip)
+            .property<&ZipControl::compressionLevel, &ZipControl::setCompressionLevel>(QStringLiteral("CompressionLevel"))
+            .property<&ZipControl::scriptEncryptionPassword, &ZipControl::setEncryptionPassword>(QStringLiteral("EncryptionPassword"))
+            .property<&ZipControl::fileMask, &ZipControl::setFileMask>(QStringLiteral("FileMask"))
+            .property<&ZipControl::preservePaths, &ZipControl::setPreservePaths>(QStringLiteral("PreservePaths"))
+            .property<&ZipControl::processSubfolders, &ZipControl::setProcessSubfolders>(QStringLiteral("ProcessSubfolders"))
+            .property<&ZipControl::skipIfOlderDate, &ZipControl::setSkipIfOlderDate>(QStringLiteral("SkipIfOlderDate"))
+            .property<&ZipControl::unZipToFolder, &ZipControl::setUnZipToFolder>(QStringLiteral("UnZipToFolder"))
+            .property<&ZipControl::zipFileName, &ZipControl::setZipFileName>(QStringLiteral("ZipFileName"))
+            .method<&ZipControl::addFile>(QStringLiteral("AddFile"), {"FileMask"})
+            .method<&ZipControl::getErrorDescription>(QStringLiteral("GetErrorDescription"), {"ValueType", "Code"})
+            .method<&ZipControl::unZip>(QStringLiteral("UnZip"))
+            .method<&ZipControl::zip>(QStringLiteral("Zip"))
             .build();
     return info;
 }

@@ -52,6 +52,15 @@ public:
         return m_child;
     }
     void setChild(Ref<Gadget> child) { m_child = std::move(child); }
+    QString Mix(bool flag, std::int16_t small, int whole, double real, const QString &text, const Variant &any) const
+    {
+        return QStringLiteral("%1 %2 %3 %4 %5 %6")
+            .arg(int(flag))
+            .arg(small)
+            .arg(whole)
+            .arg(real)
+            .arg(text, any.isMissing() ? QStringLiteral("missing") : any.typeName());
+    }
 
 private:
     int m_level = 0;
@@ -61,18 +70,19 @@ private:
 const ClassInfo &Gadget::staticClassInfo()
 {
     static const ClassInfo info = ClassBuilder<Gadget>(QStringLiteral("Gadget"))
-        .field(QStringLiteral("Name"), &Gadget::Name)
-        .field(QStringLiteral("Tag"), &Gadget::Tag)
-        .property(QStringLiteral("Level"), &Gadget::level, &Gadget::setLevel).help(QStringLiteral("0 to 100"))
-        .property(QStringLiteral("Item"), &Gadget::item, {"Index"}).asDefault()
-        .method(QStringLiteral("Add"), &Gadget::Add, {"a", opt("b", 10)})
-        .method(QStringLiteral("Describe"), &Gadget::Describe, {opt("What")})
-        .method(QStringLiteral("Swap"), &Gadget::Swap, {"a", "b"})
-        .method(QStringLiteral("Clamp"), &Gadget::Clamp, {"Value"})
-        .method(QStringLiteral("Sum"), &Gadget::Sum)
-        .method(QStringLiteral("Fail"), &Gadget::Fail)
-        .method(QStringLiteral("Crash"), &Gadget::Crash)
-        .property(QStringLiteral("Child"), &Gadget::Child, &Gadget::setChild)
+        .field<&Gadget::Name>(QStringLiteral("Name"))
+        .field<&Gadget::Tag>(QStringLiteral("Tag"))
+        .property<&Gadget::level, &Gadget::setLevel>(QStringLiteral("Level")).help(QStringLiteral("0 to 100"))
+        .property<&Gadget::item>(QStringLiteral("Item"), {"Index"}).asDefault()
+        .method<&Gadget::Add>(QStringLiteral("Add"), {"a", opt("b", 10)})
+        .method<&Gadget::Describe>(QStringLiteral("Describe"), {opt("What")})
+        .method<&Gadget::Swap>(QStringLiteral("Swap"), {"a", "b"})
+        .method<&Gadget::Clamp>(QStringLiteral("Clamp"), {"Value"})
+        .method<&Gadget::Sum>(QStringLiteral("Sum"))
+        .method<&Gadget::Fail>(QStringLiteral("Fail"))
+        .method<&Gadget::Crash>(QStringLiteral("Crash"))
+        .property<&Gadget::Child, &Gadget::setChild>(QStringLiteral("Child"))
+        .method<&Gadget::Mix>(QStringLiteral("Mix"), {"Flag", "Small", "Whole", "Real", "Text", opt("Any")})
         .build();
     return info;
 }
@@ -131,6 +141,43 @@ TEST(Dispatch, OptionalArgumentsTakeDefaultsOrTheMissingMarker)
     EXPECT_EQ(errorNumberOf([&] { dispatch::call(object, u"Add", {}); }), ErrArgumentNotOptional);
     EXPECT_EQ(errorNumberOf([&] { dispatch::call(object, u"Add", {1, 2, 3}); }), ErrWrongNumberOfArguments);
     EXPECT_EQ(dispatch::call(object, u"Sum", {1, 2, 3, 4}).toLong(), 10);
+}
+
+// Arguments that already hold their parameter's type are passed without
+// conversion; every other form of the same call must give the same result.
+TEST(Dispatch, ArgumentsGivenExactlyOrConvertedMakeTheSameCall)
+{
+    Variant object(makeRef<Gadget>());
+    Variant flag(true), small(std::int16_t(3)), whole(7), real(2.5), text(QStringLiteral("x")), any(1.5);
+    const QString expected = QStringLiteral("1 3 7 2.5 x Double");
+    struct Case {
+        const char *form;
+        std::vector<Variant> args;
+        QString result;
+        int error;
+    };
+    const Case cases[] = {
+        {"exact types", {true, std::int16_t(3), 7, 2.5, QStringLiteral("x"), 1.5}, expected, 0},
+        {"by reference", {Variant::byRef(flag), Variant::byRef(small), Variant::byRef(whole), Variant::byRef(real),
+                          Variant::byRef(text), Variant::byRef(any)}, expected, 0},
+        {"converted", {QStringLiteral("True"), 3, 7.4, QStringLiteral("2.5"), QStringLiteral("x"), 1.5}, expected, 0},
+        {"last left out", {true, std::int16_t(3), 7, 2.5, QStringLiteral("x")}, QStringLiteral("1 3 7 2.5 x missing"), 0},
+        {"last missing", {true, std::int16_t(3), 7, 2.5, QStringLiteral("x"), Variant::missing()},
+         QStringLiteral("1 3 7 2.5 x missing"), 0},
+        {"one too many", {true, std::int16_t(3), 7, 2.5, QStringLiteral("x"), 1.5, 1}, {}, ErrWrongNumberOfArguments},
+        {"required left out", {true, std::int16_t(3), 7, 2.5}, {}, ErrArgumentNotOptional},
+        {"overflow", {true, 70000, 7, 2.5, QStringLiteral("x"), 1.5}, {}, ErrOverflow},
+        {"no number", {true, std::int16_t(3), QStringLiteral("seven"), 2.5, QStringLiteral("x"), 1.5}, {}, ErrTypeMismatch},
+    };
+    for (const Case &c : cases) {
+        std::vector<Variant> args = c.args;
+        QString result;
+        EXPECT_EQ(errorNumberOf([&] { result = dispatch::get(object, u"Mix", args).toString(); }), c.error) << c.form;
+        EXPECT_EQ(result, c.result) << c.form;
+    }
+    // Variables passed by reference to by-value parameters keep their values.
+    EXPECT_EQ(whole.rawLong(), 7);
+    EXPECT_EQ(text.rawString(), QStringLiteral("x"));
 }
 
 TEST(Dispatch, ByReferenceArgumentsWriteBackIntoTheCallersVariables)
@@ -260,8 +307,8 @@ const ClassInfo &SpecialGadget::staticClassInfo()
 {
     static const ClassInfo info = ClassBuilder<SpecialGadget>(QStringLiteral("SpecialGadget"))
         .inherits(Gadget::staticClassInfo())
-        .property(QStringLiteral("Kind"), &SpecialGadget::Kind).id(0x60030000)
-        .method(QStringLiteral("add"), &SpecialGadget::Add, {"a", "b"}).help(QStringLiteral("adds 100"))
+        .property<&SpecialGadget::Kind>(QStringLiteral("Kind")).id(0x60030000)
+        .method<&SpecialGadget::Add>(QStringLiteral("add"), {"a", "b"}).help(QStringLiteral("adds 100"))
         .build();
     return info;
 }

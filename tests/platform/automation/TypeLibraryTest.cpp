@@ -33,10 +33,10 @@ public:
 const ClassInfo &Forms::staticClassInfo()
 {
     static const ClassInfo info = ClassBuilder<Forms>(QStringLiteral("Forms"), QStringLiteral("The project's forms"))
-        .method(QStringLiteral("Item"), &Forms::Item, {"vntIndexName"}).asDefault()
-        .property(QStringLiteral("Count"), &Forms::Count)
-        .method(QStringLiteral("Show"), &Forms::Show, {"vntIndexName", opt("Options", vmShowFormNormal)})
-        .method(QStringLiteral("_Hidden"), &Forms::_Hidden)
+        .method<&Forms::Item>(QStringLiteral("Item"), {"vntIndexName"}).asDefault()
+        .property<&Forms::Count>(QStringLiteral("Count"))
+        .method<&Forms::Show>(QStringLiteral("Show"), {"vntIndexName", opt("Options", vmShowFormNormal)})
+        .method<&Forms::_Hidden>(QStringLiteral("_Hidden"))
         .event<void(int)>(QStringLiteral("Changed"), {"Index"})
         .build();
     return info;
@@ -45,8 +45,8 @@ const ClassInfo &Forms::staticClassInfo()
 const ClassInfo &Form::staticClassInfo()
 {
     static const ClassInfo info = ClassBuilder<Form>(QStringLiteral("Form"))
-        .property(QStringLiteral("Fields"), &Form::Fields).returns(QStringLiteral("Fields"))
-        .method(QStringLiteral("Run"), &Form::Run, {"strFunction"})
+        .property<&Form::Fields>(QStringLiteral("Fields")).returns(QStringLiteral("Fields"))
+        .method<&Form::Run>(QStringLiteral("Run"), {"strFunction"})
         .build();
     return info;
 }

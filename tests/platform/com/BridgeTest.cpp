@@ -33,10 +33,10 @@ private:
 const automation::ClassInfo &Knob::staticClassInfo()
 {
     static const automation::ClassInfo info = automation::ClassBuilder<Knob>("Knob")
-        .property("Level", &Knob::level, &Knob::setLevel).asDefault()
-        .method("Add", &Knob::Add, {"a", automation::opt("b", 10)})
-        .method("Clamp", &Knob::Clamp, {"Value"})
-        .method("Fail", &Knob::Fail)
+        .property<&Knob::level, &Knob::setLevel>("Level").asDefault()
+        .method<&Knob::Add>("Add", {"a", automation::opt("b", 10)})
+        .method<&Knob::Clamp>("Clamp", {"Value"})
+        .method<&Knob::Fail>("Fail")
         .build();
     return info;
 }

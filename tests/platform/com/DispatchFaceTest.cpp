@@ -40,8 +40,8 @@ private:
 const automation::ClassInfo &Dial::staticClassInfo()
 {
     static const automation::ClassInfo info = automation::ClassBuilder<Dial>("Dial")
-        .property("Level", &Dial::level, &Dial::setLevel).asDefault()
-        .method("Fail", &Dial::Fail)
+        .property<&Dial::level, &Dial::setLevel>("Level").asDefault()
+        .method<&Dial::Fail>("Fail")
         .build();
     return info;
 }

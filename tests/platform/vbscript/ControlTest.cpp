@@ -30,7 +30,7 @@ public:
 const automation::ClassInfo& Resetter::staticClassInfo()
 {
     static const automation::ClassInfo info =
-        automation::ClassBuilder<Resetter>(QStringLiteral("Resetter")).method(QStringLiteral("Go"), &Resetter::Go).build();
+        automation::ClassBuilder<Resetter>(QStringLiteral("Resetter")).method<&Resetter::Go>(QStringLiteral("Go")).build();
     return info;
 }
 
@@ -45,7 +45,7 @@ public:
 const automation::ClassInfo& Caller::staticClassInfo()
 {
     static const automation::ClassInfo info = automation::ClassBuilder<Caller>(QStringLiteral("Caller"))
-        .method(QStringLiteral("Fire"), &Caller::Fire, {"n"}).build();
+        .method<&Caller::Fire>(QStringLiteral("Fire"), {"n"}).build();
     return info;
 }
 

@@ -42,15 +42,15 @@ public:
 const automation::ClassInfo& Debugger::staticClassInfo()
 {
     static const automation::ClassInfo info = automation::ClassBuilder<Debugger>(QStringLiteral("ScriptEditor"))
-        .field(QStringLiteral("AllowDebug"), &Debugger::AllowDebug)
-        .field(QStringLiteral("Suspend"), &Debugger::Suspend)
-        .method(QStringLiteral("DebugVarsCount"), &Debugger::DebugVarsCount)
-        .property(QStringLiteral("DebugVarsName"), &Debugger::debugVarsName, {"Index"})
-        .property(QStringLiteral("DebugVarsValue"), &Debugger::debugVarsValue, &Debugger::setDebugVarsValue, {"Index"})
-        .method(QStringLiteral("DebugShow"), &Debugger::DebugShow, {"Name", "Kind", "Line"})
-        .method(QStringLiteral("DebugDoEvents"), &Debugger::DebugDoEvents)
-        .method(QStringLiteral("ShowDebugVars"), &Debugger::ShowDebugVars)
-        .method(QStringLiteral("DebugHide"), &Debugger::DebugHide)
+        .field<&Debugger::AllowDebug>(QStringLiteral("AllowDebug"))
+        .field<&Debugger::Suspend>(QStringLiteral("Suspend"))
+        .method<&Debugger::DebugVarsCount>(QStringLiteral("DebugVarsCount"))
+        .property<&Debugger::debugVarsName>(QStringLiteral("DebugVarsName"), {"Index"})
+        .property<&Debugger::debugVarsValue, &Debugger::setDebugVarsValue>(QStringLiteral("DebugVarsValue"), {"Index"})
+        .method<&Debugger::DebugShow>(QStringLiteral("DebugShow"), {"Name", "Kind", "Line"})
+        .method<&Debugger::DebugDoEvents>(QStringLiteral("DebugDoEvents"))
+        .method<&Debugger::ShowDebugVars>(QStringLiteral("ShowDebugVars"))
+        .method<&Debugger::DebugHide>(QStringLiteral("DebugHide"))
         .build();
     return info;
 }

@@ -40,16 +40,16 @@ void Host::Fail() const
 const ClassInfo& Host::staticClassInfo()
 {
     static const ClassInfo info = ClassBuilder<Host>(QStringLiteral("Host"))
-        .property(QStringLiteral("KeyName"), &Host::keyName, &Host::setKeyName).asDefault()
-        .method(QStringLiteral("Echo"), &Host::Echo)
-        .property(QStringLiteral("Count"), &Host::Count)
-        .method(QStringLiteral("Item"), &Host::Item, {"Index"})
-        .enumerator(QStringLiteral("NewEnum"), &Host::NewEnum)
-        .method(QStringLiteral("Clamp"), &Host::Clamp, {"Value"})
-        .method(QStringLiteral("Swap"), &Host::Swap, {"a", "b"})
-        .method(QStringLiteral("Fail"), &Host::Fail)
-        .method(QStringLiteral("Describe"), &Host::Describe, {opt("What")})
-        .method(QStringLiteral("Bump"), &Host::Bump, {"Value"})
+        .property<&Host::keyName, &Host::setKeyName>(QStringLiteral("KeyName")).asDefault()
+        .method<&Host::Echo>(QStringLiteral("Echo"))
+        .property<&Host::Count>(QStringLiteral("Count"))
+        .method<&Host::Item>(QStringLiteral("Item"), {"Index"})
+        .enumerator<&Host::NewEnum>(QStringLiteral("NewEnum"))
+        .method<&Host::Clamp>(QStringLiteral("Clamp"), {"Value"})
+        .method<&Host::Swap>(QStringLiteral("Swap"), {"a", "b"})
+        .method<&Host::Fail>(QStringLiteral("Fail"))
+        .method<&Host::Describe>(QStringLiteral("Describe"), {opt("What")})
+        .method<&Host::Bump>(QStringLiteral("Bump"), {"Value"})
         .build();
     return info;
 }
@@ -57,8 +57,8 @@ const ClassInfo& Host::staticClassInfo()
 const ClassInfo& Bag::staticClassInfo()
 {
     static const ClassInfo info = ClassBuilder<Bag>(QStringLiteral("Bag"))
-        .property(QStringLiteral("Count"), &Bag::Count)
-        .method(QStringLiteral("Item"), &Bag::Item, {"Index"}).asDefault()
+        .property<&Bag::Count>(QStringLiteral("Count"))
+        .method<&Bag::Item>(QStringLiteral("Item"), {"Index"}).asDefault()
         .build();
     return info;
 }

@@ -46,10 +46,10 @@ protected:
     template<class C>
     static automation::ClassBuilder<C> &addCollectionMembers(automation::ClassBuilder<C> &builder)
     {
-        builder.property(QStringLiteral("Count"), &C::Count)
-            .method(QStringLiteral("Item"), &C::Item, {"Item"})
+        builder.template property<&C::Count>(QStringLiteral("Count"))
+            .template method<&C::Item>(QStringLiteral("Item"), {"Item"})
             .asDefault()
-            .enumerator(QStringLiteral("_NewEnum"), &C::NewEnum)
+            .template enumerator<&C::NewEnum>(QStringLiteral("_NewEnum"))
             .hidden();
         return builder;
     }

@@ -9,10 +9,10 @@ using automation::opt;
 const automation::ClassInfo &ScriptError::staticClassInfo()
 {
     static const auto info = automation::ClassBuilder<ScriptError>(QStringLiteral("Error"))
-                                 .property(QStringLiteral("Description"), &ScriptError::Description)
+                                 .property<&ScriptError::Description>(QStringLiteral("Description"))
                                  .asDefault()
-                                 .property(QStringLiteral("Number"), &ScriptError::Number)
-                                 .property(QStringLiteral("Source"), &ScriptError::Source)
+                                 .property<&ScriptError::Number>(QStringLiteral("Number"))
+                                 .property<&ScriptError::Source>(QStringLiteral("Source"))
                                  .build();
     return info;
 }
@@ -46,12 +46,12 @@ const automation::ClassInfo &ScriptDBEngine::staticClassInfo()
     using E = ScriptDBEngine;
     static const auto info =
         automation::ClassBuilder<E>(QStringLiteral("DBEngine"))
-            .method(QStringLiteral("Workspaces"), &E::Workspaces, {"Item"})
+            .method<&E::Workspaces>(QStringLiteral("Workspaces"), {"Item"})
             .asDefault()
-            .method(QStringLiteral("CreateWorkspace"), &E::CreateWorkspace,
+            .method<&E::CreateWorkspace>(QStringLiteral("CreateWorkspace"),
                     {"Name", "UserName", "Password", opt("UseType", std::int32_t(2))})
-            .property(QStringLiteral("Version"), &E::Version)
-            .property(QStringLiteral("Errors"), &E::Errors)
+            .property<&E::Version>(QStringLiteral("Version"))
+            .property<&E::Errors>(QStringLiteral("Errors"))
             .build();
     return info;
 }

@@ -20,18 +20,18 @@ const automation::ClassInfo &ScriptDatabase::staticClassInfo()
     using D = ScriptDatabase;
     static const auto info =
         automation::ClassBuilder<D>(QStringLiteral("Database"))
-            .property(QStringLiteral("TableDefs"), &D::TableDefs)
+            .property<&D::TableDefs>(QStringLiteral("TableDefs"))
             .asDefault()
-            .property(QStringLiteral("Name"), &D::Name)
-            .property(QStringLiteral("Connect"), &D::Connect)
-            .property(QStringLiteral("Updatable"), &D::Updatable)
-            .method(QStringLiteral("Execute"), &D::Execute, {"Query", opt("Options", std::int32_t(0))})
-            .property(QStringLiteral("RecordsAffected"), &D::RecordsAffected)
-            .method(QStringLiteral("OpenRecordset"), &D::OpenRecordset,
+            .property<&D::Name>(QStringLiteral("Name"))
+            .property<&D::Connect>(QStringLiteral("Connect"))
+            .property<&D::Updatable>(QStringLiteral("Updatable"))
+            .method<&D::Execute>(QStringLiteral("Execute"), {"Query", opt("Options", std::int32_t(0))})
+            .property<&D::RecordsAffected>(QStringLiteral("RecordsAffected"))
+            .method<&D::OpenRecordset>(QStringLiteral("OpenRecordset"),
                     {"Name", opt("Type", std::int32_t(0)), opt("Options", std::int32_t(0)), opt("LockEdit", std::int32_t(0))})
-            .property(QStringLiteral("QueryDefs"), &D::QueryDefs)
-            .method(QStringLiteral("CreateQueryDef"), &D::CreateQueryDef, {opt("Name", QString()), opt("SQLText", QString())})
-            .method(QStringLiteral("Close"), &D::Close)
+            .property<&D::QueryDefs>(QStringLiteral("QueryDefs"))
+            .method<&D::CreateQueryDef>(QStringLiteral("CreateQueryDef"), {opt("Name", QString()), opt("SQLText", QString())})
+            .method<&D::Close>(QStringLiteral("Close"))
             .build();
     return info;
 }

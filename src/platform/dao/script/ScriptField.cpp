@@ -28,17 +28,17 @@ automation::Ref<ScriptProperties> ScriptField::Properties() const
 const automation::ClassInfo &ScriptField::staticClassInfo()
 {
     static const auto info = automation::ClassBuilder<ScriptField>(QStringLiteral("Field"))
-                                 .property(QStringLiteral("Value"), &ScriptField::Value, &ScriptField::setValue)
+                                 .property<&ScriptField::Value, &ScriptField::setValue>(QStringLiteral("Value"))
                                  .asDefault()
-                                 .property(QStringLiteral("Name"), &ScriptField::Name, &ScriptField::setName)
-                                 .property(QStringLiteral("Type"), &ScriptField::Type)
-                                 .property(QStringLiteral("Size"), &ScriptField::Size)
-                                 .property(QStringLiteral("OrdinalPosition"), &ScriptField::OrdinalPosition)
-                                 .property(QStringLiteral("SourceTable"), &ScriptField::SourceTable)
-                                 .property(QStringLiteral("SourceField"), &ScriptField::SourceField)
-                                 .property(QStringLiteral("Required"), &ScriptField::Required)
-                                 .property(QStringLiteral("DefaultValue"), &ScriptField::DefaultValue)
-                                 .property(QStringLiteral("Properties"), &ScriptField::Properties)
+                                 .property<&ScriptField::Name, &ScriptField::setName>(QStringLiteral("Name"))
+                                 .property<&ScriptField::Type>(QStringLiteral("Type"))
+                                 .property<&ScriptField::Size>(QStringLiteral("Size"))
+                                 .property<&ScriptField::OrdinalPosition>(QStringLiteral("OrdinalPosition"))
+                                 .property<&ScriptField::SourceTable>(QStringLiteral("SourceTable"))
+                                 .property<&ScriptField::SourceField>(QStringLiteral("SourceField"))
+                                 .property<&ScriptField::Required>(QStringLiteral("Required"))
+                                 .property<&ScriptField::DefaultValue>(QStringLiteral("DefaultValue"))
+                                 .property<&ScriptField::Properties>(QStringLiteral("Properties"))
                                  .build();
     return info;
 }

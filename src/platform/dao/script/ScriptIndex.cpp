@@ -5,11 +5,11 @@ namespace dao::script {
 const automation::ClassInfo &ScriptIndex::staticClassInfo()
 {
     static const auto info = automation::ClassBuilder<ScriptIndex>(QStringLiteral("Index"))
-                                 .property(QStringLiteral("Name"), &ScriptIndex::Name, &ScriptIndex::setName)
-                                 .property(QStringLiteral("Primary"), &ScriptIndex::Primary)
-                                 .property(QStringLiteral("Unique"), &ScriptIndex::Unique)
-                                 .property(QStringLiteral("Fields"), &ScriptIndex::Fields)
-                                 .property(QStringLiteral("Properties"), &ScriptIndex::Properties)
+                                 .property<&ScriptIndex::Name, &ScriptIndex::setName>(QStringLiteral("Name"))
+                                 .property<&ScriptIndex::Primary>(QStringLiteral("Primary"))
+                                 .property<&ScriptIndex::Unique>(QStringLiteral("Unique"))
+                                 .property<&ScriptIndex::Fields>(QStringLiteral("Fields"))
+                                 .property<&ScriptIndex::Properties>(QStringLiteral("Properties"))
                                  .build();
     return info;
 }
@@ -19,7 +19,7 @@ const automation::ClassInfo &ScriptIndexes::staticClassInfo()
     static const auto info = [] {
         automation::ClassBuilder<ScriptIndexes> builder(QStringLiteral("Indexes"));
         addCollectionMembers(builder);
-        builder.method(QStringLiteral("Refresh"), &ScriptIndexes::Refresh);
+        builder.method<&ScriptIndexes::Refresh>(QStringLiteral("Refresh"));
         return builder.build();
     }();
     return info;

@@ -12,10 +12,10 @@ automation::Variant ScriptProperty::Value() const
 const automation::ClassInfo &ScriptProperty::staticClassInfo()
 {
     static const auto info = automation::ClassBuilder<ScriptProperty>(QStringLiteral("Property"))
-                                 .property(QStringLiteral("Value"), &ScriptProperty::Value)
+                                 .property<&ScriptProperty::Value>(QStringLiteral("Value"))
                                  .asDefault()
-                                 .property(QStringLiteral("Name"), &ScriptProperty::Name)
-                                 .property(QStringLiteral("Type"), &ScriptProperty::Type)
+                                 .property<&ScriptProperty::Name>(QStringLiteral("Name"))
+                                 .property<&ScriptProperty::Type>(QStringLiteral("Type"))
                                  .build();
     return info;
 }

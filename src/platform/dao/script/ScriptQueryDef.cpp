@@ -13,15 +13,15 @@ const automation::ClassInfo &ScriptQueryDef::staticClassInfo()
 {
     static const auto info =
         automation::ClassBuilder<ScriptQueryDef>(QStringLiteral("QueryDef"))
-            .property(QStringLiteral("Name"), &ScriptQueryDef::Name, &ScriptQueryDef::setName)
-            .property(QStringLiteral("SQL"), &ScriptQueryDef::SQL, &ScriptQueryDef::setSQL)
-            .property(QStringLiteral("Type"), &ScriptQueryDef::Type)
-            .property(QStringLiteral("ReturnsRecords"), &ScriptQueryDef::ReturnsRecords)
-            .method(QStringLiteral("Execute"), &ScriptQueryDef::Execute, {automation::opt("Options", std::int32_t(0))})
-            .method(QStringLiteral("OpenRecordset"), &ScriptQueryDef::OpenRecordset,
+            .property<&ScriptQueryDef::Name, &ScriptQueryDef::setName>(QStringLiteral("Name"))
+            .property<&ScriptQueryDef::SQL, &ScriptQueryDef::setSQL>(QStringLiteral("SQL"))
+            .property<&ScriptQueryDef::Type>(QStringLiteral("Type"))
+            .property<&ScriptQueryDef::ReturnsRecords>(QStringLiteral("ReturnsRecords"))
+            .method<&ScriptQueryDef::Execute>(QStringLiteral("Execute"), {automation::opt("Options", std::int32_t(0))})
+            .method<&ScriptQueryDef::OpenRecordset>(QStringLiteral("OpenRecordset"),
                     {automation::opt("Type", std::int32_t(0)), automation::opt("Options", std::int32_t(0))})
-            .property(QStringLiteral("Fields"), &ScriptQueryDef::Fields)
-            .property(QStringLiteral("Properties"), &ScriptQueryDef::Properties)
+            .property<&ScriptQueryDef::Fields>(QStringLiteral("Fields"))
+            .property<&ScriptQueryDef::Properties>(QStringLiteral("Properties"))
             .build();
     return info;
 }
@@ -31,8 +31,8 @@ const automation::ClassInfo &ScriptQueryDefs::staticClassInfo()
     static const auto info = [] {
         automation::ClassBuilder<ScriptQueryDefs> builder(QStringLiteral("QueryDefs"));
         addCollectionMembers(builder);
-        builder.method(QStringLiteral("Refresh"), &ScriptQueryDefs::Refresh)
-            .method(QStringLiteral("Delete"), &ScriptQueryDefs::Delete, {"Name"});
+        builder.method<&ScriptQueryDefs::Refresh>(QStringLiteral("Refresh"))
+            .method<&ScriptQueryDefs::Delete>(QStringLiteral("Delete"), {"Name"});
         return builder.build();
     }();
     return info;

@@ -13,16 +13,16 @@ const automation::ClassInfo &ScriptTableDef::staticClassInfo()
 {
     static const auto info =
         automation::ClassBuilder<ScriptTableDef>(QStringLiteral("TableDef"))
-            .property(QStringLiteral("Name"), &ScriptTableDef::Name, &ScriptTableDef::setName)
-            .property(QStringLiteral("Attributes"), &ScriptTableDef::Attributes)
-            .property(QStringLiteral("Connect"), &ScriptTableDef::Connect)
-            .property(QStringLiteral("SourceTableName"), &ScriptTableDef::SourceTableName)
-            .property(QStringLiteral("RecordCount"), &ScriptTableDef::RecordCount)
-            .property(QStringLiteral("Fields"), &ScriptTableDef::Fields)
+            .property<&ScriptTableDef::Name, &ScriptTableDef::setName>(QStringLiteral("Name"))
+            .property<&ScriptTableDef::Attributes>(QStringLiteral("Attributes"))
+            .property<&ScriptTableDef::Connect>(QStringLiteral("Connect"))
+            .property<&ScriptTableDef::SourceTableName>(QStringLiteral("SourceTableName"))
+            .property<&ScriptTableDef::RecordCount>(QStringLiteral("RecordCount"))
+            .property<&ScriptTableDef::Fields>(QStringLiteral("Fields"))
             .asDefault()
-            .property(QStringLiteral("Indexes"), &ScriptTableDef::Indexes)
-            .property(QStringLiteral("Properties"), &ScriptTableDef::Properties)
-            .method(QStringLiteral("OpenRecordset"), &ScriptTableDef::OpenRecordset,
+            .property<&ScriptTableDef::Indexes>(QStringLiteral("Indexes"))
+            .property<&ScriptTableDef::Properties>(QStringLiteral("Properties"))
+            .method<&ScriptTableDef::OpenRecordset>(QStringLiteral("OpenRecordset"),
                     {automation::opt("Type", std::int32_t(0)), automation::opt("Options", std::int32_t(0))})
             .build();
     return info;
@@ -33,8 +33,8 @@ const automation::ClassInfo &ScriptTableDefs::staticClassInfo()
     static const auto info = [] {
         automation::ClassBuilder<ScriptTableDefs> builder(QStringLiteral("TableDefs"));
         addCollectionMembers(builder);
-        builder.method(QStringLiteral("Refresh"), &ScriptTableDefs::Refresh)
-            .method(QStringLiteral("Delete"), &ScriptTableDefs::Delete, {"Name"});
+        builder.method<&ScriptTableDefs::Refresh>(QStringLiteral("Refresh"))
+            .method<&ScriptTableDefs::Delete>(QStringLiteral("Delete"), {"Name"});
         return builder.build();
     }();
     return info;

@@ -44,20 +44,20 @@ const automation::ClassInfo &ScriptWorkspace::staticClassInfo()
     using W = ScriptWorkspace;
     static const auto info =
         automation::ClassBuilder<W>(QStringLiteral("Workspace"))
-            .method(QStringLiteral("Databases"), &W::Databases, {opt("Item")})
+            .method<&W::Databases>(QStringLiteral("Databases"), {opt("Item")})
             .asDefault()
-            .property(QStringLiteral("Name"), &W::Name)
-            .property(QStringLiteral("UserName"), &W::UserName)
-            .property(QStringLiteral("Type"), &W::Type)
-            .method(QStringLiteral("OpenDatabase"), &W::OpenDatabase,
+            .property<&W::Name>(QStringLiteral("Name"))
+            .property<&W::UserName>(QStringLiteral("UserName"))
+            .property<&W::Type>(QStringLiteral("Type"))
+            .method<&W::OpenDatabase>(QStringLiteral("OpenDatabase"),
                     {"Name", opt("Options"), opt("ReadOnly", false), opt("Connect", QString())})
             .returns(&ScriptDatabase::staticClassInfo)
-            .method(QStringLiteral("CreateDatabase"), &W::CreateDatabase,
+            .method<&W::CreateDatabase>(QStringLiteral("CreateDatabase"),
                     {"Name", opt("Locale", QString()), opt("Option", std::int32_t(0))})
-            .method(QStringLiteral("BeginTrans"), &W::BeginTrans)
-            .method(QStringLiteral("CommitTrans"), &W::CommitTrans, {opt("Options", std::int32_t(0))})
-            .method(QStringLiteral("Rollback"), &W::Rollback)
-            .method(QStringLiteral("Close"), &W::Close)
+            .method<&W::BeginTrans>(QStringLiteral("BeginTrans"))
+            .method<&W::CommitTrans>(QStringLiteral("CommitTrans"), {opt("Options", std::int32_t(0))})
+            .method<&W::Rollback>(QStringLiteral("Rollback"))
+            .method<&W::Close>(QStringLiteral("Close"))
             .build();
     return info;
 }

@@ -9,10 +9,10 @@ using namespace automation;
 const ClassInfo &Match::staticClassInfo()
 {
     static const ClassInfo info = ClassBuilder<Match>(QStringLiteral("IMatch2"))
-        .property(QStringLiteral("Value"), &Match::Value).asDefault()
-        .property(QStringLiteral("FirstIndex"), &Match::FirstIndex)
-        .property(QStringLiteral("Length"), &Match::Length)
-        .property(QStringLiteral("SubMatches"), &Match::subMatches).returns(&SubMatches::staticClassInfo)
+        .property<&Match::Value>(QStringLiteral("Value")).asDefault()
+        .property<&Match::FirstIndex>(QStringLiteral("FirstIndex"))
+        .property<&Match::Length>(QStringLiteral("Length"))
+        .property<&Match::subMatches>(QStringLiteral("SubMatches")).returns(&SubMatches::staticClassInfo)
         .build();
     return info;
 }

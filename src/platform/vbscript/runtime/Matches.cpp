@@ -10,9 +10,9 @@ using namespace automation;
 const ClassInfo &Matches::staticClassInfo()
 {
     static const ClassInfo info = ClassBuilder<Matches>(QStringLiteral("IMatchCollection2"))
-        .property(QStringLiteral("Item"), &Matches::Item, {"Index"}).asDefault().returns(&Match::staticClassInfo)
-        .property(QStringLiteral("Count"), &Matches::Count)
-        .enumerator(QStringLiteral("_NewEnum"), &Matches::NewEnum).hidden()
+        .property<&Matches::Item>(QStringLiteral("Item"), {"Index"}).asDefault().returns(&Match::staticClassInfo)
+        .property<&Matches::Count>(QStringLiteral("Count"))
+        .enumerator<&Matches::NewEnum>(QStringLiteral("_NewEnum")).hidden()
         .build();
     return info;
 }

@@ -74,13 +74,13 @@ qsizetype translateEscape(const QString &pattern, qsizetype i, QString &out)
 const ClassInfo &RegExp::staticClassInfo()
 {
     static const ClassInfo info = ClassBuilder<RegExp>(QStringLiteral("IRegExp2"))
-        .field(QStringLiteral("Pattern"), &RegExp::Pattern)
-        .field(QStringLiteral("IgnoreCase"), &RegExp::IgnoreCase)
-        .field(QStringLiteral("Global"), &RegExp::Global)
-        .field(QStringLiteral("Multiline"), &RegExp::Multiline)
-        .method(QStringLiteral("Test"), &RegExp::Test, {"sourceString"})
-        .method(QStringLiteral("Replace"), &RegExp::Replace, {"sourceString", "replaceVar"})
-        .method(QStringLiteral("Execute"), &RegExp::Execute, {"sourceString"}).returns(&Matches::staticClassInfo)
+        .field<&RegExp::Pattern>(QStringLiteral("Pattern"))
+        .field<&RegExp::IgnoreCase>(QStringLiteral("IgnoreCase"))
+        .field<&RegExp::Global>(QStringLiteral("Global"))
+        .field<&RegExp::Multiline>(QStringLiteral("Multiline"))
+        .method<&RegExp::Test>(QStringLiteral("Test"), {"sourceString"})
+        .method<&RegExp::Replace>(QStringLiteral("Replace"), {"sourceString", "replaceVar"})
+        .method<&RegExp::Execute>(QStringLiteral("Execute"), {"sourceString"}).returns(&Matches::staticClassInfo)
         .build();
     return info;
 }

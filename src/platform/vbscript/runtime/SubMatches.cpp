@@ -10,9 +10,9 @@ using namespace automation;
 const ClassInfo &SubMatches::staticClassInfo()
 {
     static const ClassInfo info = ClassBuilder<SubMatches>(QStringLiteral("ISubMatches"))
-        .property(QStringLiteral("Item"), &SubMatches::Item, {"Index"}).asDefault()
-        .property(QStringLiteral("Count"), &SubMatches::Count)
-        .enumerator(QStringLiteral("_NewEnum"), &SubMatches::NewEnum).hidden()
+        .property<&SubMatches::Item>(QStringLiteral("Item"), {"Index"}).asDefault()
+        .property<&SubMatches::Count>(QStringLiteral("Count"))
+        .enumerator<&SubMatches::NewEnum>(QStringLiteral("_NewEnum")).hidden()
         .build();
     return info;
 }

@@ -37,9 +37,9 @@ private:
 const automation::ClassInfo &Gauge::staticClassInfo()
 {
     static const automation::ClassInfo info = automation::ClassBuilder<Gauge>("Gauge")
-        .property("Level", &Gauge::level, &Gauge::setLevel).asDefault()
-        .method("Child", &Gauge::Child).id(0x60030002).returns(&Gauge::staticClassInfo)
-        .method("Fail", &Gauge::Fail).id(0x60030003)
+        .property<&Gauge::level, &Gauge::setLevel>("Level").asDefault()
+        .method<&Gauge::Child>("Child").id(0x60030002).returns(&Gauge::staticClassInfo)
+        .method<&Gauge::Fail>("Fail").id(0x60030003)
         .build();
     return info;
 }
