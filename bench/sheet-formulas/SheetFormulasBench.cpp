@@ -6,7 +6,8 @@
 //     arrays holding the same values, and reading and writing the same cells
 //     of the sheet's own cell store (so the ratio shows the engine's own cost);
 //  3. the cost of that change per formula it evaluates against a full
-//     Recalc's per formula.
+//     Recalc's per formula (the change repeated, as when an input cell is
+//     typed over; a cell's first change is printed beside it).
 // Goals: Recalc at most 20x the arrays; a change no dearer per formula than
 // a full Recalc.
 
@@ -90,6 +91,13 @@ int main(int argc, char **argv)
         recalcBeside = std::min(recalcBeside, bestSeconds([&] { grid.Recalc(); }, 1));
     }
     grid.setNumberRC(mid, 2, 1000);
+    // Those repeat one change, which runs the plan its first time kept; a
+    // cell changed for the first time walks the order (shown, not a goal).
+    double firstChange = 1e300;
+    for (int i = 1; i <= kRepeats; ++i) {
+        const double t = bestSeconds([&] { grid.setNumberRC(mid - i, 2, 1000); }, 1);
+        firstChange = std::min(firstChange, t / double(engine.lastEvaluationCount()));
+    }
 
     // The same expressions in compiled C++ over the same values in arrays.
     std::vector<double> a(kRows + 1), b(kRows + 1), c(kRows + 1), d(kRows + 1);
@@ -124,6 +132,8 @@ int main(int argc, char **argv)
     const qsizetype expectedB = 1 + kRows - mid + 1;
     std::printf("one change of B%d: %lld formulas evaluated (expected %lld) in %.4f s\n", mid,
                 static_cast<long long>(afterB), static_cast<long long>(expectedB), changeB);
+    std::printf("a cell's first change (walks the order): %.2f of a full Recalc per formula\n",
+                firstChange / (recalcBeside / double(fullCount)));
     std::printf("compiled C++ over arrays: %.6f s; over the sheet's cells: %.6f s (Recalc / cells = %.1fx)\n",
                 arrays, store, recalc / store);
     std::printf("results equal: %s\n", same ? "yes" : "NO");

@@ -1,9 +1,10 @@
 // Opens SELECT * FROM big (5 columns) in the data tab, count included, against
 // the sqlite3 shell printing the first 100 rows plus the count, at two sizes
 // (200 000 and 2 000 000 rows; 2 000 000 and 10 000 000 with --full; or the
-// sizes given). A running velmo has shown a window before it opens a data
-// tab, so one pane over a small table is shown first, untimed; the first
-// pane's own cost is printed beside. Goals: at most the shell's time from
+// sizes given). A running velmo has shown its SQL pane before a query runs in
+// it, so the pane (its data control and grid, kept from query to query) is
+// made and shown over a small table first, untimed; that first pane's own
+// cost is printed beside. Goals: at most the shell's time from
 // 2 000 000 rows, resident growth under 200 MiB, and the per-row cost
 // growing at most 1.5 times.
 
@@ -22,10 +23,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
+
+constexpr int kRounds = 5;
 
 struct Opened {
     double seconds = -1;
@@ -34,30 +39,39 @@ struct Opened {
     long growthMiB = 0;
 };
 
-// Shows the data tab of the query over the file, as the SQL pane does.
-Opened openDataTab(const QString &path)
+// The SQL pane's data tab: one data control and one grid, made once and
+// rebound to every query, as the pane keeps them.
+struct Pane {
+    DataControl control;
+    DataGrid grid;
+    Pane()
+    {
+        grid.setDataControl(&control);
+        grid.resize(800, 600);
+    }
+};
+
+// Shows the query over the file in the data tab, as the SQL pane does when
+// a query runs.
+Opened openDataTab(Pane &pane, const QString &path)
 {
     Opened opened;
     const long before = residentKiB();
     QElapsedTimer timer;
     timer.start();
-    DataControl control;
-    DataGrid grid;
-    grid.setDataControl(&control);
-    grid.resize(800, 600);
-    control.setDatabaseName(path);
-    control.setRecordSource(QStringLiteral("SELECT * FROM big"));
-    if (!control.Refresh()) {
-        std::printf("open failed: %s\n", qPrintable(control.LastError()));
+    pane.control.setDatabaseName(path);
+    pane.control.setRecordSource(QStringLiteral("SELECT * FROM big"));
+    if (!pane.control.Refresh()) {
+        std::printf("open failed: %s\n", qPrintable(pane.control.LastError()));
         return opened;
     }
-    grid.ReBind();
-    opened.count = control.RecordCount();
-    grid.show();
+    pane.grid.ReBind();
+    opened.count = pane.control.RecordCount();
+    pane.grid.show();
     QApplication::processEvents();
     opened.seconds = double(timer.nsecsElapsed()) / 1e9;
     opened.growthMiB = (residentKiB() - before) / 1024;
-    opened.fetched = control.model()->rowsFetched();
+    opened.fetched = pane.control.model()->rowsFetched();
     return opened;
 }
 
@@ -81,31 +95,46 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const std::vector<int> sizes = bench::sizes(argc, argv, {200000, 2000000}, {2000000, 10000000});
 
-    const double firstPane = openDataTab(connectBigTable(dir, 100)).seconds;
+    QElapsedTimer firstTimer;
+    firstTimer.start();
+    auto pane = std::make_unique<Pane>();
+    const double firstPane = openDataTab(*pane, connectBigTable(dir, 100)).seconds < 0
+        ? -1
+        : double(firstTimer.nsecsElapsed()) / 1e9;
     std::printf("first pane of the process (100 rows, untimed below): %.3f s\n", firstPane);
     bool ok = firstPane >= 0;
     std::vector<double> costs;
     for (int rows : sizes) {
         const QString path = connectBigTable(dir, rows);
-        const Opened ours = openDataTab(path);
-        const double theirs = shellSeconds(path);
-        std::printf("%d rows: data tab %.3f s (rows counted %lld, fetched %d), sqlite3 shell %.3f s, resident growth "
-                    "%ld MiB\n",
-                    rows, ours.seconds, static_cast<long long>(ours.count), ours.fetched, theirs, ours.growthMiB);
-        if (ours.seconds < 0 || theirs < 0 || ours.count != rows) {
+        // The two in alternation, the median of each, so that load from
+        // elsewhere on the machine falls on both alike; memory from the first.
+        const Opened first = openDataTab(*pane, path);
+        std::vector<double> oursTimes{first.seconds}, theirTimes{shellSeconds(path)};
+        for (int round = 1; round < kRounds; ++round) {
+            oursTimes.push_back(openDataTab(*pane, path).seconds);
+            theirTimes.push_back(shellSeconds(path));
+        }
+        const bool failed = std::any_of(oursTimes.begin(), oursTimes.end(), [](double t) { return t < 0; })
+            || std::any_of(theirTimes.begin(), theirTimes.end(), [](double t) { return t < 0; });
+        const double ours = bench::median(oursTimes), theirs = bench::median(theirTimes);
+        std::printf("%d rows: data tab %.3f s (median of %d; rows counted %lld, fetched %d), sqlite3 shell %.3f s, "
+                    "resident growth %ld MiB\n",
+                    rows, ours, kRounds, static_cast<long long>(first.count), first.fetched, theirs, first.growthMiB);
+        if (failed || first.count != rows) {
             std::printf("the data tab or the sqlite3 shell failed\n");
             return 2;
         }
-        costs.push_back(ours.seconds);
+        costs.push_back(ours);
         const QByteArray what = QByteArray::number(rows) + " rows: data tab, count included";
         // The goal holds from 2 000 000 rows; below, a process start is most of the shell's time.
         if (rows >= 2000000)
-            ok &= bench::result(what.constData(), "sqlite3 shell, 100 rows + count", ours.seconds / theirs, 1);
-        ok &= bench::result(what.constData(), "a resident-memory limit", double(ours.growthMiB), 200, " MiB");
+            ok &= bench::result(what.constData(), "sqlite3 shell, 100 rows + count", ours / theirs, 1);
+        ok &= bench::result(what.constData(), "a resident-memory limit", double(first.growthMiB), 200, " MiB");
     }
     if (sizes.size() == 2)
         ok &= bench::growth("data tab", sizes[0], costs[0], sizes[1], costs[1], 1.5);
     // The main window and its controls go before the application object does.
+    pane.reset();
     Globals::releaseAll();
     return ok ? 0 : 1;
 }

@@ -3,10 +3,10 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QSet>
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -65,16 +65,19 @@ void addInSortedOrder(KeyedTree &tree, const QString &owner, const QList<Child> 
     QTreeWidgetItem *parent = owner.isEmpty() ? nullptr : tree.find(owner);
     if (!owner.isEmpty() && !parent)
         return;
-    std::vector<int> order;
-    order.reserve(size_t(children.size()));
-    QSet<QString> keys;
-    keys.reserve(children.size());
-    for (int i = 0; i < children.size(); ++i) {
-        if (keys.contains(children[i].key))
-            continue;
-        keys.insert(children[i].key);
-        order.push_back(i);
-    }
+    // The first entry of each key, found by sorting the keys (cheaper than
+    // hashing them all: a form has hundreds of fields).
+    std::vector<int> order(size_t(children.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&children](int a, int b) {
+        const int c = children[a].key.compare(children[b].key);
+        return c < 0 || (c == 0 && a < b);
+    });
+    const auto repeated = std::unique(order.begin(), order.end(), [&children](int a, int b) {
+        return children[a].key == children[b].key;
+    });
+    order.erase(repeated, order.end());
+    std::sort(order.begin(), order.end()); // back to list order
     if (parent)
         std::stable_sort(order.begin(), order.end(), [&children](int a, int b) {
             return KeyedTree::compareTexts(children[a].text, children[b].text) < 0;

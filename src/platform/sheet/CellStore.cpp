@@ -1,24 +1,130 @@
 #include "CellStore.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace sheet {
 
+namespace {
 
+// Tiles come in chunks that double up to this many, so a small sheet takes
+// little and a large one allocates seldom.
+constexpr size_t kFirstChunk = 4;
+constexpr size_t kLargestChunk = 256;
 
-CellData CellStore::toData(const Slot &slot) const
+} // namespace
+
+CellStore::CellStore(const CellStore &other)
+    : m_count(other.m_count),
+      m_payloads(other.m_payloads),
+      m_freePayloads(other.m_freePayloads),
+      m_lastRow(other.m_lastRow),
+      m_lastCol(other.m_lastCol),
+      m_boundsDirty(other.m_boundsDirty)
+{
+    // Same tiles, same payload indexes: the side table is copied whole.
+    for (int b = 0; b < kBands; ++b) {
+        const std::vector<Tile *> &from = other.m_bands[size_t(b)];
+        std::vector<Tile *> &to = m_bands[size_t(b)];
+        to.assign(from.size(), nullptr);
+        for (size_t at = 0; at < from.size(); ++at)
+            if (from[at])
+                *(to[at] = newTile()) = *from[at];
+    }
+}
+
+CellStore::CellStore(CellStore &&other) noexcept
+    : m_bands(std::exchange(other.m_bands, {})),
+      m_chunks(std::exchange(other.m_chunks, {})),
+      m_chunkSize(std::exchange(other.m_chunkSize, 0)),
+      m_chunkUsed(std::exchange(other.m_chunkUsed, 0)),
+      m_freeTiles(std::exchange(other.m_freeTiles, {})),
+      m_count(std::exchange(other.m_count, 0)),
+      m_payloads(std::exchange(other.m_payloads, {})),
+      m_freePayloads(std::exchange(other.m_freePayloads, {})),
+      m_lastRow(std::exchange(other.m_lastRow, 0)),
+      m_lastCol(std::exchange(other.m_lastCol, 0)),
+      m_boundsDirty(std::exchange(other.m_boundsDirty, false))
+{
+}
+
+CellStore &CellStore::operator=(const CellStore &other)
+{
+    if (this != &other)
+        *this = CellStore(other);
+    return *this;
+}
+
+CellStore &CellStore::operator=(CellStore &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_bands = std::exchange(other.m_bands, {});
+    m_chunks = std::exchange(other.m_chunks, {});
+    m_chunkSize = std::exchange(other.m_chunkSize, 0);
+    m_chunkUsed = std::exchange(other.m_chunkUsed, 0);
+    m_freeTiles = std::exchange(other.m_freeTiles, {});
+    m_count = std::exchange(other.m_count, 0);
+    m_payloads = std::exchange(other.m_payloads, {});
+    m_freePayloads = std::exchange(other.m_freePayloads, {});
+    m_lastRow = std::exchange(other.m_lastRow, 0);
+    m_lastCol = std::exchange(other.m_lastCol, 0);
+    m_boundsDirty = std::exchange(other.m_boundsDirty, false);
+    return *this;
+}
+
+CellStore::~CellStore() = default;
+
+CellStore::Tile *CellStore::newTile()
+{
+    if (!m_freeTiles.empty()) {
+        Tile *tile = m_freeTiles.back();
+        m_freeTiles.pop_back();
+        *tile = Tile();
+        return tile;
+    }
+    if (m_chunkUsed == m_chunkSize) {
+        m_chunkSize = m_chunks.empty() ? kFirstChunk : std::min(m_chunkSize * 2, kLargestChunk);
+        m_chunks.push_back(std::make_unique<Tile[]>(m_chunkSize));
+        m_chunkUsed = 0;
+    }
+    return &m_chunks.back()[m_chunkUsed++];
+}
+
+void CellStore::releaseTiles()
+{
+    for (auto &band : m_bands)
+        std::vector<Tile *>().swap(band);
+    m_chunks.clear();
+    m_chunkSize = m_chunkUsed = 0;
+    m_freeTiles.clear();
+    m_count = 0;
+}
+
+uint32_t &CellStore::payloadIndex(int row, int col)
+{
+    const unsigned r0 = unsigned(row - 1), c0 = unsigned(col - 1);
+    return tileOf(r0, c0)->payload[slotIndex(r0, c0)];
+}
+
+const CellStore::Payload &CellStore::payloadOf(int row, int col) const
+{
+    const unsigned r0 = unsigned(row - 1), c0 = unsigned(col - 1);
+    return m_payloads[tileOf(r0, c0)->payload[slotIndex(r0, c0)]];
+}
+
+CellData CellStore::toData(const Slot &slot, uint32_t payload) const
 {
     CellData d;
     d.format = slot.format;
     d.validation = slot.validation;
     d.value.type = slot.type;
+    d.value.number = slot.number;
     if (slot.flags & HasPayload) {
-        const Payload &p = m_payloads[slot.payload];
+        const Payload &p = m_payloads[payload];
         d.value.text = p.text;
-        d.value.number = p.number;
         d.formula = p.formula;
-    } else if (slot.type == ValueType::Number || slot.type == ValueType::Boolean) {
-        d.value.number = slot.number;
     }
     return d;
 }
@@ -34,84 +140,93 @@ uint32_t CellStore::allocPayload()
     return uint32_t(m_payloads.size() - 1);
 }
 
-void CellStore::releasePayload(Slot &slot)
+void CellStore::releasePayload(int row, int col, Slot &slot)
 {
     if (!(slot.flags & HasPayload))
         return;
-    m_payloads[slot.payload] = Payload();
-    m_freePayloads.push_back(slot.payload);
-    slot.flags &= ~HasPayload;
+    const uint32_t index = payloadIndex(row, col);
+    m_payloads[index] = Payload();
+    m_freePayloads.push_back(index);
+    slot.flags &= uint8_t(~(HasPayload | HasFormula | HasText));
     slot.number = 0;
 }
 
-void CellStore::fillSlot(Slot &slot, const CellValue &value, const QString &formula)
+void CellStore::dropText(int row, int col, Slot &slot)
+{
+    payloadOf(row, col).text = QString();
+    slot.flags &= uint8_t(~HasText);
+}
+
+void CellStore::fillSlot(int row, int col, Slot &slot, const CellValue &value, const QString &formula)
 {
     const bool needsPayload = !formula.isEmpty() || value.type == ValueType::Text || value.type == ValueType::Error;
     if (!needsPayload) {
-        releasePayload(slot);
+        releasePayload(row, col, slot);
         slot.number = (value.type == ValueType::Number || value.type == ValueType::Boolean) ? value.number : 0;
     } else {
         if (!(slot.flags & HasPayload)) {
-            slot.payload = allocPayload();
+            payloadIndex(row, col) = allocPayload();
             slot.flags |= HasPayload;
         }
-        Payload &p = m_payloads[slot.payload];
+        Payload &p = payloadOf(row, col);
         p.text = value.text;
         p.formula = formula;
-        p.number = value.number;
+        slot.number = value.number;
+        slot.flags = uint8_t((slot.flags & ~(HasFormula | HasText)) | (formula.isEmpty() ? 0 : HasFormula)
+                             | (value.text.isNull() ? 0 : HasText));
     }
     slot.type = value.type;
 }
 
-const CellStore::Slot *CellStore::find(int row, int col) const
+CellStore::Slot *CellStore::obtain(int row, int col)
 {
-    const auto it = m_blocks.constFind(blockKey(row, col));
-    if (it == m_blocks.cend())
+    if (!isValidCell(row, col))
         return nullptr;
-    const int i = slotIndex(row, col);
-    return (it->used & (1u << i)) ? &it->cells[i] : nullptr;
-}
-
-CellStore::Slot *CellStore::find(int row, int col)
-{
-    const auto it = m_blocks.find(blockKey(row, col));
-    if (it == m_blocks.end())
-        return nullptr;
-    const int i = slotIndex(row, col);
-    return (it->used & (1u << i)) ? &it->cells[i] : nullptr;
-}
-
-CellStore::Slot &CellStore::obtain(int row, int col)
-{
-    Block &block = m_blocks[blockKey(row, col)];
-    const int i = slotIndex(row, col);
-    if (!(block.used & (1u << i))) {
-        block.used |= uint8_t(1u << i);
-        block.cells[i] = Slot();
+    const unsigned r0 = unsigned(row - 1), c0 = unsigned(col - 1);
+    std::vector<Tile *> &band = m_bands[c0 >> kTileShift];
+    const size_t at = r0 >> kTileShift;
+    if (at >= band.size())
+        band.resize(at + 1, nullptr);
+    Tile *&tile = band[at];
+    if (!tile)
+        tile = newTile();
+    Slot &slot = tile->cells[slotIndex(r0, c0)];
+    if (!(slot.flags & Stored)) {
+        slot = Slot();
+        slot.flags = Stored;
+        ++tile->used;
         ++m_count;
     }
-    return block.cells[i];
+    return &slot;
 }
 
 void CellStore::erase(int row, int col)
 {
-    const auto it = m_blocks.find(blockKey(row, col));
-    if (it == m_blocks.end())
+    Slot *slot = find(row, col);
+    if (!slot)
         return;
-    const int i = slotIndex(row, col);
-    if (!(it->used & (1u << i)))
-        return;
-    releasePayload(it->cells[i]);
-    it->used &= uint8_t(~(1u << i));
+    releasePayload(row, col, *slot);
+    *slot = Slot();
     --m_count;
-    if (it->used == 0)
-        m_blocks.erase(it);
+    const unsigned r0 = unsigned(row - 1), c0 = unsigned(col - 1);
+    std::vector<Tile *> &band = m_bands[c0 >> kTileShift];
+    Tile *&tile = band[r0 >> kTileShift];
+    if (--tile->used == 0) {
+        m_freeTiles.push_back(tile);
+        tile = nullptr;
+        while (!band.empty() && !band.back())
+            band.pop_back();
+    }
 }
 
 CellData CellStore::cell(int row, int col) const
 {
-    const Slot *slot = find(row, col);
-    return slot ? toData(*slot) : CellData();
+    const unsigned r0 = unsigned(row - 1), c0 = unsigned(col - 1);
+    const Tile *tile = tileOf(r0, c0);
+    if (!tile)
+        return CellData();
+    const int i = slotIndex(r0, c0);
+    return (tile->cells[i].flags & Stored) ? toData(tile->cells[i], tile->payload[i]) : CellData();
 }
 
 CellValue CellStore::value(int row, int col) const
@@ -121,66 +236,28 @@ CellValue CellStore::value(int row, int col) const
         return CellValue();
     if (!(slot->flags & HasPayload))
         return {slot->type, slot->number, {}};
-    const Payload &p = m_payloads[slot->payload];
-    return {slot->type, p.number, p.text};
-}
-
-bool CellStore::numberOrEmpty(int row, int col, double &out) const
-{
-    const Slot *slot = find(row, col);
-    if (!slot || slot->type == ValueType::Empty) {
-        out = 0;
-        return true;
-    }
-    if (slot->type != ValueType::Number)
-        return false;
-    out = (slot->flags & HasPayload) ? m_payloads[slot->payload].number : slot->number;
-    return true;
-}
-
-CellStore::Slot *CellStore::formulaSlot(int row, int col)
-{
-    Slot *slot = find(row, col);
-    if (!slot || !(slot->flags & HasPayload) || m_payloads[slot->payload].formula.isEmpty())
-        return nullptr;
-    return slot;
+    return {slot->type, slot->number, payloadOf(row, col).text};
 }
 
 void CellStore::setFormulaValue(int row, int col, const CellValue &value)
 {
-    if (Slot *slot = formulaSlot(row, col)) {
-        Payload &p = m_payloads[slot->payload];
-        p.text = value.text;
-        p.number = value.number;
-        slot->type = value.type;
-    }
-}
-
-void CellStore::setFormulaNumber(int row, int col, double value)
-{
-    if (Slot *slot = formulaSlot(row, col)) {
-        Payload &p = m_payloads[slot->payload];
-        if (!p.text.isNull())
-            p.text = QString();
-        p.number = value;
-        slot->type = ValueType::Number;
-    }
-}
-
-double CellStore::number(int row, int col) const
-{
-    const Slot *slot = find(row, col);
-    if (!slot || (slot->type != ValueType::Number && slot->type != ValueType::Boolean))
-        return 0;
-    return (slot->flags & HasPayload) ? m_payloads[slot->payload].number : slot->number;
+    Slot *slot = find(row, col);
+    if (!slot || !(slot->flags & HasFormula))
+        return;
+    payloadOf(row, col).text = value.text;
+    slot->flags = uint8_t((slot->flags & ~HasText) | (value.text.isNull() ? 0 : HasText));
+    slot->number = value.number;
+    slot->type = value.type;
 }
 
 void CellStore::setNumber(int row, int col, double value)
 {
-    Slot &slot = obtain(row, col);
-    releasePayload(slot);
-    slot.number = value;
-    slot.type = ValueType::Number;
+    Slot *slot = obtain(row, col);
+    if (!slot)
+        return;
+    releasePayload(row, col, *slot);
+    slot->number = value;
+    slot->type = ValueType::Number;
     noteContent(row, col);
 }
 
@@ -190,7 +267,10 @@ void CellStore::setContent(int row, int col, const CellValue &value, const QStri
         clearContent(row, col);
         return;
     }
-    fillSlot(obtain(row, col), value, formula);
+    Slot *slot = obtain(row, col);
+    if (!slot)
+        return;
+    fillSlot(row, col, *slot, value, formula);
     noteContent(row, col);
 }
 
@@ -200,10 +280,12 @@ void CellStore::setCell(int row, int col, const CellData &data)
         remove(row, col);
         return;
     }
-    Slot &slot = obtain(row, col);
-    fillSlot(slot, data.value, data.formula);
-    slot.format = data.format;
-    slot.validation = data.validation;
+    Slot *slot = obtain(row, col);
+    if (!slot)
+        return;
+    fillSlot(row, col, *slot, data.value, data.formula);
+    slot->format = data.format;
+    slot->validation = data.validation;
     if (data.hasContent())
         noteContent(row, col);
     else
@@ -214,8 +296,10 @@ void CellStore::setFormat(int row, int col, uint32_t format)
 {
     if (format == 0 && !find(row, col))
         return;
-    obtain(row, col).format = format;
-    dropIfBlank(row, col);
+    if (Slot *slot = obtain(row, col)) {
+        slot->format = format;
+        dropIfBlank(row, col);
+    }
 }
 
 uint32_t CellStore::format(int row, int col) const
@@ -228,8 +312,10 @@ void CellStore::setValidation(int row, int col, uint16_t rule)
 {
     if (rule == 0 && !find(row, col))
         return;
-    obtain(row, col).validation = rule;
-    dropIfBlank(row, col);
+    if (Slot *slot = obtain(row, col)) {
+        slot->validation = rule;
+        dropIfBlank(row, col);
+    }
 }
 
 void CellStore::clearContent(int row, int col)
@@ -237,7 +323,7 @@ void CellStore::clearContent(int row, int col)
     Slot *slot = find(row, col);
     if (!slot)
         return;
-    releasePayload(*slot);
+    releasePayload(row, col, *slot);
     slot->type = ValueType::Empty;
     slot->number = 0;
     noteRemoved(row, col);
@@ -263,8 +349,7 @@ void CellStore::dropIfBlank(int row, int col)
 void CellStore::clear()
 {
     static_assert(sizeof(Slot) == 16, "a cell slot is meant to stay 16 bytes");
-    m_blocks.clear();
-    m_count = 0;
+    releaseTiles();
     m_payloads.clear();
     m_freePayloads.clear();
     m_lastRow = m_lastCol = 0;
@@ -289,7 +374,7 @@ int CellStore::lastRow() const
 {
     if (m_boundsDirty) {
         m_lastRow = m_lastCol = 0;
-        visitSlots([&](int r, int c, const Slot &slot) {
+        visitSlots([&](int r, int c, const Slot &slot, uint32_t) {
             if (slot.type == ValueType::Empty && !(slot.flags & HasPayload))
                 return;
             m_lastRow = std::max(m_lastRow, r);
@@ -318,55 +403,75 @@ int CellStore::lastColForRow(int row) const
 
 void CellStore::forEach(const std::function<void(int, int, const CellData &)> &visit) const
 {
-    visitSlots([&](int r, int c, const Slot &slot) { visit(r, c, toData(slot)); });
+    visitSlots([&](int r, int c, const Slot &slot, uint32_t payload) { visit(r, c, toData(slot, payload)); });
 }
 
 void CellStore::forEachIn(const CellArea &area, const std::function<void(int, int, const CellData &)> &visit) const
 {
-    const qint64 areaCells = qint64(area.rowCount()) * area.colCount();
-    if (areaCells <= m_count) {
-        for (int r = area.r1; r <= area.r2; ++r)
-            for (int c = area.c1; c <= area.c2; ++c)
-                if (const Slot *slot = find(r, c))
-                    visit(r, c, toData(*slot));
+    if (m_count == 0 || !isValidArea(area))
+        return;
+    const int b1 = (area.c1 - 1) >> kTileShift, b2 = (area.c2 - 1) >> kTileShift;
+    size_t deepest = 0;
+    for (int b = b1; b <= b2; ++b)
+        deepest = std::max(deepest, m_bands[size_t(b)].size());
+    const int lastRow = std::min(area.r2, int(deepest) * kTileRows);
+    if (lastRow < area.r1)
+        return;
+    // Row by row through the tiles when that is not much more than the stored
+    // cells; else the stored cells of the area, sorted.
+    const qint64 steps = qint64(lastRow - area.r1 + 1) * (b2 - b1 + 1);
+    if (steps <= 4 * qint64(m_count) + 1024) {
+        for (int r = area.r1; r <= lastRow; ++r) {
+            const unsigned r0 = unsigned(r - 1);
+            for (int b = b1; b <= b2; ++b) {
+                const Tile *tile = tileOf(r0, unsigned(b * kTileCols));
+                if (!tile)
+                    continue;
+                const int c1 = std::max(area.c1, b * kTileCols + 1), c2 = std::min(area.c2, (b + 1) * kTileCols);
+                for (int c = c1; c <= c2; ++c) {
+                    const int i = slotIndex(r0, unsigned(c - 1));
+                    if (tile->cells[i].flags & Stored)
+                        visit(r, c, toData(tile->cells[i], tile->payload[i]));
+                }
+            }
+        }
         return;
     }
     std::vector<uint32_t> keys;
-    visitSlots([&](int r, int c, const Slot &) {
+    visitSlots([&](int r, int c, const Slot &, uint32_t) {
         if (area.contains(r, c))
             keys.push_back(key(r, c));
     });
     std::sort(keys.begin(), keys.end());
     for (uint32_t k : keys)
-        visit(rowOf(k), colOf(k), toData(*find(rowOf(k), colOf(k))));
+        visit(rowOf(k), colOf(k), cell(rowOf(k), colOf(k)));
 }
 
 void CellStore::remap(const std::function<std::optional<std::pair<int, int>>(int, int)> &target)
 {
     // Payloads stay where they are; only the slots move.
-    std::vector<std::tuple<int, int, Slot>> moved;
+    std::vector<std::tuple<int, int, Slot, uint32_t>> moved;
     moved.reserve(size_t(m_count));
     std::vector<uint32_t> dropped;
-    visitSlots([&](int r, int c, const Slot &slot) {
+    visitSlots([&](int r, int c, const Slot &slot, uint32_t payload) {
         const auto to = target(r, c);
         if (!to || !isValidCell(to->first, to->second)) {
             if (slot.flags & HasPayload)
-                dropped.push_back(slot.payload);
+                dropped.push_back(payload);
             return;
         }
-        moved.emplace_back(to->first, to->second, slot);
+        moved.emplace_back(to->first, to->second, slot, payload);
     });
     for (uint32_t p : dropped) {
         m_payloads[p] = Payload();
         m_freePayloads.push_back(p);
     }
-    m_blocks.clear();
-    m_count = 0;
-    for (const auto &[r, c, slot] : moved) {
-        Slot &place = obtain(r, c);
-        if (place.flags & HasPayload) // two cells moved onto one place: the later one wins
-            releasePayload(place);
-        place = slot;
+    releaseTiles();
+    for (const auto &[r, c, slot, payload] : moved) {
+        Slot *place = obtain(r, c);
+        releasePayload(r, c, *place); // two cells moved onto one place: the later one wins
+        *place = slot;
+        payloadIndex(r, c) = payload;
     }
     m_boundsDirty = true;
 }

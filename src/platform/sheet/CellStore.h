@@ -3,48 +3,69 @@
 #include "CellArea.h"
 #include "CellValue.h"
 
-#include <QHash>
-
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace sheet {
 
-// Key of a block of neighbouring cells, with a cheap hash:
-// Qt's general integer hash costs more than the lookup itself.
-struct BlockKey {
-    uint32_t value;
-    BlockKey(uint32_t v) : value(v) {}
-    operator uint32_t() const { return value; }
-};
-inline size_t qHash(BlockKey key, size_t seed = 0)
-{
-    const size_t h = (size_t(key.value) ^ seed) * 0x9E3779B97F4A7C15ULL;
-    return h ^ (h >> 29);
-}
-
-// The sparse cells of one sheet. Cells live in blocks of 8 neighbouring cells
-// (4 rows x 2 columns), kept in a hash by block; a cell costs one 16-byte slot, and
-// texts and formulas live in a side table, so a numeric cell carries no string
-// at all. Blank cells (no value, default format, no rule) are not stored and
-// empty blocks are dropped, which keeps the 256 x 65536 extent free.
+// The sparse cells of one sheet. Cells live in tiles of 4 rows x 4 columns;
+// each band of 4 columns keeps a table of its tiles indexed by row, so
+// reaching a cell is a couple of array indexings and no hashing (formula
+// evaluation reads cells at that rate). A cell costs one 16-byte slot plus a
+// 4-byte payload index; texts and formulas live in a side table, so a numeric
+// cell carries no string, and a formula cell keeps its computed number in its
+// slot. Blank cells (no value, default format, no rule) are not stored, empty
+// tiles are given back, and tables grow only as far down as cells are stored,
+// which keeps the 256 x 65536 extent free.
 class CellStore {
 public:
+    CellStore() = default;
+    CellStore(const CellStore &other);
+    CellStore(CellStore &&other) noexcept;
+    CellStore &operator=(const CellStore &other);
+    CellStore &operator=(CellStore &&other) noexcept;
+    ~CellStore();
+
     CellData cell(int row, int col) const;
     // The value alone (for a formula cell its last computed value).
     CellValue value(int row, int col) const;
     // The number of a cell that is empty (0) or holds a number; false for any
     // other value. The formula engine's short way reads cells so.
-    bool numberOrEmpty(int row, int col, double &out) const;
+    Q_ALWAYS_INLINE bool numberOrEmpty(int row, int col, double &out) const
+    {
+        const Slot *slot = find(row, col);
+        if (!slot || slot->type == ValueType::Empty) {
+            out = 0;
+            return true;
+        }
+        out = slot->number;
+        return slot->type == ValueType::Number;
+    }
     // Stores the computed value of a formula cell; the formula stays. Does
     // nothing for a cell without formula.
     void setFormulaValue(int row, int col, const CellValue &value);
-    void setFormulaNumber(int row, int col, double value);
+    Q_ALWAYS_INLINE void setFormulaNumber(int row, int col, double value)
+    {
+        Slot *slot = find(row, col);
+        if (!slot || !(slot->flags & HasFormula))
+            return;
+        if (slot->flags & HasText)
+            dropText(row, col, *slot);
+        slot->number = value;
+        slot->type = ValueType::Number;
+    }
     bool contains(int row, int col) const { return find(row, col) != nullptr; }
 
     // Fast paths for plain numbers: the format and rule of the cell stay.
-    double number(int row, int col) const;
+    double number(int row, int col) const
+    {
+        const Slot *slot = find(row, col);
+        return slot && (slot->type == ValueType::Number || slot->type == ValueType::Boolean) ? slot->number : 0;
+    }
     void setNumber(int row, int col, double value);
 
     // Replaces value and formula; the format and rule stay.
@@ -64,7 +85,7 @@ public:
     int lastCol() const;
     int lastColForRow(int row) const;
 
-    // Visits every stored cell (in no particular order).
+    // Visits every stored cell (band of columns by band, each band top to bottom).
     void forEach(const std::function<void(int row, int col, const CellData &)> &visit) const;
     // Visits the stored cells inside an area, in row-major order.
     void forEachIn(const CellArea &area, const std::function<void(int row, int col, const CellData &)> &visit) const;
@@ -77,65 +98,100 @@ public:
     static int colOf(uint32_t k) { return int(k & 0xFF) + 1; }
 
 private:
-    enum SlotFlag : uint8_t { HasPayload = 1 };
+    enum SlotFlag : uint8_t {
+        Stored = 1,     // the slot holds a cell
+        HasPayload = 2, // text and/or formula in the side table
+        HasFormula = 4,
+        HasText = 8, // the payload's text is not null
+    };
+    // A slot left unused is all zero: it reads as an empty cell.
     struct Slot {
-        union {
-            double number;
-            uint32_t payload;
-        };
+        double number = 0; // also the computed number of a formula cell
         uint32_t format = 0;
         uint16_t validation = 0;
         ValueType type = ValueType::Empty;
         uint8_t flags = 0;
-        Slot() : number(0) {}
     };
     struct Payload {
         QString text;
         QString formula;
-        double number = 0;
     };
 
-    // A block is a tile of 4 rows x 2 columns: dense sheets fill it, and a
-    // single column or row of data still uses half or a quarter of it.
-    static constexpr int kTileRows = 4;
-    static constexpr int kTileCols = 2;
-    static constexpr int kBlockSize = kTileRows * kTileCols;
-    struct Block {
-        uint8_t used = 0; // bit n: slot n holds a cell
-        Slot cells[kBlockSize];
+    // A tile of 4 rows x 4 columns: dense sheets fill it, and a single column
+    // or row of data still uses a quarter of it.
+    static constexpr int kTileShift = 2;
+    static constexpr int kTileRows = 1 << kTileShift;
+    static constexpr int kTileCols = 1 << kTileShift;
+    static constexpr int kTileSize = kTileRows * kTileCols;
+    static constexpr int kBands = kMaxCol / kTileCols;
+    struct Tile {
+        Slot cells[kTileSize];
+        uint32_t payload[kTileSize] = {}; // side-table index of a slot with HasPayload
+        uint8_t used = 0;                 // stored slots
     };
-    static uint32_t blockKey(int row, int col)
+    static int slotIndex(unsigned r0, unsigned c0) { return int((r0 & (kTileRows - 1)) << kTileShift | (c0 & (kTileCols - 1))); }
+
+    Q_ALWAYS_INLINE const Tile *tileOf(unsigned r0, unsigned c0) const
     {
-        return uint32_t(row - 1) / kTileRows << 7 | uint32_t(col - 1) / kTileCols;
+        if (c0 >= unsigned(kMaxCol))
+            return nullptr;
+        const std::vector<Tile *> &band = m_bands[c0 >> kTileShift];
+        const size_t at = r0 >> kTileShift;
+        return at < band.size() ? band[at] : nullptr;
     }
-    static int slotIndex(int row, int col) { return (row - 1) % kTileRows * kTileCols + (col - 1) % kTileCols; }
-    static int slotRow(uint32_t bk, int i) { return int(bk >> 7) * kTileRows + i / kTileCols + 1; }
-    static int slotCol(uint32_t bk, int i) { return int(bk & 0x7F) * kTileCols + i % kTileCols + 1; }
-
-    const Slot *find(int row, int col) const;
-    Slot *find(int row, int col);
-    Slot &obtain(int row, int col);
-    Slot *formulaSlot(int row, int col); // the slot of a formula cell, else null
+    Tile *tileOf(unsigned r0, unsigned c0) { return const_cast<Tile *>(std::as_const(*this).tileOf(r0, c0)); }
+    Q_ALWAYS_INLINE const Slot *find(int row, int col) const
+    {
+        const unsigned r0 = unsigned(row - 1), c0 = unsigned(col - 1);
+        const Tile *tile = tileOf(r0, c0);
+        if (!tile)
+            return nullptr;
+        const Slot *slot = &tile->cells[slotIndex(r0, c0)];
+        return (slot->flags & Stored) ? slot : nullptr;
+    }
+    Q_ALWAYS_INLINE Slot *find(int row, int col) { return const_cast<Slot *>(std::as_const(*this).find(row, col)); }
+    // The slot of a cell, stored anew when missing; null outside the sheet.
+    Slot *obtain(int row, int col);
+    // The payload index of a stored cell's slot.
+    uint32_t &payloadIndex(int row, int col);
+    Payload &payloadOf(int row, int col) { return m_payloads[payloadIndex(row, col)]; }
+    const Payload &payloadOf(int row, int col) const;
+    void dropText(int row, int col, Slot &slot);
     void erase(int row, int col);
-    // Visits every stored cell as (row, col, slot).
+    Tile *newTile();
+    void releaseTiles();
+    // Visits every stored cell as (row, col, slot, payload index).
     template <typename F>
     void visitSlots(F &&visit) const
     {
-        for (auto it = m_blocks.cbegin(); it != m_blocks.cend(); ++it)
-            for (int i = 0; i < kBlockSize; ++i)
-                if (it->used & (1u << i))
-                    visit(slotRow(it.key(), i), slotCol(it.key(), i), it->cells[i]);
+        for (int b = 0; b < kBands; ++b) {
+            const std::vector<Tile *> &band = m_bands[size_t(b)];
+            for (size_t at = 0; at < band.size(); ++at) {
+                const Tile *tile = band[at];
+                if (!tile)
+                    continue;
+                for (int i = 0; i < kTileSize; ++i)
+                    if (tile->cells[i].flags & Stored)
+                        visit(int(at) * kTileRows + (i >> kTileShift) + 1, b * kTileCols + (i & (kTileCols - 1)) + 1,
+                              tile->cells[i], tile->payload[i]);
+            }
+        }
     }
 
-    CellData toData(const Slot &slot) const;
-    void fillSlot(Slot &slot, const CellValue &value, const QString &formula);
-    void releasePayload(Slot &slot);
+    CellData toData(const Slot &slot, uint32_t payload) const;
+    void fillSlot(int row, int col, Slot &slot, const CellValue &value, const QString &formula);
+    void releasePayload(int row, int col, Slot &slot);
     uint32_t allocPayload();
     void noteContent(int row, int col);
     void noteRemoved(int row, int col);
     void dropIfBlank(int row, int col);
 
-    QHash<BlockKey, Block> m_blocks;
+    std::array<std::vector<Tile *>, kBands> m_bands;
+    // Tiles are carved out of chunks (no allocation per tile); freed tiles are reused.
+    std::vector<std::unique_ptr<Tile[]>> m_chunks;
+    size_t m_chunkSize = 0;
+    size_t m_chunkUsed = 0;
+    std::vector<Tile *> m_freeTiles;
     qsizetype m_count = 0;
     std::vector<Payload> m_payloads;
     std::vector<uint32_t> m_freePayloads;

@@ -1,9 +1,12 @@
 #include "CellText.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sheet {
@@ -56,54 +59,100 @@ QString groupThousands(const QString &digits)
     return out;
 }
 
-// Formats the number part of one section: "0", "0.00", "#,##0.00", "0%", "0.00E+00".
-QString formatNumber(double v, QString fmt)
+// One section of a number format, taken apart once: "0", "0.00",
+// "#,##0.00", "0%", "0.00E+00", a date or time pattern, or literal text.
+struct Section {
+    bool date = false;
+    QString dateFormat; // the QDateTime pattern of a date section
+    bool literal = false; // no digits part: the section's text is shown
+    QString text;         // that text
+    QString prefix, suffix; // literal text around the digits ("$", quoted text; "_)" padding dropped)
+    bool percent = false;
+    bool exponent = false;
+    int decimals = 0;
+    int requiredDecimals = 0; // places up to the last "0"; later "#" places drop their zeros
+    bool grouped = false;
+    bool zeroWhole = true; // a whole part of 0 is shown ("0.5", not ".5")
+};
+
+Section numberSection(QString fmt)
 {
-    QString prefix, suffix;
-    // Literal text around the digits ("$", quoted text, "_)" padding) is kept simply.
+    Section s;
     static const QRegularExpression digitsPart(QStringLiteral("[#0?,.%E+\\-]+"));
     const auto m = digitsPart.match(fmt);
-    if (!m.hasMatch())
-        return fmt.remove(u'"');
-    prefix = fmt.left(m.capturedStart()).remove(u'"').remove(u'\\');
-    suffix = fmt.mid(m.capturedEnd()).remove(u'"').remove(u'\\');
+    if (!m.hasMatch()) {
+        s.literal = true;
+        s.text = fmt.remove(u'"');
+        return s;
+    }
+    s.prefix = fmt.left(m.capturedStart()).remove(u'"').remove(u'\\');
+    s.suffix = fmt.mid(m.capturedEnd()).remove(u'"').remove(u'\\');
     static const QRegularExpression padding(QStringLiteral("_."));
-    suffix.remove(padding);
-    prefix.remove(padding);
-    QString core = m.captured();
-    const bool percent = core.contains(u'%');
-    if (percent)
-        v *= 100;
+    s.suffix.remove(padding);
+    s.prefix.remove(padding);
+    const QString core = m.captured();
+    s.percent = core.contains(u'%');
     const qsizetype ePos = core.indexOf(u'E');
+    const qsizetype dot = core.indexOf(u'.');
     if (ePos >= 0) {
-        const qsizetype dot = core.indexOf(u'.');
-        const int decimals = dot >= 0 && dot < ePos ? int(ePos - dot - 1) : 0;
-        QString s = QString::number(v, 'E', decimals);
+        s.exponent = true;
+        s.decimals = dot >= 0 && dot < ePos ? int(ePos - dot - 1) : 0;
+        return s;
+    }
+    if (dot >= 0)
+        for (qsizetype i = dot + 1; i < core.size() && (core[i] == u'0' || core[i] == u'#'); ++i) {
+            ++s.decimals;
+            if (core[i] == u'0')
+                s.requiredDecimals = s.decimals;
+        }
+    s.grouped = core.contains(u',');
+    s.zeroWhole = core.left(dot < 0 ? core.size() : dot).contains(u'0');
+    s.suffix.remove(u'%');
+    return s;
+}
+
+QString formatNumber(double v, const Section &s)
+{
+    if (s.literal)
+        return s.text;
+    if (s.percent)
+        v *= 100;
+    if (s.exponent) {
+        QString text = QString::number(v, 'E', s.decimals);
         // Two-digit exponent as spreadsheets write it: 1.23E+05
-        const qsizetype e = s.indexOf(u'E');
-        QString exp = s.mid(e + 2);
+        const qsizetype e = text.indexOf(u'E');
+        QString exp = text.mid(e + 2);
         while (exp.size() > 2 && exp.startsWith(u'0'))
             exp.remove(0, 1);
-        return prefix + s.left(e + 2) + exp + suffix;
+        return s.prefix + text.left(e + 2) + exp + (s.percent ? QStringLiteral("%") : QString()) + s.suffix;
     }
-    const qsizetype dot = core.indexOf(u'.');
-    int decimals = 0;
-    if (dot >= 0)
-        for (qsizetype i = dot + 1; i < core.size() && (core[i] == u'0' || core[i] == u'#'); ++i)
-            ++decimals;
-    const bool grouped = core.contains(u',');
-    QString s = QString::number(std::fabs(v), 'f', decimals);
-    QString whole = s.section(u'.', 0, 0);
-    const QString frac = s.section(u'.', 1);
-    if (whole == QLatin1String("0") && !core.left(dot < 0 ? core.size() : dot).contains(u'0'))
+    const QString digits = QString::number(std::fabs(v), 'f', s.decimals);
+    const qsizetype point = digits.indexOf(u'.');
+    QString whole = point < 0 ? digits : digits.left(point);
+    if (!s.zeroWhole && whole == QLatin1String("0"))
         whole.clear();
-    if (grouped)
+    if (s.grouped)
         whole = groupThousands(whole);
-    QString text = whole + (decimals > 0 ? u'.' + frac : QString());
-    static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
-    if (v < 0 && text.contains(nonZero))
-        text.prepend(u'-');
-    return prefix + text + (percent ? QStringLiteral("%") : QString()) + suffix.remove(u'%');
+    QString text = s.prefix;
+    text.reserve(s.prefix.size() + digits.size() + whole.size() / 3 + s.suffix.size() + 3);
+    const bool negative = v < 0 && std::any_of(digits.cbegin(), digits.cend(), [](QChar c) {
+        return c >= u'1' && c <= u'9';
+    });
+    if (negative)
+        text += u'-';
+    text += whole;
+    if (s.decimals > 0) {
+        text += u'.';
+        if (point >= 0) {
+            QStringView fraction = QStringView(digits).mid(point + 1);
+            while (fraction.size() > s.requiredDecimals && fraction.endsWith(u'0'))
+                fraction.chop(1);
+            text += fraction;
+        }
+    }
+    if (s.percent)
+        text += u'%';
+    return text + s.suffix;
 }
 
 bool dateFormat(const QString &fmt)
@@ -115,13 +164,9 @@ bool dateFormat(const QString &fmt)
         || f.contains(u'h');
 }
 
-QString formatDate(double serial, const QString &fmt)
+// The QDateTime pattern of a date or time section.
+QString datePattern(const QString &fmt)
 {
-    const QDate base(1899, 12, 30);
-    const double whole = std::floor(serial);
-    const QDate date = base.addDays(qint64(whole));
-    const int seconds = int(std::lround((serial - whole) * 86400.0)) % 86400;
-    const QTime time = QTime(0, 0).addSecs(seconds);
     QString f = fmt;
     f.remove(u'"');
     const bool ampm = f.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive);
@@ -155,7 +200,47 @@ QString formatDate(double serial, const QString &fmt)
             lastWasHour = false;
         i += run;
     }
-    return QLocale::c().toString(QDateTime(date, time), out);
+    return out;
+}
+
+QString formatDate(double serial, const Section &s)
+{
+    const QDate base(1899, 12, 30);
+    const double whole = std::floor(serial);
+    const QDate date = base.addDays(qint64(whole));
+    const int seconds = int(std::lround((serial - whole) * 86400.0)) % 86400;
+    const QTime time = QTime(0, 0).addSecs(seconds);
+    return QLocale::c().toString(QDateTime(date, time), s.dateFormat);
+}
+
+// A number format's sections (positive;negative;zero), taken apart once per
+// format text: a sheet shows thousands of cells in a handful of formats.
+const QList<Section> &sections(const QString &numberFormat)
+{
+    // Neighbouring cells mostly share a format: the last one is at hand.
+    thread_local QString lastFormat;
+    thread_local QList<Section> lastSections;
+    if (!lastSections.isEmpty() && numberFormat == lastFormat)
+        return lastSections;
+    thread_local QHash<QString, QList<Section>> parsed;
+    lastFormat = numberFormat;
+    auto it = parsed.constFind(numberFormat);
+    if (it != parsed.cend())
+        return lastSections = *it;
+    if (parsed.size() >= 256)
+        parsed.clear();
+    QList<Section> list;
+    for (const QString &text : numberFormat.split(u';')) {
+        Section s;
+        if (dateFormat(text)) {
+            s.date = true;
+            s.dateFormat = datePattern(text);
+        } else {
+            s = numberSection(text);
+        }
+        list.append(s);
+    }
+    return lastSections = *parsed.insert(numberFormat, list);
 }
 
 } // namespace
@@ -171,19 +256,18 @@ QString CellText::display(const CellValue &value, const QString &numberFormat)
     }
     if (numberFormat.isEmpty() || numberFormat.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         return general(value.number);
-    // Sections: positive;negative;zero
-    const QStringList sections = numberFormat.split(u';');
-    QString fmt = sections[0];
+    const QList<Section> &parts = sections(numberFormat);
+    const Section *section = &parts[0];
     double v = value.number;
-    if (v < 0 && sections.size() > 1) {
-        fmt = sections[1];
+    if (v < 0 && parts.size() > 1) {
+        section = &parts[1];
         v = -v;
-    } else if (v == 0 && sections.size() > 2) {
-        fmt = sections[2];
+    } else if (v == 0 && parts.size() > 2) {
+        section = &parts[2];
     }
-    if (dateFormat(fmt))
-        return formatDate(v, fmt);
-    return formatNumber(v, fmt);
+    if (section->date)
+        return formatDate(v, *section);
+    return formatNumber(v, *section);
 }
 
 QString CellText::entry(const CellData &cell)

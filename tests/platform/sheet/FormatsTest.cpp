@@ -1,5 +1,7 @@
 #include "SheetTestSupport.h"
 
+#include "sheet/CellText.h"
+
 using namespace sheet;
 
 TEST(Formats, FontSizeGetsTwentiethsAndSetsPoints)
@@ -107,4 +109,46 @@ TEST(Formats, RowAndColumnSizes)
     grid.setColHidden(1, true);
     EXPECT_EQ(grid.ColWidthTwips(1), 0);
     expectSheetError(SheetError::InvalidArgument, [&] { grid.setRowHeight(0, 100); });
+}
+
+// Number formats are taken apart once per format text and kept: every
+// section, literal text, padding, percent, exponent, grouping and date
+// pattern shows as before, also when formats alternate from cell to cell.
+TEST(Formats, NumberFormatsShowValues)
+{
+    struct Case {
+        const char *format;
+        double value;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"0", 2.5, "3"},
+        {"0.00", 1234.5678, "1234.57"},
+        {"#,##0.00", 1234567.891, "1,234,567.89"},
+        {"#,##0.00", -1234.5, "-1,234.50"},
+        {"0.0", -0.04, "0.0"},
+        {"0%", 0.256, "26%"},
+        {"0.00%", -0.5, "-50.00%"},
+        {"0.00E+00", 123456, "1.23E+05"},
+        {"0.0E+00%", 0.5, "5.0E+01%"},
+        {"#.##", 0.5, ".5"},
+        {"#.##", 2, "2."},
+        {"0.0#", 1.25, "1.25"},
+        {"0.0#", 1.5, "1.5"},
+        {"#,##0.##", 1234.5, "1,234.5"},
+        {"\"$\"#,##0.00_);(\"$\"#,##0.00)", 1234.5, "$1,234.50"},
+        {"\"$\"#,##0.00_);(\"$\"#,##0.00)", -1234.5, "($1,234.50)"},
+        {"0.00;[neg]0.00;\"zero\"", 0, "zero"},
+        {"0 \"units\"", 12, "12 units"},
+        {"\"none\"", 5, "none"},
+        {"m/d/yyyy", 45000, "3/15/2023"},
+        {"yyyy-mm-dd hh:mm", 45000.75, "2023-03-15 18:00"},
+        {"h:mm AM/PM", 0.25, "6:00 AM"},
+        {"General", 1.0 / 3, "0.333333333"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case &c : cases) {
+            EXPECT_EQ(sheet::CellText::display(sheet::CellValue::fromNumber(c.value), QString::fromUtf8(c.format)), QString::fromUtf8(c.shown))
+                << c.format << " " << c.value;
+        }
 }

@@ -182,6 +182,50 @@ TEST(FormulaRecalc, ChangesAfterAFullRecalcReachExactlyTheirDependents)
     EXPECT_EQ(g.NumberRC(20, 3), 310);
 }
 
+// The same cells changing again run what the first change found; a formula
+// added meanwhile is found too.
+TEST(FormulaRecalc, RepeatedChangesOfTheSameCellStayExact)
+{
+    F1Book g;
+    g.setAutoRecalc(false);
+    for (int r = 1; r <= 100; ++r) {
+        g.setNumberRC(r, 1, 1);
+        g.setFormulaRC(r, 2, r == 1 ? QStringLiteral("A1") : QStringLiteral("B%1+A%2").arg(r - 1).arg(r));
+        g.setFormulaRC(r, 3, QStringLiteral("A%1*2").arg(r));
+    }
+    g.setAutoRecalc(true);
+    g.Recalc();
+
+    const struct {
+        const char *entry; // typed into A50
+        qsizetype evaluated;
+        const char *b100; // text of B100
+        const char *c50;
+    } cases[] = {
+        {"2", 51 + 1, "101", "4"},
+        {"3", 51 + 1, "102", "6"},
+        {"x", 51 + 1, "#VALUE!", "#VALUE!"}, // the long way through the same steps
+        {"x", 51 + 1, "#VALUE!", "#VALUE!"},
+        {"1", 51 + 1, "100", "2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        g.setEntryRC(50, 1, QString::fromUtf8(c.entry));
+        EXPECT_EQ(engine().lastEvaluationCount(), c.evaluated);
+        EXPECT_EQ(g.TextRC(100, 2), QString::fromUtf8(c.b100));
+        EXPECT_EQ(g.TextRC(50, 3), QString::fromUtf8(c.c50));
+    }
+
+    g.setFormulaRC(70, 4, "B70*10"); // a new reader of the chain
+    g.Recalc();
+    for (int value : {5, 6}) {
+        g.setNumberRC(50, 1, value);
+        EXPECT_EQ(engine().lastEvaluationCount(), 51 + 1 + 1);
+        EXPECT_EQ(g.NumberRC(70, 4), (69 + value) * 10);
+        EXPECT_EQ(g.NumberRC(100, 2), 99 + value);
+    }
+}
+
 TEST(FormulaRecalc, LongChainsNeedNoDeepRecursion)
 {
     F1Book g;

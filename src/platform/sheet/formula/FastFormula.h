@@ -2,11 +2,10 @@
 
 #include "FormulaNode.h"
 
-#include <vector>
+#include "../CellStore.h"
 
-namespace sheet {
-class CellStore;
-}
+#include <cmath>
+#include <vector>
 
 namespace sheet::formula {
 
@@ -24,16 +23,28 @@ public:
     // The result, or false when the tree must be evaluated instead.
     bool run(const CellStore &cells, double &result) const { return run(m_ops.data(), m_ops.size(), cells, result); }
 
+    // An operation of the program. An operation whose right operand is a
+    // single number or cell carries it itself (`A1*2+B1` is three operations,
+    // not five), which saves most of the dispatching.
     struct Op {
-        enum Code : uint8_t { Number, Cell, Add, Subtract, Multiply, Divide, Negate };
+        enum Code : uint8_t {
+            Number, Cell, Negate,
+            Add, Subtract, Multiply, Divide,             // both operands on the stack
+            AddNumber, SubtractNumber, MultiplyNumber, DivideNumber, // right operand `number`
+            AddCell, SubtractCell, MultiplyCell, DivideCell,         // right operand the cell
+        };
         Code code;
-        int row;
-        int col;
-        double number;
+        union {
+            double number;
+            struct {
+                int row;
+                int col;
+            } cell;
+        };
     };
     const std::vector<Op> &ops() const { return m_ops; }
     // Runs a program copied elsewhere (a recalculation keeps all of them in one block).
-    static bool run(const Op *ops, size_t count, const CellStore &cells, double &result);
+    static inline bool run(const Op *ops, size_t count, const CellStore &cells, double &result);
 
 private:
     static constexpr int kMaxStack = 16;
@@ -41,5 +52,69 @@ private:
 
     std::vector<Op> m_ops;
 };
+
+Q_ALWAYS_INLINE bool FastFormula::run(const Op *ops, size_t count, const CellStore &cells, double &result)
+{
+    if (count == 0)
+        return false;
+    double stack[kMaxStack + 1];
+    // A program starts with an operand: taken before the loop, which saves a
+    // dispatch on every formula.
+    if (ops->code == Op::Number)
+        stack[0] = ops->number;
+    else if (ops->code != Op::Cell || !cells.numberOrEmpty(ops->cell.row, ops->cell.col, stack[0]))
+        return false;
+    int top = 0;
+    double operand;
+    for (const Op *end = ops++ + count; ops != end; ++ops) {
+        const Op &op = *ops;
+        switch (op.code) {
+        case Op::Number: stack[++top] = op.number; break;
+        case Op::Cell:
+            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, stack[++top]))
+                return false; // texts, Booleans, errors: the tree knows what to do
+            break;
+        case Op::Negate: stack[top] = -stack[top]; break;
+        case Op::Add: --top; stack[top] += stack[top + 1]; break;
+        case Op::Subtract: --top; stack[top] -= stack[top + 1]; break;
+        case Op::Multiply: --top; stack[top] *= stack[top + 1]; break;
+        case Op::Divide:
+            if (stack[top] == 0)
+                return false;
+            --top;
+            stack[top] /= stack[top + 1];
+            break;
+        case Op::AddNumber: stack[top] += op.number; break;
+        case Op::SubtractNumber: stack[top] -= op.number; break;
+        case Op::MultiplyNumber: stack[top] *= op.number; break;
+        case Op::DivideNumber:
+            if (op.number == 0)
+                return false;
+            stack[top] /= op.number;
+            break;
+        case Op::AddCell:
+        case Op::SubtractCell:
+        case Op::MultiplyCell:
+        case Op::DivideCell:
+            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand))
+                return false;
+            switch (op.code) {
+            case Op::AddCell: stack[top] += operand; break;
+            case Op::SubtractCell: stack[top] -= operand; break;
+            case Op::MultiplyCell: stack[top] *= operand; break;
+            default:
+                if (operand == 0)
+                    return false;
+                stack[top] /= operand;
+                break;
+            }
+            break;
+        }
+    }
+    if (top != 0)
+        return false;
+    result = stack[0];
+    return std::isfinite(result);
+}
 
 } // namespace sheet::formula

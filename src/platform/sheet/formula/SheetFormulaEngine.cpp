@@ -12,6 +12,7 @@
 #include "../Workbook.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace sheet::formula {
 
@@ -213,43 +214,70 @@ SheetFormulaEngine::withFormulas(const BookState &st, const std::vector<CellKey>
     return out;
 }
 
-void SheetFormulaEngine::evaluate(Workbook &book, const std::vector<std::pair<CellKey, const Compiled *>> &order,
-                                  const QSet<CellKey> &circular, const BookState *sweep,
-                                  const std::vector<uint32_t> *positions)
-{
-    const WorkbookCellSource source(book);
-    int sheetNo = 0;
-    CellStore *cells = nullptr;
-    const size_t count = positions ? positions->size() : order.size();
-    for (size_t i = 0; i < count; ++i) {
-        const size_t at = positions ? (*positions)[i] : i;
-        const auto &[key, compiled] = order[at];
+// Evaluates formulas of an evaluation order one at a time, by position.
+// Evaluates formulas of an evaluation order one at a time, by position.
+class SheetFormulaEngine::Evaluation {
+public:
+    Evaluation(Workbook &book, const std::vector<std::pair<CellKey, const Compiled *>> &order,
+               const QSet<CellKey> &circular)
+        : m_book(book), m_source(book), m_order(order), m_circular(circular), m_anyCircular(!circular.isEmpty())
+    {
+    }
+
+    // The formula `key` at position `n`, whose short-way program (a copy of
+    // it) is `ops`.
+    Q_ALWAYS_INLINE void operator()(CellKey key, size_t n, const FastFormula::Op *ops, size_t count)
+    {
         const int s = keySheet(key), row = keyRow(key), col = keyCol(key);
-        if (s != sheetNo) {
-            if (!book.hasSheet(s))
-                continue;
-            sheetNo = s;
-            cells = &book.sheet(s).cells;
+        if (s != m_sheetNo) {
+            if (!m_book.hasSheet(s))
+                return;
+            m_sheetNo = s;
+            m_cells = &m_book.sheet(s).cells;
         }
-        const bool isCircular = !circular.isEmpty() && circular.contains(key);
+        const bool isCircular = m_anyCircular && m_circular.contains(key);
         double number;
-        if (!isCircular
-            && (sweep ? FastFormula::run(sweep->fullOps.data() + sweep->fullOpStart[at],
-                                         sweep->fullOpStart[at + 1] - sweep->fullOpStart[at], *cells, number)
-                      : compiled->fast.run(*cells, number))) {
-            cells->setFormulaNumber(row, col, number == 0 ? 0.0 : number);
-            continue;
+        if (!isCircular && FastFormula::run(ops, count, *m_cells, number)) {
+            m_cells->setFormulaNumber(row, col, number == 0 ? 0.0 : number);
+            return;
         }
+        const Compiled *compiled = m_order[n].second;
         CellValue value;
         if (isCircular)
             value = CellValue::fromError(circularError());
         else if (!compiled->tree)
             value = CellValue::fromError(errors::name);
         else
-            value = FormulaEvaluator(source, s, row, col).evaluate(*compiled->tree);
-        cells->setFormulaValue(row, col, value);
+            value = FormulaEvaluator(m_source, s, row, col).evaluate(*compiled->tree);
+        m_cells->setFormulaValue(row, col, value);
     }
-    m_lastEvaluated = qsizetype(count);
+
+private:
+    Workbook &m_book;
+    const WorkbookCellSource m_source;
+    const std::vector<std::pair<CellKey, const Compiled *>> &m_order;
+    const QSet<CellKey> &m_circular;
+    const bool m_anyCircular;
+    int m_sheetNo = 0;
+    CellStore *m_cells = nullptr;
+};
+
+void SheetFormulaEngine::evaluate(Workbook &book, const std::vector<std::pair<CellKey, const Compiled *>> &order,
+                                  const QSet<CellKey> &circular, const BookState *sweep)
+{
+    Evaluation evaluateAt(book, order, circular);
+    if (sweep) {
+        const FastFormula::Op *ops = sweep->fullOps.data();
+        const BookState::Step *steps = sweep->fullSteps.data();
+        for (size_t n = 0; n < order.size(); ++n)
+            evaluateAt(order[n].first, n, ops + steps[n].ops, steps[n + 1].ops - steps[n].ops);
+    } else {
+        for (size_t n = 0; n < order.size(); ++n) {
+            const auto &ops = order[n].second->fast.ops();
+            evaluateAt(order[n].first, n, ops.data(), ops.size());
+        }
+    }
+    m_lastEvaluated = qsizetype(order.size());
 }
 
 void SheetFormulaEngine::buildFullOrder(BookState &st)
@@ -258,62 +286,114 @@ void SheetFormulaEngine::buildFullOrder(BookState &st)
     QHash<CellKey, std::vector<CellKey>> readers;
     st.fullOrder = withFormulas(st, st.graph.orderAll(&st.fullCircular, &readers));
     st.fullOps.clear();
-    st.fullOpStart.clear();
+    st.fullSteps.clear();
+    st.fullReaders.clear();
     st.fullPosition.clear();
     st.fullPosition.reserve(qsizetype(st.fullOrder.size()));
     for (const auto &entry : st.fullOrder) {
-        st.fullPosition.insert(entry.first, uint32_t(st.fullOpStart.size()));
-        st.fullOpStart.push_back(uint32_t(st.fullOps.size()));
+        st.fullPosition.insert(entry.first, uint32_t(st.fullSteps.size()));
+        st.fullSteps.push_back({uint32_t(st.fullOps.size()), 0});
         const auto &ops = entry.second->fast.ops();
         st.fullOps.insert(st.fullOps.end(), ops.begin(), ops.end());
     }
-    st.fullOpStart.push_back(uint32_t(st.fullOps.size()));
-    st.fullReaderStart.clear();
-    st.fullReaders.clear();
-    for (const auto &entry : st.fullOrder) {
-        st.fullReaderStart.push_back(uint32_t(st.fullReaders.size()));
-        if (const auto direct = readers.constFind(entry.first); direct != readers.cend())
+    st.fullSteps.push_back({uint32_t(st.fullOps.size()), 0});
+    for (size_t i = 0; i < st.fullOrder.size(); ++i) {
+        st.fullSteps[i].readers = uint32_t(st.fullReaders.size());
+        if (const auto direct = readers.constFind(st.fullOrder[i].first); direct != readers.cend())
             for (CellKey reader : *direct)
                 if (const auto it = st.fullPosition.constFind(reader); it != st.fullPosition.cend())
                     st.fullReaders.push_back(*it);
     }
-    st.fullReaderStart.push_back(uint32_t(st.fullReaders.size()));
-    st.reached.assign(st.fullOrder.size(), 0);
+    st.fullSteps.back().readers = uint32_t(st.fullReaders.size());
+    st.reached.assign((st.fullOrder.size() + 63) / 64, 0);
+    st.planRoots.clear();
+    st.planPositions.clear();
+    st.plan.clear();
+    st.planOps.clear();
     st.fullOrderValid = true;
 }
 
-std::vector<uint32_t> SheetFormulaEngine::dependantsInFullOrder(BookState &st, const std::vector<CellKey> &roots) const
+void SheetFormulaEngine::evaluateDependants(Workbook &book, BookState &st, const std::vector<CellKey> &roots)
 {
-    std::vector<uint32_t> found;
+    std::vector<uint32_t> rootPositions;
+    rootPositions.reserve(roots.size());
     for (CellKey root : roots)
-        if (const auto it = st.fullPosition.constFind(root); it != st.fullPosition.cend() && !st.reached[*it]) {
-            st.reached[*it] = 1;
-            found.push_back(*it);
-        }
-    for (size_t i = 0; i < found.size(); ++i) {
-        const uint32_t at = found[i];
-        for (uint32_t r = st.fullReaderStart[at]; r < st.fullReaderStart[at + 1]; ++r) {
-            const uint32_t reader = st.fullReaders[r];
-            if (!st.reached[reader]) {
-                st.reached[reader] = 1;
-                found.push_back(reader);
-            }
-        }
+        if (const auto it = st.fullPosition.constFind(root); it != st.fullPosition.cend())
+            rootPositions.push_back(*it);
+    std::sort(rootPositions.begin(), rootPositions.end());
+    rootPositions.erase(std::unique(rootPositions.begin(), rootPositions.end()), rootPositions.end());
+    Evaluation evaluateAt(book, st.fullOrder, st.fullCircular);
+    if (!st.planPositions.empty() && rootPositions == st.planRoots) {
+        if (st.plan.empty())
+            makePlan(st);
+        const BookState::PlanStep *steps = st.plan.data();
+        const FastFormula::Op *ops = st.planOps.data();
+        const size_t count = st.plan.size() - 1;
+        for (size_t i = 0; i < count; ++i)
+            evaluateAt(steps[i].key, steps[i].position, ops + steps[i].ops, steps[i + 1].ops - steps[i].ops);
+        m_lastEvaluated = qsizetype(count);
+        return;
     }
-    // Ascending positions: sorted when few, else read off the marks in order.
-    if (found.size() * 16 < st.reached.size()) {
-        std::sort(found.begin(), found.end());
-        for (uint32_t at : found)
-            st.reached[at] = 0;
-    } else {
-        found.clear();
-        for (uint32_t at = 0; at < st.reached.size(); ++at)
-            if (st.reached[at]) {
-                st.reached[at] = 0;
-                found.push_back(at);
-            }
+
+    // The full order puts every formula after what it reads, so one pass up
+    // the positions evaluates each reached formula after its precedents and
+    // marks its readers, which stand further up, on the way.
+    st.planRoots = std::move(rootPositions);
+    st.planPositions.clear();
+    st.plan.clear();
+    st.planOps.clear();
+    m_lastEvaluated = 0;
+    if (st.planRoots.empty())
+        return;
+    uint64_t *marks = st.reached.data();
+    for (uint32_t at : st.planRoots)
+        marks[at >> 6] |= uint64_t(1) << (at & 63);
+    size_t last = st.planRoots.back();
+    const BookState::Step *steps = st.fullSteps.data();
+    const uint32_t *readers = st.fullReaders.data();
+    const FastFormula::Op *ops = st.fullOps.data();
+    st.planPositions.reserve(st.fullOrder.size() / 8);
+    // The word being walked stays in a register: readers landing in it are
+    // added there, later ones are marked in memory.
+    size_t word = st.planRoots.front() >> 6;
+    uint64_t bits = marks[word];
+    for (;;) {
+        if (!bits) {
+            marks[word] = 0;
+            if (++word > last >> 6)
+                break;
+            bits = marks[word];
+            continue;
+        }
+        const size_t at = word << 6 | size_t(std::countr_zero(bits));
+        bits &= bits - 1;
+        for (uint32_t r = steps[at].readers; r < steps[at + 1].readers; ++r) {
+            const size_t reader = readers[r];
+            if (reader <= at) // never so without circular chains; keeps the marks clean regardless
+                continue;
+            if (reader >> 6 == word)
+                bits |= uint64_t(1) << (reader & 63);
+            else
+                marks[reader >> 6] |= uint64_t(1) << (reader & 63);
+            last = std::max(last, reader);
+        }
+        st.planPositions.push_back(uint32_t(at));
+        evaluateAt(st.fullOrder[at].first, at, ops + steps[at].ops, steps[at + 1].ops - steps[at].ops);
     }
-    return found;
+    m_lastEvaluated = qsizetype(st.planPositions.size());
+}
+
+void SheetFormulaEngine::makePlan(BookState &st) const
+{
+    st.plan.clear();
+    st.plan.reserve(st.planPositions.size() + 1);
+    st.planOps.clear();
+    for (uint32_t at : st.planPositions) {
+        st.plan.push_back({st.fullOrder[at].first, at, uint32_t(st.planOps.size())});
+        st.planOps.insert(st.planOps.end(), st.fullOps.begin() + st.fullSteps[at].ops,
+                          st.fullOps.begin() + st.fullSteps[at + 1].ops);
+    }
+    st.plan.push_back({0, 0, uint32_t(st.planOps.size())});
 }
 
 void SheetFormulaEngine::cellsChanged(Workbook &book, int sheet, const CellArea &area)
@@ -332,9 +412,8 @@ void SheetFormulaEngine::cellsChanged(Workbook &book, int sheet, const CellArea 
     // Without circular chains the whole graph's order, once made, orders any
     // change's dependants too, at a fraction of a fresh ordering's cost.
     if (st.fullOrderValid && st.fullCircular.isEmpty()) {
-        const std::vector<uint32_t> positions = dependantsInFullOrder(st, roots);
         emit book.recalcStarted();
-        evaluate(book, st.fullOrder, st.fullCircular, &st, &positions);
+        evaluateDependants(book, st, roots);
         emit book.recalcEnded();
         return;
     }

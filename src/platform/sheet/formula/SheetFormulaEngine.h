@@ -65,28 +65,46 @@ private:
         bool stale = true;
         // Evaluation order of the whole graph, kept until the graph changes.
         std::vector<std::pair<CellKey, const Compiled *>> fullOrder;
-        // The short-way programs of fullOrder side by side, for a fast sweep:
-        // entry i runs fullOps[fullOpStart[i] .. fullOpStart[i + 1]).
+        // The short-way programs of fullOrder side by side, for a fast sweep,
+        // and the formulas reading each one by position, so a change finds
+        // its dependants without hashing each one: entry i runs
+        // fullOps[fullSteps[i].ops .. fullSteps[i + 1].ops) and is read by
+        // fullReaders[fullSteps[i].readers .. fullSteps[i + 1].readers).
+        struct Step {
+            uint32_t ops;
+            uint32_t readers;
+        };
         std::vector<FastFormula::Op> fullOps;
-        std::vector<uint32_t> fullOpStart;
+        std::vector<Step> fullSteps;
+        std::vector<uint32_t> fullReaders;
         QSet<CellKey> fullCircular;
         bool fullOrderValid = false;
-        // With the full order: where each formula stands in it, and the
-        // formulas reading each one by position (entry i's readers are
-        // fullReaders[fullReaderStart[i] .. fullReaderStart[i + 1])), so a
-        // change finds and orders its dependants without hashing each one.
+        // With the full order: where each formula stands in it.
         QHash<CellKey, uint32_t> fullPosition;
-        std::vector<uint32_t> fullReaderStart;
-        std::vector<uint32_t> fullReaders;
-        std::vector<uint8_t> reached; // scratch of the walk, all 0 between walks
+        std::vector<uint64_t> reached; // scratch of the walk, one bit per position, all 0 between walks
+        // The last change: its formulas' positions, and once the same cells
+        // change again (an input cell typed over and over, a script writing
+        // the same cells in a loop) its evaluation laid out like the full
+        // sweep, programs side by side, which runs without walking. Kept
+        // with the full order.
+        struct PlanStep {
+            CellKey key;
+            uint32_t position; // in fullOrder
+            uint32_t ops;      // first of its operations in planOps
+        };
+        std::vector<uint32_t> planRoots;     // positions of the change's formulas, ascending
+        std::vector<uint32_t> planPositions; // what the walk evaluated, in order
+        std::vector<PlanStep> plan;          // ends with a step that only closes the last one's operations
+        std::vector<FastFormula::Op> planOps;
     };
 
     BookState &state(Workbook &book);
     void rebuild(Workbook &book, BookState &st);
     void buildFullOrder(BookState &st);
-    // The positions in the full order of `roots` and of every formula reading
-    // them, directly or not, ascending (the order to evaluate them in).
-    std::vector<uint32_t> dependantsInFullOrder(BookState &st, const std::vector<CellKey> &roots) const;
+    // Evaluates `roots` and every formula reading them, directly or not, in
+    // the full order (which must be valid and free of circular chains).
+    void evaluateDependants(Workbook &book, BookState &st, const std::vector<CellKey> &roots);
+    void makePlan(BookState &st) const;
     // Brings the formulas of `area` up to date; the formula cells found there go to `inArea`.
     void sync(Workbook &book, BookState &st, int sheet, const CellArea &area, std::vector<CellKey> &inArea);
     void track(Workbook &book, BookState &st, CellKey key, const QString &text);
@@ -99,9 +117,10 @@ private:
     // Formulas in evaluation order, with their compiled form (kept alive by the state).
     std::vector<std::pair<CellKey, const Compiled *>> withFormulas(const BookState &st,
                                                                     const std::vector<CellKey> &order) const;
+    // Evaluates every formula of `order`; with `sweep`, through its programs side by side.
     void evaluate(Workbook &book, const std::vector<std::pair<CellKey, const Compiled *>> &order,
-                  const QSet<CellKey> &circular, const BookState *sweep = nullptr,
-                  const std::vector<uint32_t> *positions = nullptr);
+                  const QSet<CellKey> &circular, const BookState *sweep = nullptr);
+    class Evaluation;
 
     QHash<const Workbook *, std::shared_ptr<BookState>> m_states;
     QObject m_context; // owns the connections to the workbooks

@@ -166,6 +166,8 @@ SheetControl::SheetControl(F1Book *book, QWidget *parent)
     m_book->setView(m_view.get());
     m_book->addListener(m_watcher.get());
     connect(m_book, &F1Book::workbookReplaced, this, [this] {
+        // Fonts and texts are kept by format index: the new workbook's differ.
+        m_painter.invalidate();
         connectWorkbook();
         workbookChanged();
     });

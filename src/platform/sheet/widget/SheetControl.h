@@ -61,6 +61,8 @@ public:
     // Switches to another sheet as a tab click does: an open edit is committed
     // first (false, and no switch, when it is refused), then selection change.
     bool showSheet(int sheetNo);
+    // What draws the cells (tests compare its ways of drawing texts).
+    SheetPainter &painter() { return m_painter; }
     // Geometry on the viewport, for tests and callers that place windows.
     QRect cellRect(int row, int col) const;
     QRect objectRect(int32_t id) const;

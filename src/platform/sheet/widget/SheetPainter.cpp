@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace sheet {
 
@@ -23,6 +24,8 @@ const QColor kHeadingInvertedColor(0, 0, 128);
 // ShowTypeMarkers: a corner mark for what a cell holds.
 const QColor kTextMarkerColor(0, 0, 255);
 const QColor kFormulaMarkerColor(0, 160, 0);
+// Kept heading texts are told from cell texts by a font key no format has.
+constexpr quint32 kHeadingFontKey = UINT32_MAX;
 
 QPen borderPen(const BorderLine &line)
 {
@@ -86,10 +89,17 @@ QColor SheetPainter::color(ColorRef ref)
     return ui::VbColor::toQColor(ref);
 }
 
+void SheetPainter::invalidate()
+{
+    m_fonts.clear();
+    m_painterFonts.clear();
+    m_texts.clear();
+}
+
 QFont SheetPainter::font(const CellFormat &format, uint32_t index, int scale)
 {
     if (scale != m_fontScale) {
-        m_fonts.clear();
+        invalidate();
         m_fontScale = scale;
     }
     auto it = m_fonts.constFind(index);
@@ -107,6 +117,35 @@ QFont SheetPainter::font(const CellFormat &format, uint32_t index, int scale)
 
 void SheetPainter::paint(QPainter &p, const SheetLayout &layout, const F1Book &book, const Options &options)
 {
+    // Fonts as the painter resolves them depend on its device.
+    if (book.ViewScale() != m_fontScale) {
+        invalidate();
+        m_fontScale = book.ViewScale();
+    }
+    const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
+    if (dpi != m_deviceDpi || p.font() != m_deviceFont) {
+        m_painterFonts.clear();
+        m_texts.clear();
+        m_deviceDpi = dpi;
+        m_deviceFont = p.font();
+    }
+    // Kept text layouts serve a repaint or a small scroll; a jump to cells
+    // most of which were not just shown (a page down) would mostly pay for
+    // the look-ups, so its texts are laid out and drawn as they come.
+    if (!layout.rows().empty() && !layout.cols().empty()) {
+        const CellArea shown{layout.topRow(), layout.leftCol(), layout.rows().back().index,
+                             layout.cols().back().index};
+        m_lookUpTexts = false;
+        if (m_lastShown) {
+            const qint64 rows = qMin(shown.r2, m_lastShown->r2) - qMax(shown.r1, m_lastShown->r1) + 1;
+            const qint64 cols = qMin(shown.c2, m_lastShown->c2) - qMax(shown.c1, m_lastShown->c1) + 1;
+            m_lookUpTexts = rows > 0 && cols > 0
+                && 2 * rows * cols >= qint64(shown.r2 - shown.r1 + 1) * (shown.c2 - shown.c1 + 1);
+        }
+        m_lastShown = shown;
+        m_texts.makeRoomFor(int(layout.rows().size() * layout.cols().size() + layout.rows().size()
+                                + layout.cols().size()));
+    }
     p.fillRect(QRect(QPoint(0, 0), layout.viewport()), color(ColorRef(book.BackColor())));
     paintCells(p, layout, book, options);
     if (options.showSelection)
@@ -150,9 +189,13 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
     // 1. fills
     MergeFinder merges{book, sheet, {}};
     QList<CellArea> mergedAreas;
+    // Each shown cell's format, read once for the fills and the borders.
+    std::vector<uint32_t> formats;
+    formats.reserve(rows.size() * cols.size());
     for (const auto &row : rows)
         for (const auto &col : cols) {
             const uint32_t fi = sheet.effectiveFormat(row.index, col.index);
+            formats.push_back(fi);
             if (fi == 0)
                 continue;
             const CellFormat &f = wb.format(fi);
@@ -221,7 +264,26 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
         }
         int v = f.alignVertical == VAlignTop ? Qt::AlignTop : f.alignVertical == VAlignCenter ? Qt::AlignVCenter
                                                                                                 : Qt::AlignBottom;
-        if (fi != fontShown) {
+        int flags = h | v;
+        if (f.wordWrap)
+            flags |= Qt::TextWordWrap;
+        // A one-line text is drawn from its kept layout, in the font the
+        // painter would hold; any other through QPainter::drawText.
+        const CellTextLayouts::Text *kept = nullptr;
+        if (m_keepTextLayouts) {
+            auto pf = m_painterFonts.constFind(fi);
+            if (pf == m_painterFonts.cend()) {
+                p.setFont(this->font(f, fi, book.ViewScale()));
+                fontShown = fi;
+                pf = m_painterFonts.insert(fi, p.font());
+            }
+            if (CellTextLayouts::suits(text, *pf, flags)) {
+                kept = &m_texts.text(text, *pf, fi, p.layoutDirection(), m_lookUpTexts);
+                if (!kept->oneLine)
+                    kept = nullptr;
+            }
+        }
+        if (!kept && fi != fontShown) {
             p.setFont(this->font(f, fi, book.ViewScale()));
             fontShown = fi;
         }
@@ -237,7 +299,7 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
                                              : std::vector<SheetLayout::Line>::const_iterator();
         if (overflowCols && h == Qt::AlignLeft && !f.wordWrap && firstRight != overflowCols->end()
             && !sheet.cells.cell(row, firstRight->index).hasContent()) {
-            const int width = p.fontMetrics().horizontalAdvance(text) + 4;
+            const int width = (kept ? kept->fontMetricsWidth() : p.fontMetrics().horizontalAdvance(text)) + 4;
             for (const auto &next : *overflowCols) {
                 if (next.index <= col || clip.width() >= width)
                     continue;
@@ -247,22 +309,22 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
             }
         }
         const QRect textRect = clip.adjusted(2, 1, -2, -1);
+        const QRect box = h == Qt::AlignLeft ? textRect : rect.adjusted(2, 1, -2, -1);
+        if (kept) {
+            CellTextLayouts::draw(p, *kept, box, flags, clip.intersected(cellsClip));
+            return;
+        }
         p.save();
         p.setClipRect(clip.intersected(cellsClip));
-        int flags = h | v;
-        if (f.wordWrap)
-            flags |= Qt::TextWordWrap;
-        p.drawText(h == Qt::AlignLeft ? textRect : rect.adjusted(2, 1, -2, -1), flags, text);
+        p.drawText(box, flags, text);
         p.restore();
     };
 
     for (const auto &row : rows) {
         for (const auto &col : cols) {
-            if (!sheet.cells.contains(row.index, col.index))
-                continue;
             if (options.hiddenCell && options.hiddenCell->contains(row.index, col.index))
                 continue;
-            const CellData d = sheet.cells.cell(row.index, col.index);
+            const CellData d = sheet.cells.cell(row.index, col.index); // empty when none is stored
             if (!d.hasContent())
                 continue;
             const CellFormat &f = wb.format(d.format);
@@ -281,6 +343,7 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
         const uint32_t fi = sheet.effectiveFormat(a.r1, a.c1);
         drawText(a.r1, a.c1, layout.areaRect(a).adjusted(0, 0, -1, -1), d, wb.format(fi), fi, nullptr);
     }
+    p.setClipRect(cellsClip); // the texts set clips of their own
 
     // Type markers: a small triangle in the upper-left corner of each cell
     // holding a text constant (blue) or a formula (green); numbers have none.
@@ -302,9 +365,10 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
     }
 
     // 5. borders
+    auto format = formats.cbegin();
     for (const auto &row : rows)
         for (const auto &col : cols) {
-            const uint32_t fi = sheet.effectiveFormat(row.index, col.index);
+            const uint32_t fi = *format++;
             if (fi == 0)
                 continue;
             const CellFormat &f = wb.format(fi);
@@ -382,6 +446,9 @@ void SheetPainter::paintHeadings(QPainter &p, const SheetLayout &layout, const F
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(qMax(1.0, 8.0 * book.ViewScale() / 100.0));
     p.setFont(font);
+    const QFont painterFont = p.font();
+    const QRect viewport(QPoint(0, 0), layout.viewport());
+    p.save(); // kept texts set clips
     const int hw = layout.headerWidth(), hh = layout.headerHeight();
     // Headings of selected cells are shaded; headings that are themselves
     // selected (SetHdrSelection) are drawn inverted.
@@ -392,6 +459,13 @@ void SheetPainter::paintHeadings(QPainter &p, const SheetLayout &layout, const F
         p.drawLine(r.right(), r.top(), r.right(), r.bottom());
         p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         p.setPen(look == Selected ? Qt::white : Qt::black);
+        if (m_keepTextLayouts && CellTextLayouts::suits(text, painterFont, Qt::AlignCenter)) {
+            const auto &kept = m_texts.text(text, painterFont, kHeadingFontKey, p.layoutDirection(), m_lookUpTexts);
+            if (kept.oneLine) {
+                CellTextLayouts::draw(p, kept, r, Qt::AlignCenter, viewport);
+                return;
+            }
+        }
         p.drawText(r, Qt::AlignCenter, text);
     };
     bool cornerSelected = false, rowsSelected = false, colsSelected = false;
@@ -415,6 +489,7 @@ void SheetPainter::paintHeadings(QPainter &p, const SheetLayout &layout, const F
                     sheet.rowTexts.value(row.index, QString::number(row.index)));
     if (hw > 0 && hh > 0)
         heading(QRect(0, 0, hw, hh), cornerSelected ? Selected : Plain, book.TopLeftText());
+    p.restore();
 }
 
 } // namespace sheet

@@ -279,3 +279,96 @@ TEST(SheetRendering, HeadingSelectionFlagsAndTypeMarkers)
     EXPECT_TRUE(near(image.pixelColor(corner1(3)), Qt::white));
     EXPECT_TRUE(near(image.pixelColor(corner1(4)), QColor(0, 160, 0)));
 }
+
+// Texts drawn from kept layouts look exactly as QPainter::drawText draws
+// them: fonts, alignments, clipped and overflowing texts, right-to-left and
+// mixed scripts, texts the kept layouts leave to drawText (line breaks,
+// blanks at the ends, wrapping, underline), headings. Texts are laid out and
+// drawn at once, then noted, then kept, then drawn from what was kept.
+TEST(SheetRendering, KeptTextLayoutsDrawAsQPainterDoes)
+{
+    SheetFixture f;
+    f.control.resize(900, 520);
+    f.book.setShowSelections(0);
+    struct Cell {
+        int row, col;
+        QString text;
+        QString font;
+        double points;
+        bool bold, italic, underline;
+        int hAlign, vAlign;
+        bool wrap;
+    };
+    const QString longText = QStringLiteral("A long text that runs on over the empty cells to its right");
+    const Cell cells[] = {
+        {1, 1, "Plain", "Arial", 10, false, false, false, HAlignGeneral, VAlignBottom, false},
+        {1, 2, "Bold centred", "DejaVu Sans", 9, true, false, false, HAlignCenter, VAlignCenter, false},
+        {1, 3, "Right, top", "DejaVu Serif", 11, false, true, false, HAlignRight, VAlignTop, false},
+        {2, 1, longText, "Arial", 10, false, false, false, HAlignGeneral, VAlignBottom, false},
+        {3, 1, longText, "Nimbus Roman", 14, false, true, false, HAlignLeft, VAlignCenter, false},
+        {3, 2, "blocks the run-on", "Arial", 8, false, false, false, HAlignGeneral, VAlignBottom, false},
+        {4, 1, "Centred and far too wide for its cell", "Arial", 10, true, false, false, HAlignCenter,
+         VAlignBottom, false},
+        {4, 2, "Right-aligned and far too wide", "DejaVu Sans Mono", 10, false, false, false, HAlignRight,
+         VAlignBottom, false},
+        {5, 1, QString::fromUtf8("שלום עולם"), "DejaVu Sans", 10, false, false, false, HAlignGeneral,
+         VAlignBottom, false},
+        {5, 2, QString::fromUtf8("Ünïcødé ÅÉÎ ﬁ ½"), "DejaVu Serif", 12, false, false, false, HAlignRight,
+         VAlignCenter, false},
+        {5, 3, QString::fromUtf8("mixed عربي text"), "DejaVu Sans", 10, false, false, false, HAlignCenter,
+         VAlignTop, false},
+        {6, 1, "  blanks at both ends  ", "Arial", 10, false, false, false, HAlignRight, VAlignBottom, false},
+        {6, 2, "two\nlines", "Arial", 8, false, false, false, HAlignGeneral, VAlignTop, false},
+        {6, 3, "underlined", "Arial", 10, false, false, true, HAlignGeneral, VAlignBottom, false},
+        {7, 1, "wrapped over several lines of the cell", "Arial", 9, false, false, false, HAlignGeneral,
+         VAlignTop, true},
+        {7, 3, "tab\there", "Arial", 10, false, false, false, HAlignCenter, VAlignCenter, false},
+        {8, 2, "Huge", "DejaVu Sans", 28, true, true, false, HAlignGeneral, VAlignBottom, false},
+    };
+    f.book.SetRowHeight(7, 7, 900, false);
+    f.book.SetRowHeight(8, 8, 700, false);
+    for (const Cell &c : cells) {
+        f.book.setTextRC(c.row, c.col, c.text);
+        f.book.SetSelection(c.row, c.col, c.row, c.col);
+        f.book.SetFont(c.font, c.points, c.bold, c.italic, c.underline, false, 0);
+        f.book.SetAlignment(c.hAlign, c.wrap, c.vAlign);
+    }
+    for (int r = 10; r <= 14; ++r) {
+        f.book.setNumberRC(r, 1, r * 1234.5678 - 7000);
+        f.book.setNumberRC(r, 2, -r * 0.001);
+    }
+    f.book.SetSelection(10, 1, 14, 2);
+    f.book.setNumberFormat(QStringLiteral("#,##0.00"));
+    f.book.SetActiveCell(1, 1);
+
+    f.control.painter().setTextLayoutsKept(false);
+    const QImage drawn = f.image();
+    f.control.painter().setTextLayoutsKept(true);
+    for (int paint = 1; paint <= 4; ++paint) {
+        EXPECT_EQ(f.image(), drawn) << "paint " << paint;
+    }
+    EXPECT_GT(f.control.painter().keptTextLayouts(), 0);
+}
+
+// A control that is given another workbook shows that workbook's fonts: what
+// it kept by format index belonged to the one before.
+TEST(SheetRendering, AttachedWorkbookShowsItsOwnFonts)
+{
+    auto textIn = [](F1Book &book, bool bold, double points) {
+        book.setShowSelections(0);
+        book.setTextRC(2, 2, QStringLiteral("Same text"));
+        book.SetSelection(2, 2, 2, 2);
+        book.SetFont(QStringLiteral("DejaVu Sans"), points, bold, !bold, false, false, 0);
+        book.SetActiveCell(1, 1);
+    };
+    F1Book other;
+    textIn(other, false, 8);
+    SheetFixture shown;
+    textIn(shown.book, true, 16);
+    shown.image(); // fonts and texts of the first workbook are kept
+
+    SheetFixture fresh;
+    fresh.book.AttachWorkbook(other.WorkbookHandle());
+    shown.book.AttachWorkbook(other.WorkbookHandle());
+    EXPECT_EQ(shown.image(), fresh.image());
+}
