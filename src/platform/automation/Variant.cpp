@@ -13,12 +13,6 @@
 
 namespace automation {
 
-// Shared, copy-on-write storage of an array.
-struct Variant::ArrayBox {
-    int refs = 1;
-    VariantArray array;
-};
-
 namespace {
 
 // The given locale, or the current one made on first use.
@@ -454,24 +448,15 @@ Variant Variant::value() const
     return current;
 }
 
-const VariantArray &Variant::array() const
+void Variant::notAnArray()
 {
-    const Variant &v = deref();
-    if (v.m_type != VarType::Array)
-        raise(ErrTypeMismatch);
-    return v.m_data.array->array;
+    raise(ErrTypeMismatch);
 }
 
-VariantArray &Variant::array()
+void Variant::unshareArray()
 {
-    Variant &v = target();
-    if (v.m_type != VarType::Array)
-        raise(ErrTypeMismatch);
-    if (v.m_data.array->refs > 1) {
-        --v.m_data.array->refs;
-        v.m_data.array = new ArrayBox{1, v.m_data.array->array};
-    }
-    return v.m_data.array->array;
+    --m_data.array->refs;
+    m_data.array = new ArrayBox{1, m_data.array->array};
 }
 
 bool Variant::sameAs(const Variant &other) const

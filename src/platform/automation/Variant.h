@@ -169,8 +169,10 @@ public:
     Variant value() const;
 
     // Arrays: read access, and write access that first unshares the array.
-    const VariantArray &array() const;
-    VariantArray &array();
+    // Inline (defined in VariantArray.h): scripts reach every element
+    // through them.
+    inline const VariantArray &array() const;
+    inline VariantArray &array();
 
     // Identity of texts, numbers by type and value, objects by reference.
     // For VB's comparison rules see Comparison.h.
@@ -212,6 +214,9 @@ private:
         other.m_type = VarType::Empty;
     }
     void clear() noexcept;
+    [[noreturn]] static void notAnArray();
+    // Gives this Variant (an array shared with others) its own copy.
+    void unshareArray();
     void copyFrom(const Variant &other);   // into uninitialised storage
     void assignFrom(const Variant &other);
     // A null locale means the current one, made only when a text needs it.

@@ -61,4 +61,28 @@ private:
     std::vector<Variant> m_elements;
 };
 
+// Shared, copy-on-write storage of an array.
+struct Variant::ArrayBox {
+    int refs = 1;
+    VariantArray array;
+};
+
+const VariantArray &Variant::array() const
+{
+    const Variant &v = deref();
+    if (v.m_type != VarType::Array) [[unlikely]]
+        notAnArray();
+    return v.m_data.array->array;
+}
+
+VariantArray &Variant::array()
+{
+    Variant &v = target();
+    if (v.m_type != VarType::Array) [[unlikely]]
+        notAnArray();
+    if (v.m_data.array->refs > 1) [[unlikely]]
+        v.unshareArray();
+    return v.m_data.array->array;
+}
+
 } // namespace automation

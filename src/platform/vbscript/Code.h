@@ -18,21 +18,6 @@ struct Frame;
 // How a statement ended: normally, or leaving a loop or the procedure.
 enum class Flow { Normal, ExitDo, ExitFor, ExitProcedure };
 
-// Ends the life of a Variant in raw storage; only texts, objects and arrays
-// hold something to release, so the rest skip the destructor's call.
-inline void destroyVariant(Variant& value)
-{
-    if (value.isByRef())
-        return;
-    switch (value.type()) {
-    case automation::VarType::String: case automation::VarType::Object: case automation::VarType::Array:
-        value.~Variant();
-        break;
-    default:
-        break;
-    }
-}
-
 // A plain number read without building a Variant: the fast path of
 // arithmetic on Integer, Long and Double values.
 struct Number {

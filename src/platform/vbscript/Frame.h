@@ -97,8 +97,10 @@ Frame::Frame(Engine& e, const Procedure& p, Frame* c)
 
 Frame::~Frame()
 {
+    // Only texts, objects and arrays hold something to release (a
+    // by-reference Variant owns nothing): numbers cost one type test each.
     for (Variant* slot = m_storage + m_count; slot != m_storage;)
-        destroyVariant(*--slot);
+        (--slot)->~Variant();
 }
 
 void Engine::runFrame(Frame& frame)
