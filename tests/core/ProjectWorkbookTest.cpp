@@ -227,8 +227,9 @@ TEST_F(ProjectWorkbookTest, StartFormChoosesTheFormActivatedOnLoad)
         const QString expected = c.activated ? forms->Item(Variant(int32_t(c.activated)))->ID
                                              : forms->Item(Variant(int32_t(2)))->ID;   // the last one loaded
         EXPECT_EQ(forms->CurId, expected) << c.startForm;
-        if (c.activated == 2)
+        if (c.activated == 2) {
             EXPECT_EQ(KeyedTree::key(Globals::frmMain().tvProject->currentItem()), "Form2");
+        }
     }
 }
 

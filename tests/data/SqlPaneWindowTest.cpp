@@ -344,8 +344,9 @@ TEST_F(SqlPaneWindowTest, ToolbarsInOrderWithTipsAndPicturesAndTheirButtonsActOn
     for (int i = 0; i < query->actions().size(); ++i) {
         const QAction *button = query->actions().at(i);
         EXPECT_EQ(button->objectName(), QString::fromLatin1(expected[i].first));
-        if (*expected[i].second) // an empty tip reads back as the text
+        if (*expected[i].second) { // an empty tip reads back as the text
             EXPECT_EQ(button->toolTip(), QString::fromLatin1(expected[i].second)) << expected[i].first;
+        }
         EXPECT_FALSE(button->icon().isNull()) << expected[i].first;
     }
     for (const QAction *button : editor.tbDatabase()->actions())

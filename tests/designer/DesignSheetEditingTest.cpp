@@ -56,8 +56,9 @@ TEST_F(DesignSheetEditingTest, TypedTextsMakeRenameOrLeaveFields)
             EXPECT_EQ(velmotest::responder().prompts().last().title, "Velmora");
         }
         EXPECT_EQ(fieldNames(), c.fields);
-        if (c.cellAfter)
+        if (c.cellAfter) {
             EXPECT_EQ(text(c.row, c.col), QString::fromUtf8(c.cellAfter));
+        }
         EXPECT_EQ(undoCaption(), QString::fromUtf8(c.undo));
         EXPECT_EQ(endEdits.count, 1) << "the edit is reported once";
         EXPECT_FALSE(window().StartEdit);
@@ -143,8 +144,9 @@ TEST_F(DesignSheetEditingTest, DeleteTakesFieldsAndObjectsAndKeyUpRestartsTheHis
         EXPECT_EQ(window().flgRefreshNodeProject, c.refreshed);
         EXPECT_EQ(fieldNames(), c.fields);
         EXPECT_EQ((QStringList{text(3, 2), text(4, 2), text(5, 3)}), c.cells);
-        if (button)
+        if (button) {
             EXPECT_EQ(design().ObjGetType(button), 0) << "the object is gone";
+        }
         keyUp(46);
         EXPECT_FALSE(window().flgRefreshNodeProject);
         EXPECT_EQ(undoCaption(), c.refreshed ? "" : "Typed");

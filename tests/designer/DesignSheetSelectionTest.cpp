@@ -64,8 +64,9 @@ TEST_F(DesignSheetSelectionTest, TheToolbarShowsTheSelectionsFontAndAlignment)
                                                {"EditLeft", false}, {"EditRight", false},  {"EditMiddle", true}};
     EXPECT_EQ(DesignSheetSelection::pressedStates(design()), expected);
     for (const auto &[key, pressed] : expected)
-        if (bar.button(key))
+        if (bar.button(key)) {
             EXPECT_EQ(bar.Value(key), pressed ? 1 : 0) << key.toStdString();
+        }
     EXPECT_TRUE(bar.button("EditBold")) << "the bar carries the buttons";
     EXPECT_EQ(undoCaption(), "Before") << "showing the font changes nothing";
 
@@ -99,8 +100,9 @@ TEST_F(DesignSheetSelectionTest, MarkersSwitchRangeGesturesAndSelectTheirNode)
         design().setFormatPainting(s.painting);
         select(s.r1, s.c1, s.r2, s.c2);
         EXPECT_EQ(gestures(), s.gestures) << s.what;
-        if (s.r1 == 3 || !*s.node)
+        if (s.r1 == 3 || !*s.node) {
             EXPECT_EQ(explorerSelected(), QString::fromUtf8(s.node)) << s.what;
+        }
     }
     design().setFormatPainting(false);
     EXPECT_FALSE(design().Modified()) << "switching the options changes no form";

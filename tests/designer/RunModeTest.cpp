@@ -349,8 +349,9 @@ TEST_F(RunModeTest, HelpContentsOpensOnlyADocumentInsideTheProjectFolder)
             EXPECT_EQ(shownPrompt.buttons & 0xF0, ui::vbCritical);
         }
         EXPECT_EQ(opened.size(), c.opensHelp ? 1 : 0);
-        if (c.opensHelp)
+        if (c.opensHelp) {
             EXPECT_EQ(opened.first(), QUrl::fromLocalFile(path(QStringLiteral("help/app.html"))));
+        }
         EXPECT_EQ(window().ctrDocument->Sheet(), c.togglesQuickHelp ? 5 : 1);
         velmotest::responder().clear();
         backToDesign();

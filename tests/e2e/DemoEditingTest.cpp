@@ -56,8 +56,9 @@ protected:
     {
         const qulonglong window = x.openAndRunDemo(project);
         EXPECT_NE(window, 0u) << x.errorOutput().toStdString();
-        if (window)
+        if (window) {
             EXPECT_TRUE(x.resize(window, 1200, 850));
+        }
         return window;
     }
 

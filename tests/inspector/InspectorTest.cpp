@@ -65,10 +65,11 @@ TEST_F(InspectorTest, ChoosesThePageForTheSelection)
         inspector().RefreshProperties();
         EXPECT_EQ(page(), c.page);
         EXPECT_EQ(grid().gridActive(), c.active);
-        if (c.page == QStringLiteral("Properties Field"))
+        if (c.page == QStringLiteral("Properties Field")) {
             EXPECT_EQ(shownItems(2, 15), c.items);
-        else if (!c.page.isEmpty())
+        } else if (!c.page.isEmpty()) {
             EXPECT_EQ(shownItems(17, 24), c.items);
+        }
     }
 }
 

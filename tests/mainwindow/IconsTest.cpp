@@ -123,9 +123,10 @@ TEST_F(Icons, FormatSqlAndNavigatorToolbarsShowThemedPictures)
     for (QToolBar *bar : bars) {
         ASSERT_NE(bar, nullptr);
         for (QAction *face : bar->actions())
-            if (!face->isSeparator() && !face->icon().isNull())
+            if (!face->isSeparator() && !face->icon().isNull()) {
                 EXPECT_FALSE(face->icon().name().isEmpty())
                     << bar->objectName().toStdString() << "." << face->objectName().toStdString();
+            }
     }
     const auto find = [](QToolBar *bar, const char *key) {
         return bar->findChild<QAction *>(QString::fromLatin1(key), Qt::FindDirectChildrenOnly);

@@ -432,8 +432,9 @@ TEST_F(MainWindowShellTest, MenuStyling)
         const QString sheet = window().menuBar()->styleSheet();
         EXPECT_TRUE(sheet.contains("background-color: " + c.sheetHas)) << sheet.toStdString();
         EXPECT_EQ(sheet.contains("item:selected"), c.foreSet);
-        if (c.foreSet)
+        if (c.foreSet) {
             EXPECT_TRUE(sheet.contains("#00ff00"));
+        }
     }
     ini.RemoveValue("SYSTEM", "MenuBackgroundColor");
     ini.RemoveValue("SYSTEM", "ActiveMenuForeColor");

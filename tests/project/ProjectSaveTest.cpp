@@ -227,8 +227,9 @@ TEST_F(ProjectSaveTest, SaveDialogsStartInTheCurrentFolderAndCompleteTheName)
             EXPECT_EQ(startedAt, QDir(folder).filePath(c.proposed));
             EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(c.written)));
             EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(c.typed)));
-            if (again)
+            if (again) {
                 EXPECT_EQ(QFileInfo(QDir(folder).filePath(c.written)).lastModified(), before);
+            }
             EXPECT_EQ(velmotest::responder().pendingCount(), 0);
         }
     }

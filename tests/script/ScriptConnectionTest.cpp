@@ -25,8 +25,9 @@ void makeDemoDatabase(const QString &path)
         ASSERT_TRUE(db.open());
         QSqlQuery query(db);
         for (const QString &statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';')))
-            if (!statement.trimmed().isEmpty())
+            if (!statement.trimmed().isEmpty()) {
                 ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+            }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("make-demo"));
 }

@@ -64,8 +64,9 @@ TEST_F(SysFilesTest, TestsAttributesAndFolders)
         EXPECT_EQ(call("ExistsFile", {c.name}).toBool(), c.exists) << c.name;
         const Variant bits = call("GetAttributeFile", {c.name});
         EXPECT_EQ(bits.isEmpty(), c.attributes.isEmpty()) << c.name;
-        if (!c.attributes.isEmpty())
+        if (!c.attributes.isEmpty()) {
             EXPECT_EQ(bits.toLong(), c.attributes.toLong()) << c.name;
+        }
     }
     QFile(path("a.txt")).setPermissions(QFileDevice::ReadOwner);
     EXPECT_EQ(call("GetAttributeFile", {"a.txt"}).toLong(), 1);

@@ -56,8 +56,9 @@ protected:
         sheet::ColorRef fg = 0, bg = 0;
         run().GetPattern(p, fg, bg);
         EXPECT_EQ(p, pattern) << "row " << row;
-        if (pattern)
+        if (pattern) {
             EXPECT_EQ(fg, foreground) << "row " << row;
+        }
     }
 };
 } // namespace

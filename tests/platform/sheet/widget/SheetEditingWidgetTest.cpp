@@ -30,8 +30,9 @@ TEST(SheetWidgetEditing, TypedEntriesAreParsed)
         f.key(Qt::Key_Return);
         EXPECT_FALSE(f.control.cellEditor()->isVisible()) << c.typed;
         EXPECT_EQ(f.book.TypeRC(1, 1), c.type) << c.typed;
-        if (c.type >= 0)
+        if (c.type >= 0) {
             EXPECT_EQ(f.book.TextRC(1, 1), QString::fromLatin1(c.text)) << c.typed;
+        }
         EXPECT_EQ(f.book.FormulaRC(1, 1), QString::fromLatin1(c.formula)) << c.typed;
         EXPECT_EQ(f.book.Row(), 2) << c.typed;
     }
