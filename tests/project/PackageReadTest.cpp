@@ -115,7 +115,7 @@ TEST_F(PackageReadTest, PackageFailuresNameThePackageAndTheEntry)
     {
         QFile image(path(QStringLiteral("Form1.vof")));
         ASSERT_TRUE(image.open(QIODevice::WriteOnly));
-        image.write(QByteArray("\xff\xff\xff\x00abc", 7));
+        image.write(QByteArray("\xff\xff\xff\x00" "abc", 7));
     }
     archive::ZipControl &zip = *Globals::frmMain().ctrZip;
     zip.setZipFileName(badImage);
