@@ -3,6 +3,8 @@
 // Executable code: the compiler turns the syntax tree into these nodes, with
 // names already resolved to frame slots where the language allows.
 
+#include "vbscript/Ast.h"
+
 #include "automation/Variant.h"
 
 #include <QString>
@@ -14,6 +16,7 @@ namespace vbs {
 
 using automation::Variant;
 struct Frame;
+struct LocalElement;
 
 // How a statement ended: normally, or leaving a loop or the procedure.
 enum class Flow { Normal, ExitDo, ExitFor, ExitProcedure };
@@ -68,6 +71,16 @@ struct Number {
     }
 };
 
+// A comparison of a local variable with a constant (rightSlot -1) or with
+// another local, as known when compiling: statements that branch on one
+// compare the numbers in place.
+struct SlotComparison {
+    ast::Op op = ast::Op::None;
+    int leftSlot = -1;
+    int rightSlot = -1;
+    Number constant;
+};
+
 class ExprNode {
 public:
     explicit ExprNode(int offset) : m_offset(offset) {}
@@ -112,6 +125,10 @@ public:
     virtual int localSlot() const { return -1; }
     // A literal number known when compiling.
     virtual bool constantNumber(Number& /*out*/) const { return false; }
+    // a(i) on a local a: where the element is, for reading it in place.
+    virtual const LocalElement* elementShape() const { return nullptr; }
+    // A comparison of a local with a constant or a local (see SlotComparison).
+    virtual bool slotComparison(SlotComparison& /*out*/) const { return false; }
     // Whether ref() gives the same variable for the whole run of a frame.
     virtual bool hasFixedRef() const { return false; }
     // A name whose ref() only finds (or creates) a variable, never calls.
