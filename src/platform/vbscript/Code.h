@@ -48,7 +48,7 @@ struct Number {
         default: return false;
         }
     }
-    Variant toVariant() const
+    [[gnu::always_inline]] Variant toVariant() const
     {
         switch (kind) {
         case Integer: return Variant(std::int16_t(whole));
@@ -175,7 +175,7 @@ void recoverOrRethrow(Frame& frame, const StmtNode& stmt);
 
 // Runs statements in order, handles "On Error Resume Next" and records where
 // an error happened. Inline: every block of every call runs through it.
-inline Flow runBlock(const BlockCode& block, Frame& frame)
+[[gnu::always_inline]] inline Flow runBlock(const BlockCode& block, Frame& frame)
 {
     for (const StmtCode& stmt : block) {
         try {

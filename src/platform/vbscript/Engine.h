@@ -117,7 +117,7 @@ public:
     }
     // Runs the body of a frame whose parameters are bound already; the
     // result stays in the frame's result slot. Defined in Frame.h.
-    inline void runFrame(Frame& frame);
+    [[gnu::always_inline]] inline void runFrame(Frame& frame);
     // One more level of procedure calls: error 28 ("Out of stack space")
     // when too deep, or when too little native stack is left for another.
     [[gnu::always_inline]] void enterCall()

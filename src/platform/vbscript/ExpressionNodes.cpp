@@ -1007,11 +1007,20 @@ public:
                 m_misses.miss();
             }
         }
-        return evalNumberSlow(frame, value);
+        // Operands read through their nodes are mostly calls: their general
+        // way stays inline, saving a call per evaluation.
+        if constexpr (L == AnyOperand && R == AnyOperand)
+            return evalNumberGeneral(frame, value);
+        else
+            return evalNumberSlow(frame, value);
     }
     [[gnu::noinline]] static void storeTruth(Variant& value, bool truth) { value = Variant(truth); }
     // Out of line, so that the fast path above sets up no Variants.
     [[gnu::noinline]] Number evalNumberSlow(Frame& frame, Variant& value) const
+    {
+        return evalNumberGeneral(frame, value);
+    }
+    [[gnu::always_inline]] Number evalNumberGeneral(Frame& frame, Variant& value) const
     {
         Variant left;
         if (const Number a = m_left->evalNumber(frame, left); a.kind != Number::None) {

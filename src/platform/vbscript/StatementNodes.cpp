@@ -118,6 +118,18 @@ public:
     }
     Flow exec(Frame& frame) const override
     {
+        if constexpr (T == LocalOperand && V == AnyOperand) {
+            // A value that keeps failing as a plain read (a call, an
+            // operator over calls): evaluated here, without another call.
+            if (!m_misses.worthTrying()) {
+                Variant value;
+                if (const Number number = m_value->evalNumber(frame, value); number.kind != Number::None)
+                    number.storeInto(frame.slot(m_targetSlot));
+                else
+                    nodes::store(frame.slot(m_targetSlot), std::move(value), false);
+                return Flow::Normal;
+            }
+        }
         if (!m_isSet && (V != AnyOperand || m_misses.worthTrying())) {
             if (Number number; m_valueOperand.template number<V>(frame, number)) {
                 m_misses.hit();
@@ -202,15 +214,17 @@ protected:
     std::vector<std::pair<ExprCode, BlockCode>> m_branches;
 };
 
-// An If whose first test compares a local with a constant (Constant) or
-// with another local: plain numbers are compared in place; anything else
+// An If whose first test compares (Op) a local with a constant (Constant)
+// or with another local: plain numbers are compared in place; anything else
 // takes the general way through the condition's node.
-template <bool Constant>
+template <ast::Op Op, bool Constant>
 class CompareIfNode : public IfNode {
 public:
     CompareIfNode(int offset, std::vector<std::pair<ExprCode, BlockCode>> branches, const SlotComparison& test)
         : IfNode(offset, std::move(branches)), m_test(test)
     {
+        if (m_branches.size() == 2 && !m_branches.back().first)
+            m_otherwise = &m_branches.back().second;
     }
     Flow exec(Frame& frame) const override
     {
@@ -218,16 +232,19 @@ public:
         bool holds;
         if (Number::from(frame.slot(m_test.leftSlot), a)
             && (Constant ? (b = m_test.constant, true) : Number::from(frame.slot(m_test.rightSlot), b))
-            && ops::compare(m_test.op, a, b, holds)) [[likely]] {
+            && ops::compare(Op, a, b, holds)) [[likely]] {
             if (holds)
                 return runBlock(m_branches.front().second, frame);
-            return runFrom(frame, 1);
+            if (m_otherwise)
+                return runBlock(*m_otherwise, frame);
+            return m_branches.size() == 1 ? Flow::Normal : runFrom(frame, 1);
         }
         return runFrom(frame, 0);
     }
 
 private:
     SlotComparison m_test;
+    const BlockCode* m_otherwise = nullptr;   // the Else of an If with no ElseIf
 };
 
 class SelectNode : public StmtNode {
@@ -707,13 +724,24 @@ StmtCode assign(int offset, ExprCode target, ExprCode value, bool isSet)
 StmtCode callStatement(int offset, ExprCode call) { return std::make_unique<CallStatementNode>(offset, std::move(call)); }
 StmtCode ifStatement(int offset, std::vector<std::pair<ExprCode, BlockCode>> branches)
 {
-    if (SlotComparison test; !branches.empty() && branches.front().first
-        && branches.front().first->slotComparison(test)) {
+    SlotComparison test;
+    if (branches.empty() || !branches.front().first || !branches.front().first->slotComparison(test))
+        return std::make_unique<IfNode>(offset, std::move(branches));
+    auto build = [&](auto op) -> StmtCode {
+        constexpr ast::Op Op = decltype(op)::value;
         if (test.rightSlot < 0)
-            return std::make_unique<CompareIfNode<true>>(offset, std::move(branches), test);
-        return std::make_unique<CompareIfNode<false>>(offset, std::move(branches), test);
+            return std::make_unique<CompareIfNode<Op, true>>(offset, std::move(branches), test);
+        return std::make_unique<CompareIfNode<Op, false>>(offset, std::move(branches), test);
+    };
+    using ast::Op;
+    switch (test.op) {
+    case Op::Lt: return build(std::integral_constant<Op, Op::Lt>());
+    case Op::Le: return build(std::integral_constant<Op, Op::Le>());
+    case Op::Gt: return build(std::integral_constant<Op, Op::Gt>());
+    case Op::Ge: return build(std::integral_constant<Op, Op::Ge>());
+    case Op::Eq: return build(std::integral_constant<Op, Op::Eq>());
+    default: return build(std::integral_constant<Op, Op::Ne>());
     }
-    return std::make_unique<IfNode>(offset, std::move(branches));
 }
 StmtCode select(int offset, ExprCode subject, std::vector<CaseCode> cases)
 {
