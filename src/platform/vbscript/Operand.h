@@ -39,8 +39,14 @@ struct LocalElement {
         const qint64 offset = at.whole - bound.lower;
         if (offset < 0 || offset >= bound.count)
             return nullptr;
-        return &array.elements()[size_t(offset)];
+        Variant* element = &array.elements()[size_t(offset)];
+        // Loops walk arrays in order: ask for the memory a few elements on
+        // (a hint only; it never faults), so that the walk of a large array
+        // does not wait on each cache line in turn.
+        __builtin_prefetch(reinterpret_cast<const char*>(element) + PrefetchDistance);
+        return element;
     }
+    static constexpr std::ptrdiff_t PrefetchDistance = 16 * sizeof(Variant);
     [[gnu::always_inline]] bool number(Frame& frame, Number& out) const
     {
         const Variant* value = find(frame, false);
