@@ -1020,21 +1020,29 @@ public:
     {
         return evalNumberGeneral(frame, value);
     }
+    // The operands are evaluated into `value` itself, which a number result
+    // leaves free to hold anything: numbers pass without Variants of their own.
     [[gnu::always_inline]] Number evalNumberGeneral(Frame& frame, Variant& value) const
     {
-        Variant left;
-        if (const Number a = m_left->evalNumber(frame, left); a.kind != Number::None) {
-            Variant right;
-            const Number b = m_right->evalNumber(frame, right);
-            if (b.kind != Number::None) {
-                if (Number r; ops::arithmetic(op(), a, b, r))
-                    return r;
-                right = b.toVariant();
-            }
-            Variant held;
-            value = general(a.toVariant(), right, held);
+        const Number a = m_left->evalNumber(frame, value);
+        if (a.kind == Number::None)
+            return finishNumber(frame, a, value);
+        if (const Number b = m_right->evalNumber(frame, value); b.kind != Number::None) {
+            if (Number r; ops::arithmetic(op(), a, b, r))
+                return r;
+            value = b.toVariant();
+        }
+        return finishNumber(frame, a, value);
+    }
+    // The general rules once `value` holds the left operand (`left` None) or
+    // the right one (`left` the left operand's number).
+    [[gnu::noinline]] Number finishNumber(Frame& frame, Number left, Variant& value) const
+    {
+        if (left.kind == Number::None) {
+            value = evalRest(frame, std::move(value));
         } else {
-            value = evalRest(frame, std::move(left));
+            Variant held;
+            value = general(left.toVariant(), value, held);
         }
         Number out;
         Number::from(value, out);
