@@ -130,9 +130,12 @@ public:
                 return Flow::Normal;
             }
         }
-        if (!m_isSet && (V != AnyOperand || m_misses.worthTrying())) {
+        // A local or element target is never Set (see assign()); the misses
+        // are counted only for values read through their nodes.
+        if ((T != AnyOperand || !m_isSet) && (V != AnyOperand || m_misses.worthTrying())) {
             if (Number number; m_valueOperand.template number<V>(frame, number)) {
-                m_misses.hit();
+                if constexpr (V == AnyOperand)
+                    m_misses.hit();
                 if constexpr (T == LocalOperand) {
                     number.storeInto(frame.slot(m_targetSlot));
                     return Flow::Normal;
@@ -145,7 +148,7 @@ public:
                     number.storeInto(*variable);
                     return Flow::Normal;
                 }
-            } else {
+            } else if constexpr (V == AnyOperand) {
                 m_misses.miss();
             }
         }
