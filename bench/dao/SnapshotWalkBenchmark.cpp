@@ -3,6 +3,9 @@
 // value into a QVariant; and the memory the open snapshot holds against a
 // std::vector<QVariant> of the same values. Both measured side by side, for the
 // file database (QSQLITE) and for an ODBC source (the SQLite ODBC driver).
+// Memory is the heap's bytes in use (malloc's own count): the resident size
+// says only how many new pages were touched, which depends on what earlier
+// rounds left for the heap to reuse.
 // Goals: time at most 1.2 of the loop's, memory at most 1.5 of the vector's.
 #include "../BenchSupport.h"
 #include "dao/DBEngine.h"
@@ -20,7 +23,6 @@
 #include <QVariant>
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
@@ -30,13 +32,10 @@ namespace {
 constexpr int Rows = 100000;
 const QString Query = QStringLiteral("SELECT * FROM Wide ORDER BY ID");
 
-long residentBytes()
+long heapBytes()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
+    const struct mallinfo2 heap = mallinfo2();
+    return long(heap.uordblks + heap.hblkhd); // in chunks from the heap + in chunks mapped on their own
 }
 
 void fill(const QString &file)
@@ -136,24 +135,21 @@ Result measure(const QString &driver, const QString &qtName, const QString &daoN
         r.baselineMs = std::min(r.baselineMs, baselineLoop(driver, qtName, nullptr));
         r.daoMs = std::min(r.daoMs, daoWalk(db, nullptr));
     }
-    // Memory: what the values take while held, each measured from a trimmed heap.
-    malloc_trim(0);
+    // Memory: what the values take while held.
     {
         std::vector<QVariant> values;
-        const long before = residentBytes();
+        const long before = heapBytes();
         baselineLoop(driver, qtName, &values);
-        r.baselineBytes = residentBytes() - before;
+        r.baselineBytes = heapBytes() - before;
     }
-    malloc_trim(0);
     {
         std::shared_ptr<dao::Recordset> open;
-        const long before = residentBytes();
+        const long before = heapBytes();
         daoWalk(db, &open);
-        r.daoBytes = residentBytes() - before;
+        r.daoBytes = heapBytes() - before;
         open->close();
     }
     db->close();
-    malloc_trim(0);
     return r;
 }
 

@@ -158,12 +158,11 @@ void Recordset::describeColumns(const QSqlRecord &record)
     m_fields = std::make_shared<Fields>(fieldList);
 }
 
-void Recordset::storeRow(QSqlQuery &query, QVariant *row)
+void Recordset::storeRow(QSqlQuery &query)
 {
-    for (int c = 0; c < m_columnCount; ++c)
-        row[c] = query.value(c);
-    for (int c : m_dateColumns)
-        row[c] = FieldType::fromStorage(FieldType::Date, row[c]);
+    m_store.appendRow([&](int c) {
+        return m_isDate[size_t(c)] ? FieldType::fromStorage(FieldType::Date, query.value(c)) : query.value(c);
+    });
 }
 
 bool Recordset::pullStreamRow()
@@ -171,7 +170,8 @@ bool Recordset::pullStreamRow()
     if (!m_stream)
         return false;
     if (m_stream->next()) {
-        storeRow(*m_stream, m_values.data());
+        m_store.clearRows();
+        storeRow(*m_stream);
         ++m_streamed;
         return true;
     }
@@ -194,18 +194,16 @@ void Recordset::fetch()
     if (m_columns.empty() || int(m_columns.size()) != query->record().count())
         describeColumns(query->record());
 
-    m_dateColumns.clear();
+    m_isDate.assign(size_t(m_columnCount), 0);
     for (int c = 0; c < m_columnCount; ++c)
-        if (m_columns[size_t(c)].definition.type == FieldType::Date)
-            m_dateColumns.push_back(c);
+        m_isDate[size_t(c)] = m_columns[size_t(c)].definition.type == FieldType::Date;
 
-    m_values.clear();
+    m_store.reset(m_columnCount);
     m_rowCount = 0;
     m_streamed = 0;
     m_serverCount = -1;
     if (streaming()) {
         // Forward-only rows are read as the cursor moves: only the current one is held.
-        m_values.resize(size_t(m_columnCount));
         m_stream = std::move(query);
         m_rowCount = pullStreamRow() ? 1 : 0;
     } else if (onDemand()) {
@@ -216,11 +214,7 @@ void Recordset::fetch()
             countOnServer(); // a table knows its count at once
     } else {
         while (query->next()) {
-            for (int c = 0; c < m_columnCount; ++c)
-                m_values.push_back(query->value(c));
-            QVariant *row = m_values.data() + size_t(m_rowCount) * size_t(m_columnCount);
-            for (int c : m_dateColumns)
-                row[c] = FieldType::fromStorage(FieldType::Date, row[c]);
+            storeRow(*query);
             ++m_rowCount;
         }
         if (query->lastError().isValid())
@@ -232,7 +226,7 @@ void Recordset::fetch()
         const double share = std::clamp(*m_source.topPercent, 0.0, 100.0);
         const int keep = int(std::ceil(m_rowCount * share / 100.0));
         m_rowCount = std::min(m_rowCount, keep);
-        m_values.resize(size_t(m_rowCount) * size_t(m_columnCount));
+        m_store.truncate(m_rowCount);
     }
 
     // A computed column of a file database says nothing of its type: take it from the values.
@@ -242,7 +236,7 @@ void Recordset::fetch()
             if (!d.sourceField.isEmpty() || d.type != FieldType::Text)
                 continue;
             for (int r = 0; r < m_rowCount; ++r) {
-                const QVariant &v = m_values[size_t(r) * size_t(m_columnCount) + size_t(c)];
+                const QVariant v = m_store.at(r, c);
                 if (v.isNull())
                     continue;
                 if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
@@ -279,9 +273,7 @@ int Recordset::fetchRows(int wanted)
                 throw m_connection->errorFrom(error);
             break;
         }
-        const size_t at = m_values.size();
-        m_values.resize(at + size_t(m_columnCount));
-        storeRow(*m_stream, m_values.data() + at);
+        storeRow(*m_stream);
         ++m_rowCount;
         if (!m_deleted.empty())
             m_deleted.push_back(false);
@@ -327,14 +319,14 @@ QVariant Recordset::heldValue(int row, int column) const
 {
     if (row < 0 || row >= m_rowCount || column < 0 || column >= m_columnCount || isDeleted(row))
         return QVariant();
-    return m_values[size_t(row) * size_t(m_columnCount) + size_t(column)];
+    return m_store.at(row, column);
 }
 
 void Recordset::restoreHeldValue(int row, int column, const QVariant &value)
 {
     if (row < 0 || row >= m_rowCount || column < 0 || column >= m_columnCount)
         return;
-    m_values[size_t(row) * size_t(m_columnCount) + size_t(column)] = value;
+    m_store.setValue(row, column, value);
 }
 
 void Recordset::moveToRow(int row)
@@ -540,8 +532,7 @@ void Recordset::find(const QString &criteria, bool forward, int start)
             break;
         if (isDeleted(row))
             continue;
-        const QVariant *values = m_values.data() + size_t(row) * size_t(m_columnCount);
-        if (expression.matches([values](int c) { return values[c]; })) {
+        if (expression.matches([this, row](int c) { return m_store.at(row, c); })) {
             m_noMatch = false;
             setPosition(row);
             return;
@@ -585,7 +576,7 @@ const QVariant &Recordset::valueAt(int column) const
         const_cast<Recordset *>(this)->fetchUpTo(m_position);
     if (m_position >= m_rowCount)
         throw Error::make(ErrorCode::NoCurrentRecord);
-    return m_values[size_t(m_position) * size_t(m_columnCount) + size_t(column)];
+    return m_store.at(m_position, column);
 }
 
 void Recordset::setValueAt(int column, const QVariant &value)
@@ -614,8 +605,7 @@ void Recordset::edit()
     fetchUpTo(m_position);
     if (m_position >= m_rowCount)
         throw Error::make(ErrorCode::NoCurrentRecord);
-    const auto begin = m_values.begin() + qsizetype(m_position) * m_columnCount;
-    m_buffer.assign(begin, begin + m_columnCount);
+    m_buffer = m_store.row(m_position);
     m_dirty.assign(size_t(m_columnCount), false);
     m_editMode = EditMode::InProgress;
 }
@@ -674,10 +664,9 @@ QString Recordset::returningClause() const
 void Recordset::storeReturned(QSqlQuery &query, int row)
 {
     // Values as the database stored them (defaults, conversions, keys it made).
-    QVariant *target = m_values.data() + size_t(row) * size_t(m_columnCount);
     for (int c = 0; c < m_columnCount; ++c)
         if (m_columns[size_t(c)].baseColumn >= 0)
-            target[c] = FieldType::fromStorage(m_columns[size_t(c)].definition.type, query.value(c));
+            m_store.setValue(row, c, FieldType::fromStorage(m_columns[size_t(c)].definition.type, query.value(c)));
 }
 
 static QVariant forBinding(int type, const QVariant &value, SqlDialect::Kind kind)
@@ -721,8 +710,7 @@ void Recordset::update(int, bool)
         QStringList assignments;
         for (const QString &c : columns)
             assignments << c + QStringLiteral(" = ?");
-        const auto original = m_values.begin() + qsizetype(m_position) * m_columnCount;
-        const std::vector<QVariant> originalRow(original, original + m_columnCount);
+        const std::vector<QVariant> originalRow = m_store.row(m_position);
         const QString where = keyCondition(originalRow, values);
         QSqlQuery query = m_connection->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3%4")
                                                  .arg(table, assignments.join(QStringLiteral(", ")), where, returning),
@@ -731,14 +719,14 @@ void Recordset::update(int, bool)
             if (!query.next())
                 throw Error::make(ErrorCode::DataChanged);
             for (int c = 0; c < m_columnCount; ++c)
-                m_values[size_t(m_position) * size_t(m_columnCount) + size_t(c)] = m_buffer[size_t(c)];
+                m_store.setValue(m_position, c, m_buffer[size_t(c)]);
             storeReturned(query, m_position);
             query.finish();
         } else {
             if (query.numRowsAffected() == 0)
                 throw Error::make(ErrorCode::DataChanged);
             for (int c = 0; c < m_columnCount; ++c)
-                m_values[size_t(m_position) * size_t(m_columnCount) + size_t(c)] = m_buffer[size_t(c)];
+                m_store.setValue(m_position, c, m_buffer[size_t(c)]);
         }
         leaveEdit();
         return;
@@ -760,8 +748,7 @@ void Recordset::update(int, bool)
     QSqlQuery query = m_connection->exec(sql, values);
     const bool returned = !returning.isEmpty() && query.next();
     const int row = m_rowCount;
-    for (const QVariant &value : m_buffer)
-        m_values.push_back(value);
+    m_store.appendRow(m_buffer);
     ++m_rowCount;
     if (m_deletedCount > 0)
         m_deleted.push_back(false);
@@ -771,11 +758,10 @@ void Recordset::update(int, bool)
     if (!returned && m_connection->dialect().kind() == SqlDialect::SQLite) {
         // No RETURNING through this driver: the key SQLite made is the last rowid.
         for (int c = 0; c < m_columnCount; ++c) {
-            QVariant &value = m_values[size_t(row) * size_t(m_columnCount) + size_t(c)];
-            if (m_columns[size_t(c)].definition.autoIncrement && value.isNull()) {
+            if (m_columns[size_t(c)].definition.autoIncrement && m_store.at(row, c).isNull()) {
                 QSqlQuery id = m_connection->exec(QStringLiteral("SELECT last_insert_rowid()"));
                 if (id.next())
-                    value = id.value(0);
+                    m_store.setValue(row, c, id.value(0));
             }
         }
     }
@@ -798,8 +784,7 @@ void Recordset::deleteRecord()
     if (m_position >= m_rowCount)
         throw Error::make(ErrorCode::NoCurrentRecord);
     QVariantList values;
-    const auto begin = m_values.begin() + qsizetype(m_position) * m_columnCount;
-    const std::vector<QVariant> row(begin, begin + m_columnCount);
+    const std::vector<QVariant> row = m_store.row(m_position);
     const QString where = keyCondition(row, values);
     QSqlQuery query = m_connection->exec(
         QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_connection->dialect().quoteIdentifier(m_source.baseTable), where),
@@ -828,7 +813,7 @@ void Recordset::close()
     m_open = false;
     leaveEdit();
     m_stream.reset();
-    QList<QVariant>().swap(m_values);
+    m_store.reset(0);
     m_rowCount = 0;
     m_position = -1;
     m_connection.reset(); // a closed recordset no longer keeps its database's connection open

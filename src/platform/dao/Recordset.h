@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Fields.h"
+#include "RowStore.h"
 
 #include <QList>
 #include <QString>
@@ -100,7 +101,7 @@ private:
     void checkScrollable() const;
     void checkWritable() const;
     void fetch();
-    void storeRow(QSqlQuery &query, QVariant *row);
+    void storeRow(QSqlQuery &query);
     bool pullStreamRow();
     bool streaming() const { return m_type == 8 && !m_source.topPercent; }
     void describeColumns(const QSqlRecord &record);
@@ -139,14 +140,12 @@ private:
     std::vector<int> m_keyColumns; // result columns that identify a row
     std::shared_ptr<Fields> m_fields;
 
-    // Row-major, m_columnCount per row (forward-only: the current row). A
-    // QList, which grows by moving its bytes: a snapshot read into a vector
-    // spent a tenth of its time moving the values already read.
-    QList<QVariant> m_values;
+    // The rows held (forward-only: the current row only).
+    RowStore m_store;
     std::unique_ptr<QSqlQuery> m_stream; // forward-only: the open statement rows come from
     int m_streamed = 0;                  // forward-only: rows reached so far
     int m_serverCount = -1;              // on demand: the rows the server counted, -1 until asked
-    std::vector<int> m_dateColumns;
+    std::vector<char> m_isDate; // per column: stored dates read back as dates
     int m_columnCount = 0;
     int m_rowCount = 0;
     std::vector<bool> m_deleted;

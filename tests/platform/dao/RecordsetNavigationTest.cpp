@@ -173,3 +173,56 @@ TEST_P(Navigation, LongTextInComputedColumnsIsNotCut)
     EXPECT_EQ(rs->fields()->item(0)->value().toString().size(), 1000);
     EXPECT_EQ(rs->fields()->item(QStringLiteral("Longer"))->value().toString().size(), 1001);
 }
+
+TEST_P(Navigation, ManyRowsReadBackWhereverTheyAreHeld)
+{
+    constexpr int Rows = 900; // 4 500 values: the rows held span several blocks
+    run(QStringLiteral("CREATE TABLE Many (ID INTEGER PRIMARY KEY, Name VARCHAR(20), City VARCHAR(20), "
+                       "Born DATE, Balance DOUBLE PRECISION)"));
+    const auto city = [](int i) { return i % 5 == 0 ? QString() : QStringLiteral("c%1").arg(i % 10); };
+    const auto born = [](int i) { return QDate(1950 + i % 50, i % 12 + 1, i % 28 + 1); };
+    const auto balance = [](int i) { return i % 7 == 0 ? QVariant() : QVariant(i * 0.25); };
+    QStringList rows;
+    for (int i = 1; i <= Rows; ++i)
+        rows << QStringLiteral("(%1, 'n%1', %2, #%3#, %4)")
+                    .arg(i)
+                    .arg(city(i).isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + city(i) + QLatin1Char('\''))
+                    .arg(born(i).toString(QStringLiteral("MM/dd/yyyy")))
+                    .arg(balance(i).isNull() ? QStringLiteral("NULL") : balance(i).toString());
+    run(QStringLiteral("INSERT INTO Many (ID, Name, City, Born, Balance) VALUES ") + rows.join(QLatin1Char(',')));
+
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Many ORDER BY ID"), RecordsetType::Dynaset);
+    const auto fields = rs->fields();
+    int i = 0;
+    for (; !rs->eof(); rs->moveNext()) {
+        ++i;
+        SCOPED_TRACE(i);
+        ASSERT_EQ(fields->item(0)->value().toInt(), i);
+        EXPECT_EQ(fields->item(1)->value().toString(), QStringLiteral("n%1").arg(i));
+        EXPECT_EQ(fields->item(2)->value().isNull(), city(i).isNull());
+        EXPECT_EQ(fields->item(2)->value().toString(), city(i));
+        EXPECT_EQ(fields->item(3)->value().toDate(), born(i));
+        EXPECT_EQ(fields->item(4)->value().isNull(), balance(i).isNull());
+        EXPECT_DOUBLE_EQ(fields->item(4)->value().toDouble(), balance(i).toDouble());
+    }
+    EXPECT_EQ(i, Rows);
+
+    // A row far into the store is written and read back, and so after Requery.
+    rs->moveFirst();
+    rs->move(700);
+    rs->edit();
+    fields->item(QStringLiteral("Name"))->setValue(QStringLiteral("changed"));
+    rs->update();
+    EXPECT_EQ(fields->item(QStringLiteral("Name"))->value().toString(), QStringLiteral("changed"));
+    rs->requery();
+    rs->move(700);
+    EXPECT_EQ(fields->item(QStringLiteral("Name"))->value().toString(), QStringLiteral("changed"));
+    EXPECT_EQ(fields->item(0)->value().toInt(), 701);
+
+    // TOP n PERCENT keeps the first rows only.
+    auto top = db->openRecordset(QStringLiteral("SELECT TOP 50 PERCENT * FROM Many ORDER BY ID"), RecordsetType::Snapshot);
+    top->moveLast();
+    EXPECT_EQ(top->recordCount(), Rows / 2);
+    EXPECT_EQ(top->fields()->item(0)->value().toInt(), Rows / 2);
+    EXPECT_EQ(top->fields()->item(1)->value().toString(), QStringLiteral("n%1").arg(Rows / 2));
+}
