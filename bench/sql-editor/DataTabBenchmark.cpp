@@ -4,9 +4,10 @@
 // sizes given). A running velmo has shown its SQL pane before a query runs in
 // it, so the pane (its data control and grid, kept from query to query) is
 // made and shown over a small table first, untimed; that first pane's own
-// cost is printed beside. Goals: at most the shell's time from
-// 2 000 000 rows, resident growth under 200 MiB, and the per-row cost
-// growing at most 1.5 times.
+// cost is printed beside. Likewise the shell's own start (measured in each
+// round as a shell on an empty in-memory database) is taken off its time.
+// Goals: at most the shell's time from 2 000 000 rows, resident growth under
+// 200 MiB, and the per-row cost growing at most 1.5 times.
 
 #include "../ProgramRun.h"
 #include "BigTable.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -75,16 +77,34 @@ Opened openDataTab(Pane &pane, const QString &path)
     return opened;
 }
 
-double shellSeconds(const QString &path)
+double shellSeconds(const QStringList &arguments)
 {
     QElapsedTimer timer;
     timer.start();
     QProcess shell;
-    shell.start(QStringLiteral("sqlite3"),
-                {path, QStringLiteral("SELECT * FROM big LIMIT 100; SELECT COUNT(*) FROM (SELECT * FROM big);")});
+    shell.start(QStringLiteral("sqlite3"), arguments);
     shell.waitForFinished(-1);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     return shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0 ? seconds : -1;
+}
+
+// The shell's answer, and apart from it the shell's own start (a process
+// and an empty in-memory database), which the data tab of a running velmo
+// does not pay: the goal is on the answer alone.
+struct ShellTimes {
+    double answer = -1;
+    double start = -1;
+};
+
+ShellTimes shellTimes(const QString &path)
+{
+    ShellTimes times;
+    times.start = shellSeconds({QStringLiteral(":memory:"), QStringLiteral("SELECT 1;")});
+    const double whole =
+        shellSeconds({path, QStringLiteral("SELECT * FROM big LIMIT 100; SELECT COUNT(*) FROM (SELECT * FROM big);")});
+    if (times.start >= 0 && whole >= 0)
+        times.answer = whole - times.start;
+    return times;
 }
 
 } // namespace
@@ -109,26 +129,31 @@ int main(int argc, char **argv)
         // The two in alternation, the median of each, so that load from
         // elsewhere on the machine falls on both alike; memory from the first.
         const Opened first = openDataTab(*pane, path);
-        std::vector<double> oursTimes{first.seconds}, theirTimes{shellSeconds(path)};
-        for (int round = 1; round < kRounds; ++round) {
-            oursTimes.push_back(openDataTab(*pane, path).seconds);
-            theirTimes.push_back(shellSeconds(path));
+        std::vector<double> oursTimes{first.seconds}, theirTimes, startTimes;
+        for (int round = 0; round < kRounds; ++round) {
+            if (round > 0)
+                oursTimes.push_back(openDataTab(*pane, path).seconds);
+            const ShellTimes shell = shellTimes(path);
+            theirTimes.push_back(shell.answer);
+            startTimes.push_back(shell.start);
         }
         const bool failed = std::any_of(oursTimes.begin(), oursTimes.end(), [](double t) { return t < 0; })
             || std::any_of(theirTimes.begin(), theirTimes.end(), [](double t) { return t < 0; });
         const double ours = bench::median(oursTimes), theirs = bench::median(theirTimes);
-        std::printf("%d rows: data tab %.3f s (median of %d; rows counted %lld, fetched %d), sqlite3 shell %.3f s, "
-                    "resident growth %ld MiB\n",
-                    rows, ours, kRounds, static_cast<long long>(first.count), first.fetched, theirs, first.growthMiB);
+        std::printf("%d rows: data tab %.3f s (median of %d; rows counted %lld, fetched %d), sqlite3 shell %.3f s "
+                    "beyond its own start of %.3f s, resident growth %ld MiB\n",
+                    rows, ours, kRounds, static_cast<long long>(first.count), first.fetched, theirs,
+                    bench::median(startTimes), first.growthMiB);
         if (failed || first.count != rows) {
             std::printf("the data tab or the sqlite3 shell failed\n");
             return 2;
         }
         costs.push_back(ours);
         const QByteArray what = QByteArray::number(rows) + " rows: data tab, count included";
-        // The goal holds from 2 000 000 rows; below, a process start is most of the shell's time.
+        // The goal holds from 2 000 000 rows; below, the answer takes the shell
+        // about as long as starting does, so their difference says little.
         if (rows >= 2000000)
-            ok &= bench::result(what.constData(), "sqlite3 shell, 100 rows + count", ours / theirs, 1);
+            ok &= bench::result(what.constData(), "sqlite3 shell less its start, 100 rows + count", ours / theirs, 1);
         ok &= bench::result(what.constData(), "a resident-memory limit", double(first.growthMiB), 200, " MiB");
     }
     if (sizes.size() == 2)

@@ -56,18 +56,27 @@ bool DataControl::Refresh()
 {
     m_lastError.clear();
     m_lastErrorNumber = 0;
-    m_model->clear();
     if (m_connect.isEmpty() && m_databaseName.isEmpty()) {
+        m_model->clear();
         m_database.reset();
         emit recordsetChanged();
         return true;
     }
+    bool opened = true;
     try {
-        if (!openDatabase())
+        // One reset of the grid for the old rows going and the new ones coming.
+        m_model->reopen([&]() -> std::shared_ptr<dao::Recordset> {
+            if (!openDatabase()) {
+                opened = false;
+                return nullptr;
+            }
+            if (m_recordSource.trimmed().isEmpty())
+                return nullptr;
+            return m_database->openRecordset(m_recordSource.trimmed(), dao::RecordsetType::Dynaset,
+                                             dao::Option::FetchOnDemand);
+        });
+        if (!opened)
             return false;
-        if (!m_recordSource.trimmed().isEmpty())
-            m_model->setRecordset(m_database->openRecordset(m_recordSource.trimmed(), dao::RecordsetType::Dynaset,
-                                                            dao::Option::FetchOnDemand));
     } catch (const automation::Error &error) {
         m_lastError = error.description();
         m_lastErrorNumber = error.number();

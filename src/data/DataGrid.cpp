@@ -1,6 +1,7 @@
 #include "DataGrid.h"
 
 #include "DataControl.h"
+#include "DataGridRowHeader.h"
 #include "LazyQueryModel.h"
 
 #include "dao/Recordset.h"
@@ -12,6 +13,7 @@
 DataGrid::DataGrid(QWidget *parent)
     : QTableView(parent)
 {
+    setVerticalHeader(new DataGridRowHeader(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
 }

@@ -11,9 +11,8 @@ LazyQueryModel::LazyQueryModel(QObject *parent)
 {
 }
 
-void LazyQueryModel::setRecordset(std::shared_ptr<dao::Recordset> recordset)
+void LazyQueryModel::adopt(std::shared_ptr<dao::Recordset> recordset)
 {
-    beginResetModel();
     m_recordset = std::move(recordset);
     m_columns.clear();
     m_rows = 0;
@@ -22,6 +21,26 @@ void LazyQueryModel::setRecordset(std::shared_ptr<dao::Recordset> recordset)
         for (const auto &field : m_recordset->fields()->items())
             m_columns.append(field->name());
         m_rows = std::min(m_recordset->rowsHeld(), ChunkSize);
+    }
+}
+
+void LazyQueryModel::setRecordset(std::shared_ptr<dao::Recordset> recordset)
+{
+    beginResetModel();
+    adopt(std::move(recordset));
+    endResetModel();
+}
+
+void LazyQueryModel::reopen(const std::function<std::shared_ptr<dao::Recordset>()> &open)
+{
+    beginResetModel();
+    // The old rows go first: a driver may take one open statement at a time.
+    adopt(nullptr);
+    try {
+        adopt(open());
+    } catch (...) {
+        endResetModel();
+        throw;
     }
     endResetModel();
 }

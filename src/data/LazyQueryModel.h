@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace dao {
@@ -23,6 +24,11 @@ public:
     explicit LazyQueryModel(QObject *parent = nullptr);
 
     void setRecordset(std::shared_ptr<dao::Recordset> recordset);
+    // Lets the rows shown go, then shows those of the recordset `open` gives
+    // (nothing when it gives none or throws; what it throws passes on), in one
+    // reset of the views: a requery that shows as many rows as before leaves
+    // the scroll bars as they are.
+    void reopen(const std::function<std::shared_ptr<dao::Recordset>()> &open);
     std::shared_ptr<dao::Recordset> recordset() const { return m_recordset; }
     void clear();
     // Shows rows the recordset read by itself (a find or a move past the
@@ -52,6 +58,8 @@ public:
     void fetchMore(const QModelIndex &parent = QModelIndex()) override;
 
 private:
+    // Takes the recordset's columns and first rows; between a begin and an end of a reset.
+    void adopt(std::shared_ptr<dao::Recordset> recordset);
     int heldRows() const;
     bool isAddRow(int row) const { return m_addRow && row == m_rows; }
     QVariant pendingValue(int column) const;

@@ -93,6 +93,7 @@ void clsPropView::LoadRelFieldLists()
         // Both lists are the same; set whole, a list that stays as it was is
         // not shown again.
         QList<propgrid::PropertyItem::Entry> entries{{1, 0, None, true}};
+        entries.reserve(fields->Count() + 1);
         for (int i = 1; i <= fields->Count(); ++i) {
             const QString name = fields->at(i)->Name;
             if (name.compare(CurFieldName, Qt::CaseInsensitive) != 0)

@@ -23,6 +23,9 @@
 #include <QMenu>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QRegularExpression>
@@ -210,6 +213,13 @@ namespace {
 class LazyGridTest : public SqlEditorTest {
 protected:
     int rows() const override { return 5000; }
+    // The pane activated and showing all of T.
+    static bool showAll(clsSQLEditor &editor)
+    {
+        editor.Activate();
+        QString sql = "SELECT * FROM T";
+        return editor.ReQuery(sql);
+    }
 };
 } // namespace
 
@@ -250,6 +260,63 @@ TEST_F(LazyGridTest, GridFetchesRowsOnlyAsRequestedAndCountsOnTheServer)
     EXPECT_EQ(editor.Data()->model()->columnCount(), 0) << "the unbound grid shows nothing";
     EXPECT_EQ(editor.Data()->model()->rowCount(), 0);
     EXPECT_FALSE(Globals::SQL().Connected);
+}
+
+TEST_F(LazyGridTest, ARequeryResetsTheGridOnceAndKeepsItsScrollBar)
+{
+    clsSQLEditor editor;
+    ASSERT_TRUE(showAll(editor));
+    DataGrid &grid = *editor.Data();
+    grid.resize(400, 300);
+    grid.show();
+    QCoreApplication::processEvents();
+    const int range = grid.verticalScrollBar()->maximum();
+    ASSERT_GT(range, 0);
+
+    QSignalSpy resets(editor.DataControl()->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy ranges(grid.verticalScrollBar(), &QScrollBar::rangeChanged);
+    QString sql = "SELECT * FROM T WHERE Id > 10";
+    ASSERT_TRUE(editor.ReQuery(sql));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(grid.verticalScrollBar()->maximum(), range);
+    EXPECT_EQ(ranges.count(), 0) << "the same number of rows shown leaves the scroll bar alone";
+    EXPECT_EQ(editor.DataControl()->model()->data(editor.DataControl()->model()->index(0, 1)).toString(), "n10");
+
+    editor.DataControl()->setRecordSource("SELECT * FROM Missing");
+    EXPECT_FALSE(editor.DataControl()->Refresh());
+    EXPECT_EQ(grid.model()->rowCount(), 0) << "a failed query shows nothing";
+    EXPECT_EQ(grid.model()->columnCount(), 0);
+}
+
+TEST_F(LazyGridTest, TheRowNumbersTakeTheWidthAPlainHeaderGivesThem)
+{
+    clsSQLEditor editor;
+    ASSERT_TRUE(showAll(editor));
+    DataGrid &grid = *editor.Data();
+    LazyQueryModel *model = editor.DataControl()->model();
+    QHeaderView plain(Qt::Vertical);
+    plain.setModel(model);
+    // Rows shown at first, after reading on, and in a larger font.
+    for (int step = 0; step < 3; ++step) {
+        if (step == 1)
+            while (model->rowsFetched() < 4000)
+                model->fetchMore();
+        if (step == 2) {
+            QFont larger = grid.verticalHeader()->font();
+            larger.setPointSize(larger.pointSize() * 2);
+            grid.verticalHeader()->setFont(larger);
+            plain.setFont(larger);
+        }
+        plain.reset();
+        grid.verticalHeader()->reset();
+        EXPECT_EQ(grid.verticalHeader()->sizeHint(), plain.sizeHint()) << "step " << step;
+        EXPECT_EQ(grid.verticalHeader()->sectionSizeHint(model->rowsFetched() - 1),
+                  plain.sectionSizeHint(model->rowsFetched() - 1))
+            << "step " << step;
+    }
+    EXPECT_TRUE(grid.verticalHeader()->sectionsClickable());
+    EXPECT_TRUE(grid.verticalHeader()->highlightSections());
 }
 
 TEST(SqlEditorConnectTest, DataControlKeepsCredentialsOutOfItsConnectString)

@@ -4,9 +4,13 @@
 #include "OdbcApi.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
+
+#include <linux/magic.h>
+#include <sys/vfs.h>
 
 namespace dao {
 
@@ -60,7 +64,47 @@ QString qtOdbcName(ConnectString attributes)
     return full;
 }
 
+// How much of a file a scan maps at most; past it SQLite reads as usual.
+constexpr qint64 MappedScanBytes = qint64(256) << 20;
+
+// File systems on a local disk, where a mapped page reads as reliably as a
+// read call. On a network share a lost server would turn a read into a signal.
+bool isOnLocalDisk(const QString &path)
+{
+    struct statfs info {};
+    if (statfs(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+Connection::MappedScan::MappedScan(const Connection &connection)
+{
+    if (connection.m_kind != Kind::File || !connection.m_onLocalDisk)
+        return;
+    QSqlQuery pragma(connection.database());
+    if (pragma.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(MappedScanBytes)))
+        m_connectionName = connection.m_connectionName;
+}
+
+Connection::MappedScan::~MappedScan()
+{
+    if (m_connectionName.isEmpty())
+        return;
+    QSqlQuery pragma(QSqlDatabase::database(m_connectionName, false));
+    pragma.exec(QStringLiteral("PRAGMA mmap_size=0"));
+}
 
 Connection::Connection(Kind kind, QString connectionName) : m_kind(kind), m_connectionName(std::move(connectionName)) {}
 
@@ -119,6 +163,7 @@ std::shared_ptr<Connection> Connection::openFile(const QString &path, bool readO
     }
     c->m_dialect = SqlDialect(SqlDialect::SQLite);
     c->m_dbmsName = QStringLiteral("SQLite");
+    c->m_onLocalDisk = isOnLocalDisk(path);
     return c;
 }
 

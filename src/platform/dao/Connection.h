@@ -49,6 +49,22 @@ public:
     void commit();
     void rollback();
 
+    // While one lives, a file database on a local disk reads its pages through
+    // a memory map: a statement that visits every page (a count over a large
+    // result) then reads them without copying each one. The map goes with it,
+    // so every other read keeps SQLite's plain reads, where a failing disk gives
+    // an error and not a signal. Elsewhere (ODBC, a network share) it does nothing.
+    class MappedScan {
+    public:
+        explicit MappedScan(const Connection &connection);
+        ~MappedScan();
+        MappedScan(const MappedScan &) = delete;
+        MappedScan &operator=(const MappedScan &) = delete;
+
+    private:
+        QString m_connectionName;
+    };
+
     // Milliseconds a statement waits for a locked file database before it fails.
     static void setLockTimeout(int milliseconds);
     static int lockTimeout();
@@ -63,6 +79,7 @@ private:
     QString m_dbmsName;
     bool m_readOnly = false;
     bool m_inTransaction = false;
+    bool m_onLocalDisk = false; // a file database whose file system maps reliably
     TableDropper m_tableDropper;
 };
 

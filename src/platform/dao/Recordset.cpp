@@ -299,12 +299,18 @@ void Recordset::countOnServer()
     if (!canFetchMore() || m_serverCount >= 0)
         return;
     // The server counts; the rows stay where they are until they are reached.
-    QSqlQuery count(m_connection->database());
-    count.setForwardOnly(true);
-    if (count.exec(QStringLiteral("SELECT COUNT(*) FROM (%1) velmo_rows").arg(m_source.sql)) && count.next()) {
-        m_serverCount = int(count.value(0).toLongLong());
-        return;
+    bool counted = false;
+    {
+        const Connection::MappedScan mapped(*m_connection); // the count reads every page
+        QSqlQuery count(m_connection->database());
+        count.setForwardOnly(true);
+        if (count.exec(QStringLiteral("SELECT COUNT(*) FROM (%1) velmo_rows").arg(m_source.sql)) && count.next()) {
+            m_serverCount = int(count.value(0).toLongLong());
+            counted = true;
+        }
     }
+    if (counted)
+        return;
     // A statement the server cannot nest: count by reading.
     fetchAll();
 }

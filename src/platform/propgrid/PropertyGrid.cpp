@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 namespace propgrid {
 
@@ -121,10 +122,38 @@ void PropertyGrid::fitColumns()
     const int room = viewport()->width();
     if (room <= 0)
         return;
-    const int needed = sizeHintForColumn(PropertyGridModel::CaptionColumn);
+    const QString key = captionLayoutKey();
+    auto measured = m_measuredNames.constFind(key);
+    if (measured == m_measuredNames.constEnd()) {
+        if (m_measuredNames.size() >= MaxLayoutsMeasured)
+            m_measuredNames.clear();
+        measured = m_measuredNames.insert(key, sizeHintForColumn(PropertyGridModel::CaptionColumn));
+    }
+    const int needed = *measured;
     const int names = qMax(header()->minimumSectionSize(), qMin(needed > 0 ? needed : 120, room / 2));
     header()->resizeSection(PropertyGridModel::CaptionColumn, names);
     fillValueColumn();
+}
+
+QString PropertyGrid::captionLayoutKey() const
+{
+    QString key = style()->name() + QLatin1Char('|') + font().key() + QLatin1Char('|') + QString::number(indentation());
+    const auto addRows = [&](const auto &self, const QModelIndex &parent, int depth) -> void {
+        for (int row = 0, rows = m_model->rowCount(parent); row < rows; ++row) {
+            if (isRowHidden(row, parent))
+                continue;
+            const QModelIndex index = m_model->index(row, PropertyGridModel::CaptionColumn, parent);
+            // A heading's caption is bold; a spanned row is not measured.
+            const PropertyItem *item = m_model->itemAt(index);
+            const bool heading = item && item->kind() == PropertyKind::Category;
+            key += QLatin1Char('\n') + QString::number(depth) + QChar(heading ? 'h' : '-')
+                + QChar(isFirstColumnSpanned(row, parent) ? 's' : '-') + index.data(Qt::DisplayRole).toString();
+            if (isExpanded(index))
+                self(self, index, depth + 1);
+        }
+    };
+    addRows(addRows, QModelIndex(), 0);
+    return key;
 }
 
 void PropertyGrid::fillValueColumn()

@@ -54,6 +54,9 @@ protected:
 private:
     void applyLayout();
     void fitColumns();
+    // What the names column's measured width depends on: the font, style and
+    // indentation, and the caption, depth and kind of every row shown.
+    QString captionLayoutKey() const;
     void fillValueColumn();
     void applyRow(int itemNumber);
     QModelIndex nextEditable(const QModelIndex &from, bool forward) const;
@@ -63,6 +66,10 @@ private:
     PropertySelectionModel *m_selection;
     QHash<int, int> m_appliedStates; // category number -> state last applied to folding
     EditTriggers m_activeTriggers;
+    // The names column's measured width by the layout of the rows shown: a
+    // refresh of the values, or a page shown again, measures nothing again.
+    static constexpr int MaxLayoutsMeasured = 32;
+    QHash<QString, int> m_measuredNames;
 };
 
 } // namespace propgrid

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace propgrid {
 
 PropertyItem::PropertyItem(PropertyDataSet *owner, int number, QString caption, QString name, PropertyKind kind)
@@ -64,19 +66,28 @@ void PropertyItem::addEntry(int number, int parent, const QString &text, bool fl
 void PropertyItem::setEntries(const QList<Entry> &entries, int chosen)
 {
     QList<Entry> list;
-    list.reserve(entries.size());
-    QHash<int, qsizetype> placeOf;
-    for (Entry entry : entries) {
-        if (m_kind != PropertyKind::List)
-            entry.parent = 0;
-        // A number given again replaces its entry in place, as addEntry does.
-        if (const auto place = placeOf.constFind(entry.number); place != placeOf.constEnd()) {
-            list[*place] = entry;
-        } else {
-            placeOf.insert(entry.number, list.size());
-            list.append(entry);
+    // Numbers that only rise cannot repeat: the list is taken as it is.
+    const bool rising = std::adjacent_find(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+                            return a.number >= b.number;
+                        }) == entries.end();
+    if (rising) {
+        list = entries;
+    } else {
+        list.reserve(entries.size());
+        QHash<int, qsizetype> placeOf;
+        for (const Entry &entry : entries) {
+            // A number given again replaces its entry in place, as addEntry does.
+            if (const auto place = placeOf.constFind(entry.number); place != placeOf.constEnd()) {
+                list[*place] = entry;
+            } else {
+                placeOf.insert(entry.number, list.size());
+                list.append(entry);
+            }
         }
     }
+    if (m_kind != PropertyKind::List)
+        for (Entry &entry : list)
+            entry.parent = 0;
     if (list == m_entries && chosen == m_chosen)
         return;
     m_entries = std::move(list);

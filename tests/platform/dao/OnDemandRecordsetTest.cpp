@@ -2,11 +2,15 @@
 #include "BackendTest.h"
 #include "TestErrors.h"
 
+#include "dao/Connection.h"
 #include "dao/Error.h"
 #include "dao/Field.h"
 #include "dao/Recordset.h"
 #include "dao/RecordsetType.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QStringList>
 
 using namespace dao;
@@ -136,6 +140,32 @@ TEST_P(OnDemand, StatementsRunWhileRowsArePendingAreKept)
     rs.reset();
     reopen();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM Big WHERE ID = 1")).toString(), "kept");
+}
+
+namespace {
+// Whether the process maps the file (SQLite's memory-mapped reads).
+bool fileIsMapped(const QString &path)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFileInfo(path).canonicalFilePath().toUtf8());
+}
+} // namespace
+
+TEST_P(OnDemand, TheCountLeavesNoMapOfTheFileBehind)
+{
+    auto rs = openBig();
+    rs->moveLast();
+    EXPECT_EQ(rs->recordCount(), BigRows);
+    if (GetParam() != Backend::SqliteFile)
+        return;
+    EXPECT_FALSE(fileIsMapped(name)) << "reads after the count go through plain reads again";
+    QSqlQuery mapSize(db->connection()->database());
+    ASSERT_TRUE(mapSize.exec(QStringLiteral("PRAGMA mmap_size")) && mapSize.next());
+    EXPECT_EQ(mapSize.value(0).toLongLong(), 0);
+    rs->move(-BigRows + 1);
+    EXPECT_EQ(id(rs), 1) << "the rows read before the count are kept";
+    rs->move(400);
+    EXPECT_EQ(id(rs), 401) << "the rows after them are read on";
 }
 
 VELMO_ALL_BACKENDS(OnDemand);

@@ -154,33 +154,38 @@ TEST(PropertyItem, ASetListEndsAsAddedEntriesWouldAndIsToldOnlyWhenItChanges)
     PropertyDataSet set;
     ASSERT_TRUE(set.loadFromResource(101));
     QSignalSpy changed(&set, &PropertyDataSet::itemChanged);
-    const QList<PropertyItem::Entry> entries{
-        {1, 0, "<None>", true}, {2, 0, "Form2", true}, {3, 2, "fldA", true}, {2, 0, "Form9", false}};
+    // A number given again, and numbers that only rise.
+    const QList<PropertyItem::Entry> lists[] = {
+        {{1, 0, "<None>", true}, {2, 0, "Form2", true}, {3, 2, "fldA", true}, {2, 0, "Form9", false}},
+        {{1, 0, "<None>", true}, {2, 0, "Form2", true}, {3, 2, "fldA", true}, {5, 2, "fldB", false}},
+    };
     const auto shown = [](const PropertyItem &item) {
         QStringList texts;
         for (const auto &e : item.entries())
             texts << QStringLiteral("%1:%2:%3:%4").arg(e.number).arg(e.parent).arg(e.text).arg(e.flag);
         return texts.join(',') + QStringLiteral(" chosen %1").arg(item.chosen());
     };
-    for (int number : {4, 11}) { // a two-level list, an edit-button list
-        PropertyItem *added = set.item(number);
-        added->choose(3);
-        added->clearList();
-        for (const auto &e : entries)
-            added->addEntry(e.number, e.parent, e.text, e.flag);
-        added->choose(3);
-        const QString expected = shown(*added);
-        added->clearList();
-        changed.clear();
+    for (const auto &entries : lists) {
+        for (int number : {4, 11}) { // a two-level list, an edit-button list
+            PropertyItem *added = set.item(number);
+            added->choose(3);
+            added->clearList();
+            for (const auto &e : entries)
+                added->addEntry(e.number, e.parent, e.text, e.flag);
+            added->choose(3);
+            const QString expected = shown(*added);
+            added->clearList();
+            changed.clear();
 
-        added->setEntries(entries, 3);
-        EXPECT_EQ(shown(*added), expected) << number;
-        EXPECT_EQ(changed.count(), 1) << number;
-        added->setEntries(entries, 3);
-        EXPECT_EQ(changed.count(), 1) << "the same list again is not shown again, item " << number;
-        added->setEntries(entries);
-        EXPECT_EQ(added->chosen(), 0);
-        EXPECT_EQ(changed.count(), 2) << number;
+            added->setEntries(entries, 3);
+            EXPECT_EQ(shown(*added), expected) << number;
+            EXPECT_EQ(changed.count(), 1) << number;
+            added->setEntries(entries, 3);
+            EXPECT_EQ(changed.count(), 1) << "the same list again is not shown again, item " << number;
+            added->setEntries(entries);
+            EXPECT_EQ(added->chosen(), 0);
+            EXPECT_EQ(changed.count(), 2) << number;
+        }
     }
 }
 

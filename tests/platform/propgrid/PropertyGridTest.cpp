@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
 
 using namespace propgrid;
@@ -129,6 +130,37 @@ TEST_F(PropertyGridTest, NamesAndValuesShareANarrowPane)
     EXPECT_LE(open->geometry().right(), room) << "the value edited is wholly in sight";
     EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
     EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+}
+
+TEST_F(PropertyGridTest, TheNamesColumnIsAsWideAsTheRowsShownNeedAfterEveryRefresh)
+{
+    const auto names = [this] { return grid.header()->sectionSize(PropertyGridModel::CaptionColumn); };
+    const auto measured = [this] {
+        // What the tree measures now, without remembering anything.
+        const int needed = static_cast<QAbstractItemView &>(grid).sizeHintForColumn(PropertyGridModel::CaptionColumn);
+        return qMax(grid.header()->minimumSectionSize(),
+                    qMin(needed > 0 ? needed : 120, grid.viewport()->width() / 2));
+    };
+    QFont larger = grid.font();
+    larger.setPointSize(larger.pointSize() * 2);
+    const std::function<void()> steps[] = {
+        [&] { showPage(1); },
+        [&] { showPage(25); },
+        [&] { showPage(1); }, // a page shown again
+        [&] {
+            item(3)->setVisible(false);
+            prop.dataSet.refresh();
+        },
+        [&] {
+            grid.setFont(larger);
+            prop.dataSet.refresh();
+        },
+    };
+    int step = 0;
+    for (const auto &run : steps) {
+        run();
+        EXPECT_EQ(names(), measured()) << "step " << step++;
+    }
 }
 
 TEST_F(PropertyGridTest, TextEditsAreStoredCorrectedOrRefusedByTheObject)
