@@ -3,6 +3,8 @@
 // Executable code: the compiler turns the syntax tree into these nodes, with
 // names already resolved to frame slots where the language allows.
 
+#include "vbscript/Ast.h"
+
 #include "automation/Variant.h"
 
 #include <QString>
@@ -14,6 +16,7 @@ namespace vbs {
 
 using automation::Variant;
 struct Frame;
+struct LocalElement;
 
 // How a statement ended: normally, or leaving a loop or the procedure.
 enum class Flow { Normal, ExitDo, ExitFor, ExitProcedure };
@@ -45,7 +48,7 @@ struct Number {
         default: return false;
         }
     }
-    Variant toVariant() const
+    [[gnu::always_inline]] Variant toVariant() const
     {
         switch (kind) {
         case Integer: return Variant(std::int16_t(whole));
@@ -66,6 +69,16 @@ struct Number {
             variable = toVariant();
         }
     }
+};
+
+// A comparison of a local variable with a constant (rightSlot -1) or with
+// another local, as known when compiling: statements that branch on one
+// compare the numbers in place.
+struct SlotComparison {
+    ast::Op op = ast::Op::None;
+    int leftSlot = -1;
+    int rightSlot = -1;
+    Number constant;
 };
 
 class ExprNode {
@@ -112,6 +125,10 @@ public:
     virtual int localSlot() const { return -1; }
     // A literal number known when compiling.
     virtual bool constantNumber(Number& /*out*/) const { return false; }
+    // a(i) on a local a: where the element is, for reading it in place.
+    virtual const LocalElement* elementShape() const { return nullptr; }
+    // A comparison of a local with a constant or a local (see SlotComparison).
+    virtual bool slotComparison(SlotComparison& /*out*/) const { return false; }
     // Whether ref() gives the same variable for the whole run of a frame.
     virtual bool hasFixedRef() const { return false; }
     // A name whose ref() only finds (or creates) a variable, never calls.
@@ -158,7 +175,7 @@ void recoverOrRethrow(Frame& frame, const StmtNode& stmt);
 
 // Runs statements in order, handles "On Error Resume Next" and records where
 // an error happened. Inline: every block of every call runs through it.
-inline Flow runBlock(const BlockCode& block, Frame& frame)
+[[gnu::always_inline]] inline Flow runBlock(const BlockCode& block, Frame& frame)
 {
     for (const StmtCode& stmt : block) {
         try {

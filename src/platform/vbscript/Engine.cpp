@@ -39,14 +39,14 @@ RunScope::RunScope(Engine& engine) : m_engine(engine)
     if (m_engine.m_runDepth++ == 0 && m_engine.m_depth == 0) {
         m_engine.m_runTimer.start();
         m_engine.m_pausedMs = 0;
-        m_engine.m_interrupt.store(false, std::memory_order_relaxed);
+        m_engine.clearInterrupt();
     }
 }
 
 RunScope::~RunScope()
 {
     if (--m_engine.m_runDepth == 0 && m_engine.m_depth == 0) {
-        m_engine.m_interrupt.store(false, std::memory_order_relaxed);
+        m_engine.clearInterrupt();
         m_engine.m_retired.clear();
         m_engine.m_retiredObjects.clear();
     }
@@ -163,6 +163,26 @@ Symbol* Engine::memberOfAddedObjects(const QString& lowerName)
     return nullptr;
 }
 
+void Engine::attend()
+{
+    if (interruptRequested())
+        throw Interrupted();
+    if (m_timeoutMs >= 0 && (++m_pollCounter & 1023) == 0)
+        checkTime();
+}
+
+void Engine::enterSlowly()
+{
+    if (m_depth > MaxDepth || stackLow())
+        refuseCall();
+    try {
+        attend();
+    } catch (...) {
+        --m_depth;
+        throw;
+    }
+}
+
 void Engine::checkTime()
 {
     if (m_timeoutMs >= 0 && m_runTimer.isValid() && m_runTimer.elapsed() - m_pausedMs > m_timeoutMs)
@@ -272,7 +292,7 @@ void Engine::reachBreakpoint(Frame& frame, int line)
     // A copy: the listener may install another one while it waits.
     const BreakpointListener listener = m_breakpointListener;
     listener(stop);
-    if (m_interrupt.load(std::memory_order_relaxed))
+    if (interruptRequested())
         throw Interrupted();
 }
 

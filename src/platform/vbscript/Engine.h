@@ -117,13 +117,19 @@ public:
     }
     // Runs the body of a frame whose parameters are bound already; the
     // result stays in the frame's result slot. Defined in Frame.h.
-    inline void runFrame(Frame& frame);
+    [[gnu::always_inline]] inline void runFrame(Frame& frame);
     // One more level of procedure calls: error 28 ("Out of stack space")
     // when too deep, or when too little native stack is left for another.
     [[gnu::always_inline]] void enterCall()
     {
         if (++m_depth > MaxDepth || stackLow()) [[unlikely]]
             refuseCall();
+    }
+    // enterCall() and poll() in one test, for the calls of script procedures.
+    [[gnu::always_inline]] void enterAndPoll()
+    {
+        if (++m_depth > MaxDepth || stackLow() || m_attention.load(std::memory_order_relaxed)) [[unlikely]]
+            enterSlowly();
     }
     void leaveCall() { --m_depth; }
     // Runs a module's procedure from the host (re-entrant).
@@ -141,13 +147,21 @@ public:
     // Stops running scripts at their next statement; safe from any thread.
     void interrupt()
     {
-        m_interrupt.store(true, std::memory_order_relaxed);
+        m_attention.fetch_or(InterruptRequested, std::memory_order_relaxed);
         if (m_interruptHandler)
             m_interruptHandler();
     }
     // Milliseconds a run may take; -1 = no limit.
     int timeout() const { return m_timeoutMs; }
-    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    void setTimeout(int milliseconds)
+    {
+        m_timeoutMs = milliseconds;
+        if (milliseconds >= 0)
+            m_attention.fetch_or(TimeLimited, std::memory_order_relaxed);
+        else
+            m_attention.fetch_and(~TimeLimited, std::memory_order_relaxed);
+    }
+    // At each loop turn: stops an interrupted or timed-out run.
     inline void poll();
 
     bool isRunning() const { return m_depth > 0 || m_runDepth > 0; }
@@ -195,6 +209,13 @@ private:
     }
     static std::uintptr_t findStackFloor();
     [[noreturn]] void refuseCall();
+    void enterSlowly();
+    // What poll() must look at: nothing in the common case, so that it
+    // costs one test. Bits: an interrupt was asked for; a time limit is set.
+    enum Attention : unsigned { InterruptRequested = 1, TimeLimited = 2 };
+    [[gnu::noinline]] void attend();
+    bool interruptRequested() const { return m_attention.load(std::memory_order_relaxed) & InterruptRequested; }
+    void clearInterrupt() { m_attention.fetch_and(~InterruptRequested, std::memory_order_relaxed); }
     // This thread's stack floor (see automation::stackFloor); 0 until known,
     // 1 when the bounds are unknown.
     static inline thread_local std::uintptr_t t_stackFloor = 0;
@@ -211,7 +232,7 @@ private:
     ErrObject* m_err = nullptr;
     automation::Ref<ErrObject> m_errRef;
     Symbol m_errSymbol;
-    std::atomic<bool> m_interrupt{false};
+    std::atomic<unsigned> m_attention{0};
     int m_timeoutMs = -1;
     QElapsedTimer m_runTimer;
     qint64 m_pausedMs = 0;   // time of the current run spent stopped at breakpoints
@@ -240,10 +261,8 @@ private:
 
 inline void Engine::poll()
 {
-    if (m_interrupt.load(std::memory_order_relaxed)) [[unlikely]]
-        throw Interrupted();
-    if (m_timeoutMs >= 0 && (++m_pollCounter & 1023) == 0) [[unlikely]]
-        checkTime();
+    if (m_attention.load(std::memory_order_relaxed)) [[unlikely]]
+        attend();
 }
 
 } // namespace vbs

@@ -6,6 +6,7 @@
 #include "vbscript/Frame.h"
 #include "vbscript/ObjectCalls.h"
 #include "vbscript/Ops.h"
+#include "vbscript/Operand.h"
 
 #include "automation/Error.h"
 #include "automation/VariantArray.h"
@@ -615,8 +616,9 @@ public:
             m_hasElementArgs = m_hasElementArgs || m_elementArgs.back();
         }
         if (m_args.size() == 1) {
-            m_calleeSlot = m_callee->localSlot();
-            m_indexSlot = m_args.front()->localSlot();
+            m_local.arraySlot = m_callee->localSlot();
+            m_local.indexSlot = m_args.front()->localSlot();
+            m_local.index = m_args.front().get();
         }
         // What a module-level name stands for changes only with the names
         // and the module it runs in (Eval's names also with the frame).
@@ -635,39 +637,9 @@ public:
         }
         return m_procedure;
     }
-    // a(i) on a local one-dimensional array, i a plain whole number in
-    // range: the element, read without calls through the nodes. Null when
-    // that does not apply (the general way then decides, errors included).
-    [[gnu::always_inline]] Variant* localElement(Frame& frame, bool forWrite) const
-    {
-        Variant& variable = frame.slot(m_calleeSlot);
-        if (!variable.isArray())
-            return nullptr;
-        Number index;
-        if (!(m_indexSlot >= 0 ? Number::from(frame.slot(m_indexSlot), index) : m_args.front()->number(frame, index))
-            || !index.isWhole())
-            return nullptr;
-        // A write unshares the array first (nothing visible if the index
-        // then turns out to be outside it).
-        automation::VariantArray& array =
-            forWrite ? variable.array() : const_cast<automation::VariantArray&>(std::as_const(variable).array());
-        if (array.dimensions() != 1)
-            return nullptr;
-        const automation::ArrayBound& bound = array.bounds().front();
-        const qint64 at = index.whole - bound.lower;
-        if (at < 0 || at >= bound.count)
-            return nullptr;
-        return &array.elements()[size_t(at)];
-    }
-    // a(i) read as a plain number without a call through the node; false
-    // sends the caller the general way.
-    [[gnu::always_inline]] bool localElementNumber(Frame& frame, Number& out) const
-    {
-        const Variant* value = localElement(frame, false);
-        return value && Number::from(*value, out);
-    }
     // a(i) with a local a: an element of a local array, when a holds one.
-    bool isLocalElement() const { return m_calleeSlot >= 0; }
+    bool isLocalElement() const { return m_local.arraySlot >= 0; }
+    const LocalElement* elementShape() const override { return isLocalElement() ? &m_local : nullptr; }
     // a(i, j) on a variable holding an array, indices plain numbers: the
     // variable and the indices. False when that does not apply.
     bool position(Frame& frame, Variant*& variable, ElementPosition& where) const
@@ -690,8 +662,8 @@ public:
     // The element without building argument lists. Null when that does not apply.
     Variant* element(Frame& frame, bool forWrite) const
     {
-        if (m_calleeSlot >= 0)
-            return localElement(frame, forWrite);
+        if (isLocalElement())
+            return m_local.find(frame, forWrite);
         Variant* variable;
         ElementPosition where;
         if (!position(frame, variable, where))
@@ -766,7 +738,7 @@ public:
     // The array element to overwrite, when the target is one (see element()).
     Variant* existing(Frame& frame) const override
     {
-        return m_calleeSlot >= 0 ? localElement(frame, true) : element(frame, true);
+        return isLocalElement() ? m_local.find(frame, true) : element(frame, true);
     }
     // A call of a script procedure: the arguments are evaluated straight
     // into the callee's frame (a variable bound by reference, a number
@@ -893,8 +865,7 @@ private:
     std::vector<const CallNode*> m_elementArgs;   // per argument: an a(i) that may be an array element
     std::vector<char> m_argIsVariable;            // per argument: names a variable (by reference)
     bool m_hasElementArgs = false;
-    int m_calleeSlot = -1;                        // a(i) with a local a: its slot, and i's when i is local
-    int m_indexSlot = -1;
+    LocalElement m_local;                         // a(i) with a local a
     mutable quint64 m_procedureSeen = 0;
     bool m_callsByName = false;
     int m_argCount = 0;
@@ -925,50 +896,38 @@ private:
     ExprCode m_operand;
 };
 
-// How a binary operator reads an operand as a number: through its node, as
-// a local slot, as a constant known when compiling, or as an element a(i)
-// of a local array (right operands only).
-enum OperandKind { AnyOperand, LocalOperand, ConstantOperand, ElementOperand };
-
 // A binary operator. Fixed = the operator as a template argument, so the
 // number fast path compiles to that one operation; -1 = any operator. L and
-// R (OperandKind) say how the operands are read, so that loops over locals
-// and constants run without calls through the operand nodes.
+// R (OperandKind) say how the operands are read, so that loops over locals,
+// constants and local array elements run without calls through the operand
+// nodes.
 template <int Fixed, int L, int R>
 class BinaryNode : public ExprNode {
 public:
     BinaryNode(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand)
-        : ExprNode(offset), m_op(op), m_left(std::move(left)), m_right(std::move(right)), m_literal(literalOperand)
+        : ExprNode(offset), m_op(op), m_left(std::move(left)), m_right(std::move(right)), m_literal(literalOperand),
+          m_leftOperand(*m_left), m_rightOperand(*m_right)
     {
-        m_right->constantNumber(m_rightNumber);
-        m_leftSlot = m_left->localSlot();
-        m_rightSlot = m_right->localSlot();
-        if constexpr (R == ElementOperand)
-            m_rightElement = static_cast<const CallNode*>(m_right.get());
     }
 
     ast::Op op() const { return Fixed >= 0 ? ast::Op(Fixed) : m_op; }
 
-    template <int Kind>
-    [[gnu::always_inline]] bool read(Frame& frame, const ExprNode& node, int slot, const Number& constant,
-                                     Number& out) const
-    {
-        if constexpr (Kind == ElementOperand) {
-            return m_rightElement->localElementNumber(frame, out);
-        } else if constexpr (Kind == LocalOperand) {
-            return Number::from(frame.slot(slot), out);
-        } else if constexpr (Kind == ConstantOperand) {
-            out = constant;
-            return true;
-        } else {
-            return node.number(frame, out);
-        }
-    }
-
     [[gnu::always_inline]] bool operands(Frame& frame, Number& a, Number& b) const
     {
-        return read<L>(frame, *m_left, m_leftSlot, m_rightNumber, a)
-            && read<R>(frame, *m_right, m_rightSlot, m_rightNumber, b);
+        return m_leftOperand.template number<L>(frame, a) && m_rightOperand.template number<R>(frame, b);
+    }
+    bool slotComparison(SlotComparison& out) const override
+    {
+        if (L != LocalOperand || (R != LocalOperand && R != ConstantOperand))
+            return false;
+        bool unused;
+        if (!ops::compare(op(), Number{}, Number{}, unused))
+            return false;
+        out.op = op();
+        out.leftSlot = m_leftOperand.slot;
+        out.rightSlot = R == LocalOperand ? m_rightOperand.slot : -1;
+        out.constant = m_rightOperand.constant;
+        return true;
     }
     Number numberValue(Frame& frame) const override
     {
@@ -1048,25 +1007,42 @@ public:
                 m_misses.miss();
             }
         }
-        return evalNumberSlow(frame, value);
+        // Operands read through their nodes are mostly calls: their general
+        // way stays inline, saving a call per evaluation.
+        if constexpr (L == AnyOperand && R == AnyOperand)
+            return evalNumberGeneral(frame, value);
+        else
+            return evalNumberSlow(frame, value);
     }
     [[gnu::noinline]] static void storeTruth(Variant& value, bool truth) { value = Variant(truth); }
     // Out of line, so that the fast path above sets up no Variants.
     [[gnu::noinline]] Number evalNumberSlow(Frame& frame, Variant& value) const
     {
-        Variant left;
-        if (const Number a = m_left->evalNumber(frame, left); a.kind != Number::None) {
-            Variant right;
-            const Number b = m_right->evalNumber(frame, right);
-            if (b.kind != Number::None) {
-                if (Number r; ops::arithmetic(op(), a, b, r))
-                    return r;
-                right = b.toVariant();
-            }
-            Variant held;
-            value = general(a.toVariant(), right, held);
+        return evalNumberGeneral(frame, value);
+    }
+    // The operands are evaluated into `value` itself, which a number result
+    // leaves free to hold anything: numbers pass without Variants of their own.
+    [[gnu::always_inline]] Number evalNumberGeneral(Frame& frame, Variant& value) const
+    {
+        const Number a = m_left->evalNumber(frame, value);
+        if (a.kind == Number::None)
+            return finishNumber(frame, a, value);
+        if (const Number b = m_right->evalNumber(frame, value); b.kind != Number::None) {
+            if (Number r; ops::arithmetic(op(), a, b, r))
+                return r;
+            value = b.toVariant();
+        }
+        return finishNumber(frame, a, value);
+    }
+    // The general rules once `value` holds the left operand (`left` None) or
+    // the right one (`left` the left operand's number).
+    [[gnu::noinline]] Number finishNumber(Frame& frame, Number left, Variant& value) const
+    {
+        if (left.kind == Number::None) {
+            value = evalRest(frame, std::move(value));
         } else {
-            value = evalRest(frame, std::move(left));
+            Variant held;
+            value = general(left.toVariant(), value, held);
         }
         Number out;
         Number::from(value, out);
@@ -1095,10 +1071,7 @@ private:
     ExprCode m_left, m_right;
     bool m_literal;
     FastPathMisses m_misses;
-    Number m_rightNumber;
-    int m_leftSlot = -1;
-    int m_rightSlot = -1;
-    const CallNode* m_rightElement = nullptr;
+    Operand m_leftOperand, m_rightOperand;
 };
 
 class NewNode : public ExprNode {

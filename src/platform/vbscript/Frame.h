@@ -27,7 +27,7 @@ struct WithEntry {
 // by-reference parameter's slot points at the caller's variable.
 struct Frame {
     [[gnu::always_inline]] inline Frame(Engine& engine, const Procedure& procedure, Frame* caller);
-    inline ~Frame();
+    [[gnu::always_inline]] inline ~Frame();
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
@@ -72,45 +72,69 @@ private:
     std::array<Variant*, InlineSlots> m_inlinePointers;
     Variant* m_storage = nullptr;
     int m_count = 0;
-    std::unique_ptr<unsigned char[]> m_heap;   // slots and pointers of a frame with many slots
+    unsigned char* m_heap;   // slots and pointers of a frame with many slots (set only then)
 };
 
-// Inline: a frame is made for every call.
+// Inline: a frame is made for every call. The slots of a frame that keeps
+// them inline are set up and ended one by one without a loop (procedures
+// have few slots; a jump into the unrolled list costs less than the loop).
 Frame::Frame(Engine& e, const Procedure& p, Frame* c)
     : engine(e), procedure(p), module(p.module), caller(c), source(p.source.get())
 {
     const int count = p.slotCount;
-    unsigned char* raw;
+    m_count = count;
     if (count <= InlineSlots) [[likely]] {
-        raw = m_inlineStorage;
+        m_storage = reinterpret_cast<Variant*>(m_inlineStorage);
         slotRefs = m_inlinePointers.data();
-    } else {
-        m_heap.reset(new unsigned char[size_t(count) * (sizeof(Variant) + sizeof(Variant*))]);
-        raw = m_heap.get();
-        slotRefs = reinterpret_cast<Variant**>(raw + size_t(count) * sizeof(Variant));
+        switch (count) {
+        case 8: slotRefs[7] = new (m_storage + 7) Variant(); [[fallthrough]];
+        case 7: slotRefs[6] = new (m_storage + 6) Variant(); [[fallthrough]];
+        case 6: slotRefs[5] = new (m_storage + 5) Variant(); [[fallthrough]];
+        case 5: slotRefs[4] = new (m_storage + 4) Variant(); [[fallthrough]];
+        case 4: slotRefs[3] = new (m_storage + 3) Variant(); [[fallthrough]];
+        case 3: slotRefs[2] = new (m_storage + 2) Variant(); [[fallthrough]];
+        case 2: slotRefs[1] = new (m_storage + 1) Variant(); [[fallthrough]];
+        case 1: slotRefs[0] = new (m_storage + 0) Variant(); [[fallthrough]];
+        default: break;
+        }
+        return;
     }
-    m_storage = reinterpret_cast<Variant*>(raw);
+    m_heap = new unsigned char[size_t(count) * (sizeof(Variant) + sizeof(Variant*))];
+    m_storage = reinterpret_cast<Variant*>(m_heap);
+    slotRefs = reinterpret_cast<Variant**>(m_heap + size_t(count) * sizeof(Variant));
     for (int i = 0; i < count; ++i)
         slotRefs[i] = new (m_storage + i) Variant();
-    m_count = count;
 }
 
 Frame::~Frame()
 {
     // Only texts, objects and arrays hold something to release (a
     // by-reference Variant owns nothing): numbers cost one type test each.
+    if (m_count <= InlineSlots) [[likely]] {
+        switch (m_count) {
+        case 8: m_storage[7].~Variant(); [[fallthrough]];
+        case 7: m_storage[6].~Variant(); [[fallthrough]];
+        case 6: m_storage[5].~Variant(); [[fallthrough]];
+        case 5: m_storage[4].~Variant(); [[fallthrough]];
+        case 4: m_storage[3].~Variant(); [[fallthrough]];
+        case 3: m_storage[2].~Variant(); [[fallthrough]];
+        case 2: m_storage[1].~Variant(); [[fallthrough]];
+        case 1: m_storage[0].~Variant(); [[fallthrough]];
+        default: return;
+        }
+    }
     for (Variant* slot = m_storage + m_count; slot != m_storage;)
         (--slot)->~Variant();
+    delete[] m_heap;
 }
 
 void Engine::runFrame(Frame& frame)
 {
-    enterCall();
+    enterAndPoll();
     struct Leave {
         Engine& engine;
         ~Leave() { engine.leaveCall(); }
     } leave{*this};
-    poll();
     runBlock(frame.procedure.body, frame);
 }
 

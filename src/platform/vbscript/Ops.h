@@ -68,21 +68,28 @@ Variant unary(ast::Op op, const Variant& operand);
     return true;
 }
 
-[[gnu::always_inline]] inline bool compare(ast::Op op, const Number& a, const Number& b, bool& out)
+template <typename T>
+[[gnu::always_inline]] inline bool compareValues(ast::Op op, T x, T y, bool& out)
 {
-    const bool whole = a.isWhole() && b.isWhole();
-    const double x = a.asDouble(), y = b.asDouble();
     switch (op) {
-    case ast::Op::Lt: out = whole ? a.whole < b.whole : x < y; return true;
-    case ast::Op::Le: out = whole ? a.whole <= b.whole : x <= y; return true;
-    case ast::Op::Gt: out = whole ? a.whole > b.whole : x > y; return true;
-    case ast::Op::Ge: out = whole ? a.whole >= b.whole : x >= y; return true;
-    case ast::Op::Eq: out = whole ? a.whole == b.whole : x == y; return true;
-    case ast::Op::Ne: out = whole ? a.whole != b.whole : x != y; return true;
+    case ast::Op::Lt: out = x < y; return true;
+    case ast::Op::Le: out = x <= y; return true;
+    case ast::Op::Gt: out = x > y; return true;
+    case ast::Op::Ge: out = x >= y; return true;
+    case ast::Op::Eq: out = x == y; return true;
+    case ast::Op::Ne: out = x != y; return true;
     default: return false;
     }
 }
 
+// Compares plain numbers; false for an operator that is no comparison.
+// Whole numbers compare as such, without turning them into doubles.
+[[gnu::always_inline]] inline bool compare(ast::Op op, const Number& a, const Number& b, bool& out)
+{
+    if (a.isWhole() && b.isWhole())
+        return compareValues(op, a.whole, b.whole, out);
+    return compareValues(op, a.asDouble(), b.asDouble(), out);
+}
 
 // Truth of a condition (If, While, Until): Null counts as False.
 bool truth(const Variant& value);

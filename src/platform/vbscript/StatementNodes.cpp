@@ -6,12 +6,14 @@
 #include "vbscript/Frame.h"
 #include "vbscript/ObjectCalls.h"
 #include "vbscript/Ops.h"
+#include "vbscript/Operand.h"
 
 #include "automation/Enumerator.h"
 #include "automation/Error.h"
 #include "automation/VariantArray.h"
 
 #include <new>
+#include <type_traits>
 
 namespace vbs {
 
@@ -102,27 +104,51 @@ bool leavesFor(Flow flow, Flow& result)
     return true;
 }
 
+// An assignment. T (OperandKind: a local, an element a(i) of a local array,
+// or any) says where the target is and V how the value is read as a number,
+// both fixed when compiling, so that a number reaches a local or an
+// element without calls through the nodes.
+template <int T, int V>
 class AssignNode : public StmtNode {
 public:
     AssignNode(int offset, ExprCode target, ExprCode value, bool isSet)
         : StmtNode(offset), m_target(std::move(target)), m_value(std::move(value)), m_isSet(isSet),
-          m_targetSlot(m_target->localSlot())
+          m_targetSlot(m_target->localSlot()), m_targetOperand(*m_target), m_valueOperand(*m_value)
     {
     }
     Flow exec(Frame& frame) const override
     {
-        if (!m_isSet && m_misses.worthTrying()) {
-            if (const Number number = m_value->numberValue(frame); number.kind != Number::None) {
-                m_misses.hit();
-                if (m_targetSlot >= 0) {
+        if constexpr (T == LocalOperand && V == AnyOperand) {
+            // A value that keeps failing as a plain read (a call, an
+            // operator over calls): evaluated here, without another call.
+            if (!m_misses.worthTrying()) {
+                Variant value;
+                if (const Number number = m_value->evalNumber(frame, value); number.kind != Number::None)
+                    number.storeInto(frame.slot(m_targetSlot));
+                else
+                    nodes::store(frame.slot(m_targetSlot), std::move(value), false);
+                return Flow::Normal;
+            }
+        }
+        // A local or element target is never Set (see assign()); the misses
+        // are counted only for values read through their nodes.
+        if ((T != AnyOperand || !m_isSet) && (V != AnyOperand || m_misses.worthTrying())) {
+            if (Number number; m_valueOperand.template number<V>(frame, number)) {
+                if constexpr (V == AnyOperand)
+                    m_misses.hit();
+                if constexpr (T == LocalOperand) {
                     number.storeInto(frame.slot(m_targetSlot));
                     return Flow::Normal;
-                }
-                if (Variant* variable = m_targetIsVariable ? m_target->ref(frame) : m_target->existing(frame)) {
+                } else if constexpr (T == ElementOperand) {
+                    if (Variant* element = m_targetOperand.element.find(frame, true)) {
+                        number.storeInto(*element);
+                        return Flow::Normal;
+                    }
+                } else if (Variant* variable = m_targetIsVariable ? m_target->ref(frame) : m_target->existing(frame)) {
                     number.storeInto(*variable);
                     return Flow::Normal;
                 }
-            } else {
+            } else if constexpr (V == AnyOperand) {
                 m_misses.miss();
             }
         }
@@ -152,6 +178,7 @@ private:
     bool m_isSet;
     int m_targetSlot;
     bool m_targetIsVariable = m_target->isVariable();
+    Operand m_targetOperand, m_valueOperand;
     FastPathMisses m_misses;
 };
 
@@ -174,17 +201,53 @@ public:
         : StmtNode(offset), m_branches(std::move(branches))
     {
     }
-    Flow exec(Frame& frame) const override
+    Flow exec(Frame& frame) const override { return runFrom(frame, 0); }
+
+protected:
+    // Tests the branches from `first` on and runs the first that holds.
+    Flow runFrom(Frame& frame, size_t first) const
     {
-        for (const auto& [condition, body] : m_branches) {
+        for (size_t i = first; i < m_branches.size(); ++i) {
+            const auto& [condition, body] = m_branches[i];
             if (!condition || guardedTruth(frame, *condition))
                 return runBlock(body, frame);
         }
         return Flow::Normal;
     }
+    std::vector<std::pair<ExprCode, BlockCode>> m_branches;
+};
+
+// An If whose first test compares (Op) a local with a constant (Constant)
+// or with another local: plain numbers are compared in place; anything else
+// takes the general way through the condition's node.
+template <ast::Op Op, bool Constant>
+class CompareIfNode : public IfNode {
+public:
+    CompareIfNode(int offset, std::vector<std::pair<ExprCode, BlockCode>> branches, const SlotComparison& test)
+        : IfNode(offset, std::move(branches)), m_test(test)
+    {
+        if (m_branches.size() == 2 && !m_branches.back().first)
+            m_otherwise = &m_branches.back().second;
+    }
+    Flow exec(Frame& frame) const override
+    {
+        Number a, b;
+        bool holds;
+        if (Number::from(frame.slot(m_test.leftSlot), a)
+            && (Constant ? (b = m_test.constant, true) : Number::from(frame.slot(m_test.rightSlot), b))
+            && ops::compare(Op, a, b, holds)) [[likely]] {
+            if (holds)
+                return runBlock(m_branches.front().second, frame);
+            if (m_otherwise)
+                return runBlock(*m_otherwise, frame);
+            return m_branches.size() == 1 ? Flow::Normal : runFrom(frame, 1);
+        }
+        return runFrom(frame, 0);
+    }
 
 private:
-    std::vector<std::pair<ExprCode, BlockCode>> m_branches;
+    SlotComparison m_test;
+    const BlockCode* m_otherwise = nullptr;   // the Else of an If with no ElseIf
 };
 
 class SelectNode : public StmtNode {
@@ -640,12 +703,48 @@ Variant makeArray(const std::vector<int>& upperBounds)
 
 StmtCode assign(int offset, ExprCode target, ExprCode value, bool isSet)
 {
-    return std::make_unique<AssignNode>(offset, std::move(target), std::move(value), isSet);
+    const Operand to(*target), from(*value);
+    const int targetKind = isSet ? AnyOperand : to.kind == LocalOperand || to.kind == ElementOperand ? to.kind : AnyOperand;
+    auto build = [&](auto t) -> StmtCode {
+        constexpr int T = decltype(t)::value;
+        switch (from.kind) {
+        case LocalOperand:
+            return std::make_unique<AssignNode<T, LocalOperand>>(offset, std::move(target), std::move(value), isSet);
+        case ConstantOperand:
+            return std::make_unique<AssignNode<T, ConstantOperand>>(offset, std::move(target), std::move(value), isSet);
+        case ElementOperand:
+            return std::make_unique<AssignNode<T, ElementOperand>>(offset, std::move(target), std::move(value), isSet);
+        default:
+            return std::make_unique<AssignNode<T, AnyOperand>>(offset, std::move(target), std::move(value), isSet);
+        }
+    };
+    switch (targetKind) {
+    case LocalOperand: return build(std::integral_constant<int, LocalOperand>());
+    case ElementOperand: return build(std::integral_constant<int, ElementOperand>());
+    default: return build(std::integral_constant<int, AnyOperand>());
+    }
 }
 StmtCode callStatement(int offset, ExprCode call) { return std::make_unique<CallStatementNode>(offset, std::move(call)); }
 StmtCode ifStatement(int offset, std::vector<std::pair<ExprCode, BlockCode>> branches)
 {
-    return std::make_unique<IfNode>(offset, std::move(branches));
+    SlotComparison test;
+    if (branches.empty() || !branches.front().first || !branches.front().first->slotComparison(test))
+        return std::make_unique<IfNode>(offset, std::move(branches));
+    auto build = [&](auto op) -> StmtCode {
+        constexpr ast::Op Op = decltype(op)::value;
+        if (test.rightSlot < 0)
+            return std::make_unique<CompareIfNode<Op, true>>(offset, std::move(branches), test);
+        return std::make_unique<CompareIfNode<Op, false>>(offset, std::move(branches), test);
+    };
+    using ast::Op;
+    switch (test.op) {
+    case Op::Lt: return build(std::integral_constant<Op, Op::Lt>());
+    case Op::Le: return build(std::integral_constant<Op, Op::Le>());
+    case Op::Gt: return build(std::integral_constant<Op, Op::Gt>());
+    case Op::Ge: return build(std::integral_constant<Op, Op::Ge>());
+    case Op::Eq: return build(std::integral_constant<Op, Op::Eq>());
+    default: return build(std::integral_constant<Op, Op::Ne>());
+    }
 }
 StmtCode select(int offset, ExprCode subject, std::vector<CaseCode> cases)
 {

@@ -147,6 +147,54 @@ const Case more[] = {
 };
 INSTANTIATE_TEST_SUITE_P(More, Language, ::testing::ValuesIn(more));
 
+// Inside procedures, tests, assignments, elements and arguments over locals
+// and constants are read in place; values that are no plain numbers must
+// still follow the general rules.
+const Case inPlace[] = {
+    {"if over a local and a constant",
+     "Sub S()\nDim v, r, o\nFor Each v In Array(1, 2.5, \"3\", \"x\", Empty, Null, True, CLng(7), \"\", CDbl(1.9999))\n"
+     "On Error Resume Next\nIf v < 2 Then\nr = \"lt\"\nElseIf v = 2.5 Then\nr = \"eq\"\nElse\nr = \"ge\"\nEnd If\n"
+     "If Err.Number <> 0 Then r = r & Err.Number\nOn Error GoTo 0\no = o & r & \" \"\nNext\nOut.Echo o\nEnd Sub\nS",
+     "lt eq ge lt13 lt ge lt ge lt13 lt "},
+    {"if over two locals",
+     "Sub S()\nDim a, b, o, p\nFor Each p In Array(Array(1, 2), Array(\"10\", \"9\"), Array(1, \"2\"), Array(Null, 1), "
+     "Array(2.5, 2), Array(Empty, 0), Array(-1, True))\na = p(0): b = p(1)\n"
+     "If a < b Then o = o & \"lt \" Else o = o & \"ge \"\nIf a = b Then o = o & \"eq \" Else o = o & \"ne \"\nNext\n"
+     "Out.Echo o\nEnd Sub\nS",
+     "lt ne lt ne lt ne ge ne ge ne ge eq ge eq "},
+    {"if without else and elseif chains",
+     "Function H(n)\nIf n < 1 Then\nH = \"small\"\nElseIf n < 10 Then\nH = n / 2\nEnd If\nEnd Function\n"
+     "Out.Echo H(0), H(5), IsEmpty(H(50)), H(CLng(4)), H(2.5)",
+     "small 2.5 True 2 1.25"},
+    {"assignments between locals",
+     "Sub S()\nDim a(2), b, c, d\na(0) = 1: b = a: b(0) = 9\nc = \"text\": d = c: c = 5\n"
+     "Out.Echo a(0), b(0), d, c, TypeName(d)\nd = Null: c = d: Out.Echo IsNull(c)\n"
+     "c = #1/2/2003#: d = c: Out.Echo TypeName(d)\nc = 5: c = \"x\": d = 7: d = c: Out.Echo d\nEnd Sub\nS",
+     "1 9 text 5 String|True|Date|x"},
+    {"element writes the general way",
+     "Sub S()\nDim a(3), i, s, e\ni = 1.5: a(i) = \"r\": i = \"3\": a(i) = \"s\"\nOut.Echo a(2), a(3)\n"
+     "On Error Resume Next\ni = 4: a(i) = 1: e = e & Err.Number & \" \": Err.Clear\n"
+     "i = -1: a(i) = 1: e = e & Err.Number & \" \": Err.Clear\n"
+     "s = \"str\": i = 0: s(i) = 1: e = e & Err.Number: Err.Clear\nOn Error GoTo 0\nOut.Echo e\nEnd Sub\nS",
+     "r s|9 9 13"},
+    {"sums of elements that are no numbers",
+     "Sub S()\nDim a(3), i, s\na(0) = \"5\": a(1) = 2: a(2) = 2.5: a(3) = Empty: s = 0\n"
+     "For i = 0 To 3: s = s + a(i): Next\nOut.Echo s, TypeName(s)\n"
+     "a(0) = \"a\": On Error Resume Next: s = s + a(0): Out.Echo Err.Number\nEnd Sub\nS",
+     "9.5 Double|13"},
+    {"arrays by reference and shared copies",
+     "Sub Fill(a)\nDim i\nFor i = 0 To UBound(a): a(i) = i * 2: Next\nEnd Sub\n"
+     "Sub S()\nDim x(3), y\nFill x\ny = x\nFill y\ny(0) = 100\nOut.Echo x(3), x(0), y(0)\nEnd Sub\nS",
+     "6 0 100"},
+    {"recursion with arguments computed in place",
+     "Function Fib(n)\nIf n < 2 Then\nFib = n\nElse\nFib = Fib(n - 1) + Fib(n - 2)\nEnd If\nEnd Function\n"
+     "Function Depth(n)\nIf n <= 0 Then Depth = 0 Else Depth = Depth(n - 1) + 1\nEnd Function\n"
+     "Out.Echo Fib(20), Fib(1.5), Fib(\"3\"), TypeName(Fib(CLng(10)))\n"
+     "On Error Resume Next\nOut.Echo Depth(100)\nx = Depth(5000): Out.Echo Err.Number",
+     "6765 1.5 2 Long|100|28"},
+};
+INSTANTIATE_TEST_SUITE_P(InPlace, Language, ::testing::ValuesIn(inPlace));
+
 struct ErrorCase {
     const char* name;
     const char* code;
