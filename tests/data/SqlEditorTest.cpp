@@ -412,3 +412,27 @@ TEST_F(SqlEditorTest, RefreshInfoListsTheCurrentTable)
     EXPECT_EQ(info->TextRC(1, 1), "") << "the sheet is cleared";
     EXPECT_EQ(info->TextRC(4, 1), "");
 }
+
+TEST_F(LazyGridTest, TheNavigatorsButtonsMoveTheGridsCurrentRow)
+{
+    clsSQLEditor editor;
+    ASSERT_TRUE(showAll(editor));
+    DataGrid &grid = *editor.Data();
+    grid.resize(400, 300);
+    grid.show();
+    QCoreApplication::processEvents();
+    const auto click = [&](const char *key) {
+        QAction *button = editor.tbDatabase()->findChild<QAction *>(QString::fromLatin1(key));
+        ASSERT_NE(button, nullptr) << key;
+        button->trigger();
+        QCoreApplication::processEvents();
+    };
+    click("Bottom");
+    EXPECT_EQ(grid.currentIndex().row(), 4999);
+    click("Prev");
+    EXPECT_EQ(grid.currentIndex().row(), 4998);
+    click("Top");
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    click("Next");
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+}
