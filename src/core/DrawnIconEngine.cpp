@@ -1,7 +1,12 @@
 #include "DrawnIconEngine.h"
 
 DrawnIconEngine::DrawnIconEngine(int side, std::function<QPixmap()> draw)
-    : DrawnIconEngine(side, std::make_shared<Picture>(Picture{std::move(draw), QIcon()}))
+    : DrawnIconEngine(side, std::make_shared<Picture>(Picture{[draw = std::move(draw)] { return QIcon(draw()); }, QIcon()}))
+{
+}
+
+DrawnIconEngine::DrawnIconEngine(std::function<QIcon()> make)
+    : DrawnIconEngine(0, std::make_shared<Picture>(Picture{std::move(make), QIcon()}))
 {
 }
 
@@ -11,9 +16,9 @@ DrawnIconEngine::DrawnIconEngine(int side, std::shared_ptr<Picture> picture) : m
 
 const QIcon &DrawnIconEngine::drawn() const
 {
-    if (m_picture->icon.isNull() && m_picture->draw) {
-        m_picture->icon = QIcon(m_picture->draw());
-        m_picture->draw = nullptr;
+    if (m_picture->make) {
+        m_picture->icon = m_picture->make();
+        m_picture->make = nullptr;
     }
     return m_picture->icon;
 }
@@ -23,8 +28,10 @@ void DrawnIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mo
     drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
 }
 
-QSize DrawnIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State)
+QSize DrawnIconEngine::actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state)
 {
+    if (m_side <= 0)
+        return drawn().actualSize(size, mode, state);
     // As an icon of one picture answers, without drawing it: the picture's
     // size, scaled down to fit.
     QSize actual(m_side, m_side);
@@ -40,7 +47,10 @@ QPixmap DrawnIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Stat
 
 QPixmap DrawnIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale)
 {
-    return drawn().pixmap(size, scale, mode, state);
+    // The size is in device pixels already; the icon asked scales it again.
+    if (scale <= 0)
+        return drawn().pixmap(size, mode, state);
+    return drawn().pixmap(QSize(qRound(size.width() / scale), qRound(size.height() / scale)), scale, mode, state);
 }
 
 QList<QSize> DrawnIconEngine::availableSizes(QIcon::Mode mode, QIcon::State state)
@@ -51,6 +61,11 @@ QList<QSize> DrawnIconEngine::availableSizes(QIcon::Mode mode, QIcon::State stat
 QString DrawnIconEngine::key() const
 {
     return QStringLiteral("DrawnIconEngine");
+}
+
+QString DrawnIconEngine::iconName()
+{
+    return drawn().name();
 }
 
 QIconEngine *DrawnIconEngine::clone() const

@@ -39,7 +39,9 @@ QIcon ImageList::icon(int position) const
         return pixmap;
     }));
     const QString name = m_themeNames.value(position);
-    const QIcon icon = name.isEmpty() ? tile : QIcon::fromTheme(name, tile);
+    // The theme is searched when the icon is first shown, not for every
+    // menu item while the window is built.
+    const QIcon icon = name.isEmpty() ? tile : QIcon(new DrawnIconEngine([name, tile] { return QIcon::fromTheme(name, tile); }));
     m_drawn.insert(position, icon);
     return icon;
 }

@@ -58,3 +58,30 @@ TEST(DrawnIconEngineTest, ImageListTilesDifferByPosition)
     EXPECT_NE(first, images.icon(2).pixmap(16).toImage());
     EXPECT_EQ(first, images.icon(1).pixmap(16).toImage());
 }
+
+// An icon made on first use (a theme's): nothing is made while a window is
+// built and sized; once shown it answers as the icon it stands for, its name
+// and sizes included.
+TEST(DrawnIconEngineTest, MadeIconIsMadeOnFirstShowAndAnswersAsThatIcon)
+{
+    ImageList::installIconTheme();
+    const QIcon eager = QIcon::fromTheme(QStringLiteral("document-new"));
+    ASSERT_FALSE(eager.name().isEmpty()) << "breeze-icon-theme is missing: run tools/install-deps.sh";
+    int makes = 0;
+    const QIcon lazy(new DrawnIconEngine([&] {
+        ++makes;
+        return QIcon::fromTheme(QStringLiteral("document-new"));
+    }));
+    EXPECT_FALSE(lazy.isNull());
+    const QIcon copy = lazy;
+    EXPECT_EQ(makes, 0);
+
+    EXPECT_EQ(copy.name(), eager.name());
+    for (const QSize size : {QSize(16, 16), QSize(22, 22), QSize(24, 24), QSize(100, 60)})
+        EXPECT_EQ(lazy.actualSize(size), eager.actualSize(size)) << size.width();
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+        EXPECT_EQ(lazy.pixmap(QSize(22, 22), mode).toImage(), eager.pixmap(QSize(22, 22), mode).toImage()) << mode;
+    EXPECT_EQ(lazy.pixmap(QSize(16, 16), 2.0).toImage(), eager.pixmap(QSize(16, 16), 2.0).toImage());
+    EXPECT_EQ(lazy.availableSizes(), eager.availableSizes());
+    EXPECT_EQ(makes, 1);
+}
