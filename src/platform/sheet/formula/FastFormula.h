@@ -57,63 +57,77 @@ Q_ALWAYS_INLINE bool FastFormula::run(const Op *ops, size_t count, const CellSto
 {
     if (count == 0)
         return false;
-    double stack[kMaxStack + 1];
+    // The top of the stack stays in `top` (a register), the values under it
+    // in `below`: a chain of formulas each reading the one before (a running
+    // total) then waits on the arithmetic alone, not on stack memory.
+    double top;
+    double below[kMaxStack + 1];
+    int depth = 0;
+    // Cells are read into `operand`, never straight into `top`, so that `top`
+    // can stay in a register.
+    double operand;
     // A program starts with an operand: taken before the loop, which saves a
     // dispatch on every formula.
     if (ops->code == Op::Number)
-        stack[0] = ops->number;
-    else if (ops->code != Op::Cell || !cells.numberOrEmpty(ops->cell.row, ops->cell.col, stack[0]))
+        operand = ops->number;
+    else if (ops->code != Op::Cell || !cells.numberOrEmpty(ops->cell.row, ops->cell.col, operand))
         return false;
-    int top = 0;
-    double operand;
+    top = operand;
     for (const Op *end = ops++ + count; ops != end; ++ops) {
         const Op &op = *ops;
         switch (op.code) {
-        case Op::Number: stack[++top] = op.number; break;
+        case Op::Number:
+            below[depth++] = top;
+            top = op.number;
+            break;
         case Op::Cell:
-            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, stack[++top]))
+            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand))
                 return false; // texts, Booleans, errors: the tree knows what to do
+            below[depth++] = top;
+            top = operand;
             break;
-        case Op::Negate: stack[top] = -stack[top]; break;
-        case Op::Add: --top; stack[top] += stack[top + 1]; break;
-        case Op::Subtract: --top; stack[top] -= stack[top + 1]; break;
-        case Op::Multiply: --top; stack[top] *= stack[top + 1]; break;
+        case Op::Negate: top = -top; break;
+        case Op::Add: top = below[--depth] + top; break;
+        case Op::Subtract: top = below[--depth] - top; break;
+        case Op::Multiply: top = below[--depth] * top; break;
         case Op::Divide:
-            if (stack[top] == 0)
+            if (top == 0)
                 return false;
-            --top;
-            stack[top] /= stack[top + 1];
+            top = below[--depth] / top;
             break;
-        case Op::AddNumber: stack[top] += op.number; break;
-        case Op::SubtractNumber: stack[top] -= op.number; break;
-        case Op::MultiplyNumber: stack[top] *= op.number; break;
+        case Op::AddNumber: top += op.number; break;
+        case Op::SubtractNumber: top -= op.number; break;
+        case Op::MultiplyNumber: top *= op.number; break;
         case Op::DivideNumber:
             if (op.number == 0)
                 return false;
-            stack[top] /= op.number;
+            top /= op.number;
             break;
         case Op::AddCell:
-        case Op::SubtractCell:
-        case Op::MultiplyCell:
-        case Op::DivideCell:
             if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand))
                 return false;
-            switch (op.code) {
-            case Op::AddCell: stack[top] += operand; break;
-            case Op::SubtractCell: stack[top] -= operand; break;
-            case Op::MultiplyCell: stack[top] *= operand; break;
-            default:
-                if (operand == 0)
-                    return false;
-                stack[top] /= operand;
-                break;
-            }
+            top += operand;
+            break;
+        case Op::SubtractCell:
+            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand))
+                return false;
+            top -= operand;
+            break;
+        case Op::MultiplyCell:
+            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand))
+                return false;
+            top *= operand;
+            break;
+        case Op::DivideCell:
+            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand) || operand == 0)
+                return false;
+            top /= operand;
             break;
         }
     }
-    if (top != 0)
+    if (depth != 0)
         return false;
-    result = stack[0];
+    result = top;
     return std::isfinite(result);
 }
 

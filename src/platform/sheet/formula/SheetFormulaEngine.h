@@ -88,7 +88,9 @@ private:
         // sweep, programs side by side, which runs without walking. Kept
         // with the full order.
         struct PlanStep {
-            CellKey key;
+            int sheet;
+            int row;
+            int col;
             uint32_t position; // in fullOrder
             uint32_t ops;      // first of its operations in planOps
         };
@@ -105,6 +107,7 @@ private:
     // the full order (which must be valid and free of circular chains).
     void evaluateDependants(Workbook &book, BookState &st, const std::vector<CellKey> &roots);
     void makePlan(BookState &st) const;
+    void runPlan(Workbook &book, const BookState &st);
     // Brings the formulas of `area` up to date; the formula cells found there go to `inArea`.
     void sync(Workbook &book, BookState &st, int sheet, const CellArea &area, std::vector<CellKey> &inArea);
     void track(Workbook &book, BookState &st, CellKey key, const QString &text);
