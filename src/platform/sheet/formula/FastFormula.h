@@ -49,6 +49,9 @@ public:
 private:
     static constexpr int kMaxStack = 16;
     bool add(const FormulaNode &node, int depth);
+    // Applies an operation whose right operand it carries (AddNumber ..
+    // DivideCell) to `top`; false where the tree must decide.
+    static inline bool applyOperand(const Op &op, const CellStore &cells, double &top);
 
     std::vector<Op> m_ops;
 };
@@ -73,6 +76,14 @@ Q_ALWAYS_INLINE bool FastFormula::run(const Op *ops, size_t count, const CellSto
     else if (ops->code != Op::Cell || !cells.numberOrEmpty(ops->cell.row, ops->cell.col, operand))
         return false;
     top = operand;
+    // The commonest formulas (=A1+B1, =C1*1.1) are an operand and one
+    // operation carrying the other: no loop, no stack.
+    if (count == 2 && ops[1].code >= Op::AddNumber) {
+        if (!applyOperand(ops[1], cells, top))
+            return false;
+        result = top;
+        return std::isfinite(result);
+    }
     for (const Op *end = ops++ + count; ops != end; ++ops) {
         const Op &op = *ops;
         switch (op.code) {
@@ -95,33 +106,16 @@ Q_ALWAYS_INLINE bool FastFormula::run(const Op *ops, size_t count, const CellSto
                 return false;
             top = below[--depth] / top;
             break;
-        case Op::AddNumber: top += op.number; break;
-        case Op::SubtractNumber: top -= op.number; break;
-        case Op::MultiplyNumber: top *= op.number; break;
+        case Op::AddNumber:
+        case Op::SubtractNumber:
+        case Op::MultiplyNumber:
         case Op::DivideNumber:
-            if (op.number == 0)
-                return false;
-            top /= op.number;
-            break;
         case Op::AddCell:
-            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand))
-                return false;
-            top += operand;
-            break;
         case Op::SubtractCell:
-            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand))
-                return false;
-            top -= operand;
-            break;
         case Op::MultiplyCell:
-            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand))
-                return false;
-            top *= operand;
-            break;
         case Op::DivideCell:
-            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand) || operand == 0)
+            if (!applyOperand(op, cells, top))
                 return false;
-            top /= operand;
             break;
         }
     }
@@ -129,6 +123,35 @@ Q_ALWAYS_INLINE bool FastFormula::run(const Op *ops, size_t count, const CellSto
         return false;
     result = top;
     return std::isfinite(result);
+}
+
+Q_ALWAYS_INLINE bool FastFormula::applyOperand(const Op &op, const CellStore &cells, double &top)
+{
+    double operand;
+    switch (op.code) {
+    case Op::AddNumber: top += op.number; return true;
+    case Op::SubtractNumber: top -= op.number; return true;
+    case Op::MultiplyNumber: top *= op.number; return true;
+    case Op::DivideNumber:
+        if (op.number == 0)
+            return false;
+        top /= op.number;
+        return true;
+    default: break;
+    }
+    if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand))
+        return false; // texts, Booleans, errors: the tree knows what to do
+    switch (op.code) {
+    case Op::AddCell: top += operand; return true;
+    case Op::SubtractCell: top -= operand; return true;
+    case Op::MultiplyCell: top *= operand; return true;
+    case Op::DivideCell:
+        if (operand == 0)
+            return false;
+        top /= operand;
+        return true;
+    default: return false;
+    }
 }
 
 } // namespace sheet::formula
