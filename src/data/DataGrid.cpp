@@ -82,10 +82,21 @@ void DataGrid::showCurrentRecord()
     const auto recordset = m_control ? m_control->Recordset() : nullptr;
     if (!recordset || model() != m_control->model())
         return;
-    m_control->model()->syncRows();
+    LazyQueryModel *rows = m_control->model();
+    rows->syncRows();
     // While AddNew is pending the record being built is the current one.
-    const int row = m_control->model()->showsAddRow() ? m_control->model()->rowsFetched() : recordset->currentRow();
-    if (row >= 0 && row < m_control->model()->rowCount())
+    const int row = rows->showsAddRow() ? rows->rowsFetched() : recordset->currentRow();
+    // A move past the rows read so far (Go Bottom on a counted query) reads
+    // up to the record, so that the grid can show it.
+    if (row >= rows->rowCount() && !recordset->eof() && recordset->canFetchMore()) {
+        try {
+            recordset->fetchRows(row + 1 - recordset->rowsHeld());
+        } catch (const std::exception &) {
+            // A failed read leaves the rows that were read.
+        }
+        rows->syncRows();
+    }
+    if (row >= 0 && row < rows->rowCount())
         setCurrentIndex(model()->index(row, std::max(currentIndex().column(), 0)));
     else
         clearSelection();

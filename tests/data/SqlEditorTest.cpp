@@ -220,6 +220,16 @@ protected:
         QString sql = "SELECT * FROM T";
         return editor.ReQuery(sql);
     }
+    // The grid of a pane showing all of T, on screen.
+    static DataGrid &shownGrid(clsSQLEditor &editor)
+    {
+        EXPECT_TRUE(showAll(editor));
+        DataGrid &grid = *editor.Data();
+        grid.resize(400, 300);
+        grid.show();
+        QCoreApplication::processEvents();
+        return grid;
+    }
 };
 } // namespace
 
@@ -265,11 +275,7 @@ TEST_F(LazyGridTest, GridFetchesRowsOnlyAsRequestedAndCountsOnTheServer)
 TEST_F(LazyGridTest, ARequeryResetsTheGridOnceAndKeepsItsScrollBar)
 {
     clsSQLEditor editor;
-    ASSERT_TRUE(showAll(editor));
-    DataGrid &grid = *editor.Data();
-    grid.resize(400, 300);
-    grid.show();
-    QCoreApplication::processEvents();
+    DataGrid &grid = shownGrid(editor);
     const int range = grid.verticalScrollBar()->maximum();
     ASSERT_GT(range, 0);
 
@@ -411,4 +417,24 @@ TEST_F(SqlEditorTest, RefreshInfoListsTheCurrentTable)
     editor.RefreshInfo();
     EXPECT_EQ(info->TextRC(1, 1), "") << "the sheet is cleared";
     EXPECT_EQ(info->TextRC(4, 1), "");
+}
+
+TEST_F(LazyGridTest, TheNavigatorsButtonsMoveTheGridsCurrentRow)
+{
+    clsSQLEditor editor;
+    DataGrid &grid = shownGrid(editor);
+    const auto click = [&](const char *key) {
+        QAction *button = editor.tbDatabase()->findChild<QAction *>(QString::fromLatin1(key));
+        ASSERT_NE(button, nullptr) << key;
+        button->trigger();
+        QCoreApplication::processEvents();
+    };
+    click("Bottom");
+    EXPECT_EQ(grid.currentIndex().row(), 4999);
+    click("Prev");
+    EXPECT_EQ(grid.currentIndex().row(), 4998);
+    click("Top");
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    click("Next");
+    EXPECT_EQ(grid.currentIndex().row(), 1);
 }
