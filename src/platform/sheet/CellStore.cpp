@@ -1,6 +1,7 @@
 #include "CellStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <tuple>
 #include <utility>
 
@@ -13,7 +14,18 @@ namespace {
 constexpr size_t kFirstChunk = 4;
 constexpr size_t kLargestChunk = 256;
 
+// Layouts are numbered across all stores, so a store made where another was
+// destroyed never shows that one's layout.
+std::atomic<quint64> lastLayout{0};
+
 } // namespace
+
+CellStore::CellStore() : m_layout(++lastLayout) {}
+
+void CellStore::newLayout()
+{
+    m_layout = ++lastLayout;
+}
 
 CellStore::CellStore(const CellStore &other)
     : m_count(other.m_count),
@@ -21,7 +33,8 @@ CellStore::CellStore(const CellStore &other)
       m_freePayloads(other.m_freePayloads),
       m_lastRow(other.m_lastRow),
       m_lastCol(other.m_lastCol),
-      m_boundsDirty(other.m_boundsDirty)
+      m_boundsDirty(other.m_boundsDirty),
+      m_layout(++lastLayout)
 {
     // Same tiles, same payload indexes: the side table is copied whole.
     for (int b = 0; b < kBands; ++b) {
@@ -45,8 +58,10 @@ CellStore::CellStore(CellStore &&other) noexcept
       m_freePayloads(std::exchange(other.m_freePayloads, {})),
       m_lastRow(std::exchange(other.m_lastRow, 0)),
       m_lastCol(std::exchange(other.m_lastCol, 0)),
-      m_boundsDirty(std::exchange(other.m_boundsDirty, false))
+      m_boundsDirty(std::exchange(other.m_boundsDirty, false)),
+      m_layout(++lastLayout)
 {
+    other.newLayout();
 }
 
 CellStore &CellStore::operator=(const CellStore &other)
@@ -71,6 +86,8 @@ CellStore &CellStore::operator=(CellStore &&other) noexcept
     m_lastRow = std::exchange(other.m_lastRow, 0);
     m_lastCol = std::exchange(other.m_lastCol, 0);
     m_boundsDirty = std::exchange(other.m_boundsDirty, false);
+    newLayout();
+    other.newLayout();
     return *this;
 }
 
@@ -100,6 +117,7 @@ void CellStore::releaseTiles()
     m_chunkSize = m_chunkUsed = 0;
     m_freeTiles.clear();
     m_count = 0;
+    newLayout();
 }
 
 uint32_t &CellStore::payloadIndex(int row, int col)
@@ -212,6 +230,7 @@ void CellStore::erase(int row, int col)
     std::vector<Tile *> &band = m_bands[c0 >> kTileShift];
     Tile *&tile = band[r0 >> kTileShift];
     if (--tile->used == 0) {
+        newLayout();
         m_freeTiles.push_back(tile);
         tile = nullptr;
         while (!band.empty() && !band.back())

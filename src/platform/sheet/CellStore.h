@@ -23,7 +23,7 @@ namespace sheet {
 // which keeps the 256 x 65536 extent free.
 class CellStore {
 public:
-    CellStore() = default;
+    CellStore();
     CellStore(const CellStore &other);
     CellStore(CellStore &&other) noexcept;
     CellStore &operator=(const CellStore &other);
@@ -50,13 +50,39 @@ public:
     void setFormulaValue(int row, int col, const CellValue &value);
     Q_ALWAYS_INLINE void setFormulaNumber(int row, int col, double value)
     {
-        Slot *slot = find(row, col);
-        if (!slot || !(slot->flags & HasFormula))
-            return;
-        if (slot->flags & HasText)
-            dropText(row, col, *slot);
-        slot->number = value;
-        slot->type = ValueType::Number;
+        if (Slot *slot = find(row, col))
+            storeFormulaNumber(*slot, row, col, value);
+    }
+
+private:
+    struct Slot;
+
+public:
+    // Where a formula cell keeps its computed value, for a caller storing
+    // into the same cells over and over (a recalculation plan): valid while
+    // layout() stays the same. Null for a cell not stored.
+    class FormulaSlot {
+    public:
+        explicit operator bool() const { return m_slot != nullptr; }
+
+    private:
+        friend class CellStore;
+        Slot *m_slot = nullptr;
+    };
+    FormulaSlot formulaSlot(int row, int col)
+    {
+        FormulaSlot at;
+        at.m_slot = find(row, col);
+        return at;
+    }
+    // Changes whenever slots may have moved or been given back (and differs
+    // between stores), so a FormulaSlot taken under another layout must be
+    // taken again.
+    quint64 layout() const { return m_layout; }
+    // setFormulaNumber for the cell at `row`, `col` whose slot is `at`.
+    Q_ALWAYS_INLINE void setFormulaNumber(FormulaSlot at, int row, int col, double value)
+    {
+        storeFormulaNumber(*at.m_slot, row, col, value);
     }
     bool contains(int row, int col) const { return find(row, col) != nullptr; }
 
@@ -157,6 +183,16 @@ private:
     Payload &payloadOf(int row, int col) { return m_payloads[payloadIndex(row, col)]; }
     const Payload &payloadOf(int row, int col) const;
     void dropText(int row, int col, Slot &slot);
+    Q_ALWAYS_INLINE void storeFormulaNumber(Slot &slot, int row, int col, double value)
+    {
+        if (!(slot.flags & HasFormula))
+            return;
+        if (slot.flags & HasText)
+            dropText(row, col, slot);
+        slot.number = value;
+        slot.type = ValueType::Number;
+    }
+    void newLayout();
     void erase(int row, int col);
     Tile *newTile();
     void releaseTiles();
@@ -198,6 +234,7 @@ private:
     mutable int m_lastRow = 0;
     mutable int m_lastCol = 0;
     mutable bool m_boundsDirty = false;
+    quint64 m_layout;
 };
 
 } // namespace sheet

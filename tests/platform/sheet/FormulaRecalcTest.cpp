@@ -226,6 +226,52 @@ TEST(FormulaRecalc, RepeatedChangesOfTheSameCellStayExact)
     }
 }
 
+// A repeated change stores straight into its formulas' cells: cells given
+// back or moved in between must not leave it writing where they were.
+TEST(FormulaRecalc, RepeatedChangesStayExactWhenTheCellsAreLaidOutAnew)
+{
+    F1Book g;
+    g.setAutoRecalc(false);
+    for (int r = 1; r <= 40; ++r) {
+        g.setNumberRC(r, 1, 1);
+        g.setFormulaRC(r, 2, r == 1 ? QStringLiteral("A1") : QStringLiteral("B%1+A%2").arg(r - 1).arg(r));
+        g.setNumberRC(r, 8, 41 - r);
+    }
+    g.setNumberRC(500, 8, 7); // alone in its tile
+    g.setAutoRecalc(true);
+    g.Recalc();
+    g.setNumberRC(20, 1, 2);
+    g.setNumberRC(20, 1, 3); // the same cells again: the kept plan
+    EXPECT_EQ(g.NumberRC(40, 2), 42);
+
+    g.ClearRange(500, 8, 500, 8, ClearAll); // its tile is given back
+    for (int value : {4, 5}) {
+        g.setNumberRC(20, 1, value);
+        EXPECT_EQ(engine().lastEvaluationCount(), 21);
+        EXPECT_EQ(g.NumberRC(40, 2), 39 + value);
+    }
+
+    // Sorting a column of values lays the whole sheet out anew, formulas
+    // included, though none of them changed.
+    g.setNumberRC(20, 1, 6);
+    g.setNumberRC(20, 1, 7);
+    g.Sort(1, 8, 40, 8, true, {8});
+    for (int value : {8, 9}) {
+        g.setNumberRC(20, 1, value);
+        EXPECT_EQ(engine().lastEvaluationCount(), 21);
+        EXPECT_EQ(g.NumberRC(40, 2), 39 + value);
+    }
+    for (int r = 1; r <= 40; ++r)
+        EXPECT_EQ(g.NumberRC(r, 8), r);
+
+    g.InsertRange(1, -1, 2, -1, WholeRows); // every cell moves down two rows
+    for (int value : {6, 7, 8}) {
+        g.setNumberRC(22, 1, value);
+        EXPECT_EQ(g.NumberRC(42, 2), 39 + value);
+        EXPECT_EQ(g.NumberRC(21, 2), 19);
+    }
+}
+
 TEST(FormulaRecalc, LongChainsNeedNoDeepRecursion)
 {
     F1Book g;

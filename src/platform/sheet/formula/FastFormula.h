@@ -49,6 +49,9 @@ public:
 private:
     static constexpr int kMaxStack = 16;
     bool add(const FormulaNode &node, int depth);
+    // Applies an operation whose right operand it carries (AddNumber ..
+    // DivideCell) to `top`; false where the tree must decide.
+    static inline bool applyOperand(const Op &op, const CellStore &cells, double &top);
 
     std::vector<Op> m_ops;
 };
@@ -57,64 +60,98 @@ Q_ALWAYS_INLINE bool FastFormula::run(const Op *ops, size_t count, const CellSto
 {
     if (count == 0)
         return false;
-    double stack[kMaxStack + 1];
+    // The top of the stack stays in `top` (a register), the values under it
+    // in `below`: a chain of formulas each reading the one before (a running
+    // total) then waits on the arithmetic alone, not on stack memory.
+    double top;
+    double below[kMaxStack + 1];
+    int depth = 0;
+    // Cells are read into `operand`, never straight into `top`, so that `top`
+    // can stay in a register.
+    double operand;
     // A program starts with an operand: taken before the loop, which saves a
     // dispatch on every formula.
     if (ops->code == Op::Number)
-        stack[0] = ops->number;
-    else if (ops->code != Op::Cell || !cells.numberOrEmpty(ops->cell.row, ops->cell.col, stack[0]))
+        operand = ops->number;
+    else if (ops->code != Op::Cell || !cells.numberOrEmpty(ops->cell.row, ops->cell.col, operand))
         return false;
-    int top = 0;
-    double operand;
+    top = operand;
+    // The commonest formulas (=A1+B1, =C1*1.1) are an operand and one
+    // operation carrying the other: no loop, no stack.
+    if (count == 2 && ops[1].code >= Op::AddNumber) {
+        if (!applyOperand(ops[1], cells, top))
+            return false;
+        result = top;
+        return std::isfinite(result);
+    }
     for (const Op *end = ops++ + count; ops != end; ++ops) {
         const Op &op = *ops;
         switch (op.code) {
-        case Op::Number: stack[++top] = op.number; break;
+        case Op::Number:
+            below[depth++] = top;
+            top = op.number;
+            break;
         case Op::Cell:
-            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, stack[++top]))
+            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand))
                 return false; // texts, Booleans, errors: the tree knows what to do
+            below[depth++] = top;
+            top = operand;
             break;
-        case Op::Negate: stack[top] = -stack[top]; break;
-        case Op::Add: --top; stack[top] += stack[top + 1]; break;
-        case Op::Subtract: --top; stack[top] -= stack[top + 1]; break;
-        case Op::Multiply: --top; stack[top] *= stack[top + 1]; break;
+        case Op::Negate: top = -top; break;
+        case Op::Add: top = below[--depth] + top; break;
+        case Op::Subtract: top = below[--depth] - top; break;
+        case Op::Multiply: top = below[--depth] * top; break;
         case Op::Divide:
-            if (stack[top] == 0)
+            if (top == 0)
                 return false;
-            --top;
-            stack[top] /= stack[top + 1];
+            top = below[--depth] / top;
             break;
-        case Op::AddNumber: stack[top] += op.number; break;
-        case Op::SubtractNumber: stack[top] -= op.number; break;
-        case Op::MultiplyNumber: stack[top] *= op.number; break;
+        case Op::AddNumber:
+        case Op::SubtractNumber:
+        case Op::MultiplyNumber:
         case Op::DivideNumber:
-            if (op.number == 0)
-                return false;
-            stack[top] /= op.number;
-            break;
         case Op::AddCell:
         case Op::SubtractCell:
         case Op::MultiplyCell:
         case Op::DivideCell:
-            if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand))
+            if (!applyOperand(op, cells, top))
                 return false;
-            switch (op.code) {
-            case Op::AddCell: stack[top] += operand; break;
-            case Op::SubtractCell: stack[top] -= operand; break;
-            case Op::MultiplyCell: stack[top] *= operand; break;
-            default:
-                if (operand == 0)
-                    return false;
-                stack[top] /= operand;
-                break;
-            }
             break;
         }
     }
-    if (top != 0)
+    if (depth != 0)
         return false;
-    result = stack[0];
+    result = top;
     return std::isfinite(result);
+}
+
+Q_ALWAYS_INLINE bool FastFormula::applyOperand(const Op &op, const CellStore &cells, double &top)
+{
+    double operand;
+    switch (op.code) {
+    case Op::AddNumber: top += op.number; return true;
+    case Op::SubtractNumber: top -= op.number; return true;
+    case Op::MultiplyNumber: top *= op.number; return true;
+    case Op::DivideNumber:
+        if (op.number == 0)
+            return false;
+        top /= op.number;
+        return true;
+    default: break;
+    }
+    if (!cells.numberOrEmpty(op.cell.row, op.cell.col, operand))
+        return false; // texts, Booleans, errors: the tree knows what to do
+    switch (op.code) {
+    case Op::AddCell: top += operand; return true;
+    case Op::SubtractCell: top -= operand; return true;
+    case Op::MultiplyCell: top *= operand; return true;
+    case Op::DivideCell:
+        if (operand == 0)
+            return false;
+        top /= operand;
+        return true;
+    default: return false;
+    }
 }
 
 } // namespace sheet::formula

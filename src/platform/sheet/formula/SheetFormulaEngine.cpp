@@ -322,18 +322,13 @@ void SheetFormulaEngine::evaluateDependants(Workbook &book, BookState &st, const
             rootPositions.push_back(*it);
     std::sort(rootPositions.begin(), rootPositions.end());
     rootPositions.erase(std::unique(rootPositions.begin(), rootPositions.end()), rootPositions.end());
-    Evaluation evaluateAt(book, st.fullOrder, st.fullCircular);
     if (!st.planPositions.empty() && rootPositions == st.planRoots) {
         if (st.plan.empty())
             makePlan(st);
-        const BookState::PlanStep *steps = st.plan.data();
-        const FastFormula::Op *ops = st.planOps.data();
-        const size_t count = st.plan.size() - 1;
-        for (size_t i = 0; i < count; ++i)
-            evaluateAt(steps[i].key, steps[i].position, ops + steps[i].ops, steps[i + 1].ops - steps[i].ops);
-        m_lastEvaluated = qsizetype(count);
+        runPlan(book, st);
         return;
     }
+    Evaluation evaluateAt(book, st.fullOrder, st.fullCircular);
 
     // The full order puts every formula after what it reads, so one pass up
     // the positions evaluates each reached formula after its precedents and
@@ -388,12 +383,62 @@ void SheetFormulaEngine::makePlan(BookState &st) const
     st.plan.clear();
     st.plan.reserve(st.planPositions.size() + 1);
     st.planOps.clear();
+    st.planSheets.clear();
     for (uint32_t at : st.planPositions) {
-        st.plan.push_back({st.fullOrder[at].first, at, uint32_t(st.planOps.size())});
+        const CellKey key = st.fullOrder[at].first;
+        st.plan.push_back({keySheet(key), keyRow(key), keyCol(key), at, uint32_t(st.planOps.size()), {}});
+        if (std::none_of(st.planSheets.cbegin(), st.planSheets.cend(),
+                         [&](const BookState::PlanSheet &p) { return p.sheet == keySheet(key); }))
+            st.planSheets.push_back({keySheet(key), 0});
         st.planOps.insert(st.planOps.end(), st.fullOps.begin() + st.fullSteps[at].ops,
                           st.fullOps.begin() + st.fullSteps[at + 1].ops);
     }
-    st.plan.push_back({0, 0, uint32_t(st.planOps.size())});
+    st.plan.push_back({0, 0, 0, 0, uint32_t(st.planOps.size()), {}});
+}
+
+void SheetFormulaEngine::runPlan(Workbook &book, BookState &st)
+{
+    // A plan exists only while the graph has no circular chain, and its cells
+    // are decoded already: each step is its program and a store straight
+    // into its cell's slot, the cost the full sweep pays per formula less the
+    // bookkeeping around it. The slots are taken again whenever the sheet's
+    // cells were laid out anew (a tile given back, cells moved or replaced).
+    for (BookState::PlanSheet &p : st.planSheets) {
+        if (!book.hasSheet(p.sheet))
+            continue;
+        CellStore &cells = book.sheet(p.sheet).cells;
+        if (p.layout == cells.layout())
+            continue;
+        for (BookState::PlanStep &step : st.plan)
+            if (step.sheet == p.sheet)
+                step.slot = cells.formulaSlot(step.row, step.col);
+        p.layout = cells.layout();
+    }
+    Evaluation evaluateAt(book, st.fullOrder, st.fullCircular);
+    const BookState::PlanStep *steps = st.plan.data();
+    const FastFormula::Op *ops = st.planOps.data();
+    const size_t count = st.plan.size() - 1;
+    int sheetNo = 0;
+    CellStore *cells = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const BookState::PlanStep &step = steps[i];
+        const FastFormula::Op *program = ops + step.ops;
+        const size_t length = steps[i + 1].ops - step.ops;
+        if (step.sheet != sheetNo) {
+            sheetNo = 0;
+            cells = nullptr;
+            if (book.hasSheet(step.sheet)) {
+                sheetNo = step.sheet;
+                cells = &book.sheet(sheetNo).cells;
+            }
+        }
+        double number;
+        if (cells && step.slot && FastFormula::run(program, length, *cells, number))
+            cells->setFormulaNumber(step.slot, step.row, step.col, number == 0 ? 0.0 : number);
+        else
+            evaluateAt(cellKey(step.sheet, step.row, step.col), step.position, program, length);
+    }
+    m_lastEvaluated = qsizetype(count);
 }
 
 void SheetFormulaEngine::cellsChanged(Workbook &book, int sheet, const CellArea &area)

@@ -88,14 +88,22 @@ private:
         // sweep, programs side by side, which runs without walking. Kept
         // with the full order.
         struct PlanStep {
-            CellKey key;
+            int sheet;
+            int row;
+            int col;
             uint32_t position; // in fullOrder
             uint32_t ops;      // first of its operations in planOps
+            CellStore::FormulaSlot slot; // taken under its sheet's layout in planSheets
+        };
+        struct PlanSheet {
+            int sheet;
+            quint64 layout; // of the sheet's cells when the steps' slots were taken; 0: not yet
         };
         std::vector<uint32_t> planRoots;     // positions of the change's formulas, ascending
         std::vector<uint32_t> planPositions; // what the walk evaluated, in order
         std::vector<PlanStep> plan;          // ends with a step that only closes the last one's operations
         std::vector<FastFormula::Op> planOps;
+        std::vector<PlanSheet> planSheets; // the sheets the plan's steps are on
     };
 
     BookState &state(Workbook &book);
@@ -105,6 +113,7 @@ private:
     // the full order (which must be valid and free of circular chains).
     void evaluateDependants(Workbook &book, BookState &st, const std::vector<CellKey> &roots);
     void makePlan(BookState &st) const;
+    void runPlan(Workbook &book, BookState &st);
     // Brings the formulas of `area` up to date; the formula cells found there go to `inArea`.
     void sync(Workbook &book, BookState &st, int sheet, const CellArea &area, std::vector<CellKey> &inArea);
     void track(Workbook &book, BookState &st, CellKey key, const QString &text);
