@@ -63,11 +63,24 @@ bool isDate(const QVariant &v)
 
 double toNumber(const QVariant &v, bool *ok)
 {
-    if (v.typeId() == QMetaType::Bool) {
+    switch (v.typeId()) {
+    case QMetaType::Bool:
         *ok = true;
         return v.toBool() ? -1.0 : 0.0; // Jet's True is -1
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+        // Read directly: a Find compares every row, and the text round trip
+        // gives these the same value. (A float's text is its shortest form.)
+        *ok = true;
+        return v.toDouble();
+    default:
+        return v.toString().trimmed().toDouble(ok);
     }
-    return v.toString().trimmed().toDouble(ok);
 }
 
 QDateTime toDateTime(const QVariant &v, bool *ok)

@@ -77,6 +77,9 @@ TEST(FilterExpressionTest, OperatorsTypesAndNull)
         {"ID * 2 + 1 = 7", {3}},
         {"(ID = 1 Or ID = 2) And Not (Name = 'Jones')", {1}},
         {"-ID = -4", {4}},
+        {"ID = '5'", {5}}, // a number against a text compares as numbers
+        {"Balance = 100.50 Or Balance = ' 20 '", {1, 2}},
+        {"ID > 1e0 And ID < 2.5", {2}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.criteria);
