@@ -25,6 +25,15 @@ formula::SheetFormulaEngine &engine()
     return dynamic_cast<formula::SheetFormulaEngine &>(*FormulaEngine::current());
 }
 
+// Rows 1..rows: A holds 1, B the running sum of A (B1 = A1, Bn = Bn-1 + An).
+void fillRunningSums(F1Book &g, int rows)
+{
+    for (int r = 1; r <= rows; ++r) {
+        g.setNumberRC(r, 1, 1);
+        g.setFormulaRC(r, 2, r == 1 ? QStringLiteral("A1") : QStringLiteral("B%1+A%2").arg(r - 1).arg(r));
+    }
+}
+
 } // namespace
 
 TEST(FormulaRecalc, ChangesReachExactlyTheirDependents)
@@ -188,11 +197,9 @@ TEST(FormulaRecalc, RepeatedChangesOfTheSameCellStayExact)
 {
     F1Book g;
     g.setAutoRecalc(false);
-    for (int r = 1; r <= 100; ++r) {
-        g.setNumberRC(r, 1, 1);
-        g.setFormulaRC(r, 2, r == 1 ? QStringLiteral("A1") : QStringLiteral("B%1+A%2").arg(r - 1).arg(r));
+    fillRunningSums(g, 100);
+    for (int r = 1; r <= 100; ++r)
         g.setFormulaRC(r, 3, QStringLiteral("A%1*2").arg(r));
-    }
     g.setAutoRecalc(true);
     g.Recalc();
 
@@ -232,11 +239,9 @@ TEST(FormulaRecalc, RepeatedChangesStayExactWhenTheCellsAreLaidOutAnew)
 {
     F1Book g;
     g.setAutoRecalc(false);
-    for (int r = 1; r <= 40; ++r) {
-        g.setNumberRC(r, 1, 1);
-        g.setFormulaRC(r, 2, r == 1 ? QStringLiteral("A1") : QStringLiteral("B%1+A%2").arg(r - 1).arg(r));
+    fillRunningSums(g, 40);
+    for (int r = 1; r <= 40; ++r)
         g.setNumberRC(r, 8, 41 - r);
-    }
     g.setNumberRC(500, 8, 7); // alone in its tile
     g.setAutoRecalc(true);
     g.Recalc();
