@@ -31,11 +31,17 @@ public:
         requires std::invocable<ValueOf, int>
     void appendRow(ValueOf &&valueOf)
     {
-        for (int c = 0; c < m_columns; ++c) {
-            if (size_t(m_size >> BlockBits) == m_blocks.size())
-                addBlock();
-            new (slot(m_size)) QVariant(valueOf(c)); // made in place: no move, no moved-from value to destroy
-            ++m_size;
+        const qsizetype start = m_size;
+        try {
+            for (int c = 0; c < m_columns; ++c) {
+                if (size_t(m_size >> BlockBits) == m_blocks.size())
+                    addBlock();
+                new (slot(m_size)) QVariant(valueOf(c)); // made in place: no move, no moved-from value to destroy
+                ++m_size;
+            }
+        } catch (...) {
+            destroyFrom(start); // a half row would shift every row after it
+            throw;
         }
     }
     void appendRow(const std::vector<QVariant> &row);

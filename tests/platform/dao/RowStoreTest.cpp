@@ -2,6 +2,7 @@
 // the blocks rows are kept in, through truncation, clearing and overwriting.
 #include "dao/RowStore.h"
 
+#include <stdexcept>
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -123,4 +124,21 @@ TEST(RowStore, TruncateClearAndOverwrite)
     EXPECT_EQ(store.rowCount(), 0);
     store.appendRow(std::vector<QVariant>{QStringLiteral("one")});
     EXPECT_EQ(store.at(0, 0), QVariant(QStringLiteral("one")));
+}
+
+TEST(RowStore, ARowThatFailsHalfWayLeavesTheRowsAfterItInPlace)
+{
+    RowStore store;
+    store.reset(Columns);
+    fill(store, 3);
+    EXPECT_THROW(store.appendRow([](int c) {
+        if (c == 2)
+            throw std::runtime_error("read failed");
+        return valueAt(3, c);
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store.rowCount(), 3);
+    fill(store, 2);
+    for (int r = 0; r < 5; ++r)
+        expectRow(store, r);
 }
