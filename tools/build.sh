@@ -9,6 +9,10 @@ BUILD_DIR=${VELMO_BUILD_DIR:-build}
 # checkout of the same sources (a CI clone, a worktree) reuses its objects.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+# The source folder is mapped to a relative name in what the compiler writes
+# (-ffile-prefix-map), so the option's text differs between checkouts while
+# its output does not.
+export CCACHE_IGNOREOPTIONS="${CCACHE_IGNOREOPTIONS:--ffile-prefix-map=*}"
 BUILD_TYPE=${VELMO_BUILD_TYPE:-RelWithDebInfo}
 cached=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null || true)
 if [[ ! -f "$BUILD_DIR/build.ninja" || "$cached" != "$BUILD_TYPE" ]]; then
