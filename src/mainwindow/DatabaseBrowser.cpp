@@ -492,7 +492,9 @@ bool DatabaseBrowser::BeforeLabelEdit()
     const QString tag = selected ? KeyedTree::tag(selected) : QString();
     if (tag == tagIndexes || tag == tagFields || tag == tagProperties || tag == tagProperty)
         return true;
-    m_editDbNode = CurrentDbNode();
+    // The edit box opens on the selected node, which the keyboard may have
+    // moved away from the node clicked last.
+    m_editDbNode = selected;
     return false;
 }
 
@@ -543,7 +545,10 @@ bool DatabaseBrowser::AfterLabelEdit(const QString &newString)
     }
     if (cancel)
         ui::PromptService::msgBox(failure, ui::vbOKOnly, QStringLiteral("Velmora"));
-    if (QTreeWidgetItem *current = CurrentDbNode())
+    // The edited node stays selected, where the user left it.
+    if (present)
+        m_keyed.select(node);
+    else if (QTreeWidgetItem *current = CurrentDbNode())
         m_keyed.select(current);
     return cancel;
 }

@@ -1,6 +1,7 @@
 #include "DataFixture.h"
 
 #include "dao/Error.h"
+#include "dao/Indexes.h"
 #include "dao/Property.h"
 #include "dao/QueryDefs.h"
 #include "dao/TableDef.h"
@@ -502,6 +503,75 @@ TEST_F(DatabaseBrowserTest, F2OnATableRenamesItInTheDatabase)
     EXPECT_TRUE(tableExists(QStringLiteral("Sales2026")));
     EXPECT_FALSE(tableExists(QStringLiteral("Orders")));
     EXPECT_EQ(node("TOrders")->text(0), QStringLiteral("Sales2026"));
+}
+
+// The keyboard moves the selection away from the node clicked last: the
+// rename goes to the node whose label was edited, whichever that is.
+TEST_F(DatabaseBrowserTest, TheKeyboardRenamesTheNodeItEdits)
+{
+    window().resize(900, 600);
+    window().show();
+    window().showTree(tree());
+    QApplication::processEvents();
+    auto clickWithMouse = [](const char *key) {
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(node(key)).center());
+    };
+    auto arrowTo = [](const char *key) {
+        for (int i = 0; i < 20 && tree()->currentItem() != node(key); ++i)
+            QTest::keyClick(tree(), tree()->currentItem() && tree()->visualItemRect(tree()->currentItem()).y()
+                                            > tree()->visualItemRect(node(key)).y()
+                                        ? Qt::Key_Up
+                                        : Qt::Key_Down);
+        ASSERT_EQ(tree()->currentItem(), node(key));
+    };
+    auto renameByKeys = [](const QString &typed) {
+        QTest::keyClick(tree(), Qt::Key_F2);
+        QLineEdit *edit = nullptr;
+        for (QLineEdit *open : tree()->viewport()->findChildren<QLineEdit *>())
+            if (open->isVisible())
+                edit = open; // the boxes of earlier edits may wait for their deletion
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+
+    // Nothing clicked yet: the first table is selected after the load.
+    ASSERT_EQ(tree()->currentItem(), node("TCustomers"));
+    renameByKeys(QStringLiteral("Buyers"));
+    EXPECT_TRUE(tableExists(QStringLiteral("Buyers")));
+    EXPECT_FALSE(tableExists(QStringLiteral("Customers")));
+
+    clickWithMouse("TOrders");
+    arrowTo("TCustomers");
+    renameByKeys(QStringLiteral("Clients"));
+    EXPECT_TRUE(tableExists(QStringLiteral("Clients")));
+    EXPECT_TRUE(tableExists(QStringLiteral("Orders")));
+    EXPECT_EQ(node("TCustomers")->text(0), QStringLiteral("Clients"));
+    EXPECT_EQ(node("TOrders")->text(0), QStringLiteral("Orders"));
+    EXPECT_EQ(tree()->currentItem(), node("TCustomers"));
+
+    // An index reached with the arrows after a click on its list.
+    tree()->expandItem(node("TOrders"));
+    clickWithMouse("Orders>Indexes");
+    tree()->expandItem(node("Orders>Indexes"));
+    arrowTo("TOrders>Indexes>ixCustomer");
+    renameByKeys(QStringLiteral("ixClient"));
+    auto indexes = Globals::SQL().Dbs->tableDefs()->item(QStringLiteral("Orders"))->indexes();
+    indexes->refresh();
+    EXPECT_TRUE(indexes->find(QStringLiteral("ixClient")));
+    EXPECT_FALSE(indexes->find(QStringLiteral("ixCustomer")));
+    EXPECT_EQ(node("TOrders>Indexes>ixCustomer")->text(0), QStringLiteral("ixClient"));
+
+    // Refused by the database: the reason shows and the label goes back.
+    clickWithMouse("TOrders");
+    arrowTo("TCustomers");
+    prompts().expectMsgBox(ui::vbOK, QStringLiteral("Object 'Orders' already exists."));
+    renameByKeys(QStringLiteral("Orders"));
+    EXPECT_EQ(node("TCustomers")->text(0), QStringLiteral("Clients"));
+    EXPECT_TRUE(tableExists(QStringLiteral("Clients")));
+    EXPECT_EQ(names(QStringLiteral("Clients")), (QStringList{"Ann", "Bob"}));
 }
 
 TEST_F(DatabaseBrowserTest, DataViewTabsShowTheirOwnControls)
