@@ -4,19 +4,19 @@
 #include "OdbcApi.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 
-#include <linux/magic.h>
-#include <sys/vfs.h>
 
 namespace dao {
 
 namespace {
 
 int g_lockTimeout = 2000;
+int g_loginTimeout = 20; // DAO's own default for a server's login
 
 QString newConnectionName()
 {
@@ -42,6 +42,17 @@ bool isLockError(const QSqlError &error)
         || lower.contains(QLatin1String("busy"));
 }
 
+// SQLite's primary result code of a failure, -1 when the driver gave none.
+int sqliteCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : -1;
+}
+
+// SQLite's result codes for what the file itself did (sqlite3.h).
+constexpr int SqliteIoError = 10, SqliteCorrupt = 11, SqliteFull = 13, SqliteNotADatabase = 26;
+
 // SQLite's Unix file layer takes full paths shorter than this many bytes.
 constexpr qsizetype SqlitePathLimit = 512;
 
@@ -64,47 +75,7 @@ QString qtOdbcName(ConnectString attributes)
     return full;
 }
 
-// How much of a file a scan maps at most; past it SQLite reads as usual.
-constexpr qint64 MappedScanBytes = qint64(256) << 20;
-
-// File systems on a local disk, where a mapped page reads as reliably as a
-// read call. On a network share a lost server would turn a read into a signal.
-bool isOnLocalDisk(const QString &path)
-{
-    struct statfs info {};
-    if (statfs(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &info) != 0)
-        return false;
-    switch (static_cast<unsigned long>(info.f_type)) {
-    case EXT4_SUPER_MAGIC:
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
-
-Connection::MappedScan::MappedScan(const Connection &connection)
-{
-    if (connection.m_kind != Kind::File || !connection.m_onLocalDisk)
-        return;
-    QSqlQuery pragma(connection.database());
-    if (pragma.exec(QStringLiteral("PRAGMA mmap_size=%1").arg(MappedScanBytes)))
-        m_connectionName = connection.m_connectionName;
-}
-
-Connection::MappedScan::~MappedScan()
-{
-    if (m_connectionName.isEmpty())
-        return;
-    QSqlQuery pragma(QSqlDatabase::database(m_connectionName, false));
-    pragma.exec(QStringLiteral("PRAGMA mmap_size=0"));
-}
 
 Connection::Connection(Kind kind, QString connectionName) : m_kind(kind), m_connectionName(std::move(connectionName)) {}
 
@@ -129,6 +100,16 @@ void Connection::setLockTimeout(int milliseconds)
 int Connection::lockTimeout()
 {
     return g_lockTimeout;
+}
+
+void Connection::setLoginTimeout(int seconds)
+{
+    g_loginTimeout = seconds;
+}
+
+int Connection::loginTimeout()
+{
+    return g_loginTimeout;
 }
 
 QSqlDatabase Connection::database() const
@@ -163,7 +144,6 @@ std::shared_ptr<Connection> Connection::openFile(const QString &path, bool readO
     }
     c->m_dialect = SqlDialect(SqlDialect::SQLite);
     c->m_dbmsName = QStringLiteral("SQLite");
-    c->m_onLocalDisk = isOnLocalDisk(path);
     return c;
 }
 
@@ -191,14 +171,31 @@ std::shared_ptr<Connection> Connection::openOdbc(const ConnectString &connect, b
         db.setUserName(ConnectString::quoteValue(user));
     if (!password.isEmpty())
         db.setPassword(ConnectString::quoteValue(password));
+    // A server that takes the connection and never answers must not hold
+    // the program for good: the driver gives up after the login time-out.
+    QStringList options{QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(g_loginTimeout)};
     if (readOnly)
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
+        options << QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
+    db.setConnectOptions(options.join(QLatin1Char(';')));
     c->m_readOnly = readOnly;
+    QElapsedTimer waited;
+    waited.start();
     if (!db.open()) {
         QString source = connect.value(QStringLiteral("DSN"));
         if (source.isEmpty())
             source = connect.value(QStringLiteral("DRIVER"));
-        throw Error::withDriverText(ErrorCode::OdbcConnectFailed, driverMessage(db.lastError()), source);
+        QString server = connect.value(QStringLiteral("SERVER"));
+        if (server.isEmpty())
+            server = connect.value(QStringLiteral("Servername"));
+        if (!server.isEmpty()) {
+            const QString port = connect.value(QStringLiteral("PORT"));
+            source += QStringLiteral(" on ") + server + (port.isEmpty() ? QString() : QLatin1Char(':') + port);
+        }
+        QString reason = driverMessage(db.lastError());
+        if (g_loginTimeout > 0 && waited.elapsed() >= qint64(g_loginTimeout) * 1000)
+            reason = QStringLiteral("The server did not answer within %1 seconds.").arg(g_loginTimeout)
+                + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason);
+        throw Error::withDriverText(ErrorCode::OdbcConnectFailed, reason, source);
     }
     c->m_dbmsName = OdbcApi::dbmsName(db);
     const QString quote = OdbcApi::identifierQuoteChar(db);
@@ -226,12 +223,41 @@ QSqlQuery Connection::exec(const QString &sql, const QVariantList &values, bool 
     return query;
 }
 
+int Connection::fileFailureNumber(const QSqlError &error) const
+{
+    if (m_kind != Kind::File)
+        return 0;
+    switch (sqliteCode(error)) {
+    case SqliteFull:
+        return ErrorCode::DiskFull;
+    case SqliteIoError:
+    case SqliteCorrupt:
+    case SqliteNotADatabase:
+        return ErrorCode::DiskError;
+    default:
+        break;
+    }
+    // Qt's transaction calls keep SQLite's text but not its code.
+    const QString lower = driverMessage(error).toLower();
+    if (lower.contains(QLatin1String("database or disk is full")))
+        return ErrorCode::DiskFull;
+    if (lower.contains(QLatin1String("disk i/o error")) || lower.contains(QLatin1String("disk image is malformed"))
+        || lower.contains(QLatin1String("file is not a database")))
+        return ErrorCode::DiskError;
+    return 0;
+}
+
 Error Connection::errorFrom(const QSqlError &error) const
 {
     const QString text = driverMessage(error);
     const QString lower = text.toLower();
     static const QRegularExpression noTableRx(
         QStringLiteral("no such table: ([^\\s]+)|relation \"([^\"]+)\" does not exist"));
+    // The file could not be read or written: the message names it, as the
+    // user has to act on that file (free the disk, restore a copy).
+    if (const int number = fileFailureNumber(error))
+        return Error(number, Error::standardText(number) + QLatin1Char('\n') + database().databaseName()
+                                 + QStringLiteral(": ") + text);
     const auto m = noTableRx.match(text);
     if (m.hasMatch())
         return Error::withDriverText(ErrorCode::InputTableNotFound, text, m.captured(1) + m.captured(2));
@@ -264,8 +290,13 @@ void Connection::commit()
         return;
     QSqlDatabase db = database();
     m_inTransaction = false;
-    if (!db.commit())
-        throw errorFrom(db.lastError());
+    if (!db.commit()) {
+        const Error error = errorFrom(db.lastError());
+        // SQLite keeps a transaction whose commit found the file locked: left
+        // open, every later write would join it unseen and be lost with it.
+        db.rollback();
+        throw error;
+    }
 }
 
 void Connection::rollback()

@@ -43,31 +43,21 @@ public:
     QSqlQuery exec(const QString &sql, const QVariantList &values = {}, bool forwardOnly = true) const;
     // The DAO error for a driver failure (number by what happened, the driver's message appended).
     Error errorFrom(const QSqlError &error) const;
+    // The DAO number of a failure of a file database's file itself (full,
+    // unreadable, damaged), 0 for any other failure.
+    int fileFailureNumber(const QSqlError &error) const;
 
     bool inTransaction() const { return m_inTransaction; }
     void beginTransaction();
     void commit();
     void rollback();
 
-    // While one lives, a file database on a local disk reads its pages through
-    // a memory map: a statement that visits every page (a count over a large
-    // result) then reads them without copying each one. The map goes with it,
-    // so every other read keeps SQLite's plain reads, where a failing disk gives
-    // an error and not a signal. Elsewhere (ODBC, a network share) it does nothing.
-    class MappedScan {
-    public:
-        explicit MappedScan(const Connection &connection);
-        ~MappedScan();
-        MappedScan(const MappedScan &) = delete;
-        MappedScan &operator=(const MappedScan &) = delete;
-
-    private:
-        QString m_connectionName;
-    };
-
     // Milliseconds a statement waits for a locked file database before it fails.
     static void setLockTimeout(int milliseconds);
     static int lockTimeout();
+    // Seconds an ODBC server has to answer a connection before it fails.
+    static void setLoginTimeout(int seconds);
+    static int loginTimeout();
 
 private:
     Connection(Kind kind, QString connectionName);
@@ -79,7 +69,6 @@ private:
     QString m_dbmsName;
     bool m_readOnly = false;
     bool m_inTransaction = false;
-    bool m_onLocalDisk = false; // a file database whose file system maps reliably
     TableDropper m_tableDropper;
 };
 

@@ -65,6 +65,8 @@ bool Database::updatable() const
 void Database::execute(const QString &sql, int options)
 {
     const auto conn = connection();
+    if (sql.trimmed().isEmpty())
+        throw Error::make(ErrorCode::InvalidStatement);
     if (!(options & Option::SqlPassThrough)) {
         if (const auto &transfer = DBEngine::instance().transfer()) {
             if (const auto copied = transfer(*this, sql)) {

@@ -299,18 +299,16 @@ void Recordset::countOnServer()
     if (!canFetchMore() || m_serverCount >= 0)
         return;
     // The server counts; the rows stay where they are until they are reached.
-    bool counted = false;
-    {
-        const Connection::MappedScan mapped(*m_connection); // the count reads every page
-        QSqlQuery count(m_connection->database());
-        count.setForwardOnly(true);
-        if (count.exec(QStringLiteral("SELECT COUNT(*) FROM (%1) velmo_rows").arg(m_source.sql)) && count.next()) {
-            m_serverCount = int(count.value(0).toLongLong());
-            counted = true;
-        }
-    }
-    if (counted)
+    // The pages are read with plain reads: a file that fails or shrinks under
+    // the count gives an error, never a signal.
+    QSqlQuery count(m_connection->database());
+    count.setForwardOnly(true);
+    if (count.exec(QStringLiteral("SELECT COUNT(*) FROM (%1) velmo_rows").arg(m_source.sql)) && count.next()) {
+        m_serverCount = int(count.value(0).toLongLong());
         return;
+    }
+    if (m_connection->fileFailureNumber(count.lastError()) != 0)
+        throw m_connection->errorFrom(count.lastError()); // reading the rows would meet the same file
     // A statement the server cannot nest: count by reading.
     fetchAll();
 }
@@ -661,12 +659,38 @@ QString Recordset::returningClause() const
     return QStringLiteral(" RETURNING ") + columns.join(QStringLiteral(", "));
 }
 
-void Recordset::storeReturned(QSqlQuery &query, int row)
+std::optional<std::vector<QVariant>> Recordset::readReturned(QSqlQuery &query) const
+{
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            throw m_connection->errorFrom(query.lastError());
+        return std::nullopt;
+    }
+    std::vector<QVariant> values(static_cast<size_t>(m_columnCount));
+    for (int c = 0; c < m_columnCount; ++c)
+        values[size_t(c)] = query.value(c);
+    return values;
+}
+
+void Recordset::finishWrite(QSqlQuery &query) const
+{
+    // Outside a transaction the back end commits a write when its statement
+    // ends, and with RETURNING that is after the rows were read: the statement
+    // is run to its end here, so a commit that fails (another connection still
+    // reading the file, a full disk) raises instead of vanishing in a reset.
+    while (query.isActive() && query.isSelect() && query.next()) {
+    }
+    if (query.lastError().isValid())
+        throw m_connection->errorFrom(query.lastError());
+    query.finish();
+}
+
+void Recordset::storeReturned(const std::vector<QVariant> &returned, int row)
 {
     // Values as the database stored them (defaults, conversions, keys it made).
     for (int c = 0; c < m_columnCount; ++c)
         if (m_columns[size_t(c)].baseColumn >= 0)
-            m_store.setValue(row, c, FieldType::fromStorage(m_columns[size_t(c)].definition.type, query.value(c)));
+            m_store.setValue(row, c, FieldType::fromStorage(m_columns[size_t(c)].definition.type, returned[size_t(c)]));
 }
 
 static QVariant forBinding(int type, const QVariant &value, SqlDialect::Kind kind)
@@ -715,19 +739,20 @@ void Recordset::update(int, bool)
         QSqlQuery query = m_connection->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3%4")
                                                  .arg(table, assignments.join(QStringLiteral(", ")), where, returning),
                                              values);
+        std::optional<std::vector<QVariant>> returned;
         if (!returning.isEmpty()) {
-            if (!query.next())
+            returned = readReturned(query);
+            if (!returned)
                 throw Error::make(ErrorCode::DataChanged);
-            for (int c = 0; c < m_columnCount; ++c)
-                m_store.setValue(m_position, c, m_buffer[size_t(c)]);
-            storeReturned(query, m_position);
-            query.finish();
-        } else {
-            if (query.numRowsAffected() == 0)
-                throw Error::make(ErrorCode::DataChanged);
-            for (int c = 0; c < m_columnCount; ++c)
-                m_store.setValue(m_position, c, m_buffer[size_t(c)]);
+        } else if (query.numRowsAffected() == 0) {
+            throw Error::make(ErrorCode::DataChanged);
         }
+        // Until here a failure leaves the record unsaved, its edit open.
+        finishWrite(query);
+        for (int c = 0; c < m_columnCount; ++c)
+            m_store.setValue(m_position, c, m_buffer[size_t(c)]);
+        if (returned)
+            storeReturned(*returned, m_position);
         leaveEdit();
         return;
     }
@@ -746,15 +771,16 @@ void Recordset::update(int, bool)
                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), returning);
     }
     QSqlQuery query = m_connection->exec(sql, values);
-    const bool returned = !returning.isEmpty() && query.next();
+    const std::optional<std::vector<QVariant>> returned =
+        returning.isEmpty() ? std::nullopt : readReturned(query);
+    finishWrite(query);
     const int row = m_rowCount;
     m_store.appendRow(m_buffer);
     ++m_rowCount;
     if (m_deletedCount > 0)
         m_deleted.push_back(false);
     if (returned)
-        storeReturned(query, row);
-    query.finish();
+        storeReturned(*returned, row);
     if (!returned && m_connection->dialect().kind() == SqlDialect::SQLite) {
         // No RETURNING through this driver: the key SQLite made is the last rowid.
         for (int c = 0; c < m_columnCount; ++c) {

@@ -124,7 +124,11 @@ private:
     void find(const QString &criteria, bool forward, int start);
     QString keyCondition(const std::vector<QVariant> &row, QVariantList &values) const;
     QString returningClause() const;
-    void storeReturned(QSqlQuery &query, int row);
+    // The row a write's RETURNING gave, none when it gave none.
+    std::optional<std::vector<QVariant>> readReturned(QSqlQuery &query) const;
+    // Runs a write's statement to its end; raises when the back end refused it there.
+    void finishWrite(QSqlQuery &query) const;
+    void storeReturned(const std::vector<QVariant> &returned, int row);
 
     struct Column {
         Field::Definition definition;

@@ -5,6 +5,7 @@
 
 #include "dao/Connection.h"
 #include "dao/DBEngine.h"
+#include "dao/ErrorCode.h"
 #include "dao/Database.h"
 #include "dao/OdbcApi.h"
 #include "dao/Recordset.h"
@@ -12,11 +13,17 @@
 #include "dao/Workspace.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace dao;
 
@@ -249,4 +256,58 @@ TEST_F(Engine, LostServerConnectionRaisesAndKeepsTheFetchedRows)
     rs->fields()->item(QStringLiteral("V"))->setValue(QStringLiteral("three"));
     EXPECT_EQ(daoErrorOf([&] { rs->update(); }), 3146);
     EXPECT_EQ(rs->editMode(), 1);
+}
+
+namespace {
+// A server that takes connections (the system completes them) and never
+// answers: a hung database server, or a port that is not one.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), size) != 0
+            || ::listen(m_socket, 8) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+} // namespace
+
+TEST_F(Engine, AServerThatNeverAnswersFailsAfterTheLoginTimeOut)
+{
+    if (PostgresServer::binaryFolder().isEmpty() && !DaoTestEnvironment::inCi())
+        GTEST_SKIP() << "PostgreSQL packages (and their ODBC driver) are not installed";
+    SilentServer server;
+    ASSERT_NE(server.port(), 0);
+    Connection::setLoginTimeout(2);
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        DBEngine::instance().workspaces(0)->openDatabase(
+            QString(), 0, false,
+            QStringLiteral("ODBC;DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=%1;DATABASE=none;UID=postgres;PWD=")
+                .arg(server.port()));
+        ADD_FAILURE() << "connected to a server that never answers";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.number(), ErrorCode::OdbcConnectFailed);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("127.0.0.1:%1").arg(server.port()))) << e.what();
+        EXPECT_TRUE(e.description().contains(QLatin1String("within 2 seconds"))) << e.what();
+    }
+    Connection::setLoginTimeout(20);
+    EXPECT_LT(waited.elapsed(), 60000);
 }

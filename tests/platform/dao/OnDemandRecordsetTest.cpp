@@ -169,3 +169,28 @@ TEST_P(OnDemand, TheCountLeavesNoMapOfTheFileBehind)
 }
 
 VELMO_ALL_BACKENDS(OnDemand);
+
+// The count reads the pages the statement has not reached: a file cut short
+// under it (a copy over it, a sync client) is an error naming the file, not
+// a signal that ends the program.
+TEST_P(OnDemand, ACountOverAFileCutShortUnderItNamesTheFile)
+{
+    if (GetParam() != Backend::SqliteFile)
+        GTEST_SKIP() << "a file of this process's own";
+    run(QStringLiteral("UPDATE Big SET Name = '%1'").arg(QString(200, QLatin1Char('x'))));
+    reopen(); // no page of the table held in memory
+    auto rs = openBig();
+    ASSERT_TRUE(rs->canFetchMore()) << "the statement is still open";
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.resize(file.size() / 2));
+    }
+    try {
+        rs->moveLast();
+        ADD_FAILURE() << "counted a file cut short";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.number(), 3043);
+        EXPECT_TRUE(e.description().contains(name)) << e.what();
+    }
+    EXPECT_FALSE(fileIsMapped(name));
+}
