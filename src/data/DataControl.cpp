@@ -39,7 +39,7 @@ bool DataControl::openDatabase()
     const QString connect = Globals::SQL().withCredentials(m_connect);
     m_database = dao::DBEngine::instance().workspaces(0)->openDatabase(m_databaseName, 0, false, connect);
     if (!m_database) {
-        m_lastError = tr("No data source chosen");
+        m_lastError = NotBoundText();
         m_lastErrorNumber = automation::ErrObjectVariableNotSet;
         return false;
     }
@@ -56,7 +56,7 @@ bool DataControl::Refresh()
 {
     m_lastError.clear();
     m_lastErrorNumber = 0;
-    if (m_connect.isEmpty() && m_databaseName.isEmpty()) {
+    if (!Bound()) {
         m_model->clear();
         m_database.reset();
         emit recordsetChanged();

@@ -33,6 +33,10 @@ public:
     void setRecordSource(const QString &source) { m_recordSource = source; }
     QString Caption() const { return m_caption; }
     void setCaption(const QString &caption) { m_caption = caption; }
+    // Bound to a database: a connect string or a database name is set.
+    bool Bound() const { return !m_connect.isEmpty() || !m_databaseName.isEmpty(); }
+    // The failure's text when no database is bound or opens.
+    static QString NotBoundText() { return tr("No data source chosen"); }
     bool Visible() const { return false; }
     void setVisible(bool) {}
 

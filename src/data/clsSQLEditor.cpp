@@ -36,6 +36,7 @@
 #include "codeedit/CodeSenseGlobals.h"
 #include "dao/DBEngine.h"
 #include "dao/Database.h"
+#include "dao/ErrorCode.h"
 #include "dao/Field.h"
 #include "dao/Fields.h"
 #include "dao/Property.h"
@@ -691,6 +692,11 @@ bool clsSQLEditor::ReQuery(QString &strSQL, bool Table)
 {
     strSQL = SqlText::RemoveSQLComments(strSQL);
     const QString code = SqlText::GetSQLCode(strSQL);
+    // Unbound, the data control would only empty the grid: nothing is shown.
+    if (!DataControl()->Bound()) {
+        showSqlError(DataControl::NotBoundText(), code);
+        return false;
+    }
     DataControl()->setRecordSource(code);
     if (!DataControl()->Refresh()) {
         showSqlError(DataControl()->LastError(), code);
@@ -703,6 +709,13 @@ bool clsSQLEditor::ReQuery(QString &strSQL, bool Table)
         try {
             recordset->moveLast();
             recordset->moveFirst();
+        } catch (const automation::Error &error) {
+            // An empty result has no last record; a file that cannot be read
+            // is the user's to know about.
+            if (error.number() == dao::ErrorCode::DiskError || error.number() == dao::ErrorCode::DiskFull) {
+                PromptService::msgBox(error.description(), ui::vbCritical, QStringLiteral("Velmora"));
+                return false;
+            }
         } catch (const std::exception &) {
         }
     }

@@ -438,3 +438,37 @@ TEST_F(LazyGridTest, TheNavigatorsButtonsMoveTheGridsCurrentRow)
     click("Next");
     EXPECT_EQ(grid.currentIndex().row(), 1);
 }
+
+// A file cut short under the program (a copy over it, a sync client): the
+// read meets the missing pages as an ordinary error, which is shown with
+// the file's name, and the program runs on.
+TEST_F(LazyGridTest, AFileCutShortIsAMessageNamingTheFile)
+{
+    clsSQLEditor editor;
+    editor.Activate();
+    {
+        QFile file(m_path);
+        ASSERT_TRUE(file.resize(file.size() / 2));
+    }
+    velmotest::responder().expectMsgBox(ui::vbOK, m_path);
+    QString sql = "SELECT * FROM T";
+    EXPECT_FALSE(editor.ReQuery(sql));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    ASSERT_FALSE(velmotest::responder().prompts().isEmpty());
+    EXPECT_TRUE(velmotest::responder().prompts().last().text.contains("Disk or network error."))
+        << velmotest::responder().prompts().last().text.toStdString();
+    EXPECT_EQ(editor.DataControl()->RecordCount(), -1);
+}
+
+// With no database the grid has nothing to show: the caller hears so.
+TEST_F(SqlEditorTest, ReQueryWithNothingConnectedFails)
+{
+    clsSQLEditor editor;
+    editor.Activate();
+    editor.CloseDB();
+    velmotest::responder().expectMsgBox(ui::vbOK,
+                                        "Incorrect SQL command\r\nNo data source chosen\r\n\r\nSELECT * FROM T");
+    QString sql = "SELECT * FROM T";
+    EXPECT_FALSE(editor.ReQuery(sql));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+}
