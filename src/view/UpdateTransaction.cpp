@@ -70,11 +70,34 @@ void UpdateTransaction::commit()
 {
     if (m_state != &m_own || !m_own.open)
         return;
+    // A handler may have ended it already.
+    if (!m_own.workspace->inTransaction()) {
+        m_own.open = false;
+        m_own.held.clear();
+        return;
+    }
+    try {
+        m_own.workspace->commitTrans();
+    } catch (const automation::Error &error) {
+        // The engine took the writes back: so do the rows held.
+        m_own.rolledBack = true;
+        m_own.cause = error;
+        restoreHeld();
+        m_own.open = false;
+        throw;
+    }
     m_own.open = false;
     m_own.held.clear();
-    // A handler may have ended it already.
-    if (m_own.workspace->inTransaction())
-        m_own.workspace->commitTrans();
+}
+
+void UpdateTransaction::restoreHeld()
+{
+    // Latest first, so a row written twice ends on its first value.
+    std::for_each(m_state->held.rbegin(), m_state->held.rend(), [](const Held &held) {
+        if (auto recordset = held.recordset.lock())
+            recordset->restoreHeldValue(held.row, held.column, held.value);
+    });
+    m_state->held.clear();
 }
 
 void UpdateTransaction::rollback(const std::optional<automation::Error> &cause)
@@ -84,12 +107,7 @@ void UpdateTransaction::rollback(const std::optional<automation::Error> &cause)
     m_state->open = false;
     m_state->rolledBack = true;
     m_state->cause = cause;
-    // Latest first, so a row written twice ends on its first value.
-    std::for_each(m_state->held.rbegin(), m_state->held.rend(), [](const Held &held) {
-        if (auto recordset = held.recordset.lock())
-            recordset->restoreHeldValue(held.row, held.column, held.value);
-    });
-    m_state->held.clear();
+    restoreHeld();
     if (m_state->workspace->inTransaction())
         m_state->workspace->rollback();
 }

@@ -35,6 +35,7 @@ public:
     // Before the current record's column is written.
     void noteWrite(const std::shared_ptr<dao::Recordset> &recordset, int column);
     // The outermost one commits what it began; the others leave it open.
+    // A commit the engine refuses raises, with the rows held put back.
     void commit();
     // Rolls back the transaction begun here or by an enclosing one; the
     // error, when given, is the cause the enclosing updates report.
@@ -60,6 +61,8 @@ private:
     };
 
     void bind(const dao::Recordset &recordset);
+    // Puts the rows held back as they were before the writes.
+    void restoreHeld();
 
     static State *s_active;
     State m_own;

@@ -67,6 +67,27 @@ std::optional<QString> searchLiteral(const Variant &what)
         return std::nullopt;
     }
 }
+// The recordset's column a search names: as it is called, in one pair of
+// brackets ("[Order ID]"), or after a table's name and a point ("T.ID",
+// "[Order Details].[Order ID]"). Nothing else names a column.
+std::shared_ptr<dao::Field> searchColumn(const dao::Recordset &recordset, const QString &given)
+{
+    QString name = given.trimmed();
+    if (auto field = recordset.fields()->find(name))
+        return field;
+    if (name.startsWith(QLatin1Char('['))) {
+        const qsizetype close = name.indexOf(QLatin1Char(']'));
+        if (close > 0 && close + 1 < name.size() && name.at(close + 1) == QLatin1Char('.'))
+            name = name.mid(close + 2);
+    } else if (const qsizetype dot = name.indexOf(QLatin1Char('.')); dot > 0) {
+        name = name.mid(dot + 1);
+    }
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        name = name.mid(1, name.size() - 2);
+    if (name.isEmpty() || name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')))
+        return nullptr;
+    return recordset.fields()->find(name);
+}
 } // namespace
 
 QString View::ReplaceAllFields(QString &SQLstring) const
@@ -98,13 +119,16 @@ bool View::Query(Variant &SQL, int16_t RST, int16_t TypeRS)
         critical(QStringLiteral("Invalid connection to database"));
         return false;
     }
-    QString text = SQL.deref().isEmpty() ? QString() : SQL.deref().toString();
+    QString text;
     bool opened = false;
     try {
         auto form = Globals::App().Forms()->Item(Variant(ID));
         if (!form)
             throw std::runtime_error("no form");
         modCommonFunctions::SetStatusText(QStringLiteral("Running Query..."));
+        // A Null or otherwise textless SQL is no statement: the message below says so.
+        const Variant &given = SQL.deref();
+        text = given.isEmpty() || given.isNull() ? QString() : given.toString();
         text = ReplaceAllFields(text);
         SQL = Variant(text);
         if (text.isEmpty())
@@ -154,9 +178,11 @@ bool View::Execute(Variant &SQL)
     }
     text = text.trimmed();
     SQL = Variant(text);
-    ReplaceAllFields(text);
+    // A failed substitution leaves a half-made statement in the caller's
+    // variable; it must not run, so the connection gets an empty one.
+    const QString substituted = ReplaceAllFields(text);
     SQL = Variant(text);
-    return Globals::SQL().Execute(text);
+    return Globals::SQL().Execute(substituted);
 }
 
 int32_t View::RecordCount(int16_t RecordSet) const
@@ -221,12 +247,11 @@ std::optional<int32_t> View::search(Variant &What, const Variant &Field, const V
         }
         // The criterion is rebuilt from a column of the recordset and one
         // literal, so a search value can only ever be compared, never run.
-        const QString column = Field.deref().toString().trimmed();
-        auto field = rs->fields()->find(column);
+        const std::shared_ptr<dao::Field> field = searchColumn(*rs, Field.deref().toString());
         const std::optional<QString> literal = searchLiteral(What);
-        if (!field || !literal || column.contains(QLatin1Char(']')))
+        if (!field || !literal || field->name().contains(QLatin1Char(']')))
             throw std::runtime_error("refused criterion");
-        rs->findFirst(QLatin1Char('[') + column + QStringLiteral("] = ") + *literal);
+        rs->findFirst(QLatin1Char('[') + field->name() + QStringLiteral("] = ") + *literal);
         if (rs->noMatch()) {
             if (keepPlace) {
                 if (remembered)

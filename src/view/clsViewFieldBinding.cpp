@@ -220,21 +220,22 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
     sheet::F1Book &sheet = *view->Grid();
     ::Field &design = designField();
     std::shared_ptr<dao::Field> column;
-    if (Field.isEmpty()) {
-        column = columnOf(*rs, design.DataField);
-        if (!column) {
-            const qsizetype dot = design.DataField.indexOf(QLatin1Char('.'));
-            column = columnOf(*rs, dot < 0 ? design.DataField : design.DataField.mid(dot + 1));
-        }
-    } else {
-        column = columnOf(*rs, Field);
-    }
-
     std::optional<automation::Error> failure;
     QVariant bookmark;
     bool marked = false;
     const bool wasProtected = sheet.EnableProtection();
     try {
+        // Inside the trap: a recordset closed meanwhile is a failure the
+        // form's error event hears of, as every other one.
+        if (Field.isEmpty()) {
+            column = columnOf(*rs, design.DataField);
+            if (!column) {
+                const qsizetype dot = design.DataField.indexOf(QLatin1Char('.'));
+                column = columnOf(*rs, dot < 0 ? design.DataField : design.DataField.mid(dot + 1));
+            }
+        } else {
+            column = columnOf(*rs, Field);
+        }
         if (!column)
             throw dao::Error::make(3265);
         if (Record != 0) {

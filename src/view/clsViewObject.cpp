@@ -24,15 +24,15 @@ const automation::ClassInfo &clsViewObject::staticClassInfo()
         automation::ClassBuilder<C>(QStringLiteral("clsViewObject"))
             .field<&C::FormID>(QStringLiteral("FormID"))
             .field<&C::ID>(QStringLiteral("ID"))
-            .property<&C::Name, &B::setName>(QStringLiteral("Name"))
+            .property<&C::Name, &C::setName>(QStringLiteral("Name"))
             .property<&B::text, &B::setText>(QStringLiteral("text"))
             .property<&B::value, &B::setValue>(QStringLiteral("value"))
             .property<&B::Visible, &B::setVisible>(QStringLiteral("Visible"))
-            .method<&B::GetPosition>(QStringLiteral("GetPosition"), {"x1", "y1", "x2", "y2"})
-            .method<&B::SetPosition>(QStringLiteral("SetPosition"), {"x1", "y1", "x2", "y2"})
+            .method<&C::GetPosition>(QStringLiteral("GetPosition"), {"x1", "y1", "x2", "y2"})
+            .method<&C::SetPosition>(QStringLiteral("SetPosition"), {"x1", "y1", "x2", "y2"})
             .method<&B::GetCell>(QStringLiteral("GetCell"), {"ControlCellType", "Row", "Col"})
             .method<&B::SetCell>(QStringLiteral("SetCell"), {"ControlCellType", "Row", "Col"})
-            .method<&B::SetSelection>(QStringLiteral("SetSelection"))
+            .method<&C::SetSelection>(QStringLiteral("SetSelection"))
             .method<&C::GetNo>(QStringLiteral("GetNo"))
             .method<&B::GetNameOriginal>(QStringLiteral("GetNameOriginal"))
             .method<&B::GetNameControl>(QStringLiteral("GetNameControl"))
@@ -59,6 +59,29 @@ QString clsViewObject::Name() const
     return grid().ObjName(ID);
 }
 
+void clsViewObject::setName(const QString &name)
+{
+    grid().setObjName(ID, name);
+}
+
+bool clsViewObject::SetSelection()
+{
+    grid().ObjSetSelection(ID);
+    return true;
+}
+
+Variant clsViewObject::GetPosition(Variant &x1, Variant &y1, Variant &x2, Variant &y2) const
+{
+    ignoringErrors([&] { clsObject::GetPosition(x1, y1, x2, y2); });
+    return {};
+}
+
+Variant clsViewObject::SetPosition(const Variant &x1, const Variant &y1, const Variant &x2, const Variant &y2)
+{
+    ignoringErrors([&] { clsObject::SetPosition(x1, y1, x2, y2); });
+    return {};
+}
+
 int32_t clsViewObject::GetNo() const
 {
     const QString field = GetField();
@@ -71,6 +94,9 @@ int32_t clsViewObject::GetNo() const
     if (!runField)
         return 0;
     int32_t row = GetRow(), col = GetCol();
+    // A one-cell field has one value cell: the object is on it or on none.
+    if (runField->RowsCount() == 1 && runField->ColsCount() == 1)
+        return row == runField->StartRow() && col == runField->StartCol() ? 1 : 0;
     // GetIndex asks the run sheet for a 0; the object's cell is never 0.
     return runField->GetIndex(row, col);
 }

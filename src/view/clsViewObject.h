@@ -13,6 +13,14 @@ class clsViewObject : public clsObject {
 public:
     // The name the workbook gives, charts included.
     QString Name() const override;
+    // Unlike a design handle's, a renaming or selecting the workbook refuses
+    // reaches the script, and the position members never fail it.
+    void setName(const QString &name);
+    bool SetSelection();
+    automation::Variant GetPosition(automation::Variant &x1, automation::Variant &y1, automation::Variant &x2,
+                                    automation::Variant &y2) const;
+    automation::Variant SetPosition(const automation::Variant &x1, const automation::Variant &y1,
+                                    const automation::Variant &x2, const automation::Variant &y2);
     // The value index of the field cell under the object's upper-left
     // corner; 0 when it stands in no field.
     int32_t GetNo() const;

@@ -1,6 +1,7 @@
 #include "../project/RunTimeFixture.h"
 
 #include "automation/VariantArray.h"
+#include "dao/Connection.h"
 #include "dao/DBEngine.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
@@ -21,6 +22,8 @@
 #include <utility>
 
 #include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 using automation::Variant;
 
@@ -295,6 +298,72 @@ TEST_F(FieldBindingTest, InsertModeMovesWhatLiesBelowOrBeside)
 
 // Writes go back in one transaction: a failing row, or a failing later
 // field, leaves the database and the held rows as they were.
+// A recordset closed under the field fails as any other filling does:
+// through the form's error event, never as a script error. (Values only:
+// a sizing step would fail first, quietly.)
+TEST_F(FieldBindingTest, ARefreshFromAClosedRecordsetGoesThroughFormError)
+{
+    addField(QStringLiteral("fldQ"), QStringLiteral("$A$1:$A$3"), QStringLiteral("Qty"), 3)->DefaultValue =
+        Variant(QStringLiteral("-"));
+    build();
+    giveScript(1, QStringLiteral("Sub Form_Error(op, num, desc, src, fld, rs, frs)\r\n"
+                                 " Rec op & \"|\" & num & \"|\" & fld\r\nEnd Sub\r\n"));
+    query(QStringLiteral("SELECT Qty FROM T"));
+    rs()->close();
+    bool refreshed = false;
+    EXPECT_NO_THROW(refreshed = field(QStringLiteral("fldQ"))->Refresh(QString(), 0, 0, QString(), 2));
+    EXPECT_TRUE(refreshed);
+    EXPECT_EQ(log(), QStringLiteral("RefreshField|3420|fldQ;"));
+    EXPECT_EQ(column(1, 1, 3), QStringLiteral("-,-,-"));
+}
+
+// Another connection still reading the file keeps SQLite from committing
+// the field's write: the update says False, and neither the file nor the
+// record held claims the new value.
+TEST_F(FieldBindingTest, AnUpdateTheFileCannotTakeReturnsFalse)
+{
+    addField(QStringLiteral("fldName"), QStringLiteral("$A$1"), QStringLiteral("Name"));
+    build();
+    query(QStringLiteral("SELECT Id, Name FROM T ORDER BY Id"));
+    rs()->moveFirst();
+    grid().setTextRC(1, 1, QStringLiteral("renamed"));
+    dao::Connection::setLockTimeout(50);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        other.setDatabaseName(file);
+        ASSERT_TRUE(other.open());
+        QSqlQuery reading(other);
+        ASSERT_TRUE(reading.exec(QStringLiteral("SELECT * FROM T")) && reading.next());
+        velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Couldn't update; currently locked."));
+        EXPECT_FALSE(field(QStringLiteral("fldName"))->Update(QString(), 0, 0, QString(), 2));
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        reading.finish();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    dao::Connection::setLockTimeout(2000);
+    EXPECT_FALSE(dao::DBEngine::instance().workspaces(0)->inTransaction());
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT Name FROM T WHERE Id = 1")), QStringLiteral("n1"));
+    EXPECT_EQ(rs()->fields()->item(QStringLiteral("Name"))->value().toString(), QStringLiteral("n1"));
+    // Nothing is left open to swallow the next write.
+    EXPECT_TRUE(field(QStringLiteral("fldName"))->Update());
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT Name FROM T WHERE Id = 1")), QStringLiteral("renamed"));
+}
+
+// A list field grown to its records by a refresh is emptied whole by the
+// view's ClearData, every record row of it.
+TEST_F(FieldBindingTest, ClearDataEmptiesEveryRowOfAListField)
+{
+    addField(QStringLiteral("fldId"), QStringLiteral("$A$3"), QStringLiteral("Id"), 50);
+    addField(QStringLiteral("fldQ"), QStringLiteral("$B$3"), QStringLiteral("Qty"), 50);
+    build();
+    query(QStringLiteral("SELECT Id, Qty FROM T WHERE Id <= 10 ORDER BY Id"));
+    ASSERT_TRUE(view()->Fields->Refresh());
+    ASSERT_EQ(column(2, 3, 12), QStringLiteral("10,20,30,40,50,60,70,80,90,100"));
+    view()->ClearData();
+    EXPECT_EQ(column(1, 3, 12), QStringLiteral(",,,,,,,,,"));
+    EXPECT_EQ(column(2, 3, 12), QStringLiteral(",,,,,,,,,"));
+}
+
 TEST_F(FieldBindingTest, UpdateWritesBackInOneTransaction)
 {
     addField(QStringLiteral("fldName"), QStringLiteral("$A$1"), QStringLiteral("Name"));
@@ -512,6 +581,31 @@ TEST_F(FieldBindingTest, ViewObjectsAreFoundByIdNameOrPosition)
 
 // Each further value cell gets its copies, made once; check boxes link in
 // their own row; a chart is copied too.
+// A running form's object handle hands a refused rename or selection to
+// the script, never fails it over a position, and numbers an object on a
+// one-cell field by whether it stands on that cell.
+TEST_F(FieldBindingTest, ViewObjectMembersRouteTheirErrorsAndNumberOneCellFields)
+{
+    const int32_t btn = form(1)->Grid()->ObjCreate(7, 3.1, 1.1, 3.9, 1.9);
+    form(1)->Grid()->setObjName(btn, QStringLiteral("BtnOne"));
+    addField(QStringLiteral("fldOne"), QStringLiteral("$D$2"), QStringLiteral("Name"));
+    build();
+    auto objs = view()->Objs();
+    auto missing = objs->Item(Variant(int32_t(999)), true);
+    ASSERT_TRUE(missing);
+    EXPECT_ANY_THROW(missing->setName(QStringLiteral("x")));
+    EXPECT_ANY_THROW(missing->SetSelection());
+    Variant x1, y1, x2, y2;
+    EXPECT_NO_THROW(missing->GetPosition(x1, y1, x2, y2));
+    EXPECT_NO_THROW(missing->SetPosition(Variant(1.0), Variant(1.0), Variant(2.0), Variant(2.0)));
+
+    auto one = objs->Item(Variant(QStringLiteral("BtnOne")));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->GetNo(), 1);
+    one->SetPosition(Variant(6.1), Variant(6.1), Variant(6.9), Variant(6.9));
+    EXPECT_EQ(one->GetNo(), 0) << "moved off the field's one cell";
+}
+
 TEST_F(FieldBindingTest, RefreshCopiesAnchoredObjectsOncePerRecord)
 {
     sheet::F1Book &design = *form(1)->Grid();

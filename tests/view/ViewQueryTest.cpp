@@ -141,6 +141,40 @@ TEST_F(ViewQueryTest, LocateTakesAColumnAndOneLiteralOnly)
     EXPECT_FALSE(view->RsGo(Variant(int32_t(9)), Variant(), Variant()));
 }
 
+// Brackets are how a column with blanks is named, and a table's name may
+// stand before a column: both are taken, and still only a column of the
+// recordset is ever searched.
+TEST_F(ViewQueryTest, LocateTakesABracketedOrQualifiedColumn)
+{
+    Globals::SQL().Dbs->execute(QStringLiteral("CREATE TABLE O ([Order ID] INTEGER, Customer TEXT)"));
+    Globals::SQL().Dbs->execute(QStringLiteral("INSERT INTO O VALUES (10, 'a'), (20, 'b'), (30, 'c')"));
+    Variant sql(QStringLiteral("SELECT * FROM O ORDER BY [Order ID]"));
+    ASSERT_TRUE(view->Query(sql));
+    const struct {
+        const char *field, *what;
+        int32_t found; // -1: refused with the message
+    } cases[] = {
+        {"[Order ID]", "20", 1},
+        {"O.[Order ID]", "30", 2},
+        {"[O].[Order ID]", "10", 0},
+        {"O.Customer", "'b'", 1},
+        {"[Customer]", "'c'", 2},
+        {"Order ID", "20", 1},
+        {"[Order ID]] = 1 OR [Order ID]", "20", -1},
+        {"[[Order ID]]", "20", -1},
+        {"O.Nope", "20", -1},
+        {"[Order ID] OR 1", "20", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        if (c.found < 0)
+            velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Invalid expression\r\n") + QString::fromLatin1(c.field));
+        Variant what(QString::fromLatin1(c.what));
+        EXPECT_EQ(view->Locate(what, Variant(QString::fromLatin1(c.field)), Variant(), Variant()), c.found);
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    }
+}
+
 TEST_F(ViewQueryTest, ExecuteDropsCommentsAndLineEnds)
 {
     Variant sql(QStringLiteral("DELETE FROM T -- every row\r\nWHERE N = {fldLow}"));
@@ -150,6 +184,28 @@ TEST_F(ViewQueryTest, ExecuteDropsCommentsAndLineEnds)
     Variant count(QStringLiteral("SELECT N FROM T"));
     ASSERT_TRUE(view->Query(count));
     EXPECT_EQ(view->RecordCount(0), 2);
+}
+
+// A statement whose placeholder cannot be filled never runs, not even the
+// part that could: the connection gets an empty statement and reports it.
+TEST_F(ViewQueryTest, ExecuteRunsNothingAfterAFailedSubstitution)
+{
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Field 'fldNote' not found"));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Incorrect SQL command"));
+    Variant sql(QStringLiteral("UPDATE T SET N = '{fldNote}'"));
+    EXPECT_FALSE(view->Execute(sql));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    Variant changed(QStringLiteral("SELECT N FROM T WHERE N IN (1, 2, 3)"));
+    ASSERT_TRUE(view->Query(changed));
+    EXPECT_EQ(view->RecordCount(0), 3) << "no row was changed";
+}
+
+TEST_F(ViewQueryTest, AQueryOfNullIsAnInvalidSqlCommand)
+{
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Invalid SQL command\r\n\r\nTypeRecordset:32"));
+    Variant sql = Variant::null();
+    EXPECT_FALSE(view->Query(sql));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }
 
 TEST_F(ViewQueryTest, ReleasingAViewClosesItsRecordsets)
