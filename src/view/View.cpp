@@ -269,7 +269,14 @@ void View::ClearData()
     });
     if (Globals::App().Forms()->Count() > 0) {
         Held held{automation::Ref<View>(this), Globals::App().Forms()->find(ID)};
+        // The fields' ranges are selected on the view's own control, which
+        // shares the run sheet's workbook but none of its events: on the run
+        // sheet a selection over locked cells of a protected form is put
+        // back on an unlocked cell by its handler, and the defaults would go
+        // into that one cell instead of the field's range.
+        sheet::F1Book &cells = *m_grid;
         g.setEnableProtection(false);
+        cells.setEnableProtection(false);
         QString rule, text;
         bool ruleLifted = false;
         // No repaint while every field's cells are written.
@@ -282,26 +289,27 @@ void View::ClearData()
             const int count = fields->Count();
             for (int i = 1; i <= count; ++i) {
                 auto field = fields->at(i);
-                g.setSelection(g.DefinedName(field->Name));
-                g.GetValidationRule(rule, text);
+                cells.setSelection(cells.DefinedName(field->Name));
+                cells.GetValidationRule(rule, text);
                 // The rule is lifted so that the default is never refused by it.
                 ruleLifted = !rule.isEmpty() || !text.isEmpty();
                 if (ruleLifted)
-                    g.SetValidationRule(QString(), QString());
+                    cells.SetValidationRule(QString(), QString());
                 const Variant &value = field->DefaultValue.deref();
-                g.setEntry(value.isEmpty() || value.isMissing() || value.isNull() ? QString() : value.toString());
+                cells.setEntry(value.isEmpty() || value.isMissing() || value.isNull() ? QString() : value.toString());
                 if (ruleLifted)
-                    g.SetValidationRule(rule, text);
+                    cells.SetValidationRule(rule, text);
                 ruleLifted = false;
             }
-            g.SetHdrSelection(false, false, false);
+            cells.SetHdrSelection(false, false, false);
             modCommonFunctions::DeleteFieldObjectCopies();
         } catch (...) {
             // The rule of the field whose entry failed goes back as well.
             if (ruleLifted)
-                skipOnError([&] { g.SetValidationRule(rule, text); });
+                skipOnError([&] { cells.SetValidationRule(rule, text); });
         }
         skipOnError([&] { g.setPaintEnabled(painting); });
+        skipOnError([&] { cells.setEnableProtection(Globals::SheetProtected); });
     }
     skipOnError([&] { g.SetActiveCell(row, col); });
     skipOnError([&] { g.SetHdrSelection(false, false, false); });

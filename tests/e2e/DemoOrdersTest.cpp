@@ -9,6 +9,7 @@
 #include "project/ActiveForm.h"
 #include "sheet/widget/SheetControl.h"
 #include "ui/VbConstants.h"
+#include "view/View.h"
 #include "view/clsModalForm.h"
 #include "view/frmPopUpList.h"
 
@@ -230,3 +231,15 @@ TEST_F(DemoOrders, CustomersPickedOnAModalListAndMonthsTickedNarrowTheList)
 }
 
 } // namespace
+
+// The view's ClearData empties the list fields whole, every order row, also
+// where the form's locked cells keep the run sheet's selection off them.
+TEST_F(DemoOrders, ClearDataEmptiesTheListWhole)
+{
+    const int shownRows = int(listed().size());
+    ASSERT_GT(shownRows, 1);
+    Globals::ActiveForm().View()->ClearData();
+    for (int row = 3; row < 3 + shownRows; ++row)
+        for (int col = 1; col <= 3; ++col)
+            ASSERT_TRUE(run().TextRC(row, col).isEmpty()) << "row " << row << ", column " << col;
+}

@@ -349,21 +349,6 @@ TEST_F(FieldBindingTest, AnUpdateTheFileCannotTakeReturnsFalse)
     EXPECT_EQ(dbValues(QStringLiteral("SELECT Name FROM T WHERE Id = 1")), QStringLiteral("renamed"));
 }
 
-// A list field grown to its records by a refresh is emptied whole by the
-// view's ClearData, every record row of it.
-TEST_F(FieldBindingTest, ClearDataEmptiesEveryRowOfAListField)
-{
-    addField(QStringLiteral("fldId"), QStringLiteral("$A$3"), QStringLiteral("Id"), 50);
-    addField(QStringLiteral("fldQ"), QStringLiteral("$B$3"), QStringLiteral("Qty"), 50);
-    build();
-    query(QStringLiteral("SELECT Id, Qty FROM T WHERE Id <= 10 ORDER BY Id"));
-    ASSERT_TRUE(view()->Fields->Refresh());
-    ASSERT_EQ(column(2, 3, 12), QStringLiteral("10,20,30,40,50,60,70,80,90,100"));
-    view()->ClearData();
-    EXPECT_EQ(column(1, 3, 12), QStringLiteral(",,,,,,,,,"));
-    EXPECT_EQ(column(2, 3, 12), QStringLiteral(",,,,,,,,,"));
-}
-
 TEST_F(FieldBindingTest, UpdateWritesBackInOneTransaction)
 {
     addField(QStringLiteral("fldName"), QStringLiteral("$A$1"), QStringLiteral("Name"));
