@@ -45,7 +45,7 @@ namespace {
 
 // Raised whenever the demo changes, so that tools/run-demo.sh replaces a
 // demo made by an older generator.
-constexpr int DemoVersion = 2;
+constexpr int DemoVersion = 3;
 
 // The main window's first placement, in twips, for a user who has none:
 // what an installer would write. The program's own first size is too small
@@ -97,6 +97,7 @@ struct FormPlan {
     QList<Column> columns;
     const char *uses;  // SQL counting the orders that use a record, its key appended
     const char *newValues; // VBScript setting the columns a new record needs beyond the card's
+    const char *fieldCheck = ""; // VBScript refusing a typed value in Form_FieldChange
 };
 
 // VBScript of the demo's forms, written as text with @NAME@ marks that the
@@ -110,16 +111,67 @@ QString vbs(const char *text, const QList<std::pair<const char *, QString>> &mar
     return script.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
+// What was typed and not saved yet, asked about before a move or a Refresh
+// drops it: Yes saves it through the form's own SaveCard (no second
+// question), No drops it, Cancel stays. Changed is set by the form's
+// Form_FieldChange and whatever else edits it, and cleared when it shows
+// the database's values again.
+QString changesScript(const QString &caption)
+{
+    return vbs(R"VB('Changed is True while the form shows values typed and not saved.
+Dim Changed
+'True when the form may go on to a move or Refresh that would drop what was typed.
+Function ChangesSettled()
+ ChangesSettled = True
+ If Not ActiveForm.EditEnabled Then Exit Function
+ If ActiveForm.View.EndEdit Then
+  ChangesSettled = False
+  Exit Function
+ End If
+ If Not Changed Then Exit Function
+ Select Case MsgBox("Save the changes first?" & vbCrLf & "No drops them; Cancel stays here.", vbYesNoCancel + vbQuestion, "@CAPTION@")
+  Case vbYes
+   SaveCard False
+   ChangesSettled = Not Changed
+  Case vbNo
+   Changed = False
+  Case Else
+   ChangesSettled = False
+ End Select
+End Function
+)VB", {{"CAPTION", caption}});
+}
+
+// A quantity as both the order card and the Orders list take it: a whole
+// number from 1 to 100000, checked before anything converts it.
+QString quantityScript()
+{
+    return vbs(R"VB(Function IsQuantity(Text)
+ IsQuantity = False
+ t = Trim(Text)
+ If t = "" Or Not IsNumeric(t) Then Exit Function
+ For i = 1 To Len(t)
+  If InStr("0123456789", Mid(t, i, 1)) = 0 Then Exit Function
+ Next
+ If Len(t) > 6 Then Exit Function
+ If CLng(t) < 1 Or CLng(t) > 100000 Then Exit Function
+ IsQuantity = True
+End Function
+)VB", {});
+}
+
 // A form that keeps its records in recordset 0 and shows the current one
 // through its own ShowRecord: Show, a Refresh that stays on the record shown,
-// and the record stepping of the Document menu.
-QString recordScript(const QString &query, const char *key)
+// and the record stepping of the Document menu, each asking first when
+// changes would be dropped.
+QString recordScript(const QString &query, const char *key, const QString &caption)
 {
-    return vbs(R"VB(Sub Form_Show()
+    return changesScript(caption) + vbs(R"VB(Sub Form_Show()
  If ActiveForm.View.Query("@QUERY@", 0, 2) Then ShowRecord
 End Sub
 'Refresh reads the records again and stays on the one shown.
 Sub Form_Refresh()
+ If Not ChangesSettled() Then Exit Sub
  Set rs = ActiveForm.View.RS(0)
  key = Empty
  If Not (rs.EOF Or rs.BOF) Then key = rs.Fields("@KEY@").Value
@@ -136,10 +188,12 @@ Sub GoToKey(Key)
 End Sub
 Sub Form_GoTop()
  If ActiveForm.View.RecordCount(0) = 0 Then Exit Sub
+ If Not ChangesSettled() Then Exit Sub
  ActiveForm.View.RS(0).MoveFirst : ShowRecord
 End Sub
 Sub Form_GoBottom()
  If ActiveForm.View.RecordCount(0) = 0 Then Exit Sub
+ If Not ChangesSettled() Then Exit Sub
  ActiveForm.View.RS(0).MoveLast : ShowRecord
 End Sub
 Sub Form_GoNext()
@@ -151,6 +205,7 @@ End Sub
 'One record on or back, staying on the last or the first.
 Sub StepRecord(Forward)
  If ActiveForm.View.RecordCount(0) = 0 Then Exit Sub
+ If Not ChangesSettled() Then Exit Sub
  Set rs = ActiveForm.View.RS(0)
  If Forward Then
   rs.MoveNext
@@ -186,10 +241,12 @@ QString columnChecks(const FormPlan &plan, const Column &column)
     if (column.kind == Kind::Text) {
         refuse(QStringLiteral("Len(t) > %1").arg(column.size),
                QStringLiteral("\"%1 takes at most %2 characters, not \" & Len(t) & \".\"").arg(caption).arg(column.size));
+        // Saved as shown: "Chai " is the name "Chai", not a second product.
+        checks += QStringLiteral(" If v.Fields(\"%1\").value <> t Then v.Fields(\"%1\").value = t\n").arg(field);
         return checks;
     }
-    refuse(QStringLiteral("t <> \"\" And Not IsNumeric(t)"),
-           QStringLiteral("\"%1: \"\"\" & t & \"\"\" is not a number.\"").arg(caption));
+    refuse(QStringLiteral("t <> \"\" And Not IsNumberText(t)"),
+           QStringLiteral("\"%1: \"\"\" & t & \"\"\" is not a number (decimals take a point).\"").arg(caption));
     refuse(QStringLiteral("t <> \"\" And Left(t, 1) = \"-\""), QStringLiteral("\"%1 must not be negative.\"").arg(caption));
     if (column.kind == Kind::Whole)
         refuse(QStringLiteral("t <> \"\" And InStr(t, \".\") + InStr(t, \",\") + InStr(LCase(t), \"e\") > 0"),
@@ -222,6 +279,7 @@ Sub ShowRecord()
  Set v = ActiveForm.View
  Set rs = v.RS(0)
  Adding = False
+ Changed = False
  If rs.EOF Or rs.BOF Then
   ClearCard
   Sys.Status "No @NOUNS@ to show"
@@ -250,9 +308,24 @@ Function CellValue(Field)
   CellValue = t
  End If
 End Function
+'A number as the database reads it: digits, a point, a sign, an exponent; no
+'thousands separators or decimal commas, which it would refuse.
+Function IsNumberText(t)
+ IsNumberText = False
+ If Not IsNumeric(t) Then Exit Function
+ For i = 1 To Len(t)
+  If InStr("0123456789.-+eE", Mid(t, i, 1)) = 0 Then Exit Function
+ Next
+ IsNumberText = True
+End Function
+'A value typed over: the card now holds changes to save.
+Function Form_FieldChange(Value, Field)
+@FIELDCHECK@ Changed = True
+End Function
 @QUERYSCRIPT@'Find: the first @NOUN@ whose @NAMELOWER@ begins with the text asked for, looked up in the
 'database and made the current record of the card's recordset.
 Sub Form_Find()
+ If Not ChangesSettled() Then Exit Sub
  t = Trim(InputBox("Find the first @NOUN@ whose @NAMELOWER@ begins with:", "Find"))
  If t = "" Then Exit Sub
  Set v = ActiveForm.View
@@ -271,6 +344,7 @@ Sub Form_Find()
 End Sub
 'New: an empty card; Update (F12) adds it, a move or Refresh drops it.
 Sub Form_New()
+ If Not ChangesSettled() Then Exit Sub
  ClearCard
  Adding = True
  Sys.Status "New @NOUN@: type its values, then Document > Update (F12)"
@@ -315,15 +389,23 @@ Sub Form_Delete()
 End Sub
 'Update: the checks come first, so that a refused value stays to be corrected.
 Sub Form_Update()
+ SaveCard True
+End Sub
+'Adds or saves the card, after asking when Ask; Changed stays True when nothing was saved.
+Sub SaveCard(Ask)
  Set v = ActiveForm.View
  If v.EndEdit Then Exit Sub
  If Not Checked() Then Exit Sub
  If Adding Then
-  If MsgBox("Add this @NOUN@?", vbYesNo + vbQuestion, "@CAPTION@") <> vbYes Then Exit Sub
+  If Ask Then
+   If MsgBox("Add this @NOUN@?", vbYesNo + vbQuestion, "@CAPTION@") <> vbYes Then Exit Sub
+  End If
   AddRecord
  Else
   If v.RS(0).EOF Or v.RS(0).BOF Then Exit Sub
-  If MsgBox("Save the changes to this record?", vbYesNo + vbQuestion, "@CAPTION@") <> vbYes Then Exit Sub
+  If Ask Then
+   If MsgBox("Save the changes to this record?", vbYesNo + vbQuestion, "@CAPTION@") <> vbYes Then Exit Sub
+  End If
   SaveRecord
  End If
 End Sub
@@ -359,6 +441,7 @@ Sub SaveRecord()
  Next
  If ok And Failed = "" Then
   WS.CommitTrans
+  Changed = False
   Sys.Status "Saved"
   Exit Sub
  End If
@@ -404,7 +487,8 @@ End Sub
                 {"CASES", cases},
                 {"CHECKS", checks},
                 {"ADDS", adds},
-                {"QUERYSCRIPT", recordScript(query, plan.key)},
+                {"QUERYSCRIPT", recordScript(query, plan.key, caption)},
+                {"FIELDCHECK", QString::fromLatin1(plan.fieldCheck)},
                 {"QUERY", query},
                 {"KEY", QString::fromLatin1(plan.key)},
                 {"TABLE", caption},
@@ -599,6 +683,8 @@ void layOutForm(Form &form, const FormPlan &plan, int valueWidth)
                      QStringLiteral("In Modify, Document > New (F5) gives an empty card; Update (F12) adds it."),
                      QStringLiteral("In Modify, Document > Delete (F6) deletes the %1 shown, after asking; one that orders use stays.").arg(noun),
                      QStringLiteral("Document > Refresh (F11) reads the %1s again and stays on the one shown.").arg(noun),
+                     QStringLiteral("In Modify, a move, Find, New or Refresh first asks whether to save what you typed: "
+                                    "No drops it, Cancel stays."),
                      QStringLiteral("A value the database would refuse is named before anything is saved, and stays for you to correct."),
                      QStringLiteral("Help > Contents (F1) shows this page and takes you back to the form.")});
     form.Fields()->Update();
@@ -685,14 +771,16 @@ void layOutOrders(Form &form, int productWidth)
                      QStringLiteral("Document > Modify (Ctrl+F2) lets you type over the quantities; Update (F12) saves them."),
                      QStringLiteral("Order numbers and dates are not changed here: they are locked."),
                      QStringLiteral("Document > Refresh (F11) reads the orders again."),
+                     QStringLiteral("In Modify, Refresh and the buttons above the list first ask whether to save the quantities "
+                                    "you typed: No drops them, Cancel stays."),
                      QStringLiteral("Help > Contents (F1) shows this page and takes you back to the form.")});
     // The filters reach the SQL only as numbers: customer numbers read from
     // the pick form's recordset and months made from the ticked "yyyy-mm"
     // entries, each through CLng.
-    form.Script = QStringLiteral(
+    form.Script = changesScript(QStringLiteral("Orders")) + quantityScript() + QStringLiteral(
         "'Filters of the list: the customers picked (numbers) and their names, the months ticked (yyyymm numbers)\r\n"
-        "'and their entries\r\n"
-        "Dim Customers, CustomerNames, Months, MonthNames\r\n"
+        "'and their entries; Failed collects what Form_Error reports during a save\r\n"
+        "Dim Customers, CustomerNames, Months, MonthNames, Failed\r\n"
         "Function OrderFilter(Prefix)\r\n"
         " w = \"\"\r\n"
         " If Customers <> \"\" Then w = w & \" AND \" & Prefix & \"CustomerID IN (\" & Customers & \")\"\r\n"
@@ -715,6 +803,7 @@ void layOutOrders(Form &form, int productWidth)
         "End Function\r\n"
         "Sub Form_Show()\r\n"
         " Set v = ActiveForm.View\r\n"
+        " Changed = False\r\n"
         " 'A shorter list must not keep the rows of a longer one.\r\n"
         " For Each name In Array(\"fldOrderID\", \"fldOrderDate\", \"fldQuantity\", \"fldProduct\", \"fldMonth\", \"fldByMonth\")\r\n"
         "  v.Fields(name).Clear\r\n"
@@ -743,11 +832,38 @@ void layOutOrders(Form &form, int productWidth)
         " r = 0 : c = 0\r\n"
         " v.Fields(\"fldQuantity\").Activate r, c\r\n"
         "End Sub\r\n"
-        "Sub Form_Refresh()\r\n Form_Show\r\nEnd Sub\r\n"
-        "Sub Form_Update()\r\n"
-        " If Not ActiveForm.View.Fields(\"fldQuantity\").Update(\"\", 0, 0, \"\", vmUpdateShowError) Then Exit Sub\r\n"
+        "Sub Form_Refresh()\r\n"
+        " If Not ChangesSettled() Then Exit Sub\r\n"
         " Form_Show\r\n"
         "End Sub\r\n"
+        "'A quantity typed over is checked as the order card checks it; a refused one keeps the cell's former text.\r\n"
+        "Function Form_FieldChange(Value, Field)\r\n"
+        " If Field <> \"fldQuantity\" Then Exit Function\r\n"
+        " If Not IsQuantity(Value) Then\r\n"
+        "  MsgBox \"The quantity must be a positive whole number.\", vbExclamation, \"Orders\"\r\n"
+        "  Form_FieldChange = True\r\n"
+        "  Exit Function\r\n"
+        " End If\r\n"
+        " Changed = True\r\n"
+        "End Function\r\n"
+        "Sub Form_Update()\r\n"
+        " SaveCard True\r\n"
+        "End Sub\r\n"
+        "'The quantities written back; one the database refuses is told by its column and stays to be corrected.\r\n"
+        "Sub SaveCard(Ask)\r\n"
+        " Set v = ActiveForm.View\r\n"
+        " If v.EndEdit Then Exit Sub\r\n"
+        " Failed = \"\"\r\n"
+        " If Not v.Fields(\"fldQuantity\").Update(\"\", 0, 0, \"\") Then\r\n"
+        "  If Failed = \"\" Then Failed = vbCrLf & \"A script refused the save.\"\r\n"
+        "  MsgBox \"The quantities were not saved:\" & Failed, vbExclamation, \"Orders\"\r\n"
+        "  Exit Sub\r\n"
+        " End If\r\n"
+        " Form_Show\r\n"
+        "End Sub\r\n"
+        "Function Form_Error(Kind, Number, Description, Source, Field, RS, FormRS)\r\n"
+        " If Kind = \"UpdateField\" And Field = \"fldQuantity\" Then Failed = Failed & vbCrLf & \"Quantity: \" & Description\r\n"
+        "End Function\r\n"
         "'Customers picked on a modal list: a double click or Enter takes the row, right clicks mark more rows\r\n"
         "'first, Esc leaves; Show gives how many were picked and Param(i) their row numbers.\r\n"
         "Sub PickCustomers()\r\n"
@@ -813,7 +929,9 @@ void layOutOrders(Form &form, int productWidth)
         "  o.Fields(\"CompanyName\").Value & vbCrLf & o.Fields(\"Quantity\").Value & \" x \" & o.Fields(\"ProductName\").Value, _\r\n"
         "  vbInformation, \"Orders\"\r\n"
         "End Sub\r\n"
+        "'Each button reads the list again: changes not saved are asked about first.\r\n"
         "Sub Form_ObjClick(Name, ID, No, Field)\r\n"
+        " If Not ChangesSettled() Then Exit Sub\r\n"
         " Select Case Name\r\n"
         "  Case \"btnCustomer\": PickCustomers\r\n"
         "  Case \"btnMonths\": PickMonths\r\n"
@@ -897,6 +1015,7 @@ void layOutOrderCard(Form &form)
             " Set rs = v.RS(0)\r\n"
             " If rs.EOF Or rs.BOF Then Exit Sub\r\n"
             " Removed = \"\"\r\n"
+            " Changed = False\r\n"
             " v.Fields(\"fldOrderNo\").Refresh \"\", 0, 0, \"\", vmRefreshValues\r\n"
             " v.Fields(\"fldOrderDate\").Refresh \"\", 0, 0, \"\", vmRefreshValues\r\n"
             " v.Fields(\"fldCustomer\").Refresh \"\", 0, 0, \"\", vmRefreshValues\r\n"
@@ -928,23 +1047,17 @@ void layOutOrderCard(Form &form)
             " f.Enabled = Name = \"fldLineQuantity\"\r\n"
             " f.Clear\r\n"
             " f.Refresh \"\", 0, 1, \"\", vmRefreshValues\r\n"
-            "End Sub\r\n"
-            "Function IsQuantity(Text)\r\n"
-            " IsQuantity = False\r\n"
-            " t = Trim(Text)\r\n"
-            " If t = \"\" Or Not IsNumeric(t) Then Exit Function\r\n"
-            " If InStr(t, \".\") > 0 Or InStr(t, \",\") > 0 Or InStr(LCase(t), \"e\") > 0 Then Exit Function\r\n"
-            " If CDbl(t) < 1 Or CDbl(t) > 100000 Then Exit Function\r\n"
-            " IsQuantity = True\r\n"
-            "End Function\r\n"
-            "' The amounts and the total from the cells; line Changed counts with\r\n"
+            "End Sub\r\n") +
+        quantityScript() +
+        QStringLiteral(
+            "' The amounts and the total from the cells; line Typed counts with\r\n"
             "' Quantity, the text being typed that the cell does not hold yet.\r\n"
-            "Sub ShowTotal(Changed, Quantity)\r\n"
+            "Sub ShowTotal(Typed, Quantity)\r\n"
             " Set v = ActiveForm.View\r\n"
             " total = 0\r\n"
             " For i = 1 To LineSlots\r\n"
             "  q = v.Fields(\"fldLineQuantity\").value(i)\r\n"
-            "  If i = Changed Then q = Quantity\r\n"
+            "  If i = Typed Then q = Quantity\r\n"
             "  p = v.Fields(\"fldLinePrice\").value(i)\r\n"
             "  If IsQuantity(q) And IsNumeric(p) Then\r\n"
             "   amount = Round(CDbl(q) * CDbl(p), 2)\r\n"
@@ -963,6 +1076,7 @@ void layOutOrderCard(Form &form)
             "  Exit Function\r\n"
             " End If\r\n"
             " ShowTotal ActiveForm.View.Fields(\"fldLineQuantity\").GetIndex(Grid.Row, 2), Value\r\n"
+            " Changed = True\r\n"
             "End Function\r\n"
             "' The line of the active cell, or else the first line without a product; 0 when none.\r\n"
             "Function ChosenLine()\r\n"
@@ -1001,6 +1115,7 @@ void layOutOrderCard(Form &form)
             " v.Fields(\"fldLinePrice\").value(n) = pick.Fields(\"fldPickPrice\").value(k)\r\n"
             " If Not IsQuantity(v.Fields(\"fldLineQuantity\").value(n)) Then v.Fields(\"fldLineQuantity\").value(n) = 1\r\n"
             " ShowTotal 0, \"\"\r\n"
+            " Changed = True\r\n"
             "End Sub\r\n"
             "Sub Form_ObjClick(Name, ID, Copy, Field)\r\n"
             " If Name = \"btnPickProduct\" Then PickProduct\r\n"
@@ -1043,10 +1158,15 @@ void layOutOrderCard(Form &form)
             "  f.value(LineSlots) = \"\"\r\n"
             " Next\r\n"
             " ShowTotal 0, \"\"\r\n"
+            " Changed = True\r\n"
             " Sys.Status \"Line removed: Update (F12) saves the order\"\r\n"
             "End Sub\r\n"
-            "' Every line is checked before anything is written; the writes are one transaction.\r\n"
             "Sub Form_Update()\r\n"
+            " SaveCard True\r\n"
+            "End Sub\r\n"
+            "' Every line is checked before anything is written, and the saving asked about when Ask;\r\n"
+            "' the writes are one transaction.\r\n"
+            "Sub SaveCard(Ask)\r\n"
             " Set v = ActiveForm.View\r\n"
             " If v.EndEdit Then Exit Sub\r\n"
             " count = 0\r\n"
@@ -1069,7 +1189,9 @@ void layOutOrderCard(Form &form)
             "  MsgBox \"An order keeps at least one line.\", vbExclamation, \"Order\"\r\n"
             "  Exit Sub\r\n"
             " End If\r\n"
-            " If MsgBox(\"Save the \" & count & \" lines of order \" & order & \"?\", vbYesNo + vbQuestion, \"Order\") <> vbYes Then Exit Sub\r\n"
+            " If Ask Then\r\n"
+            "  If MsgBox(\"Save the \" & count & \" lines of order \" & order & \"?\", vbYesNo + vbQuestion, \"Order\") <> vbYes Then Exit Sub\r\n"
+            " End If\r\n"
             " v.Query \"SELECT LineID, OrderID, ProductID, Quantity, UnitPrice FROM OrderLines WHERE OrderID = {fldOrderNo}\", 3, 2\r\n"
             " Set rs = v.RS(3)\r\n"
             " WS.BeginTrans\r\n"
@@ -1111,13 +1233,20 @@ void layOutOrderCard(Form &form)
             "End Sub\r\n") +
         recordScript(QStringLiteral("SELECT o.OrderID, o.OrderDate, c.CompanyName FROM Orders o "
                                     "JOIN Customers c ON c.CustomerID = o.CustomerID ORDER BY o.OrderID"),
-                     "OrderID") +
-        QStringLiteral("' Find: the order of the number asked for.\r\n"
+                     "OrderID", QStringLiteral("Order")) +
+        QStringLiteral("' Find: the order of the number asked for, checked as digits before it is converted.\r\n"
                        "Sub Form_Find()\r\n"
+                       " If Not ChangesSettled() Then Exit Sub\r\n"
                        " t = Trim(InputBox(\"Order number:\", \"Find\"))\r\n"
                        " If t = \"\" Then Exit Sub\r\n"
-                       " If Not IsNumeric(t) Then\r\n"
-                       "  MsgBox \"An order number is a number.\", vbExclamation, \"Find\"\r\n"
+                       " For i = 1 To Len(t)\r\n"
+                       "  If InStr(\"0123456789\", Mid(t, i, 1)) = 0 Then\r\n"
+                       "   MsgBox \"An order number is a whole number.\", vbExclamation, \"Find\"\r\n"
+                       "   Exit Sub\r\n"
+                       "  End If\r\n"
+                       " Next\r\n"
+                       " If Len(t) > 9 Then\r\n"
+                       "  MsgBox \"There is no order \" & t & \".\", vbInformation, \"Find\"\r\n"
                        "  Exit Sub\r\n"
                        " End If\r\n"
                        " k = CLng(t)\r\n"
@@ -1145,7 +1274,9 @@ void layOutOrderCard(Form &form)
                      QStringLiteral("\"Choose product...\" or Document > Popup (F4) sets the product of the line clicked."),
                      QStringLiteral("Document > Delete Row (F8) takes the line clicked off the order."),
                      QStringLiteral("Document > Update (F12) checks every line and saves the order's lines in one go."),
-                     QStringLiteral("Document > Refresh (F11) reads the order again, dropping what was not saved."),
+                     QStringLiteral("Document > Refresh (F11) reads the order again."),
+                     QStringLiteral("In Modify, a move, Find or Refresh first asks whether to save the lines you changed: "
+                                    "No drops the changes, Cancel stays."),
                      QStringLiteral("Help > Contents (F1) shows this page and takes you back to the form.")});
     grid->SetColWidthTwips(1, 1, 3200, false);
     grid->SetColWidthTwips(2, 6, 1500, false);
@@ -1360,13 +1491,20 @@ int main(int argc, char *argv[])
           {"City", "City", Kind::Text, 30},
           {"Country", "Country", Kind::Text, 30},
           {"Phone", "Phone", Kind::Text, 24}},
-         "SELECT COUNT(*) AS Uses FROM Orders WHERE CustomerID = ", ""},
+         "SELECT COUNT(*) AS Uses FROM Orders WHERE CustomerID = ", "",
+         // An empty company name is refused: the cell keeps its former text.
+         " If Field = \"fldCustomersCompanyName\" And Trim(Value) = \"\" Then\n"
+         "  Sys.Status \"A customer needs a company name\"\n"
+         "  Form_FieldChange = True\n"
+         "  Exit Function\n"
+         " End If\n"},
         {"Products", "Products", "product", "ProductID", "SELECT * FROM Products ORDER BY ProductName",
          {{"ProductName", "Product", Kind::Text, 60, true},
           {"UnitPrice", "Unit price", Kind::Number, 0, true},
           {"UnitsInStock", "Units in stock", Kind::Whole, 0, true}},
-         "SELECT COUNT(*) AS Uses FROM (SELECT ProductID FROM Orders UNION ALL SELECT ProductID FROM OrderLines) "
-         "WHERE ProductID = ",
+         // Orders, each once, whether the product is the order's own or on one of its lines.
+         "SELECT COUNT(DISTINCT OrderID) AS Uses FROM (SELECT OrderID, ProductID FROM Orders "
+         "UNION ALL SELECT OrderID, ProductID FROM OrderLines) WHERE ProductID = ",
          " rs.Fields(\"Discontinued\").Value = 0\n"},
     };
     // Name columns are as wide as the longest name the database holds.
@@ -1417,13 +1555,6 @@ int main(int argc, char *argv[])
                                 "Function Form_Load()\r\n"
                                 "\tSys.Status Greeting(\"customers\")\r\n"
                                 "\tForm_Load = False\r\n"
-                                "End Function\r\n"
-                                "'An empty company name is refused: the cell keeps its former text\r\n"
-                                "Function Form_FieldChange(Value, Field)\r\n"
-                                "\tIf Field = \"fldCustomersCompanyName\" And Trim(Value) = \"\" Then\r\n"
-                                "\t\tSys.Status \"A customer needs a company name\"\r\n"
-                                "\t\tForm_FieldChange = True\r\n"
-                                "\tEnd If\r\n"
                                 "End Function\r\n") +
                             customers->Script;
         // A link cell: a click on it in run mode opens the page.
@@ -1449,6 +1580,12 @@ int main(int argc, char *argv[])
                 "' label's form from being shown.\r\n"
                 "Function App_MenuClick(ID, Name, FormName)\r\n"
                 "\tIf ID = \"Export\" Then\r\n"
+                "\t\t'A chart is drawn, not held in cells: there is nothing to export.\r\n"
+                "\t\tIf ActiveForm.Name = \"SalesChart\" Then\r\n"
+                "\t\t\tMsgBox \"A chart has no cells to export. Export a list or the report \"\"Sales by country\"\" instead.\", vbInformation, \"Export\"\r\n"
+                "\t\t\tApp_MenuClick = True\r\n"
+                "\t\t\tExit Function\r\n"
+                "\t\tEnd If\r\n"
                 "\t\tfile = App.Path & ActiveForm.Name & \".xlsx\"\r\n"
                 "\t\tActiveForm.View.ExportToExcel file, True, False\r\n"
                 "\t\tMsgBox \"Exported to \" & file, vbInformation, \"Export\"\r\n"

@@ -288,15 +288,24 @@ void RunSheetEvents::selChange(sheet::F1Book &sheet)
             sheet.GetProtection(locked, hidden);
             if (!locked) {
                 view->Fields->LastField = field;
+                m_lastRow = sheet.Row();
+                m_lastCol = sheet.Col();
                 return;
             }
         }
-        backToLastField();
+        backToLastField(sheet.Row());
     } catch (...) {
     }
 }
 
-void RunSheetEvents::backToLastField()
+namespace {
+bool onStep(int32_t at, int32_t start, int32_t end, int32_t step)
+{
+    return at >= start && at <= end && step > 0 && (at - start) % step == 0;
+}
+} // namespace
+
+void RunSheetEvents::backToLastField(int32_t clickedRow)
 {
     // A last field locked meanwhile would send the cursor back and forth
     // for ever: the selection change this move raises stays where it lands.
@@ -310,7 +319,24 @@ void RunSheetEvents::backToLastField()
         return;
     m_movingBack = true;
     try {
+        // A field of one cell takes the cursor to that cell. In a list, its
+        // first cell is another record's: typing there would change a row the
+        // user never chose, so the cursor goes to the field's cell in the row
+        // clicked, or stays on the cell it was on.
         int32_t row = 0, col = 0;
+        if (last->MaxRowsCount() * last->MaxColsCount() > 1) {
+            const int32_t startRow = last->StartRow(), endRow = last->EndRow(), rowStep = last->RowStep();
+            const int32_t startCol = last->StartCol(), endCol = last->EndCol(), colStep = last->ColStep();
+            const bool lastCellInField = onStep(m_lastRow, startRow, endRow, rowStep)
+                && onStep(m_lastCol, startCol, endCol, colStep);
+            if (onStep(clickedRow, startRow, endRow, rowStep)) {
+                row = clickedRow;
+                col = lastCellInField ? m_lastCol : startCol;
+            } else if (lastCellInField) {
+                row = m_lastRow;
+                col = m_lastCol;
+            }
+        }
         last->Activate(row, col);
     } catch (...) {
     }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class frmMain;
 
 // The run sheet's events in run mode, the one listener of ctrDocument: cell
@@ -55,7 +57,9 @@ private:
     void keyDownRelay(sheet::F1Book &sheet, int &keyCode, int shift, bool &popupRan);
     void objectEvent(
         const QString &formProc, const QString &appProc, const QString &objName, int objId, bool keepPosition);
-    void backToLastField();
+    // Back into the last enabled field after a cell it may not hold was
+    // selected in that row.
+    void backToLastField(int32_t clickedRow);
 
     frmMain &m_window;
     // The current form's name when the last key went down.
@@ -63,4 +67,7 @@ private:
     // The cursor is being moved back into the last enabled field: the
     // selection change that raises runs its procedures but moves no further.
     bool m_movingBack = false;
+    // The last cell entered in an enabled field.
+    int32_t m_lastRow = 0;
+    int32_t m_lastCol = 0;
 };

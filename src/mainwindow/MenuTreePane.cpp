@@ -14,6 +14,7 @@
 #include "project/Forms.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -32,6 +33,7 @@ MenuTreePane::MenuTreePane(QTreeWidget *tree, MenuDesigner &designer, QObject *p
                                                   },
                                                   LabelEditDelegate::Mode::Deferred, m_tree));
     m_tree->viewport()->installEventFilter(this);
+    m_tree->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { NodeClick(node); });
 }
 
@@ -99,7 +101,17 @@ void MenuTreePane::AfterLabelEdit(const QString &key, const QString &newString)
 
 bool MenuTreePane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress)
+    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress)
         MouseDown(static_cast<QMouseEvent *>(event)->button());
+    // Enter on the highlighted label does what a click on it does, so the
+    // running application is reached without the mouse; the arrows only move.
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && m_tree->currentItem()) {
+            NodeClick(m_tree->currentItem());
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }

@@ -19,10 +19,13 @@
 
 #include "codeedit/CodeEditControl.h"
 #include "sheet/F1Book.h"
+#include "sheet/print/SheetPrinting.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <optional>
@@ -206,7 +209,19 @@ void clsPrint::printRunSheet(bool print, bool showDialog)
     // The print events cannot stop the printing: their results are not used.
     skipOnError([&] { Globals::ActiveForm().Run(QStringLiteral("Form_BeforePrint")); });
     if (print) {
-        skipOnError([&] { sheet.FilePrint(showDialog); });
+        // Without a printer the pages land in a PDF file named after the form,
+        // and the user is told where.
+        skipOnError([&] {
+            QString name = Globals::ActiveForm().Caption().trimmed();
+            if (name.isEmpty())
+                name = Globals::ActiveForm().Name();
+            sheet::SheetPrinting::printer(sheet).setDocName(name);
+        });
+        skipOnError([&] {
+            if (sheet.FilePrint(showDialog) && !sheet::SheetPrinting::lastPdf().isEmpty())
+                modCommonFunctions::SetStatusText(QStringLiteral("Printed to ") +
+                                                  QDir::toNativeSeparators(sheet::SheetPrinting::lastPdf()));
+        });
     } else {
         m_previewWithoutObjects = withoutObjects;
         skipOnError([&] { PreviewShow(); });

@@ -8,6 +8,7 @@
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -73,4 +74,13 @@ void frmPrintPreview::closeEvent(QCloseEvent *event)
     Globals::DocumentPrint().previewClosed(this);
     if (auto provider = Installed<AppWindow>::installed())
         provider().widget().setVisible(true);
+}
+
+void frmPrintPreview::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -26,6 +26,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Esc closes the preview, as it closes the design sheet's.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QImage m_page;

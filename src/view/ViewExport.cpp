@@ -13,7 +13,9 @@
 #include "project/Forms.h"
 #include "script/clsPubFunc.h"
 #include "sheet/F1Book.h"
+#include "sheet/Sheet.h"
 #include "sheet/SheetFileTypes.h"
+#include "sheet/Workbook.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -90,6 +92,33 @@ void stage(sheet::F1Book &copy, Form *form)
     });
 }
 
+// Data only drops the look of the cells (fonts, colours, borders), not their
+// number formats: a value's format is part of what it says, a date without
+// one is a day count and an amount loses its decimals.
+void clearLooksKeepingNumberFormats(sheet::F1Book &copy)
+{
+    struct Kept {
+        int row, col;
+        QString format;
+    };
+    QList<Kept> kept;
+    const int lastRow = copy.LastRow(), lastCol = copy.LastCol();
+    const sheet::Workbook &book = copy.book();
+    const sheet::Sheet &form = book.sheet(copy.Sheet());
+    for (int row = 1; row <= lastRow; ++row)
+        for (int col = 1; col <= lastCol; ++col) {
+            const QString &format = book.format(form.effectiveFormat(row, col)).numberFormat;
+            if (!format.isEmpty() && format.compare(QLatin1String("General"), Qt::CaseInsensitive) != 0)
+                kept.append({row, col, format});
+        }
+    copy.ClearRange(1, 1, lastRow, lastCol, 2);
+    for (const Kept &cell : kept)
+        skipOnError([&] {
+            copy.SetSelection(cell.row, cell.col, cell.row, cell.col);
+            copy.setNumberFormat(cell.format);
+        });
+}
+
 // Written through a temporary file renamed over the target, so a failure
 // keeps the file that was there; the user is told which file failed.
 bool write(sheet::F1Book &copy, const QString &path, int type)
@@ -127,7 +156,7 @@ void View::ExportToExcel(const QString &File, bool DataOnly, bool ShowExcel)
     sheet::F1Book copy;
     stage(copy, form.get());
     if (DataOnly)
-        skipOnError([&] { copy.ClearRange(1, 1, copy.LastRow(), copy.LastCol(), 2); });
+        skipOnError([&] { clearLooksKeepingNumberFormats(copy); });
     const bool written = write(copy, path, sheet::SheetFileTypes::Excel);
     if (written && ShowExcel && endsWithAny(path, {".xlsx", ".xls"}) && !openDocument(path))
         skipOnError([] {

@@ -334,11 +334,13 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
     std::optional<automation::Error> failure;
     std::optional<UpdateTransaction> transaction;
     bool columnMissing = false;
+    bool oneCell = true;
     QVariant bookmark;
     bool marked = false;
     try {
         sheet::F1Book &sheet = *view->Grid();
         ::Field &design = designField();
+        oneCell = design.ColsCount == 1 && design.RowsCount == 1;
         const QString name = Field.isEmpty() ? design.DataField : Field;
         const int column = rs->fields()->indexOf(name);
         if (column < 0) {
@@ -368,7 +370,7 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
             rs->update(1, false);
         };
         if (!rs->eof() && !rs->bof()) {
-            if (design.ColsCount == 1 && design.RowsCount == 1) {
+            if (oneCell) {
                 write(StartRow(), StartCol());
             } else {
                 walk([&](int32_t r, int32_t c) {
@@ -398,14 +400,19 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
         } catch (...) {
         }
         // Nothing of a failed update stays: the rows written before it go
-        // back, and so do the texts of the field, which were not saved.
+        // back. A field of one cell is emptied, its one text not saved. A
+        // list keeps its texts: emptied, the next update would write every
+        // row of it empty; as they stand, the cells the user did not type
+        // hold what the database holds and the refused one stays to be put
+        // right.
         if (transaction && !columnMissing)
             try {
                 transaction->rollback(failure);
             } catch (...) {
             }
         reportFailure(QStringLiteral("Update"), *failure, Options & UpdateShowError, RS, FormRS);
-        Clear();
+        if (oneCell)
+            Clear();
     }
     if (!fireFieldEvents(QStringLiteral("Update"))) {
         if (transaction)

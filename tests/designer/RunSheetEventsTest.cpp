@@ -162,6 +162,43 @@ TEST_F(RunSheetFixture, SelectionRelaysAndKeepsTheCursorInEnabledFields) {
     EXPECT_EQ(run().Row(), 2);
 }
 
+// In a list, a locked cell or one outside every field sends the cursor to the
+// list's cell in the row clicked (or keeps it where it was), never to the
+// list's first row, whose record the user did not choose.
+TEST_F(RunSheetFixture, ALockedCellBesideAListKeepsTheCursorInTheRowClicked) {
+    auto fields = form(1)->Fields();
+    for (const char *name : {"fldOrderNo", "fldQuantity"})
+        fields->Add(QString::fromLatin1(name), name[3] == 'O' ? QStringLiteral("$D$2:$D$6") : QStringLiteral("$E$2:$E$6"), 0, true)
+            ->RowsCount = 5;
+    // The view's fields are taken when it is made: it takes the new ones afresh.
+    form(1)->View()->Fields = automation::makeRef<clsViewFields>(form(1)->View()->ID);
+    ASSERT_TRUE(form(1)->View()->Build());
+    run().setEnableProtection(false);
+    for (const char *name : {"fldCompany", "fldQuantity"})
+        fields_()->Item(Variant(QString::fromLatin1(name)))->setEnabled(true);
+    fields_()->Item(Variant(QStringLiteral("fldOrderNo")))->setEnabled(false);
+    run().SetActiveCell(3, 5);
+    ASSERT_EQ(fields_()->LastField, QStringLiteral("fldQuantity"));
+
+    struct Case {
+        int row, col;     // the cell clicked
+        int toRow, toCol; // where the cursor lands
+    } const cases[] = {
+        {5, 4, 5, 5}, // the locked order number of the fourth row: its quantity
+        {2, 4, 2, 5}, // of the first row
+        {8, 8, 2, 5}, // outside every field, below the list: the cursor stays
+        {4, 1, 4, 5}, // outside every field, in a row of the list
+    };
+    for (const Case &c : cases) {
+        run().SetActiveCell(c.row, c.col);
+        EXPECT_EQ(std::pair(run().Row(), run().Col()), std::pair(c.toRow, c.toCol)) << c.row << "," << c.col;
+    }
+    // A field of one cell keeps the cursor on that cell.
+    run().SetActiveCell(2, 2);
+    run().SetActiveCell(5, 4);
+    EXPECT_EQ(std::pair(run().Row(), run().Col()), std::pair(2, 2));
+}
+
 // Clicks: "URL:" cells open through Sys.URL (web and mail links; the bare
 // prefix and a program open nothing); "Form_Click" may refuse the opening.
 TEST_F(RunSheetFixture, ClicksOpenUrlCellsSafely) {

@@ -69,6 +69,17 @@ protected:
         return XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - ") + caption; }, 15000);
     }
 
+    // Runs the demo, opens the form of that menu tree label and turns Modify
+    // on (Ctrl+F2); the main window, 0 when the form did not come.
+    qulonglong modifyForm(int y, const QString &caption)
+    {
+        const qulonglong window = openAndRun();
+        if (!window || !openForm(window, y, caption))
+            return 0;
+        x.keys(window, {QStringLiteral("ctrl+F2")});
+        return window;
+    }
+
     // Waits for a message box of that title, copies its text and answers it
     // with the keys; the text, or "" when none came.
     QString answer(const QString &title, const QStringList &keys)
@@ -86,6 +97,20 @@ protected:
 
     QVariant value(const QString &sql) const { return demodb::valueOf(database, sql); }
 
+    // The database as it was before, but for the order (its row in the Orders
+    // table, from 1), which now reads as given; "" when so.
+    std::string onlyOrderChanged(const QMap<QString, QStringList> &before, int order, const QString &now) const
+    {
+        QMap<QString, QStringList> after = demodb::contentsOf(database);
+        QStringList &rows = after[QStringLiteral("Orders")];
+        if (rows.size() <= order)
+            return "the orders are gone";
+        if (rows[order] != now)
+            return "order " + std::to_string(order) + " reads " + rows[order].toStdString();
+        rows[order] = before.value(QStringLiteral("Orders")).value(order);
+        return after == before ? std::string() : "more than order " + std::to_string(order) + " changed";
+    }
+
     XSession x;
     QString project;
     QString database;
@@ -98,11 +123,9 @@ protected:
 TEST_F(DemoEditing, ASaveThatFailsSaysWhyAndChangesNothing)
 {
     const QMap<QString, QStringList> before = demodb::contentsOf(database);
-    const qulonglong window = openAndRun();
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(openForm(window, 103, QStringLiteral("Products")));
     // Modify, then the product's name (B3) typed over with another's.
-    x.keys(window, {QStringLiteral("ctrl+F2")});
+    const qulonglong window = modifyForm(103, QStringLiteral("Products"));
+    ASSERT_NE(window, 0u);
     x.click(window, 400, 99);
     x.type(window, QStringLiteral("Chai"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
@@ -212,12 +235,8 @@ TEST_F(DemoEditing, OrdersListsEveryOrderAndAnEditKeepsItsDate)
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
     ASSERT_TRUE(XSession::waitUntil([&] { return value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 1")).toInt() == 11; },
                                     10000));
-    QMap<QString, QStringList> after = demodb::contentsOf(database);
-    QStringList &rows = after[QStringLiteral("Orders")];
-    ASSERT_GT(rows.size(), 1);
-    EXPECT_EQ(rows[1], QStringLiteral("qlonglong:1|qlonglong:1|QString:2026-01-12|qlonglong:1|qlonglong:11"));
-    rows[1] = before.value(QStringLiteral("Orders")).value(1);
-    EXPECT_EQ(after, before) << "only the quantity changes";
+    EXPECT_EQ(onlyOrderChanged(before, 1, QStringLiteral("qlonglong:1|qlonglong:1|QString:2026-01-12|qlonglong:1|qlonglong:11")),
+              "");
 }
 
 // The report's amounts are numbers: exported, they sum to the database's
@@ -256,4 +275,133 @@ TEST_F(DemoEditing, TheReportsAmountsAreNumbersThatSumToTheDatabasesTotal)
     EXPECT_GT(amounts, 100);
     EXPECT_EQ(std::llround(details * 100), std::llround(sales * 100));
     EXPECT_EQ(std::llround(grand.toDouble() * 100), std::llround(sales * 100));
+}
+
+// Orders in Modify: a click on a locked cell (an order's date) takes the
+// cursor to that order's quantity, never to the first order's, so what is
+// typed next changes the order the user chose.
+TEST_F(DemoEditing, AClickOnALockedDateTypesIntoThatOrdersQuantity)
+{
+    const QMap<QString, QStringList> before = demodb::contentsOf(database);
+    const qulonglong window = modifyForm(121, QStringLiteral("Orders"));
+    ASSERT_NE(window, 0u);
+    x.click(window, 400, 128);   // the second order's quantity (C4)
+    x.click(window, 320, 272);   // the date of order 10 (B12), locked
+    x.type(window, QStringLiteral("2026"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    ASSERT_TRUE(XSession::waitUntil(
+        [&] { return value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 10")).toInt() == 2026; }, 10000))
+        << "order 1: " << value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 1")).toInt()
+        << ", order 2: " << value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 2")).toInt();
+    QString order10 = before.value(QStringLiteral("Orders")).value(10);
+    order10.replace(QRegularExpression(QStringLiteral("\\|qlonglong:\\d+$")), QStringLiteral("|qlonglong:2026"));
+    EXPECT_EQ(onlyOrderChanged(before, 10, order10), "");
+}
+
+// Orders in Modify: a quantity the order card would refuse is refused here
+// too, with the same reason; the cell keeps its value and Update writes
+// nothing the user did not type.
+TEST_F(DemoEditing, OrdersRefuseTheQuantitiesTheOrderCardRefuses)
+{
+    const QMap<QString, QStringList> before = demodb::contentsOf(database);
+    const qulonglong window = modifyForm(121, QStringLiteral("Orders"));
+    ASSERT_NE(window, 0u);
+    for (const char *typed : {"abc", "-3", "0", "2.5", "99999999999"}) {
+        x.click(window, 400, 110);   // the first order's quantity (C3)
+        x.type(window, QString::fromLatin1(typed));
+        x.keys(window, {QStringLiteral("Return")});
+        const QString refusal = answer(QStringLiteral("Orders"), {QStringLiteral("Return")});
+        EXPECT_TRUE(refusal.contains(QStringLiteral("positive whole number"))) << typed << ": " << refusal.toStdString();
+    }
+    x.keys(window, {QStringLiteral("F12")});
+    EXPECT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Orders"); }, 10000));
+    // Update read the list again: the quantity typed next is saved, nothing else.
+    x.click(window, 400, 110);
+    x.type(window, QStringLiteral("7"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    ASSERT_TRUE(XSession::waitUntil(
+        [&] { return value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 1")).toInt() == 7; }, 10000));
+    EXPECT_EQ(onlyOrderChanged(before, 1, QStringLiteral("qlonglong:1|qlonglong:1|QString:2026-01-12|qlonglong:1|qlonglong:7")),
+              "");
+}
+
+// A card in Modify: Refresh with a value typed and not saved asks first; No
+// drops it, Yes saves it.
+TEST_F(DemoEditing, RefreshAsksBeforeDroppingWhatWasTyped)
+{
+    const QString contact = QStringLiteral("SELECT ContactName FROM Customers WHERE CustomerID = 1");
+    const QString was = value(contact).toString();
+    const qulonglong window = openAndRun();
+    ASSERT_NE(window, 0u);
+    x.keys(window, {QStringLiteral("ctrl+F2")});
+    const struct {
+        const char *typed, *key, *saved;
+    } cases[] = {{"Ann Quince", "n", nullptr}, {"Bo Quince", "y", "Bo Quince"}};
+    for (const auto &c : cases) {
+        x.click(window, 400, 117);   // the contact (B4) of the first customer
+        x.type(window, QString::fromLatin1(c.typed));
+        x.keys(window, {QStringLiteral("Return"), QStringLiteral("F11")});
+        const QString question = answer(QStringLiteral("Customers"), {QString::fromLatin1(c.key)});
+        EXPECT_TRUE(question.contains(QStringLiteral("Save the changes first?"))) << question.toStdString();
+        const QString expected = c.saved ? QString::fromLatin1(c.saved) : was;
+        EXPECT_TRUE(XSession::waitUntil([&] { return value(contact).toString() == expected; }, 10000))
+            << c.typed << ": " << value(contact).toString().toStdString();
+    }
+}
+
+// The Products card after a save takes what is typed next, without a click:
+// back to the price with the keyboard, and a new product typed value by value.
+TEST_F(DemoEditing, TheProductsCardTakesTypingAfterASave)
+{
+    const QString price = QStringLiteral("SELECT UnitPrice FROM Products WHERE ProductID = 3");
+    const int products = value(QStringLiteral("SELECT COUNT(*) FROM Products")).toInt();
+    const qulonglong window = modifyForm(103, QStringLiteral("Products"));
+    ASSERT_NE(window, 0u);
+    x.click(window, 400, 117);   // the price (B4)
+    x.type(window, QStringLiteral("40"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    EXPECT_TRUE(answer(QStringLiteral("Products"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the changes")));
+    ASSERT_TRUE(XSession::waitUntil([&] { return value(price).toDouble() == 40; }, 10000));
+    x.keys(window, {QStringLiteral("Up")});
+    x.type(window, QStringLiteral("41"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    EXPECT_TRUE(answer(QStringLiteral("Products"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the changes")));
+    EXPECT_TRUE(XSession::waitUntil([&] { return value(price).toDouble() == 41; }, 10000)) << value(price).toDouble();
+
+    // New: the name, Enter, the price, Enter, the stock, Enter, Update.
+    x.keys(window, {QStringLiteral("F5")});
+    for (const char *typed : {"Quince Jelly", "7.5", "12"}) {
+        x.type(window, QString::fromLatin1(typed));
+        x.keys(window, {QStringLiteral("Return")});
+    }
+    x.keys(window, {QStringLiteral("F12")});
+    const QString question = answer(QStringLiteral("Products"), {QStringLiteral("Return")});
+    EXPECT_TRUE(question.contains(QStringLiteral("Add this product"))) << question.toStdString();
+    EXPECT_TRUE(XSession::waitUntil(
+        [&] { return value(QStringLiteral("SELECT COUNT(*) FROM Products")).toInt() == products + 1; }, 10000));
+    EXPECT_EQ(value(QStringLiteral("SELECT UnitPrice FROM Products WHERE ProductName = 'Quince Jelly'")).toDouble(), 7.5);
+}
+
+// Find on the order card: a number too large for an order number is told so,
+// not a script error; a real one shows its order.
+TEST_F(DemoEditing, FindOnTheOrderCardChecksTheNumberFirst)
+{
+    const qulonglong window = openAndRun();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(openForm(window, 139, QStringLiteral("Order")));
+    const struct {
+        const char *typed, *told;
+    } cases[] = {{"99999999999", "There is no order 99999999999."}, {"12x", "An order number is a whole number."}};
+    for (const auto &c : cases) {
+        x.keys(window, {QStringLiteral("F7")});
+        const qulonglong box = x.waitForWindow(QStringLiteral("^Find$"), 10000);
+        ASSERT_NE(box, 0u);
+        x.settle(box);
+        x.type(box, QString::fromLatin1(c.typed));
+        x.keys(box, {QStringLiteral("Return")});
+        XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^Find$"), 0) != box; }, 5000);
+        const QString told = answer(QStringLiteral("Find"), {QStringLiteral("Return")});
+        EXPECT_TRUE(told.contains(QString::fromLatin1(c.told))) << c.typed << ": " << told.toStdString();
+    }
+    EXPECT_FALSE(x.errorOutput().contains(QStringLiteral("Script runtime error")));
 }

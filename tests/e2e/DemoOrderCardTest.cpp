@@ -2,6 +2,7 @@
 // window (offscreen): a product picked from the modal pick list fills an
 // order line, quantities are checked and summed, Update writes the lines to
 // the database; the Products check box and the sales chart.
+#include "DemoDatabase.h"
 #include "ProjectFixture.h"
 
 #include "mainwindow/frmMain.h"
@@ -342,6 +343,8 @@ TEST_F(DemoForms, ARefusedSaveNamesTheFieldAndKeepsWhatWasTyped)
         const char *message;
     } refused[] = {{3, QString(61, QLatin1Char('x')), "Product takes at most 60 characters"},
                    {4, QStringLiteral("12x"), "is not a number"},
+                   // A decimal comma the database would refuse after the question.
+                   {4, QStringLiteral("12,5"), "is not a number"},
                    {5, QStringLiteral("2.5"), "Units in stock must be a whole number"}};
     for (const auto &c : refused) {
         SCOPED_TRACE(c.message);
@@ -352,14 +355,43 @@ TEST_F(DemoForms, ARefusedSaveNamesTheFieldAndKeepsWhatWasTyped)
         EXPECT_EQ(run().TextRC(c.row, 2), c.text);
         type(c.row, 2, c.row == 3 ? QStringLiteral("Chai") : c.row == 4 ? QStringLiteral("10") : QStringLiteral("13"));
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refused-check"));
-    {
-        db.setDatabaseName(database);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM Products WHERE ProductName = 'Aniseed Syrup'"), db);
-        ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), 1);
-    }
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("refused-check"));
+    EXPECT_EQ(demodb::valueOf(database, QStringLiteral("SELECT COUNT(*) FROM Products WHERE ProductName = 'Aniseed Syrup'")).toInt(),
+              1);
+}
+
+// A name with a blank after it is the name itself: "Chai " is refused as
+// taken, not saved beside "Chai".
+TEST_F(DemoForms, ANameIsSavedTrimmed)
+{
+    show("Products");
+    command("mndDocumentModify");
+    type(3, 2, QStringLiteral("Chai "));
+    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Save the changes to this record?"));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The record was not saved:\r\nProduct: "));
+    command("mndDocumentUpdate");
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    type(3, 2, QStringLiteral("  Aniseed Cordial "));
+    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Save the changes to this record?"));
+    command("mndDocumentUpdate");
+    EXPECT_EQ(demodb::valueOf(database, QStringLiteral("SELECT COUNT(*) FROM Products WHERE ProductName LIKE 'Chai%' "
+                                                       "OR ProductName = 'Aniseed Cordial'"))
+                  .toInt(),
+              2);
+}
+
+// Delete on a product in use names how many orders use it, each order once
+// whether the product is its own or on one of its lines.
+TEST_F(DemoForms, DeletingAProductInUseCountsItsOrders)
+{
+    const int orders = demodb::valueOf(database, QStringLiteral("SELECT COUNT(DISTINCT OrderID) FROM (SELECT OrderID, ProductID "
+                                                                "FROM Orders UNION ALL SELECT OrderID, ProductID FROM OrderLines) "
+                                                                "WHERE ProductID = 3"))
+                           .toInt();
+    ASSERT_GT(orders, 1);
+    show("Products");   // Aniseed Syrup, product 3, first by name
+    command("mndDocumentModify");
+    velmotest::responder().expectMsgBox(
+        ui::vbOK, QStringLiteral("\"Aniseed Syrup\" is used by %1 orders and cannot be deleted.").arg(orders));
+    command("mndDocumentDelete");
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }

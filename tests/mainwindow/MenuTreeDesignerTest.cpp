@@ -118,6 +118,26 @@ TEST_F(MenuTreeDesignerTest, RunModeClicksFireTheProcedureAndShowTheForm)
     }
 }
 
+// In run mode Enter (or keypad Enter) on the highlighted label opens it as a
+// click does; arrows, Space and Right only move or do nothing.
+TEST_F(MenuTreeDesignerTest, RunModeEnterOpensTheHighlightedLabel)
+{
+    enterRunMode();
+    Globals::ScriptHost().engine().addCode(QStringLiteral("Log = \"\"\r\nKeep = False"));
+    select(QStringLiteral("K1"));
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_Right})
+        QTest::keyClick(tree(), key);
+    EXPECT_EQ(log(), QString());
+    EXPECT_EQ(forms()->GetName(forms()->CurId), QStringLiteral("Form1"));
+    select(QStringLiteral("K2"));
+    QTest::keyClick(tree(), Qt::Key_Return);
+    EXPECT_EQ(log(), QStringLiteral("K2|Orders ()|;"));
+    EXPECT_EQ(forms()->GetName(forms()->CurId), QStringLiteral("Orders"));
+    select(QStringLiteral("K3"));
+    QTest::keyClick(tree(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(log(), QStringLiteral("K2|Orders ()|;K3|Help (Form1)|Form1;"));
+}
+
 TEST_F(MenuTreeDesignerTest, DesignClicksFireNothingAndRightClickOpensTheDesignerMenu)
 {
     Globals::ScriptHost().engine().addCode(QStringLiteral("Log = \"\""));

@@ -14,7 +14,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 #include "codeedit/CodeEditControl.h"
 #include <QProcess>
 #include <QPushButton>
@@ -98,6 +102,48 @@ TEST_F(PrintTest, RunSheetTakesDefaultsPrintAreaAndEvents)
     EXPECT_EQ(run.PrintFooter(), QStringLiteral(" "));
     EXPECT_EQ(run.PrintHeader(), QStringLiteral("Own header"));
     EXPECT_FALSE(Globals::DocumentPrint().Printed);
+}
+
+// Without a printer each print is a PDF among the user's documents named
+// after the form, never replacing an earlier one, and the status bar says
+// where it went.
+TEST_F(PrintTest, WithoutAPrinterEachPrintIsANewFileNamedAfterTheForm)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    sheet::SheetPrinting::setPdfOutput(QString());
+    const QString documents = path(QStringLiteral("documents"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
+    QFile list(dirs);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+    list.close();
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+
+    sheet::F1Book &run = runMode();
+    run.setTextRC(1, 1, QStringLiteral("First"));
+    form(1)->setCaption(QStringLiteral("Sales by month"));
+    const QString first = documents + QStringLiteral("/Sales by month.pdf");
+    const QString second = documents + QStringLiteral("/Sales by month (2).pdf");
+    for (const QString &file : {first, second}) {
+        Globals::DocumentPrint().PrintAll(false);
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_EQ(Globals::frmMain().sbStatusPanel1->text(), QStringLiteral("Printed to ") + file);
+    }
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files).size(), 2);
+    QFile::remove(dirs);
+}
+
+// Esc closes the run sheet's preview, from any of its buttons.
+TEST_F(PrintTest, EscClosesThePreview)
+{
+    runMode().setTextRC(1, 1, QStringLiteral("First"));
+    clsPrint &printing = Globals::DocumentPrint();
+    printing.PreviewAll();
+    ASSERT_TRUE(printing.previewWindow());
+    QTest::keyClick(printing.previewWindow()->cmdNextPage, Qt::Key_Escape);
+    EXPECT_EQ(printing.previewWindow(), nullptr);
 }
 
 TEST_F(PrintTest, PreviewPagesThroughTheRunSheet)

@@ -370,9 +370,9 @@ TEST_F(FieldBindingTest, UpdateWritesBackInOneTransaction)
               QStringLiteral("10,20,100,200,300"));
     EXPECT_EQ(rs()->absolutePosition(), 0);
 
-    // The third cell breaks NOT NULL: nothing of the field stays, its cells
-    // are emptied, as they were not saved, and the recordset is back on the
-    // record it stood on.
+    // The third cell breaks NOT NULL: nothing of the field stays; its cells
+    // keep what was typed (emptied, the next update would write every row
+    // empty) and the recordset is back on the record it stood on.
     const auto typeQ = [](const QString &texts) {
         const QStringList list = texts.split(QLatin1Char(','));
         for (int r = 1; r <= 3; ++r)
@@ -382,7 +382,7 @@ TEST_F(FieldBindingTest, UpdateWritesBackInOneTransaction)
     rs()->move(1);
     EXPECT_FALSE(field(QStringLiteral("fldQ"))->Update());
     EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 4 ORDER BY Id")), QStringLiteral("10,20,100,200"));
-    EXPECT_EQ(column(2, 1, 3), QStringLiteral(",,"));
+    EXPECT_EQ(column(2, 1, 3), QStringLiteral("7,8,"));
     EXPECT_EQ(rs()->absolutePosition(), 1);
     EXPECT_EQ(rs()->fields()->item(QStringLiteral("Qty"))->value().toInt(), 20);
     rs()->moveFirst();
@@ -402,6 +402,19 @@ TEST_F(FieldBindingTest, UpdateWritesBackInOneTransaction)
     giveScript(1, QStringLiteral("Function Form_FieldUpdate(n)\r\n Form_FieldUpdate = True\r\nEnd Function\r\n"));
     EXPECT_FALSE(field(QStringLiteral("fldQ"))->Update());
     EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 3 ORDER BY Id")), QStringLiteral("10,20,100"));
+
+    // One cell of the list emptied and refused: the others still show the
+    // database's values, so once the refused one is put right the next
+    // update changes that row alone.
+    giveScript(1, QStringLiteral("Function Form_FieldUpdate(n)\r\n Form_FieldUpdate = False\r\nEnd Function\r\n"));
+    rs()->moveFirst();
+    ASSERT_TRUE(field(QStringLiteral("fldQ"))->Refresh());
+    grid().setTextRC(3, 2, QString());
+    EXPECT_FALSE(field(QStringLiteral("fldQ"))->Update());
+    EXPECT_EQ(column(2, 1, 3), QStringLiteral("10,20,"));
+    grid().setTextRC(3, 2, QStringLiteral("9"));
+    EXPECT_TRUE(field(QStringLiteral("fldQ"))->Update());
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 4 ORDER BY Id")), QStringLiteral("10,20,9,200"));
 }
 
 // A field's update handler updates another field, inside the same

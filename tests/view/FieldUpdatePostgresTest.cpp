@@ -75,7 +75,10 @@ TEST_F(FieldUpdatePostgresTest, ARefusedRowLeavesTableAndCellsAsTheyWere)
     grid.setTextRC(3, 2, QString());
     EXPECT_FALSE(viewField->Update());
     EXPECT_EQ(quantities(), QStringLiteral("100,200,300"));
-    EXPECT_EQ(grid.TextRC(1, 2), QString());   // not saved, so not shown
+    // Not saved, and the typed texts stay to be put right: the next update
+    // writes them again, never empty rows in their place.
+    EXPECT_EQ(grid.TextRC(1, 2), QStringLiteral("7"));
+    EXPECT_EQ(grid.TextRC(2, 2), QStringLiteral("200"));
 }
 
 // An update handler's own update that the server refuses rolls the shared

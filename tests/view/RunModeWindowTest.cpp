@@ -155,13 +155,15 @@ TEST_F(RunTimeFixture, RunSheetFieldsFillWalkAndUpdate)
         QStringLiteral("SELECT Name FROM Items WHERE Id = 2"), 4);
     EXPECT_EQ(check->fields()->item(0)->value().toString(), QStringLiteral("Zed"));
 
-    // A text the table refuses: nothing is saved, and the list's cells are
-    // emptied rather than showing what was not saved.
+    // A text the table refuses: nothing is saved; the refused text stays in
+    // its cell to be put right and the other rows keep the database's values
+    // (emptied, the next update would write them all empty).
     type(QStringLiteral("Zedekiah"));
     window.menuItem(QStringLiteral("mndDocumentUpdate"))->trigger();
     EXPECT_EQ(log(), QStringLiteral("True;UpdateField.fldName;False;"));
-    for (int r = 2; r <= 4; ++r)
-        EXPECT_EQ(run.TextRC(r, 1), QString()) << r;
+    EXPECT_EQ(run.TextRC(2, 1), QStringLiteral("Ann"));
+    EXPECT_EQ(run.TextRC(3, 1), QStringLiteral("Zedekiah"));
+    EXPECT_EQ(run.TextRC(4, 1), QStringLiteral("Cy"));
     check->requery();
     EXPECT_EQ(check->fields()->item(0)->value().toString(), QStringLiteral("Zed"));
     EXPECT_EQ(form(1)->View()->RS(0)->absolutePosition(), 0);

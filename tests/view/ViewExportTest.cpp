@@ -95,6 +95,21 @@ TEST_F(ViewExportTest, HeadingRowAndDataOnlyReadBack)
     EXPECT_EQ(back.TextRC(2, 1), QStringLiteral("Ann"));
     EXPECT_FALSE(back.FontBold()) << "data only drops the formats";
     EXPECT_TRUE(run().FontBold()) << "the run sheet keeps them";
+    // but not the number formats: a date stays a date, an amount keeps its decimals.
+    run().setNumberRC(2, 1, 46034);
+    run().setNumberRC(2, 2, 12.5);
+    const struct {
+        int col;
+        const char *format, *shown;
+    } kept[] = {{1, "yyyy-mm-dd", "2026-01-12"}, {2, "0.00", "12.50"}};
+    for (const auto &k : kept) {
+        run().SetSelection(2, k.col, 2, k.col);
+        run().setNumberFormat(QString::fromLatin1(k.format));
+    }
+    view()->ExportToExcel(QStringLiteral("data.xlsx"), true, false);
+    back.Read(path(QStringLiteral("data.xlsx")), sheet::SheetFileTypes::Excel);
+    for (const auto &k : kept)
+        EXPECT_EQ(back.FormattedTextRC(3, k.col), QString::fromLatin1(k.shown)) << k.format;
 
     // Pages: formats with type 9, none with type 10.
     view()->ExportToHTML(QStringLiteral("full.htm"), false, false);

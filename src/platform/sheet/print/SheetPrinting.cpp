@@ -9,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
@@ -27,6 +28,20 @@ QString &pdfPath()
 {
     static QString path;
     return path;
+}
+
+QString &lastPdfPath()
+{
+    static QString path;
+    return path;
+}
+
+// The files this code chose for each printer, told apart from one the user
+// chose in the print dialog.
+QHash<const QPrinter *, QString> &chosenFiles()
+{
+    static QHash<const QPrinter *, QString> all;
+    return all;
 }
 
 // One printer per control, released with it.
@@ -48,23 +63,41 @@ QString safeFileName(QString name)
     return name.isEmpty() ? QStringLiteral("Velmora") : name.left(100);
 }
 
-// Pages go to a PDF file when there is no printer to print on, or a path is set.
+// A file of that name in the folder that is not there yet: "Orders.pdf",
+// then "Orders (2).pdf" and on, so that no earlier print is overwritten.
+QString freePath(const QDir &folder, const QString &name)
+{
+    QString path = folder.filePath(name + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder.filePath(QStringLiteral("%1 (%2).pdf").arg(name).arg(n));
+    return path;
+}
+
+// Pages go to a PDF file when there is no printer to print on, or a path is
+// set. In the documents folder the file is named after the document (the
+// printer's document name, else the sheet's) and never replaces another.
 void choosePdfWhenNeeded(const F1Book &book, QPrinter &printer)
 {
     if (pdfPath().isEmpty() && !QPrinterInfo::availablePrinters().isEmpty()
         && printer.outputFormat() == QPrinter::NativeFormat)
         return;
     // A file the user chose in the print dialog stays.
-    if (pdfPath().isEmpty() && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    if (pdfPath().isEmpty() && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && printer.outputFileName() != chosenFiles().value(&printer)) {
+        lastPdfPath() = printer.outputFileName();
         return;
+    }
     printer.setOutputFormat(QPrinter::PdfFormat);
     QString path = pdfPath();
     if (path.isEmpty()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QDir().mkpath(folder);
-        path = QDir(folder).filePath(safeFileName(book.SheetName(book.Sheet())) + QStringLiteral(".pdf"));
+        const QString document = printer.docName().trimmed();
+        path = freePath(QDir(folder), safeFileName(document.isEmpty() ? book.SheetName(book.Sheet()) : document));
     }
     printer.setOutputFileName(path);
+    chosenFiles().insert(&printer, path);
+    lastPdfPath() = path;
 }
 
 // The sheet's orientation on the printer; paper twips follow from it.
@@ -86,6 +119,11 @@ QString SheetPrinting::pdfOutput()
     return pdfPath();
 }
 
+QString SheetPrinting::lastPdf()
+{
+    return lastPdfPath();
+}
+
 QPrinter &SheetPrinting::printer(const F1Book &book)
 {
     auto &all = printers();
@@ -93,7 +131,10 @@ QPrinter &SheetPrinting::printer(const F1Book &book)
         return **it;
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     all.insert(&book, printer);
-    QObject::connect(&book, &QObject::destroyed, [key = &book] { printers().remove(key); });
+    QObject::connect(&book, &QObject::destroyed, [key = &book, printer = printer.get()] {
+        chosenFiles().remove(printer);
+        printers().remove(key);
+    });
     return *printer;
 }
 
@@ -158,6 +199,7 @@ bool SheetPrinting::filePrint(F1Book &book, bool showDialog)
         // With the dialog, the copies chosen there stand.
         p.setCopyCount(qMax(1, book.PrintCopies()));
     }
+    lastPdfPath().clear();
     choosePdfWhenNeeded(book, p);
     printAll(book, p);
     return true;

@@ -21,11 +21,15 @@ class F1Book;
 // drawing of one page into any painter. Every dialog runs through
 // ui::PromptService::execDialog. Without a printer (a machine with none, a
 // test) pages go to a PDF file: setPdfOutput() names it, else the user's
-// documents folder receives "<sheet name>.pdf".
+// documents folder receives "<document name>.pdf" (the printer's docName,
+// else the sheet's name), numbered " (2)" and on beside an earlier one.
 class SheetPrinting {
 public:
     static void setPdfOutput(const QString &path);
     static QString pdfOutput();
+    // The PDF file the last filePrint wrote for want of a printer; "" when it
+    // printed on a printer.
+    static QString lastPdf();
 
     // The printer a control prints on; created on first use.
     static QPrinter &printer(const F1Book &book);

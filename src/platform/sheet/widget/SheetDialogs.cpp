@@ -51,6 +51,8 @@ public:
     {
         widget->setObjectName(name);
         (into ? into : m_form)->addRow(label, widget);
+        if (!m_first)
+            m_first = widget;
         return widget;
     }
     QLineEdit *text(const QString &name, const QString &label, const QString &value, QFormLayout *into = nullptr)
@@ -81,12 +83,20 @@ public:
         spin->setValue(value);
         return spin;
     }
-    bool exec() { return ui::PromptService::execDialog(&m_dialog) == QDialog::Accepted; }
+    // The first field takes what is typed: the buttons come first in the
+    // focus chain, and typing on OK would be lost.
+    bool exec()
+    {
+        if (m_first)
+            m_first->setFocus(Qt::OtherFocusReason);
+        return ui::PromptService::execDialog(&m_dialog) == QDialog::Accepted;
+    }
     QDialog &dialog() { return m_dialog; }
 
 private:
     QDialog m_dialog;
     QFormLayout *m_form;
+    QWidget *m_first = nullptr;
 };
 
 void tell(const F1Book &book, const QString &text)

@@ -43,7 +43,11 @@ W *field(QDialog *d, const char *name)
 TEST(SheetDialogs, EachDialogAppliesToTheSelection)
 {
     SheetFixture f;
-    answer("GotoDlg", [](QDialog *d) { field<QLineEdit>(d, "reference")->setText("c7"); });
+    answer("GotoDlg", [](QDialog *d) {
+        // What the user types goes into the reference, not onto OK.
+        EXPECT_EQ(d->focusWidget(), field<QLineEdit>(d, "reference"));
+        field<QLineEdit>(d, "reference")->setText("c7");
+    });
     f.book.showDialog(F1BookDialog::GotoDlg);
     EXPECT_EQ(f.book.Selection(), "$C$7");
 
