@@ -423,6 +423,9 @@ int16_t Form::Sheet() const
 
 void Form::SaveObj()
 {
+    // An untitled form has no file to write its image beside.
+    if (File().isEmpty())
+        return;
     const auto blob = SheetBlob::capture(*m_grid);
     if (!blob)
         return;

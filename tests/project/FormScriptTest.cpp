@@ -69,6 +69,27 @@ TEST_F(FormScriptTest, EmptyScriptKeepsOneBlankOrTheExistingFile)
     EXPECT_EQ(read(file), QByteArray(" "));
 }
 
+// An untitled form has no files yet: its image is not written anywhere, and
+// saving its script raises the error a failed write raises.
+TEST_F(FormScriptTest, AnUntitledFormWritesNoImageAndNoScript)
+{
+    ASSERT_TRUE(forms()->Create());
+    form(2)->Script = QStringLiteral("' typed\r\n");
+    form(2)->ScriptModified = true;
+    auto &engine = Globals::ScriptHost().engine();
+    engine.addObject(QStringLiteral("Forms"), Variant(static_cast<automation::Object *>(forms().get())));
+    engine.addCode(QStringLiteral("Dim image, saved, failure\r\n"
+                                  "image = Forms(2).SaveObj\r\n"
+                                  "On Error Resume Next\r\n"
+                                  "saved = Forms(2).SaveScript(\"\")\r\n"
+                                  "failure = Err.Number\r\n"));
+    EXPECT_TRUE(engine.eval(QStringLiteral("image")).isEmpty());
+    EXPECT_EQ(engine.eval(QStringLiteral("failure")).toLong(), 75);
+    EXPECT_TRUE(engine.eval(QStringLiteral("saved")).isEmpty());
+    EXPECT_TRUE(form(2)->ScriptModified);
+    EXPECT_TRUE(QDir(projectDir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(FormScriptTest, ProcedureList)
 {
     auto f = form(1);

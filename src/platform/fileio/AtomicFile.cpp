@@ -52,9 +52,9 @@ QString followLinks(const QString &path)
 }
 // Creates a file under a free temporary name beside target with the mode a
 // new file gets (0666 less the umask); its descriptor, or -1 with errno set.
-int createBeside(const QString &target, QString &temporary)
+int createBeside(const QString &target, QString &temporary, qsizetype spareNameBytes = 0)
 {
-    const qsizetype limit = nameLimit(QFileInfo(target).absolutePath());
+    const qsizetype limit = nameLimit(QFileInfo(target).absolutePath()) - spareNameBytes;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = AtomicFile::temporaryName(target, limit);
         const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -227,10 +227,10 @@ void AtomicFile::cancel()
     discardTemporary();
 }
 
-QString AtomicFile::createTemporary(const QString &target, QString *error)
+QString AtomicFile::createTemporary(const QString &target, QString *error, qsizetype spareNameBytes)
 {
     QString temporary;
-    const int fd = createBeside(followLinks(target), temporary);
+    const int fd = createBeside(followLinks(target), temporary, spareNameBytes);
     if (fd < 0) {
         if (error)
             *error = systemReason(errno);
@@ -257,6 +257,28 @@ bool AtomicFile::replace(const QString &temporary, const QString &target, QStrin
         return false;
     }
     return true;
+}
+
+bool AtomicFile::canWrite(const QString &path, QString *error)
+{
+    const QString target = followLinks(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QByteArray file = QFile::encodeName(target);
+    struct stat info {};
+    int failure = 0;
+    if (::stat(folder.constData(), &info) != 0)
+        failure = errno;
+    else if (!S_ISDIR(info.st_mode))
+        failure = ENOTDIR;
+    else if (::access(folder.constData(), W_OK | X_OK) != 0)
+        failure = errno;
+    else if (::stat(file.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        failure = EISDIR;
+    else if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0)
+        failure = errno;
+    if (failure != 0 && error)
+        *error = systemReason(failure);
+    return failure == 0;
 }
 
 bool AtomicFile::write(const QString &path, QByteArrayView bytes, QString *error)

@@ -55,10 +55,18 @@ public:
     // For writers that must hand a file name to a library: an empty file
     // made beside target under a free temporary name, with the mode a new
     // file gets. Returns its path, or "" with the system's reason in error.
-    static QString createTemporary(const QString &target, QString *error = nullptr);
+    // spareNameBytes keeps that many bytes of the name limit free, for a
+    // library that writes through a temporary named after the one given.
+    static QString createTemporary(const QString &target, QString *error = nullptr, qsizetype spareNameBytes = 0);
     // Puts a finished temporary file in target's place; a replaced target's
     // mode carries over. On failure target is untouched and temporary stays.
     static bool replace(const QString &temporary, const QString &target, QString *error = nullptr);
+
+    // Whether path could be written now: its folder exists and takes new
+    // files, and a file already there may be replaced. False with the
+    // system's reason in error otherwise. For a save made of several files,
+    // so that none is written when the last could not be.
+    static bool canWrite(const QString &path, QString *error = nullptr);
 
     // Writes the whole file at once.
     static bool write(const QString &path, QByteArrayView bytes, QString *error = nullptr);
