@@ -152,7 +152,13 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
         if (toTemplate)
             PackTemplate(folder);
         m_grid->Write(strFile, intType);
-        m_grid->setModified(false);
+        if (toTemplate) {
+            // The template's own paths were for its file only: the project
+            // keeps its forms' and modules' files, and what it has not
+            // written (new keys among it) stays to be saved.
+            Globals::ProjectComponents().Update();
+        }
+        m_grid->setModified(toTemplate);
         if (!toTemplate) {
             File = strFile;
             Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora") + QStringLiteral(" - ") + Name() +

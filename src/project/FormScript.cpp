@@ -58,9 +58,8 @@ bool Form::SaveScript(const QString &sFile)
     const bool exists = modCommonFunctions::FileExists(path);
     if (exists && !ScriptModified)
         return true;
-    if (exists && Script.isEmpty())
-        return false;
-    // An empty script file would read as a missing one: keep one blank.
+    // An emptied script is written too (the old text would come back at the
+    // next load); as an empty file would read as a missing one, one blank.
     if (Script.isEmpty())
         Script = QStringLiteral(" ");
     WholeFile::write(path, Script.toUtf8());

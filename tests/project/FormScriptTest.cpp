@@ -56,16 +56,21 @@ TEST_F(FormScriptTest, SavedScriptReadsBackWhole)
     EXPECT_EQ(f->Script, QStringLiteral("Sub A()\r\nEnd Sub\r\n' Grüße\r\n"));
 }
 
-TEST_F(FormScriptTest, EmptyScriptKeepsOneBlankOrTheExistingFile)
+// An empty or emptied script is written as one blank: an empty file would
+// read as a missing one, and a kept file would bring the old text back.
+TEST_F(FormScriptTest, AnEmptyScriptIsWrittenAsOneBlank)
 {
     auto f = form(1);
     f->ScriptModified = true;
     const QString file = f->FileScript();
     EXPECT_TRUE(f->SaveScript());
     EXPECT_EQ(read(file), QByteArray(" "));
+    f->Script = QStringLiteral("' old\r\n");
+    f->ScriptModified = true;
+    EXPECT_TRUE(f->SaveScript(file));
     f->Script.clear();
     f->ScriptModified = true;
-    EXPECT_FALSE(f->SaveScript(file));
+    EXPECT_TRUE(f->SaveScript(file));
     EXPECT_EQ(read(file), QByteArray(" "));
 }
 

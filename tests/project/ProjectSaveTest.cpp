@@ -157,8 +157,42 @@ TEST_F(ProjectSaveTest, TemplateKeepsTheProjectsOwnName)
     EXPECT_EQ(Globals::App().File, path(QStringLiteral("Demo.vmp")));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Start.VPT"))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Form1.vft"))));
-    sheet::F1Book &profile = *Globals::App().Grid();
-    EXPECT_EQ(profile.TextSRC(2, 2, 3), projectDir.path() + QStringLiteral("/Form1.vft"));
+    sheet::F1Book written;
+    written.Read(path(QStringLiteral("Start.VPT")), 12);
+    EXPECT_EQ(written.TextSRC(2, 2, 3), projectDir.path() + QStringLiteral("/Form1.vft"));
+}
+
+// A template is a copy: the project keeps its own files' names, and an
+// edited module, form script and the project's new form keys stay to be
+// saved until their own files are written.
+TEST_F(ProjectSaveTest, ATemplateIsACopyThatLeavesTheEditsToSave)
+{
+    ASSERT_TRUE(Globals::App().Modules()->Create());
+    auto module = Globals::App().Modules()->Item(Variant(int32_t(1)));
+    module->setFile(QStringLiteral("Tools.vmm"));
+    module->Script = QStringLiteral("'first\r\n");
+    module->ScriptModified = true;
+    ASSERT_TRUE(saveAs(QStringLiteral("Demo.vmp")));
+    module->Script = QStringLiteral("'edited\r\n");
+    module->ScriptModified = true;
+    form(1)->Script = QStringLiteral("'form edited\r\n");
+    form(1)->ScriptModified = true;
+
+    ASSERT_TRUE(saveAs(QStringLiteral("Start.vpt")));
+    EXPECT_TRUE(contentOf(path(QStringLiteral("Module1.vmt"))).startsWith("'edited"));
+    EXPECT_TRUE(contentOf(path(QStringLiteral("Form1.vst"))).startsWith("'form edited"));
+    EXPECT_TRUE(Globals::App().Modified());
+    EXPECT_EQ(Globals::App().Grid()->TextSRC(2, 2, 3), QStringLiteral("Form1.vmf"));
+
+    ASSERT_TRUE(Globals::App().Save(false));
+    EXPECT_FALSE(Globals::App().Modified());
+    EXPECT_TRUE(contentOf(path(QStringLiteral("Tools.vmm"))).startsWith("'edited"));
+    EXPECT_TRUE(contentOf(path(QStringLiteral("Form1.vms"))).startsWith("'form edited"));
+    const QString key = form(1)->Key();
+    QString file = path(QStringLiteral("Demo.vmp"));
+    ASSERT_TRUE(Globals::App().Load(file, true));
+    EXPECT_EQ(form(1)->Key(), key);
+    EXPECT_EQ(form(1)->File(), QStringLiteral("Form1.vmf"));
 }
 
 TEST_F(ProjectSaveTest, SaveAsAsksForANameAndMayBeRefused)
@@ -243,10 +277,9 @@ TEST_F(ProjectSaveTest, SaveDialogsStartInTheCurrentFolderAndCompleteTheName)
 } // namespace
 
 namespace {
-// A script emptied in the editor keeps its existing file (and says so with
-// False), but the form or module is saved all the same and the project's
-// save goes on.
-TEST_F(ProjectSaveTest, AClearedScriptDoesNotStopTheSave)
+// A script emptied in the editor is saved empty (one blank) with its form or
+// module, and reopening the project shows it empty.
+TEST_F(ProjectSaveTest, AClearedScriptIsSavedEmpty)
 {
     ASSERT_TRUE(Globals::App().Modules()->Create());
     auto module = Globals::App().Modules()->Item(Variant(int32_t(1)));
@@ -270,8 +303,12 @@ TEST_F(ProjectSaveTest, AClearedScriptDoesNotStopTheSave)
     for (const char *script : {"Form1.vms", "Tools.vmm"}) {
         QFile file(path(QString::fromLatin1(script)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll().startsWith("'kept")) << script << ": an existing script file is kept";
+        EXPECT_EQ(file.readAll(), QByteArray(" ")) << script;
     }
+    QString project = path(QStringLiteral("Demo.vmp"));
+    ASSERT_TRUE(Globals::App().Load(project, true));
+    EXPECT_TRUE(form(1)->Script.trimmed().isEmpty()) << form(1)->Script.toStdString();
+    EXPECT_TRUE(Globals::App().Modules()->Item(Variant(int32_t(1)))->Script.trimmed().isEmpty());
 }
 } // namespace
 
@@ -298,7 +335,9 @@ TEST_F(ProjectSaveTest, ScriptSaveAsTakesRelativeNamesFromTheCurrentFolder)
     for (const char *file : {"work/Backup.vmp", "work/Base.vpt", "work/Form1.vft", "work/Form1.vmf"})
         EXPECT_TRUE(QFileInfo::exists(path(QString::fromLatin1(file)))) << file;
     EXPECT_TRUE(QDir(path(QStringLiteral("started"))).isEmpty());
-    EXPECT_EQ(Globals::App().Grid()->TextSRC(2, 2, 3), path(QStringLiteral("work/Form1.vft")));
+    sheet::F1Book written;
+    written.Read(path(QStringLiteral("work/Base.vpt")), 12);
+    EXPECT_EQ(written.TextSRC(2, 2, 3), path(QStringLiteral("work/Form1.vft")));
 }
 
 // A Save As whose target cannot be written (no such folder, a loop of
