@@ -29,6 +29,7 @@
 #include "automation/Error.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -74,7 +75,6 @@ QString clsApp::objectFileFor(const QString &projectFile)
 
 bool clsApp::Save(bool WithObjFile)
 {
-    saveEditorText();
     if (File.isEmpty()) {
         QString name;
         qint16 type = 12;
@@ -83,6 +83,7 @@ bool clsApp::Save(bool WithObjFile)
         return saved;
     }
     StatusText status;
+    saveEditorText();
     try {
         if (!Modules()->Save(QString()))
             return false;
@@ -104,21 +105,21 @@ bool clsApp::Save(bool WithObjFile)
 
 void clsApp::saveEditorText()
 {
-    // The code editor's text goes back into its script before anything is written.
+    // The code editor's text goes back into its script before the scripts are
+    // written, once the project's target is known (a cancel writes nothing).
     if (CodeEditor *editor = CodeEditor::existing())
         editor->Save();
 }
 
 bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
 {
-    saveEditorText();
     const bool asked = strFile.isEmpty();
     if (asked) {
         try {
             const auto chosen = ProgramFileDialog::save(
                 QStringLiteral("Save Project As"), Name(),
                 QStringLiteral("Project Files (*.vmp)|*.vmp|Project Template Files (*.vpt)|*.vpt"));
-            if (!chosen)
+            if (!chosen || chosen->isEmpty())
                 return false;
             strFile = *chosen;
         } catch (...) {
@@ -126,10 +127,16 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
             return false;
         }
     }
+    // A name from a script is the current folder's, as the dialogs' are.
+    strFile = QDir::cleanPath(CurrentFolder::resolve(strFile));
     StatusText status;
     try {
+        // Nothing of the project is written (nor its forms given new keys)
+        // for a target that cannot take the project file.
+        WholeFile::checkWritable(strFile);
         CurrentFolder::set(modCommonFunctions::FolderOf(strFile));
         RenewFormKeys();
+        saveEditorText();
         const bool toTemplate = isTemplate(strFile);
         QString folder;
         if (toTemplate) {
@@ -145,7 +152,13 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
         if (toTemplate)
             PackTemplate(folder);
         m_grid->Write(strFile, intType);
-        m_grid->setModified(false);
+        if (toTemplate) {
+            // The template's own paths were for its file only: the project
+            // keeps its forms' and modules' files, and what it has not
+            // written (new keys among it) stays to be saved.
+            Globals::ProjectComponents().Update();
+        }
+        m_grid->setModified(toTemplate);
         if (!toTemplate) {
             File = strFile;
             Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora") + QStringLiteral(" - ") + Name() +

@@ -321,21 +321,10 @@ bool ActiveForm::HasSetting(const QString &strName)
 
 bool ActiveForm::Load(const QString &strFile, bool)
 {
-    auto form = current();
-    const QString formerKey = form->Key();
-    if (!form->Load(strFile))
-        return false;
-    // The form's component record now stands for the file's form.
-    Components &registry = Globals::ProjectComponents();
-    const QString record = registry.IDbyObjID(formerKey);
-    if (!record.isEmpty()) {
-        Component *c = registry.Item(QVariant(record));
-        c->ObjID = form->Key();
-        c->ObjName = form->Name();
-        c->setFile(strFile);
-        registry.Modified = true;
-    }
-    return true;
+    // The file's form is read into the current form object; the project's
+    // records stay as they are, so no saved form is written over the file
+    // read (a template, or another form's file).
+    return current()->Load(strFile);
 }
 
 bool ActiveForm::UnLoad()

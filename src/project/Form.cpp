@@ -328,6 +328,19 @@ QString Form::Name()
 void Form::setName(const QString &name)
 {
     assignSetting(*Settings(), QStringLiteral("Name"), Variant(name));
+    // The component record carries the name too, as the properties dialog
+    // keeps it: a later new form then finds its default name free.
+    Components &registry = Globals::ProjectComponents();
+    const QString record = registry.IDbyObjID(Key());
+    if (!record.isEmpty()) {
+        Component *component = registry.Item(QVariant(record));
+        if (component->ObjName != name) {
+            component->ObjName = name;
+            registry.Modified = true;
+        }
+    }
+    skipOnError([] { Globals::App().RefreshProjectExplorer(false); });
+    skipOnError([] { Globals::App().updateCaption(); });
 }
 
 QString Form::Caption()
@@ -423,6 +436,9 @@ int16_t Form::Sheet() const
 
 void Form::SaveObj()
 {
+    // An untitled form has no file to write its image beside.
+    if (File().isEmpty())
+        return;
     const auto blob = SheetBlob::capture(*m_grid);
     if (!blob)
         return;
@@ -447,9 +463,7 @@ bool Form::Save(bool WithObjFile)
             if (WithObjFile)
                 SaveObj();
         }
-        // False only keeps an existing script file when the script was
-        // emptied; the form's save goes on, as a module's does. A script that
-        // cannot be written throws, and that does fail the save.
+        // A script that cannot be written throws, and that fails the save.
         SaveScript(QString());
     } catch (...) {
         ui::PromptService::msgBox(QStringLiteral("Form '") + ui::quoted(file) + QStringLiteral("' could not be saved") +
@@ -472,6 +486,10 @@ bool Form::SaveAs(const QString &strFile, int16_t intType, const QString &Title,
             return false;
         file = *chosen;
     }
+    // A template is a copy: the form's own files are not written, so what
+    // was unsaved stays marked (and the new key still has to reach them).
+    const bool toTemplate = containsNoCase(file, QStringLiteral(".vft"));
+    const bool scriptEdited = ScriptModified;
     auto save = [&] {
         setFile(file);
         RenewKey();
@@ -485,7 +503,9 @@ bool Form::SaveAs(const QString &strFile, int16_t intType, const QString &Title,
         ScriptModified = true;
         SaveScript(scriptFileFor(file));
         skipOnError([&] { Globals::App().RefreshProjectExplorer(false); });
-        m_grid->setModified(false);
+        m_grid->setModified(toTemplate);
+        if (toTemplate)
+            ScriptModified = scriptEdited;
         return true;
     };
     if (!fromDialog)
@@ -669,7 +689,7 @@ bool Form::Load(const QString &strFile, const QString &libName)
                 Globals::App().updateCaption();
         });
         if (Name().isEmpty() || modCommonFunctions::FormNameTaken(Name()))
-            setName(modCommonFunctions::NewObjectName(1));
+            assignSetting(*Settings(), QStringLiteral("Name"), Variant(modCommonFunctions::NewObjectName(1)));
         if (modCommonFunctions::FormKeyTaken(Key()))
             setKey(modCommonFunctions::NewKey().toString());
         ConvertSettings();

@@ -50,15 +50,16 @@ bool Form::LoadScript(const QString &sFile)
 bool Form::SaveScript(const QString &sFile)
 {
     const QString file = sFile.isEmpty() ? FileScript() : sFile;
+    // An untitled form has no script file yet: nothing was written, and the
+    // caller hears it as it would hear a failed write.
     if (file.isEmpty())
-        return true;
+        throw automation::Error(75, QStringLiteral("Path/File access error: the form '%1' has no file yet").arg(Name()));
     const QString path = scriptPath(file);
     const bool exists = modCommonFunctions::FileExists(path);
     if (exists && !ScriptModified)
         return true;
-    if (exists && Script.isEmpty())
-        return false;
-    // An empty script file would read as a missing one: keep one blank.
+    // An emptied script is written too (the old text would come back at the
+    // next load); as an empty file would read as a missing one, one blank.
     if (Script.isEmpty())
         Script = QStringLiteral(" ");
     WholeFile::write(path, Script.toUtf8());

@@ -121,9 +121,8 @@ bool Module::SaveScript(const QString &sFile)
     if (file.isEmpty())
         return false;
     const QString path = pathOf(file);
-    if (modCommonFunctions::FileExists(path) && Script.isEmpty())
-        return false;
-    // An empty script file would read as a missing one: keep one blank.
+    // An emptied script is written too (the old text would come back at the
+    // next load); as an empty file would read as a missing one, one blank.
     if (Script.isEmpty())
         Script = QStringLiteral(" ");
     WholeFile::write(path, Script.toUtf8());
@@ -163,6 +162,7 @@ bool Module::SaveAs(QString &strFile, const QString &Title)
                 return false;
             strFile = *chosen;
         }
+        const bool edited = ScriptModified;
         setFile(strFile);
         ScriptModified = true;
         if (strFile.toUpper().contains(QStringLiteral(".VMM"))) {
@@ -172,6 +172,10 @@ bool Module::SaveAs(QString &strFile, const QString &Title)
             QString templateFile = strFile;
             templateFile.replace(QStringLiteral(".vmm"), QStringLiteral(".vmt"));
             SaveScript(templateFile);
+            // A template's copy is not the module's own file: an edit stays
+            // unsaved until that file is written.
+            if (strFile.toUpper().contains(TemplateExtension))
+                ScriptModified = edited;
         }
         Globals::App().RefreshProjectExplorer(false);
         return true;

@@ -162,7 +162,7 @@ bool clsZip::Save()
     std::optional<PackingFiles> images;
     int code = 0;
     archive::ZipControl *zip = nullptr;
-    const QString partial = target + QStringLiteral(".part");
+    QString partial;
     try {
         const bool saved = [&] {
             try {
@@ -186,9 +186,17 @@ bool clsZip::Save()
         zip->setFileMask(QString());
         for (const QString &file : entries.files)
             zip->addFile(file);
-        // Packed beside the target and put in its place only when whole, so a
-        // failing compile leaves the old package as it was.
-        QFile::remove(partial);
+        // Packed into a free temporary file beside the target and put in its
+        // place only when whole, so a failing compile leaves the old package
+        // (and every other file) as it was. The archive library writes through
+        // a temporary of its own, that name and ".XXXXXX", which must fit too.
+        constexpr qsizetype ArchiveTemporarySuffix = 7;
+        QString reason;
+        partial = fileio::AtomicFile::createTemporary(target, &reason, ArchiveTemporarySuffix);
+        if (partial.isEmpty()) {
+            ui::PromptService::msgBox(QStringLiteral("Unsuccessful. \r\nDescription: ") + reason, ui::vbOKOnly);
+            return false;
+        }
         zip->setZipFileName(partial);
         zip->setEncryptionPassword(PackagePasswordSetting::value());
         zip->setPreservePaths(false);
@@ -197,7 +205,6 @@ bool clsZip::Save()
         zip->setZipFileName(target);
         if (code == 0) {
             // A package written over an older one keeps that one's mode.
-            QString reason;
             if (!fileio::AtomicFile::replace(partial, target, &reason)) {
                 QFile::remove(partial);
                 ui::PromptService::msgBox(QStringLiteral("Unsuccessful. \r\nDescription: ") + reason, ui::vbOKOnly);

@@ -175,6 +175,10 @@ Variant clsPubFunc::RemoveFile(Variant &File)
 {
     try {
         const QFileInfo pattern(resolved(File));
+        // Only a name names files to delete: an empty text or a bare folder
+        // ("dir/") matches nothing, where a listing would take them as "all".
+        if (pattern.fileName().isEmpty())
+            return {};
         for (const QString &name : matching(File.toString(), QDir::Files | QDir::Hidden)) {
             const QFileInfo info(pattern.absoluteDir(), name);
             // A read-only file stays, as it would where the attribute protects it.

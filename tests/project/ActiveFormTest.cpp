@@ -97,4 +97,32 @@ TEST_F(ActiveFormTest, RemoveKeepsTheLastForm)
     EXPECT_TRUE(Globals::ProjectComponents().IDbyObjID(secondKey).isEmpty());
     EXPECT_TRUE(Globals::frmMain().Caption().endsWith(QStringLiteral(" - Form1 ()")));
 }
+
+// Loading a file into the current form reads it and nothing more: the
+// project's records keep their files, so a later save never writes over the
+// file read (here a template beside the project) without asking.
+TEST_F(ActiveFormTest, LoadReadsAFileWithoutTakingItOver)
+{
+    form(1)->setFile(QStringLiteral("Form1.vmf"));
+    Components &registry = Globals::ProjectComponents();
+    const QString recordOfForm1 = registry.IDbyObjID(form(1)->Key());
+    ASSERT_TRUE(forms()->Create());
+    const QString invoice = path(QStringLiteral("Invoice.vft"));
+    ASSERT_TRUE(form(2)->SaveAs(invoice, 12, QString(), false));
+    auto contentOf = [](const QString &file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    };
+    const QByteArray written = contentOf(invoice);
+    form(1)->Activate(false, true);
+    Variant facade(static_cast<automation::Object *>(&Globals::ActiveForm()));
+    Globals::ScriptHost().engine().addObject(QStringLiteral("ActiveForm"), facade);
+    Globals::ScriptHost().engine().addCode(QStringLiteral("ActiveForm.Load \"Invoice.vft\"\r\n"));
+    EXPECT_EQ(registry.Item(QVariant(recordOfForm1))->File(), QStringLiteral("Form1.vmf"));
+    EXPECT_EQ(registry.Count(), 2);
+    velmotest::responder().expectCancel(ui::Prompt::Kind::SaveFile);
+    Globals::ActiveForm().Save();
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0) << "the form read from a template is untitled";
+    EXPECT_EQ(contentOf(invoice), written);
+}
 } // namespace

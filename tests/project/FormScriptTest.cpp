@@ -56,17 +56,43 @@ TEST_F(FormScriptTest, SavedScriptReadsBackWhole)
     EXPECT_EQ(f->Script, QStringLiteral("Sub A()\r\nEnd Sub\r\n' Grüße\r\n"));
 }
 
-TEST_F(FormScriptTest, EmptyScriptKeepsOneBlankOrTheExistingFile)
+// An empty or emptied script is written as one blank: an empty file would
+// read as a missing one, and a kept file would bring the old text back.
+TEST_F(FormScriptTest, AnEmptyScriptIsWrittenAsOneBlank)
 {
     auto f = form(1);
     f->ScriptModified = true;
     const QString file = f->FileScript();
     EXPECT_TRUE(f->SaveScript());
     EXPECT_EQ(read(file), QByteArray(" "));
+    f->Script = QStringLiteral("' old\r\n");
+    f->ScriptModified = true;
+    EXPECT_TRUE(f->SaveScript(file));
     f->Script.clear();
     f->ScriptModified = true;
-    EXPECT_FALSE(f->SaveScript(file));
+    EXPECT_TRUE(f->SaveScript(file));
     EXPECT_EQ(read(file), QByteArray(" "));
+}
+
+// An untitled form has no files yet: its image is not written anywhere, and
+// saving its script raises the error a failed write raises.
+TEST_F(FormScriptTest, AnUntitledFormWritesNoImageAndNoScript)
+{
+    ASSERT_TRUE(forms()->Create());
+    form(2)->Script = QStringLiteral("' typed\r\n");
+    form(2)->ScriptModified = true;
+    auto &engine = Globals::ScriptHost().engine();
+    engine.addObject(QStringLiteral("Forms"), Variant(static_cast<automation::Object *>(forms().get())));
+    engine.addCode(QStringLiteral("Dim image, saved, failure\r\n"
+                                  "image = Forms(2).SaveObj\r\n"
+                                  "On Error Resume Next\r\n"
+                                  "saved = Forms(2).SaveScript(\"\")\r\n"
+                                  "failure = Err.Number\r\n"));
+    EXPECT_TRUE(engine.eval(QStringLiteral("image")).isEmpty());
+    EXPECT_EQ(engine.eval(QStringLiteral("failure")).toLong(), 75);
+    EXPECT_TRUE(engine.eval(QStringLiteral("saved")).isEmpty());
+    EXPECT_TRUE(form(2)->ScriptModified);
+    EXPECT_TRUE(QDir(projectDir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(FormScriptTest, ProcedureList)

@@ -3,6 +3,8 @@
 #include "core/modCommonFunctions.h"
 #include "project/Components.h"
 #include "automation/Dispatch.h"
+#include "script/clsScript.h"
+#include "vbscript/ScriptControl.h"
 
 #include <QFile>
 
@@ -134,12 +136,31 @@ TEST_F(FormsTest, AddRefusalsAndFailedLoad)
     QFile sheet(path("book.xls"));
     ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
     sheet.close();
-    // The renamed form's component still holds its first name, which the new form takes.
-    velmotest::responder().expectMsgBox(ui::vbOK, "Duplication Name component Form2");
     velmotest::responder().expectMsgBox(ui::vbOK, "The workbook 'book.xls' could not be imported: ");
     EXPECT_FALSE(forms()->Add("book.xls")) << "the import's result";
     EXPECT_EQ(forms()->Count(), 3) << "the form made for the workbook is gone again";
     EXPECT_EQ(forms()->CurId, form(1)->ID);
+}
+
+// A form renamed by a script takes its component record along, as the
+// properties dialog does: a new form then takes a free default name, with no
+// question about a duplicate.
+TEST_F(FormsTest, ARenamedFormLeavesItsNameFree)
+{
+    auto &engine = Globals::ScriptHost().engine();
+    engine.addObject(QStringLiteral("Forms"), Variant(static_cast<automation::Object *>(forms().get())));
+    engine.addCode(QStringLiteral("Forms(3).Name = \"Lines\"\r\n"));
+    Components &registry = Globals::ProjectComponents();
+    EXPECT_EQ(registry.Item(QVariant(registry.IDbyObjID(form(3)->Key())))->ObjName, "Lines");
+    EXPECT_TRUE(registry.Modified);
+    ASSERT_TRUE(forms()->Create());
+    ASSERT_TRUE(forms()->Create());
+    EXPECT_EQ(velmotest::responder().prompts().size(), 0);
+    QStringList names;
+    for (int i = 1; i <= registry.Count(); ++i)
+        names << registry.Item(QVariant(i))->ObjName.toUpper();
+    EXPECT_EQ(names.removeDuplicates(), 0) << names.join(',').toStdString();
+    EXPECT_EQ(form(5)->Name(), registry.Item(QVariant(registry.IDbyObjID(form(5)->Key())))->ObjName);
 }
 
 TEST_F(FormsTest, ListCommandsAndEnumeration)

@@ -50,13 +50,18 @@ TEST_F(ModulesTest, ScriptRoundTripThroughItsFile)
     EXPECT_EQ(module->Script, "Sub B()\r\nEnd Sub\r\n");
 }
 
-TEST_F(ModulesTest, EmptyScriptNeverEmptiesAFile)
+// An emptied script is saved as one blank (an empty file reads as a missing
+// one), so the old text never comes back.
+TEST_F(ModulesTest, AnEmptiedScriptIsSavedAsOneBlank)
 {
-    auto module = addModule(QStringLiteral("Tools.vmm"), "' kept\r\n");
+    auto module = addModule(QStringLiteral("Tools.vmm"), "' old\r\n");
     module->Script.clear();
     module->ScriptModified = true;
-    EXPECT_FALSE(module->SaveScript());
-    EXPECT_EQ(readFile(QStringLiteral("Tools.vmm")), "' kept\r\n");
+    EXPECT_TRUE(module->SaveScript());
+    EXPECT_EQ(readFile(QStringLiteral("Tools.vmm")), " ");
+    EXPECT_FALSE(module->ScriptModified);
+    module->Script.clear();
+    module->ScriptModified = true;
     EXPECT_TRUE(module->SaveScript(path(QStringLiteral("New.vmm"))));
     EXPECT_EQ(readFile(QStringLiteral("New.vmm")), " ");
 }

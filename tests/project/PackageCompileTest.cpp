@@ -144,8 +144,32 @@ TEST_F(PackageCompileTest, AFailingCompileLeavesTheOldPackageAndRemovesTheImages
     QFile old(package);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old package"));
-    for (const char *image : {"Demo.vop", "Main.vof", "Second.vof", "Demo.vmx.part"})
+    for (const char *image : {"Demo.vop", "Main.vof", "Second.vof"})
         EXPECT_FALSE(QFileInfo::exists(path(QString::fromLatin1(image)))) << image;
+    EXPECT_EQ(QDir(projectDir.path()).entryList({QStringLiteral("Demo.vmx*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Demo.vmx")})
+        << "no temporary file is left";
+}
+
+// Compile packs into a free temporary file of its own: a user's file named
+// like the package and ".part" stays, and a package name as long as the
+// folder takes compiles.
+TEST_F(PackageCompileTest, CompileLeavesOtherFilesAndTakesTheLongestName)
+{
+    writeFile(QStringLiteral("Demo.vmx.part"), "mine");
+    const QString longest = QString(255 - 4, QLatin1Char('L')) + QStringLiteral(".vmx");
+    for (const QString &name : {QStringLiteral("Demo.vmx"), longest}) {
+        SCOPED_TRACE(name.size());
+        chooseTarget(path(name));
+        ASSERT_TRUE(Globals::PackageZip().Save());
+        EXPECT_EQ(entriesOf(path(name)).size(), 6);
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    }
+    QFile mine(path(QStringLiteral("Demo.vmx.part")));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), QByteArray("mine"));
+    EXPECT_EQ(QDir(projectDir.path()).entryList({QStringLiteral("*.vmx.*"), QStringLiteral("L*")}, QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Demo.vmx.part"), longest}));
 }
 
 // The proposed name is the project's Name, completed to a package: the

@@ -23,6 +23,12 @@
 using automation::Variant;
 
 namespace {
+QByteArray contentOf(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+}
+
 class ProjectSaveTest : public RunTimeFixture {
 protected:
     void SetUp() override
@@ -151,8 +157,42 @@ TEST_F(ProjectSaveTest, TemplateKeepsTheProjectsOwnName)
     EXPECT_EQ(Globals::App().File, path(QStringLiteral("Demo.vmp")));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Start.VPT"))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Form1.vft"))));
-    sheet::F1Book &profile = *Globals::App().Grid();
-    EXPECT_EQ(profile.TextSRC(2, 2, 3), projectDir.path() + QStringLiteral("/Form1.vft"));
+    sheet::F1Book written;
+    written.Read(path(QStringLiteral("Start.VPT")), 12);
+    EXPECT_EQ(written.TextSRC(2, 2, 3), projectDir.path() + QStringLiteral("/Form1.vft"));
+}
+
+// A template is a copy: the project keeps its own files' names, and an
+// edited module, form script and the project's new form keys stay to be
+// saved until their own files are written.
+TEST_F(ProjectSaveTest, ATemplateIsACopyThatLeavesTheEditsToSave)
+{
+    ASSERT_TRUE(Globals::App().Modules()->Create());
+    auto module = Globals::App().Modules()->Item(Variant(int32_t(1)));
+    module->setFile(QStringLiteral("Tools.vmm"));
+    module->Script = QStringLiteral("'first\r\n");
+    module->ScriptModified = true;
+    ASSERT_TRUE(saveAs(QStringLiteral("Demo.vmp")));
+    module->Script = QStringLiteral("'edited\r\n");
+    module->ScriptModified = true;
+    form(1)->Script = QStringLiteral("'form edited\r\n");
+    form(1)->ScriptModified = true;
+
+    ASSERT_TRUE(saveAs(QStringLiteral("Start.vpt")));
+    EXPECT_TRUE(contentOf(path(QStringLiteral("Module1.vmt"))).startsWith("'edited"));
+    EXPECT_TRUE(contentOf(path(QStringLiteral("Form1.vst"))).startsWith("'form edited"));
+    EXPECT_TRUE(Globals::App().Modified());
+    EXPECT_EQ(Globals::App().Grid()->TextSRC(2, 2, 3), QStringLiteral("Form1.vmf"));
+
+    ASSERT_TRUE(Globals::App().Save(false));
+    EXPECT_FALSE(Globals::App().Modified());
+    EXPECT_TRUE(contentOf(path(QStringLiteral("Tools.vmm"))).startsWith("'edited"));
+    EXPECT_TRUE(contentOf(path(QStringLiteral("Form1.vms"))).startsWith("'form edited"));
+    const QString key = form(1)->Key();
+    QString file = path(QStringLiteral("Demo.vmp"));
+    ASSERT_TRUE(Globals::App().Load(file, true));
+    EXPECT_EQ(form(1)->Key(), key);
+    EXPECT_EQ(form(1)->File(), QStringLiteral("Form1.vmf"));
 }
 
 TEST_F(ProjectSaveTest, SaveAsAsksForANameAndMayBeRefused)
@@ -237,10 +277,9 @@ TEST_F(ProjectSaveTest, SaveDialogsStartInTheCurrentFolderAndCompleteTheName)
 } // namespace
 
 namespace {
-// A script emptied in the editor keeps its existing file (and says so with
-// False), but the form or module is saved all the same and the project's
-// save goes on.
-TEST_F(ProjectSaveTest, AClearedScriptDoesNotStopTheSave)
+// A script emptied in the editor is saved empty (one blank) with its form or
+// module, and reopening the project shows it empty.
+TEST_F(ProjectSaveTest, AClearedScriptIsSavedEmpty)
 {
     ASSERT_TRUE(Globals::App().Modules()->Create());
     auto module = Globals::App().Modules()->Item(Variant(int32_t(1)));
@@ -264,7 +303,100 @@ TEST_F(ProjectSaveTest, AClearedScriptDoesNotStopTheSave)
     for (const char *script : {"Form1.vms", "Tools.vmm"}) {
         QFile file(path(QString::fromLatin1(script)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll().startsWith("'kept")) << script << ": an existing script file is kept";
+        EXPECT_EQ(file.readAll(), QByteArray(" ")) << script;
     }
+    QString project = path(QStringLiteral("Demo.vmp"));
+    ASSERT_TRUE(Globals::App().Load(project, true));
+    EXPECT_TRUE(form(1)->Script.trimmed().isEmpty()) << form(1)->Script.toStdString();
+    EXPECT_TRUE(Globals::App().Modules()->Item(Variant(int32_t(1)))->Script.trimmed().isEmpty());
+}
+} // namespace
+
+namespace {
+// A script's relative name is the current folder's, as a dialog's name is:
+// the project, and a template's forms, are written there, and App.File is
+// absolute. The folder the program was started from gets nothing.
+TEST_F(ProjectSaveTest, ScriptSaveAsTakesRelativeNamesFromTheCurrentFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("started"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("work"))));
+    const QString processFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path(QStringLiteral("started"))));
+    ASSERT_TRUE(CurrentFolder::set(path(QStringLiteral("work"))));
+    auto &engine = Globals::ScriptHost().engine();
+    engine.addObject(QStringLiteral("App"), Variant(static_cast<automation::Object *>(&Globals::App())));
+    try {
+        engine.addCode(QStringLiteral("App.SaveAs \"Backup.vmp\"\r\nApp.SaveAs \"Base.vpt\"\r\n"));
+    } catch (...) {
+        ADD_FAILURE() << "the saves raised an error";
+    }
+    QDir::setCurrent(processFolder);
+    EXPECT_EQ(Globals::App().File, path(QStringLiteral("work/Backup.vmp")));
+    for (const char *file : {"work/Backup.vmp", "work/Base.vpt", "work/Form1.vft", "work/Form1.vmf"})
+        EXPECT_TRUE(QFileInfo::exists(path(QString::fromLatin1(file)))) << file;
+    EXPECT_TRUE(QDir(path(QStringLiteral("started"))).isEmpty());
+    sheet::F1Book written;
+    written.Read(path(QStringLiteral("work/Base.vpt")), 12);
+    EXPECT_EQ(written.TextSRC(2, 2, 3), path(QStringLiteral("work/Form1.vft")));
+}
+
+// A Save As whose target cannot be written (no such folder, a loop of
+// links) writes nothing: the forms keep their files and keys and the open
+// project its name. A script hears the error; the dialog's user is told.
+TEST_F(ProjectSaveTest, SaveAsToATargetThatCannotBeWrittenWritesNothing)
+{
+    ASSERT_TRUE(saveAs(QStringLiteral("Demo.vmp")));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("loop")), path(QStringLiteral("loop"))));
+    form(1)->Grid()->setTextSRC(1, 3, 3, QStringLiteral("unsaved"));
+    const QString key = form(1)->Key();
+    const QByteArray formFile = contentOf(path(QStringLiteral("Form1.vmf")));
+    for (const char *target : {"missing/Copy.vmp", "loop/Copy.vmp", "missing/Copy.vpt"}) {
+        SCOPED_TRACE(target);
+        QString file = path(QString::fromLatin1(target));
+        qint16 type = 12;
+        EXPECT_THROW(Globals::App().SaveAs(file, type, false), automation::Error);
+        velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path(QString::fromLatin1(target)));
+        velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("could not be saved"));
+        QString asked;
+        EXPECT_FALSE(Globals::App().SaveAs(asked, type, false));
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_EQ(form(1)->Key(), key);
+        EXPECT_EQ(contentOf(path(QStringLiteral("Form1.vmf"))), formFile);
+        EXPECT_EQ(Globals::App().File, path(QStringLiteral("Demo.vmp")));
+    }
+    EXPECT_EQ(QDir(projectDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks),
+              (QStringList{QStringLiteral("Demo.vmp"), QStringLiteral("Form1.vmf"), QStringLiteral("Form1.vms")}));
+}
+
+// The code editor's text is written back once the project's target is
+// chosen: a cancelled Save As writes no script, and an untitled script is
+// asked for once.
+TEST_F(ProjectSaveTest, TheEditorsTextIsWrittenOnlyToAChosenTarget)
+{
+    const QString script = path(QStringLiteral("Tools.vms"));
+    {
+        QFile out(script);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("' old\r\n");
+    }
+    clsEditor &editor = Globals::ScriptEditor();
+    editor.Activate(script, 1, 0, 0);
+    ASSERT_EQ(editor.Mode, 1);
+    editor.Script->ReplaceText(QStringLiteral("' typed\r\n"), {0, 0});
+    velmotest::responder().expectCancel(ui::Prompt::Kind::SaveFile);
+    EXPECT_FALSE(Globals::App().Save(false));
+    EXPECT_EQ(contentOf(script), QByteArray("' old\r\n"));
+    EXPECT_EQ(velmotest::responder().prompts().size(), 1);
+
+    velmotest::responder().expectMsgBox(ui::vbNo, QStringLiteral("Save changes"));
+    editor.Create();
+    ASSERT_EQ(editor.Name, QStringLiteral("Untitled.vms"));
+    const qsizetype asked = velmotest::responder().prompts().size();
+    editor.Script->ReplaceText(QStringLiteral("x"), {0, 0});
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path(QStringLiteral("Demo.vmp")));
+    velmotest::responder().expectCancel(ui::Prompt::Kind::SaveFile);
+    EXPECT_TRUE(Globals::App().Save(false));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(velmotest::responder().prompts().size() - asked, 2) << "the project's name, then the script's once";
 }
 } // namespace

@@ -121,6 +121,24 @@ TEST_F(SysFilesTest, SearchAndDeleteWithWildcards)
     EXPECT_TRUE(QDir(path("d.txt")).exists());
 }
 
+// A delete names its files: an empty name, or a folder without a name part,
+// matches nothing, also in the process's own working folder.
+TEST_F(SysFilesTest, DeleteWithoutANameDeletesNothing)
+{
+    const QString processFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QDir(dir.path()).mkdir("sub");
+    for (const char *name : {"keep.txt", ".profile", "sub/inner.txt"})
+        write(name);
+    for (const QString &name : {QString(), QStringLiteral("sub/"), path("sub") + QLatin1Char('/'), dir.path() + "/"})
+        call("RemoveFile", {name});
+    QDir::setCurrent(processFolder);
+    for (const char *name : {"keep.txt", ".profile", "sub/inner.txt"})
+        EXPECT_TRUE(QFile::exists(path(name))) << name;
+    call("RemoveFile", {"sub/*.txt"});
+    EXPECT_FALSE(QFile::exists(path("sub/inner.txt")));
+}
+
 TEST_F(SysFilesTest, TextFilesRoundTrip)
 {
     write("t.txt", "a much longer old content");

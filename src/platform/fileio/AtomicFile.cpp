@@ -50,16 +50,49 @@ QString followLinks(const QString &path)
     }
     return target;
 }
-// Creates a file under a free temporary name beside target with the mode a
-// new file gets (0666 less the umask); its descriptor, or -1 with errno set.
-int createBeside(const QString &target, QString &temporary)
+// The mode of the regular file target, when there is one.
+bool regularFileMode(const QString &target, struct stat &info)
 {
-    const qsizetype limit = nameLimit(QFileInfo(target).absolutePath());
+    return ::stat(QFile::encodeName(target).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Gives the file behind fd the permission bits (and where the user may, the
+// group) of the file it replaces; as cp does, never a set-user, set-group or
+// sticky bit, which the file's new owner did not set. False with errno set
+// when the mode could not be given.
+bool takeModeOf(int fd, const struct stat &old)
+{
+    if (::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Not a group of the user's: the file stays in the user's group.
+    }
+    return ::fchmod(fd, old.st_mode & 0777) == 0;
+}
+
+// Creates a file under a free temporary name beside target with the mode the
+// finished file will have: a replaced regular file's permission bits, else
+// the mode a new file gets (0666 less the umask). A replaced file's mode is
+// given while the file is still empty (it is made private, 0600, until
+// then), so nothing written into it is ever readable by more users than the
+// target's. Its descriptor, or -1 with errno set.
+int createBeside(const QString &target, QString &temporary, qsizetype spareNameBytes = 0)
+{
+    struct stat old {};
+    const bool replacing = regularFileMode(target, old);
+    const qsizetype limit = nameLimit(QFileInfo(target).absolutePath()) - spareNameBytes;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = AtomicFile::temporaryName(target, limit);
-        const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return fd;
+        const QByteArray name = QFile::encodeName(temporary);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+        if (fd >= 0) {
+            if (!replacing || takeModeOf(fd, old))
+                return fd;
+            const int error = errno;
+            ::close(fd);
+            ::unlink(name.constData());
+            temporary.clear();
+            errno = error;
+            return -1;
+        }
         if (errno != EEXIST)
             break;
     }
@@ -69,21 +102,6 @@ int createBeside(const QString &target, QString &temporary)
     return -1;
 }
 
-// The mode of the regular file target, when there is one.
-bool regularFileMode(const QString &target, struct stat &info)
-{
-    return ::stat(QFile::encodeName(target).constData(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Gives the file behind fd the mode (and where the user may, the group) of
-// the file it replaces.
-void takeModeOf(int fd, const struct stat &old)
-{
-    if (::fchown(fd, uid_t(-1), old.st_gid) != 0) {
-        // Not a group of the user's: the file stays in the user's group.
-    }
-    ::fchmod(fd, old.st_mode & 07777);
-}
 } // namespace
 
 AtomicFile::AtomicFile(const QString &path) : m_path(path), m_file(std::make_unique<QFile>()) {}
@@ -140,15 +158,12 @@ bool AtomicFile::open()
     m_target = followLinks(m_path);
     const QByteArray target = QFile::encodeName(m_target);
     struct stat old {};
-    const bool replacing = regularFileMode(m_target, old);
-    if (replacing && ::access(target.constData(), W_OK) != 0)
+    if (regularFileMode(m_target, old) && ::access(target.constData(), W_OK) != 0)
         return fail(systemReason(errno));
+    // A replaced file keeps its mode.
     const int fd = createBeside(m_target, m_temporary);
     if (fd < 0)
         return fail(systemReason(errno));
-    // A replaced file keeps its mode.
-    if (replacing)
-        takeModeOf(fd, old);
     if (!m_file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         const QString reason = m_file->errorString();
@@ -227,10 +242,10 @@ void AtomicFile::cancel()
     discardTemporary();
 }
 
-QString AtomicFile::createTemporary(const QString &target, QString *error)
+QString AtomicFile::createTemporary(const QString &target, QString *error, qsizetype spareNameBytes)
 {
     QString temporary;
-    const int fd = createBeside(followLinks(target), temporary);
+    const int fd = createBeside(followLinks(target), temporary, spareNameBytes);
     if (fd < 0) {
         if (error)
             *error = systemReason(errno);
@@ -243,20 +258,53 @@ QString AtomicFile::createTemporary(const QString &target, QString *error)
 bool AtomicFile::replace(const QString &temporary, const QString &target, QString *error)
 {
     const QString finalTarget = followLinks(target);
+    auto failed = [error](int reason) {
+        if (error)
+            *error = systemReason(reason);
+        return false;
+    };
     struct stat old {};
-    if (regularFileMode(finalTarget, old)) {
-        const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            takeModeOf(fd, old);
-            ::close(fd);
-        }
-    }
+    const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno);
+    // The target's mode again, in case it changed since the temporary file was
+    // made (a library may also have written through a file of its own); then
+    // on disk before the rename, as commit() does (a file system that cannot
+    // sync is no failure).
+    const bool ready = (!regularFileMode(finalTarget, old) || takeModeOf(fd, old))
+                       && (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS);
+    const int reason = errno;
+    ::close(fd);
+    if (!ready)
+        return failed(reason);
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(finalTarget).constData()) != 0) {
         if (error)
             *error = systemReason(errno);
         return false;
     }
     return true;
+}
+
+bool AtomicFile::canWrite(const QString &path, QString *error)
+{
+    const QString target = followLinks(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const QByteArray file = QFile::encodeName(target);
+    struct stat info {};
+    int failure = 0;
+    if (::stat(folder.constData(), &info) != 0)
+        failure = errno;
+    else if (!S_ISDIR(info.st_mode))
+        failure = ENOTDIR;
+    else if (::access(folder.constData(), W_OK | X_OK) != 0)
+        failure = errno;
+    else if (::stat(file.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        failure = EISDIR;
+    else if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0)
+        failure = errno;
+    if (failure != 0 && error)
+        *error = systemReason(failure);
+    return failure == 0;
 }
 
 bool AtomicFile::write(const QString &path, QByteArrayView bytes, QString *error)

@@ -23,8 +23,10 @@ namespace fileio {
 // that a flush that failed is never renamed into place short. Its name is
 // the target's, cut where needed so that it fits wherever the target's own
 // name fits. A new file gets the mode any new file gets under the user's
-// umask; a replaced file keeps its mode. A symbolic link is written through:
-// the file it points to is replaced.
+// umask; a replaced file keeps its permission bits (never a set-user,
+// set-group or sticky bit), and the temporary file has that mode from the
+// start. A symbolic link is written through: the file it points to is
+// replaced.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString &path);
@@ -53,12 +55,22 @@ public:
     static QString temporaryName(const QString &target, qsizetype maxNameBytes);
 
     // For writers that must hand a file name to a library: an empty file
-    // made beside target under a free temporary name, with the mode a new
-    // file gets. Returns its path, or "" with the system's reason in error.
-    static QString createTemporary(const QString &target, QString *error = nullptr);
-    // Puts a finished temporary file in target's place; a replaced target's
-    // mode carries over. On failure target is untouched and temporary stays.
+    // made beside target under a free temporary name, with the mode the
+    // finished file will have (see above). Returns its path, or "" with the
+    // system's reason in error.
+    // spareNameBytes keeps that many bytes of the name limit free, for a
+    // library that writes through a temporary named after the one given.
+    static QString createTemporary(const QString &target, QString *error = nullptr, qsizetype spareNameBytes = 0);
+    // Syncs a finished temporary file to disk and puts it in target's place;
+    // a replaced target's mode carries over. On failure target is untouched
+    // and temporary stays.
     static bool replace(const QString &temporary, const QString &target, QString *error = nullptr);
+
+    // Whether path could be written now: its folder exists and takes new
+    // files, and a file already there may be replaced. False with the
+    // system's reason in error otherwise. For a save made of several files,
+    // so that none is written when the last could not be.
+    static bool canWrite(const QString &path, QString *error = nullptr);
 
     // Writes the whole file at once.
     static bool write(const QString &path, QByteArrayView bytes, QString *error = nullptr);

@@ -76,17 +76,18 @@ std::optional<QByteArray> InputFile::read(const QString &path, qint64 limit, QSt
         ::close(fd);
         return std::nullopt;
     }
-    // A file may grow while it is read: never more than the limit.
-    QByteArray bytes;
-    bytes.resize(qsizetype(info.st_size));
+    // The size stat gave is read into place; past it a small probe finds the
+    // end (or what a growing file added, never more than the limit), so the
+    // buffer is never doubled just to see that nothing follows.
+    // Allocated at that size exactly (resize() would leave room to grow).
+    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    char probe[64 * 1024];
     qint64 done = 0;
-    for (;;) {
-        if (done == bytes.size()) {
-            if (done > limit)
-                break;
-            bytes.resize(qsizetype(std::min<qint64>(limit + 1, std::max<qint64>(done * 2, done + 4096))));
-        }
-        const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+    while (done <= limit) {
+        const bool inPlace = done < bytes.size();
+        char *into = inPlace ? bytes.data() + done : probe;
+        const size_t wanted = inPlace ? size_t(bytes.size() - done) : sizeof probe;
+        const ssize_t got = ::read(fd, into, wanted);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -96,6 +97,8 @@ std::optional<QByteArray> InputFile::read(const QString &path, qint64 limit, QSt
         }
         if (got == 0)
             break;
+        if (!inPlace && done + got <= limit)
+            bytes.append(probe, qsizetype(got));
         done += got;
     }
     ::close(fd);

@@ -82,7 +82,9 @@ int ArchiveWriter::open(const QString &path)
         return zrInternalError;
     }
     int errorCode = 0;
-    m_zip = zipApi().zip_open(QFile::encodeName(path).constData(), ZIP_CREATE, &errorCode);
+    // An empty file (a temporary made for the archive) is an empty archive.
+    const int flags = info.exists() && info.size() == 0 ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE;
+    m_zip = zipApi().zip_open(QFile::encodeName(path).constData(), flags, &errorCode);
     if (m_zip)
         return zrSuccess;
     zip_error_t error;

@@ -143,3 +143,73 @@ TEST_F(AtomicFileTest, ALinkIsWrittenThrough)
     EXPECT_TRUE(QFileInfo(path("link.txt")).isSymLink());
     EXPECT_EQ(contentOf(path("real.txt")), QByteArray("new"));
 }
+
+// A temporary file handed to a library is made with the mode the finished
+// file will have: the content of a private file is never readable by others
+// while it is written.
+TEST_F(AtomicFileTest, ATemporaryHasTheFinalModeFromTheStart)
+{
+    struct Case {
+        const char *name;
+        int oldMode; // -1: no file before
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"new", -1, 0644},
+        {"replacing a private file", 0600, 0600},
+        {"replacing a shared file", 0664, 0664},
+    };
+    const mode_t before = ::umask(022);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(QStringLiteral("export.xlsx"));
+        QFile::remove(target);
+        if (c.oldMode >= 0) {
+            ASSERT_TRUE(fileio::AtomicFile::write(target, "old"));
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode_t(c.oldMode)), 0);
+        }
+        QString reason;
+        const QString temporary = fileio::AtomicFile::createTemporary(target, &reason);
+        ASSERT_FALSE(temporary.isEmpty()) << reason.toStdString();
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(temporary).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.expected);
+        ASSERT_TRUE(fileio::AtomicFile::replace(temporary, target, &reason)) << reason.toStdString();
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.expected);
+    }
+    ::umask(before);
+    EXPECT_EQ(leftovers(), QStringList{"export.xlsx"});
+}
+
+// A replaced file passes on its permission bits only: a set-user or
+// set-group bit is not given to a file the saving user now owns.
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsPermissionBitsOnly)
+{
+    struct Case {
+        const char *name;
+        mode_t oldMode, expected;
+    };
+    const Case cases[] = {
+        {"set-user", 04755, 0755},
+        {"set-group", 02750, 0750},
+        {"sticky", 01644, 0644},
+        {"plain", 0604, 0604},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("tool"));
+        ASSERT_TRUE(fileio::AtomicFile::write(file, "old"));
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.oldMode), 0);
+        ASSERT_TRUE(fileio::AtomicFile::write(file, "new"));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.expected);
+        // The same through the writers that hand a name to a library.
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.oldMode), 0);
+        const QString temporary = fileio::AtomicFile::createTemporary(file);
+        ASSERT_TRUE(fileio::AtomicFile::replace(temporary, file));
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.expected);
+    }
+}
