@@ -2,6 +2,7 @@
 
 #include "automation/Conversion.h"
 #include "automation/Error.h"
+#include "automation/FixedArrays.h"
 #include "automation/TypeDesc.h"
 #include "automation/VariantArray.h"
 
@@ -9,11 +10,23 @@
 
 #include <cmath>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace automation {
 
 namespace {
+
+// The arrays of variables declared with a size, each with its variable. Kept
+// aside so that arrays without one cost nothing: the map is only asked while
+// it holds something. Scripts run on one thread each.
+using FixedOwners = std::unordered_map<const VariantArray *, const Variant *>;
+FixedOwners &fixedOwners()
+{
+    thread_local FixedOwners owners;
+    return owners;
+}
 
 // The given locale, or the current one made on first use.
 class Locale {
@@ -95,6 +108,12 @@ void Variant::clear() noexcept
             m_data.object->release();
         break;
     case VarType::Array:
+        // The mark goes with the variable that leaves, or with the last holder.
+        if (FixedOwners &owners = fixedOwners(); !owners.empty()) [[unlikely]] {
+            const auto it = owners.find(&m_data.array->array);
+            if (it != owners.end() && (it->second == this || m_data.array->refs == 1))
+                owners.erase(it);
+        }
         if (--m_data.array->refs == 0) {
             // Scripts can nest arrays as deep as they like, and freeing one
             // frees its elements: arrays freed while another is being freed
@@ -455,8 +474,34 @@ void Variant::notAnArray()
 
 void Variant::unshareArray()
 {
-    --m_data.array->refs;
-    m_data.array = new ArrayBox{1, m_data.array->array};
+    ArrayBox *shared = m_data.array;
+    --shared->refs;
+    m_data.array = new ArrayBox{1, shared->array};
+    // A declared size stays with its variable, not with the copies it shared.
+    if (FixedOwners &owners = fixedOwners(); !owners.empty()) [[unlikely]] {
+        const auto it = owners.find(&shared->array);
+        if (it != owners.end() && it->second == this) {
+            owners.erase(it);
+            owners.emplace(&m_data.array->array, this);
+        }
+    }
+}
+
+void fixArraySize(Variant &variable)
+{
+    Variant &target = variable.target();
+    if (target.isArray())
+        fixedOwners()[&std::as_const(target).array()] = &target;
+}
+
+bool hasFixedArray(const Variant &variable)
+{
+    const Variant &target = variable.deref();
+    if (!target.isArray())
+        return false;
+    const FixedOwners &owners = fixedOwners();
+    const auto it = owners.find(&target.array());
+    return it != owners.end() && it->second == &target;
 }
 
 bool Variant::sameAs(const Variant &other) const

@@ -4,6 +4,7 @@
 #include "vbscript/ObjectCalls.h"
 
 #include "automation/Error.h"
+#include "automation/FixedArrays.h"
 #include "automation/VariantArray.h"
 
 namespace vbs {
@@ -26,8 +27,12 @@ ClassInstance::ClassInstance(Engine& engine, std::shared_ptr<const ClassDef> def
     : m_engine(engine), m_def(std::move(def)), m_life(engine.lifeToken())
 {
     m_fields.resize(size_t(m_def->fieldNames.size()));
-    for (const auto& fixed : m_def->fixedFields)
-        m_fields[size_t(fixed.slot)] = Variant(automation::VariantArray(boundsOf(fixed.upperBounds)));
+    for (const auto& fixed : m_def->fixedFields) {
+        Variant& field = m_fields[size_t(fixed.slot)];
+        field = Variant(automation::VariantArray(boundsOf(fixed.upperBounds)));
+        if (!fixed.upperBounds.empty())
+            automation::fixArraySize(field);
+    }
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "automation/Conversion.h"
 #include "automation/Error.h"
+#include "automation/FixedArrays.h"
 #include "automation/VariantArray.h"
 
 namespace vbs {
@@ -73,8 +74,11 @@ public:
         if (!variable || !m_hasArray)
             return Flow::Normal;
         Variant& target = variable->target();
-        if (!target.isArray())
+        if (!target.isArray()) {
             target = m_bounds.empty() ? Variant(automation::VariantArray()) : nodes::makeArray(m_bounds);
+            if (!m_bounds.empty())
+                automation::fixArraySize(target);
+        }
         return Flow::Normal;
     }
 
@@ -688,8 +692,6 @@ ExprCode Compiler::compileExpr(Expr& expr, Scope& scope)
     case ExprKind::New:
         return nodes::newObject(at, expr.text);
     case ExprKind::Me:
-        if (!scope.cls)
-            fail(1037, at);
         return nodes::me(at);
     case ExprKind::Missing:
         return nodes::missing(at);

@@ -75,6 +75,8 @@ public:
 
     // With addMembers the object's members are reachable without its name.
     void addObject(const QString& name, const Variant& object, bool addMembers = false);
+    // What Me is outside a class: the first object added with its members, else Nothing.
+    Variant hostObject() const { return m_memberObjects.empty() ? Variant::nothing() : m_memberObjects.front(); }
 
     // Compiles `text` into `module` and runs its top-level statements.
     // Throws CompileError or automation::Error (see lastErrorLocation()).

@@ -878,6 +878,19 @@ class ParenNode : public ExprNode {
 public:
     ParenNode(int offset, ExprCode inner) : ExprNode(offset), m_inner(std::move(inner)) {}
     Variant eval(Frame& frame) const override { return m_inner->eval(frame); }
+    // (f)(x), Call ((f)): a procedure that takes that many arguments is called
+    // with them, as without the parentheses; anything else is evaluated, and
+    // its value indexed or called ((GetList)(1) indexes what GetList returns).
+    Variant call(Frame& frame, std::vector<Variant>& args, bool wantValue) const override
+    {
+        const ExprNode* inner = m_inner.get();
+        while (const auto* paren = dynamic_cast<const ParenNode*>(inner))
+            inner = paren->m_inner.get();
+        const Procedure* procedure = inner->procedure(frame);
+        if (procedure && int(args.size()) == procedure->paramCount())
+            return inner->call(frame, args, wantValue);
+        return ExprNode::call(frame, args, wantValue);
+    }
 
 private:
     ExprCode m_inner;
@@ -1105,7 +1118,12 @@ private:
 class MeNode : public ExprNode {
 public:
     using ExprNode::ExprNode;
-    Variant eval(Frame& frame) const override { return Variant(static_cast<automation::Object*>(&meOf(frame))); }
+    Variant eval(Frame& frame) const override
+    {
+        if (!frame.me)
+            return frame.engine.hostObject();
+        return Variant(static_cast<automation::Object*>(frame.me));
+    }
 };
 
 class MissingNode : public ExprNode {

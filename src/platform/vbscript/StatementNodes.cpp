@@ -10,6 +10,7 @@
 
 #include "automation/Enumerator.h"
 #include "automation/Error.h"
+#include "automation/FixedArrays.h"
 #include "automation/VariantArray.h"
 
 #include <new>
@@ -581,12 +582,21 @@ public:
     Flow exec(Frame& frame) const override
     {
         for (const ReDimCode& array : m_arrays) {
-            // A fixed-size array refuses before its new bounds are read.
-            if (array.fixed)
-                throw Error::standard(10);
+            // A fixed-size array (also one passed by reference) refuses:
+            // ReDim before it reads the new bounds, ReDim Preserve after it
+            // has read and converted them.
+            const auto refuseFixed = [&] {
+                const Variant* variable = array.fixed ? nullptr : array.variable->ref(frame);
+                if (array.fixed || (variable && automation::hasFixedArray(*variable)))
+                    throw Error::standard(10);
+            };
+            if (!m_preserve)
+                refuseFixed();
             std::vector<int> upper;
             for (const ExprCode& bound : array.upperBounds)
                 upper.push_back(objectcalls::letValue(bound->eval(frame)).toLong());
+            if (m_preserve)
+                refuseFixed();
             Variant* variable = array.variable->ref(frame);
             if (!variable)
                 throw Error::standard(501);

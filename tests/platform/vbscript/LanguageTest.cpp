@@ -225,7 +225,6 @@ const ErrorCase failures[] = {
     {"unterminated string", "x = \"abc\r\n", 1033, 1},
     {"missing end if", "If x Then\r\ny = 1\r\n", 1014, 3},
     {"loop without do", "Loop", 1038, 1},
-    {"me outside class", "Set x = Me", 1037, 1},
     {"invalid character", "x = 1 ? 2", 1032, 1},
     {"wrong argument count", "Sub S(a): End Sub\r\nS 1, 2", 450, 2},
     {"undefined procedure", "\r\nNoSuchThing 1", 13, 2},

@@ -23,6 +23,37 @@ Dim n : n = 5
 ReDim Preserve n(2)
 Out.Echo Err.Number                          ' => 13
 Err.Clear
+' ReDim Preserve converts its bounds before it looks at the array.
+ReDim Preserve fixed("abc")
+Out.Echo Err.Number, UBound(fixed)           ' => 13 3
+Err.Clear
+' A fixed-size array stays fixed when passed by reference; a copy is dynamic.
+Sub Grow(v)
+    ReDim Preserve v(8)
+End Sub
+Sub Renew(v)
+    ReDim v(8)
+End Sub
+Grow fixed
+Out.Echo Err.Number, UBound(fixed)           ' => 10 3
+Err.Clear
+Renew fixed
+Out.Echo Err.Number, UBound(fixed)           ' => 10 3
+Err.Clear
+Dim copied : copied = fixed
+Grow copied
+Out.Echo Err.Number, UBound(copied), UBound(fixed)   ' => 0 8 3
+Grow dyn
+Out.Echo Err.Number, UBound(dyn)             ' => 0 8
+Err.Clear
+Sub LocalFixed()
+    On Error Resume Next
+    Dim mine(2)
+    Grow mine
+    Out.Echo Err.Number, UBound(mine)        ' => 10 2
+End Sub
+LocalFixed
+Err.Clear
 On Error GoTo 0
 Sub Bump(v)
     v = v + 10

@@ -75,3 +75,14 @@ Out.Echo Err.Number                          ' => 450
 Err.Clear
 Out.Echo Twice()
 Out.Echo Err.Number                          ' => 450
+Err.Clear
+' A procedure named inside parentheses is called with the arguments after them.
+Dim pair : pair = Array("p0", "p1")
+y = (Twice)(4)
+Out.Echo Err.Number, y, (pair)(1), ((List))(1)   ' => 0 8 p1 two
+Sub Shout(s)
+    Out.Echo "shout " & s
+End Sub
+Call (((Shout)))("x")                        ' => shout x
+Call (((List)))
+Out.Echo Err.Number                          ' => 0
