@@ -123,6 +123,8 @@ public:
     virtual Variant* existing(Frame& frame) const { return isVariable() ? ref(frame) : nullptr; }
     // The frame slot of a local variable, -1 for anything else.
     virtual int localSlot() const { return -1; }
+    // The field of the running object a name inside a class stands for, -1 for anything else.
+    virtual int fieldIndex() const { return -1; }
     // A literal number known when compiling.
     virtual bool constantNumber(Number& /*out*/) const { return false; }
     // a(i) on a local a: where the element is, for reading it in place.

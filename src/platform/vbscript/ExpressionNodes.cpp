@@ -202,6 +202,7 @@ public:
         return out;
     }
     bool isVariable() const override { return true; }
+    int fieldIndex() const override { return m_index; }
     Variant* ref(Frame& frame) const override { return &meOf(frame).field(m_index); }
     void assign(Frame& frame, Variant value, bool isSet) const override
     {
@@ -557,11 +558,60 @@ public:
             throw Error::standard(505);
         return frame.withTop->object;
     }
+    // The field this names, when the object is a stored value (read without
+    // side effects) of the script class this site last met and the member
+    // found then is a field: the site's inline cache, checked against the
+    // object's class. Null when that does not apply (the general way then
+    // decides, errors included).
+    Variant* cachedField(Frame& frame) const
+    {
+        if (!m_cache.member)
+            return nullptr;
+        const Variant* held =
+            m_object ? m_object->peek(frame) : frame.withTop ? &frame.withTop->object : nullptr;
+        if (!held)
+            return nullptr;
+        const Variant& value = held->deref();
+        if (!value.isObject())
+            return nullptr;
+        automation::Object* target = value.rawObject();
+        if (!target || &target->classInfo() != m_cache.classInfo)
+            return nullptr;
+        auto* instance = static_cast<ClassInstance*>(target);
+        const auto* member = static_cast<const ClassDef::Member*>(m_cache.member);
+        if (instance->def().serial != m_cache.serial || member->field < 0 || !instance->alive())
+            return nullptr;
+        return &instance->field(member->field);
+    }
     Variant eval(Frame& frame) const override
     {
+        if (const Variant* field = cachedField(frame))
+            return *field;
         std::vector<Variant> none;
-        return objectcalls::callMember(object(frame), m_name, none, false);
+        if (const Variant* held = m_object ? m_object->peek(frame) : nullptr)
+            return objectcalls::callMember(*held, m_name, none, false, &m_cache);
+        return objectcalls::callMember(object(frame), m_name, none, false, &m_cache);
     }
+    const Variant* peek(Frame& frame) const override { return cachedField(frame); }
+    Number numberValue(Frame& frame) const override
+    {
+        Number out;
+        if (const Variant* field = cachedField(frame))
+            Number::from(*field, out);
+        return out;
+    }
+    Number evalNumber(Frame& frame, Variant& value) const override
+    {
+        if (const Variant* field = cachedField(frame)) {
+            Number out;
+            if (!Number::from(*field, out))
+                value = *field;
+            return out;
+        }
+        return ExprNode::evalNumber(frame, value);
+    }
+    // A field to store a number into (see AssignNode): found only through the cache.
+    Variant* existing(Frame& frame) const override { return cachedField(frame); }
     Variant call(Frame& frame, std::vector<Variant>& args, bool wantValue) const override
     {
         // The object as stored, without a copy: callMember holds it for the call.
@@ -571,8 +621,18 @@ public:
     }
     void assign(Frame& frame, Variant value, bool isSet) const override
     {
+        // A value whose default member would run first takes the general way.
+        if (Variant* field = isSet || (!value.isObject() && !value.isByRef()) ? cachedField(frame) : nullptr) {
+            if (isSet)
+                *field = objectcalls::setValue(value);
+            else if (Number number; Number::from(value, number))
+                number.storeInto(*field);
+            else
+                *field = objectcalls::letValue(std::move(value));
+            return;
+        }
         std::vector<Variant> none;
-        objectcalls::assignMember(object(frame), m_name, none, value, isSet);
+        objectcalls::assignMember(object(frame), m_name, none, value, isSet, &m_cache);
     }
     void assignIndexed(Frame& frame, std::vector<Variant>& args, const Variant& value, bool isSet) const override
     {
@@ -617,6 +677,9 @@ public:
         }
         if (m_args.size() == 1) {
             m_local.arraySlot = m_callee->localSlot();
+            m_local.arrayField = m_local.arraySlot < 0 ? m_callee->fieldIndex() : -1;
+            if (m_local.arraySlot < 0 && m_local.arrayField < 0 && m_callee->isVariable())
+                m_local.arrayNode = m_callee.get();
             m_local.indexSlot = m_args.front()->localSlot();
             m_local.index = m_args.front().get();
         }
@@ -638,7 +701,7 @@ public:
         return m_procedure;
     }
     // a(i) with a local a: an element of a local array, when a holds one.
-    bool isLocalElement() const { return m_local.arraySlot >= 0; }
+    bool isLocalElement() const { return m_local.applies(); }
     const LocalElement* elementShape() const override { return isLocalElement() ? &m_local : nullptr; }
     // a(i, j) on a variable holding an array, indices plain numbers: the
     // variable and the indices. False when that does not apply.
@@ -746,11 +809,27 @@ public:
     Number callScript(Frame& frame, const Procedure& procedure, Variant& value) const
     {
         const int count = m_argCount;
-        if (m_hasElementArgs || count != procedure.paramCount()) [[unlikely]]
+        if (count != procedure.paramCount()) [[unlikely]]
             return callWithList(frame, procedure, value);
         Frame callee(frame.engine, procedure, &frame);
+        // Array elements passed to by-reference parameters: written back
+        // from the callee's slots when it returns (rare; allocates only then).
+        std::vector<std::pair<int, ElementPosition>> elements;
         for (int i = 0; i < count; ++i) {
             const ExprNode& node = *m_args[size_t(i)];
+            if (m_hasElementArgs) {
+                // An argument a(i) may be an element (passed as a copy by
+                // reference) or a call; which, only the running names tell.
+                Variant* variable;
+                ElementPosition where;
+                if (const CallNode* element = m_elementArgs[size_t(i)];
+                    element && element->position(frame, variable, where)) {
+                    callee.own(i) = std::as_const(variable->target()).array().at(where.indices());
+                    if (!procedure.paramByVal[size_t(i)])
+                        elements.emplace_back(i, where);
+                    continue;
+                }
+            }
             if (m_argIsVariable[size_t(i)]) {
                 if (Variant* variable = node.ref(frame)) {
                     callee.bind(i, &variable->target());
@@ -772,6 +851,8 @@ public:
             }
         }
         frame.engine.runFrame(callee);
+        for (auto& [index, where] : elements)
+            m_elementArgs[size_t(index)]->writeBack(frame, where, std::move(callee.own(index)));
         if (procedure.resultSlot < 0)
             return {};
         // The result slot is never bound to a caller's variable.
@@ -888,7 +969,31 @@ public:
     UnaryNode(int offset, ast::Op op, ExprCode operand) : ExprNode(offset), m_op(op), m_operand(std::move(operand)) {}
     Variant eval(Frame& frame) const override
     {
-        return ops::unary(m_op, objectcalls::letValue(m_operand->eval(frame)));
+        Variant value;
+        if (const Number number = evalNumber(frame, value); number.kind != Number::None)
+            return number.toVariant();
+        return value;
+    }
+    Number numberValue(Frame& frame) const override
+    {
+        Number a, out;
+        if (m_operand->number(frame, a) && ops::unaryArithmetic(m_op, a, out))
+            return out;
+        return {};
+    }
+    // The operand evaluated once: a number stays unboxed, anything else
+    // takes the general rules.
+    Number evalNumber(Frame& frame, Variant& value) const override
+    {
+        const Number a = m_operand->evalNumber(frame, value);
+        if (Number out; a.kind != Number::None && ops::unaryArithmetic(m_op, a, out))
+            return out;
+        if (a.kind != Number::None)
+            value = a.toVariant();
+        value = ops::unary(m_op, objectcalls::letValue(std::move(value)));
+        Number out;
+        Number::from(value, out);
+        return out;
     }
 
 private:
@@ -1179,6 +1284,8 @@ ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool lite
     case Op::Sub: return make(std::integral_constant<int, int(Op::Sub)>());
     case Op::Mul: return make(std::integral_constant<int, int(Op::Mul)>());
     case Op::Div: return make(std::integral_constant<int, int(Op::Div)>());
+    case Op::IntDiv: return make(std::integral_constant<int, int(Op::IntDiv)>());
+    case Op::Mod: return make(std::integral_constant<int, int(Op::Mod)>());
     case Op::Lt: return make(std::integral_constant<int, int(Op::Lt)>());
     case Op::Le: return make(std::integral_constant<int, int(Op::Le)>());
     case Op::Gt: return make(std::integral_constant<int, int(Op::Gt)>());

@@ -159,6 +159,19 @@ private:
     // Out of line, so that the fast path above sets up no Variants.
     [[gnu::noinline]] Flow execGeneral(Frame& frame) const
     {
+        // A stored Boolean (a constant, a variable) is copied straight into
+        // an element or a local: nothing to convert, nothing to release.
+        if constexpr (T != AnyOperand) {
+            if (const Variant* value = m_isSet ? nullptr : m_value->peek(frame);
+                value && value->type() == automation::VarType::Boolean) {
+                Variant* target = T == LocalOperand ? &frame.slot(m_targetSlot)
+                                                    : m_targetOperand.element.find(frame, true);
+                if (target) {
+                    *target = Variant(value->rawBool());
+                    return Flow::Normal;
+                }
+            }
+        }
         if (m_targetSlot >= 0 && !m_isSet) {
             Variant value;
             if (const Number number = m_value->evalNumber(frame, value); number.kind != Number::None)
