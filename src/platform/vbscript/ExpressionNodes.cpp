@@ -224,6 +224,16 @@ private:
 class MeMemberNode : public ExprNode {
 public:
     MeMemberNode(int offset, int index) : ExprNode(offset), m_index(index) {}
+    const Procedure* method(Frame& frame, ClassInstance*& me) const override
+    {
+        if (!frame.me || !frame.me->alive())
+            return nullptr;
+        const ClassDef::Member& found = frame.me->def().members[size_t(m_index)];
+        if (!found.method)
+            return nullptr;
+        me = frame.me;
+        return found.method.get();
+    }
     const ClassDef::Member& member(Frame& frame) const { return meOf(frame).def().members[size_t(m_index)]; }
     Variant eval(Frame& frame) const override
     {
@@ -563,7 +573,7 @@ public:
     // found then is a field: the site's inline cache, checked against the
     // object's class. Null when that does not apply (the general way then
     // decides, errors included).
-    Variant* cachedField(Frame& frame) const
+    ClassInstance* cachedMember(Frame& frame, const ClassDef::Member*& member) const
     {
         if (!m_cache.member)
             return nullptr;
@@ -578,10 +588,26 @@ public:
         if (!target || &target->classInfo() != m_cache.classInfo)
             return nullptr;
         auto* instance = static_cast<ClassInstance*>(target);
-        const auto* member = static_cast<const ClassDef::Member*>(m_cache.member);
-        if (instance->def().serial != m_cache.serial || member->field < 0 || !instance->alive())
+        if (instance->def().serial != m_cache.serial || !instance->alive())
             return nullptr;
-        return &instance->field(member->field);
+        member = static_cast<const ClassDef::Member*>(m_cache.member);
+        return instance;
+    }
+    Variant* cachedField(Frame& frame) const
+    {
+        const ClassDef::Member* member;
+        ClassInstance* instance = cachedMember(frame, member);
+        return instance && member->field >= 0 ? &instance->field(member->field) : nullptr;
+    }
+    // The method this names on an object of the class the site knows.
+    const Procedure* method(Frame& frame, ClassInstance*& me) const override
+    {
+        const ClassDef::Member* member;
+        ClassInstance* instance = cachedMember(frame, member);
+        if (!instance || !member->method)
+            return nullptr;
+        me = instance;
+        return member->method.get();
     }
     Variant eval(Frame& frame) const override
     {
@@ -687,10 +713,29 @@ public:
         // and the module it runs in (Eval's names also with the frame).
         m_callsByName = typeid(*m_callee) == typeid(GlobalNode);
         m_argCount = int(m_args.size());
+        // A method called inside its class, or on an object whose arguments
+        // are plain reads (no call can change or free the object before it
+        // is called): its slots filled like a procedure's.
+        bool plainArgs = true;
+        for (const ExprCode& arg : m_args) {
+            const std::type_info& type = typeid(*arg);
+            plainArgs = plainArgs && (type == typeid(LocalNode) || type == typeid(ConstantNode) || type == typeid(FieldNode));
+        }
+        m_callsMethod = typeid(*m_callee) == typeid(MeMemberNode) || (typeid(*m_callee) == typeid(MemberNode) && plainArgs);
     }
-    // The script procedure the callee names, if any.
-    [[gnu::always_inline]] const Procedure* calledProcedure(Frame& frame) const
+    // The script procedure the callee names, if any; for a method of a
+    // script object, `me` is the object (else null).
+    [[gnu::always_inline]] const Procedure* calledProcedure(Frame& frame, ClassInstance*& me) const
     {
+        me = nullptr;
+        if (m_callsMethod) {
+            const Procedure* method = m_callee->method(frame, me);
+            // obj.Items(i) where Items takes no index: the general way.
+            if (method && method->paramCount() == m_argCount)
+                return method;
+            me = nullptr;
+            return nullptr;
+        }
         if (!m_callsByName)
             return m_callee->procedure(frame);
         if (m_procedureGeneration != frame.engine.generation() || m_procedureModule != frame.module) {
@@ -806,12 +851,15 @@ public:
     // A call of a script procedure: the arguments are evaluated straight
     // into the callee's frame (a variable bound by reference, a number
     // stored as one), and a number result comes back without a Variant.
-    Number callScript(Frame& frame, const Procedure& procedure, Variant& value) const
+    Number callScript(Frame& frame, const Procedure& procedure, Variant& value, ClassInstance* me = nullptr) const
     {
         const int count = m_argCount;
         if (count != procedure.paramCount()) [[unlikely]]
             return callWithList(frame, procedure, value);
+        // The object stays alive while its method runs, whatever the method does to its variable.
+        const automation::Ref<ClassInstance> keep(me);
         Frame callee(frame.engine, procedure, &frame);
+        callee.me = me;
         // Array elements passed to by-reference parameters: written back
         // from the callee's slots when it returns (rare; allocates only then).
         std::vector<std::pair<int, ElementPosition>> elements;
@@ -879,10 +927,11 @@ public:
 
     Variant eval(Frame& frame) const override
     {
-        if (const Procedure* procedure = calledProcedure(frame)) {
+        ClassInstance* me;
+        if (const Procedure* procedure = calledProcedure(frame, me)) {
             m_procedureSeen = frame.engine.generation();
             Variant value;
-            if (const Number number = callScript(frame, *procedure, value); number.kind != Number::None)
+            if (const Number number = callScript(frame, *procedure, value, me); number.kind != Number::None)
                 return number.toVariant();
             return value;
         }
@@ -897,11 +946,27 @@ public:
     }
     Number evalNumber(Frame& frame, Variant& value) const override
     {
-        if (const Procedure* procedure = calledProcedure(frame)) {
+        ClassInstance* me;
+        if (const Procedure* procedure = calledProcedure(frame, me)) {
             m_procedureSeen = frame.engine.generation();
-            return callScript(frame, *procedure, value);
+            return callScript(frame, *procedure, value, me);
         }
         return ExprNode::evalNumber(frame, value);
+    }
+    // An element holding a Boolean or a whole number tested in place.
+    bool truth(Frame& frame) const override
+    {
+        if (m_procedureSeen != frame.engine.generation()) {
+            if (const Variant* value = element(frame, false)) {
+                switch (value->type()) {
+                case automation::VarType::Boolean: return value->rawBool();
+                case automation::VarType::Integer: return value->rawInteger() != 0;
+                case automation::VarType::Long: return value->rawLong() != 0;
+                default: break;
+                }
+            }
+        }
+        return ExprNode::truth(frame);
     }
     Variant call(Frame& frame, std::vector<Variant>& extra, bool wantValue) const override
     {
@@ -928,9 +993,10 @@ public:
     // Runs as a statement: results are dropped.
     void execute(Frame& frame) const override
     {
-        if (const Procedure* procedure = calledProcedure(frame)) {
+        ClassInstance* me;
+        if (const Procedure* procedure = calledProcedure(frame, me)) {
             Variant value;
-            callScript(frame, *procedure, value);
+            callScript(frame, *procedure, value, me);
             return;
         }
         Arguments args(frame.engine);
@@ -949,6 +1015,7 @@ private:
     LocalElement m_local;                         // a(i) with a local a
     mutable quint64 m_procedureSeen = 0;
     bool m_callsByName = false;
+    bool m_callsMethod = false;
     int m_argCount = 0;
     mutable const Procedure* m_procedure = nullptr;
     mutable quint64 m_procedureGeneration = 0;
@@ -980,6 +1047,14 @@ public:
         if (m_operand->number(frame, a) && ops::unaryArithmetic(m_op, a, out))
             return out;
         return {};
+    }
+    // Not (a Is b): the identity is a Boolean, never Null, so its negation
+    // holds exactly when the identity does not.
+    bool truth(Frame& frame) const override
+    {
+        if (m_op == ast::Op::Not && m_operand->isIdentity())
+            return !m_operand->truth(frame);
+        return ExprNode::truth(frame);
     }
     // The operand evaluated once: a number stays unboxed, anything else
     // takes the general rules.
@@ -1042,8 +1117,25 @@ public:
         return {};
     }
 
+    // a Is b on two stored values (variables, constants, fields), compared
+    // where they are stored, without copies; false when one is no stored value.
+    bool sameStored(Frame& frame, bool& result) const
+    {
+        if (op() != ast::Op::Is)
+            return false;
+        const Variant* left = m_left->peek(frame);
+        const Variant* right = left ? m_right->peek(frame) : nullptr;
+        if (!right)
+            return false;
+        result = ops::same(*left, *right);
+        return true;
+    }
+    bool isIdentity() const override { return op() == ast::Op::Is; }
+
     bool truth(Frame& frame) const override
     {
+        if (bool same; sameStored(frame, same))
+            return same;
         if (L != AnyOperand || m_misses.worthTrying()) {
             Number a, b;
             bool result;
@@ -1060,6 +1152,8 @@ public:
 
     Variant eval(Frame& frame) const override
     {
+        if (bool same; sameStored(frame, same))
+            return Variant(same);
         if (L != AnyOperand || m_misses.worthTrying()) {
             Number a, b, r;
             if (operands(frame, a, b)) {
@@ -1286,6 +1380,7 @@ ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool lite
     case Op::Div: return make(std::integral_constant<int, int(Op::Div)>());
     case Op::IntDiv: return make(std::integral_constant<int, int(Op::IntDiv)>());
     case Op::Mod: return make(std::integral_constant<int, int(Op::Mod)>());
+    case Op::Is: return make(std::integral_constant<int, int(Op::Is)>());
     case Op::Lt: return make(std::integral_constant<int, int(Op::Lt)>());
     case Op::Le: return make(std::integral_constant<int, int(Op::Le)>());
     case Op::Gt: return make(std::integral_constant<int, int(Op::Gt)>());

@@ -172,6 +172,15 @@ private:
                 }
             }
         }
+        if (m_targetSlot >= 0 && m_isSet) {
+            // Set from a stored object (a variable, a field): one copy, made
+            // before the slot lets go of what it held (which may own the source).
+            if (const Variant* value = m_value->peek(frame); value && value->deref().isObject()) {
+                Variant object = value->deref();
+                frame.slot(m_targetSlot) = std::move(object);
+                return Flow::Normal;
+            }
+        }
         if (m_targetSlot >= 0 && !m_isSet) {
             Variant value;
             if (const Number number = m_value->evalNumber(frame, value); number.kind != Number::None)
