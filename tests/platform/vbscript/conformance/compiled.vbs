@@ -159,3 +159,47 @@ Dim grid
 Set grid = New Board
 grid.Fill 4
 Out.Echo grid.Total()                                 ' => 30 True True Boolean
+' Methods called with their arguments in the callee's slots: by reference,
+' an index into what a method without parameters returns, and an object
+' that lets go of itself while its method runs.
+Class Counter
+    Public Total
+    Public Sub Add(n)
+        Total = Total + n
+        n = 0
+    End Sub
+    Public Function Items()
+        Items = Array(10, 20, 30)
+    End Function
+    Public Sub Twice(v)
+        Add v
+        Add v
+    End Sub
+End Class
+Class Node
+    Public Value
+    Public Function Release(self)
+        Set self = Nothing
+        Release = Value * 2
+    End Function
+End Class
+Sub UseObjects()
+    Dim c, amount, o, r
+    Set c = New Counter
+    c.Total = 0
+    amount = 5
+    c.Add amount
+    Out.Echo c.Total, amount, c.Items(1)               ' => 5 0 20
+    amount = 3
+    c.Twice amount
+    Out.Echo c.Total, amount                           ' => 8 0
+    For amount = 1 To 2
+        Set o = New Node
+        o.Value = amount
+        r = o.Release(o)
+        Out.Echo r, TypeName(o)
+    Next
+End Sub
+UseObjects
+' => 2 Nothing
+' => 4 Nothing
