@@ -127,6 +127,9 @@ public:
     virtual Variant* existing(Frame& frame) const { return isVariable() ? ref(frame) : nullptr; }
     // The frame slot of a local variable, -1 for anything else.
     virtual int localSlot() const { return -1; }
+    // The value as a Boolean when it is one and reading it has no side
+    // effects: 0 or 1; -1 sends the caller the general way (eval).
+    virtual int booleanValue(Frame& /*frame*/) const { return -1; }
     // An `a Is b` (always a Boolean, never Null).
     virtual bool isIdentity() const { return false; }
     // The field of the running object a name inside a class stands for, -1 for anything else.

@@ -72,6 +72,12 @@ namespace nodes {
 
 namespace {
 
+// A stored Boolean as 0 or 1, -1 for any other value.
+int storedBoolean(const Variant& value)
+{
+    return value.type() == automation::VarType::Boolean ? int(value.rawBool()) : -1;
+}
+
 // An argument list borrowed from the engine for one call.
 struct Arguments {
     explicit Arguments(Engine& e) : engine(e), list(e.takeArgumentList()) {}
@@ -164,6 +170,7 @@ public:
     bool isVariable() const override { return true; }
     bool hasFixedRef() const override { return true; }
     int localSlot() const override { return m_slot; }
+    int booleanValue(Frame& frame) const override { return storedBoolean(frame.slot(m_slot)); }
     Variant* ref(Frame& frame) const override { return &frame.slot(m_slot); }
     void assign(Frame& frame, Variant value, bool isSet) const override
     {
@@ -203,6 +210,7 @@ public:
     }
     bool isVariable() const override { return true; }
     int fieldIndex() const override { return m_index; }
+    int booleanValue(Frame& frame) const override { return frame.me ? storedBoolean(frame.me->field(m_index)) : -1; }
     Variant* ref(Frame& frame) const override { return &meOf(frame).field(m_index); }
     void assign(Frame& frame, Variant value, bool isSet) const override
     {
@@ -619,6 +627,11 @@ public:
         return objectcalls::callMember(object(frame), m_name, none, false, &m_cache);
     }
     const Variant* peek(Frame& frame) const override { return cachedField(frame); }
+    int booleanValue(Frame& frame) const override
+    {
+        const Variant* field = cachedField(frame);
+        return field ? storedBoolean(*field) : -1;
+    }
     Number numberValue(Frame& frame) const override
     {
         Number out;
@@ -953,6 +966,13 @@ public:
         }
         return ExprNode::evalNumber(frame, value);
     }
+    int booleanValue(Frame& frame) const override
+    {
+        if (m_procedureSeen == frame.engine.generation())
+            return -1;
+        const Variant* value = element(frame, false);
+        return value ? storedBoolean(*value) : -1;
+    }
     // An element holding a Boolean or a whole number tested in place.
     bool truth(Frame& frame) const override
     {
@@ -1054,7 +1074,16 @@ public:
     {
         if (m_op == ast::Op::Not && m_operand->isIdentity())
             return !m_operand->truth(frame);
+        if (const int value = booleanValue(frame); value >= 0)
+            return value;
         return ExprNode::truth(frame);
+    }
+    int booleanValue(Frame& frame) const override
+    {
+        if (m_op != ast::Op::Not)
+            return -1;
+        const int value = m_operand->booleanValue(frame);
+        return value < 0 ? -1 : 1 - value;
     }
     // The operand evaluated once: a number stays unboxed, anything else
     // takes the general rules.
@@ -1132,10 +1161,46 @@ public:
     }
     bool isIdentity() const override { return op() == ast::Op::Is; }
 
+    // Comparisons of plain numbers, and the logical operators over stored
+    // Booleans and such comparisons, as 0 or 1 without Variants.
+    int booleanValue(Frame& frame) const override
+    {
+        switch (op()) {
+        case ast::Op::And: case ast::Op::Or: case ast::Op::Xor: case ast::Op::Eqv: case ast::Op::Imp: {
+            const int left = m_left->booleanValue(frame);
+            const int right = left < 0 ? -1 : m_right->booleanValue(frame);
+            if (right < 0)
+                return -1;
+            switch (op()) {
+            case ast::Op::And: return left & right;
+            case ast::Op::Or: return left | right;
+            case ast::Op::Xor: return left ^ right;
+            case ast::Op::Eqv: return int(left == right);
+            default: return int(!left || right);
+            }
+        }
+        case ast::Op::Eq: case ast::Op::Ne: case ast::Op::Lt: case ast::Op::Le: case ast::Op::Gt: case ast::Op::Ge: {
+            Number a, b;
+            bool result;
+            return operands(frame, a, b) && ops::compare(op(), a, b, result) ? int(result) : -1;
+        }
+        default: return -1;
+        }
+    }
+    bool logical() const
+    {
+        const ast::Op o = op();
+        return o == ast::Op::And || o == ast::Op::Or || o == ast::Op::Xor || o == ast::Op::Eqv || o == ast::Op::Imp;
+    }
+
     bool truth(Frame& frame) const override
     {
         if (bool same; sameStored(frame, same))
             return same;
+        if (logical()) {
+            if (const int value = booleanValue(frame); value >= 0)
+                return value;
+        }
         if (L != AnyOperand || m_misses.worthTrying()) {
             Number a, b;
             bool result;
@@ -1154,6 +1219,10 @@ public:
     {
         if (bool same; sameStored(frame, same))
             return Variant(same);
+        if (logical()) {
+            if (const int value = booleanValue(frame); value >= 0)
+                return Variant(value != 0);
+        }
         if (L != AnyOperand || m_misses.worthTrying()) {
             Number a, b, r;
             if (operands(frame, a, b)) {

@@ -203,3 +203,13 @@ End Sub
 UseObjects
 ' => 2 Nothing
 ' => 4 Nothing
+' The logical operators over stored Booleans and comparisons, and where
+' they meet numbers or Null.
+Function Logic2(a, b, c)
+    Logic2 = TypeName(a And b) & " " & (a And b) & " " & (Not a Or b) & " " & (a Xor (b < c)) & " " & (a Imp b) & " " & (a Eqv b)
+End Function
+For k = 1 To 2
+    Out.Echo Logic2(True, False, 1), Logic2(Null, False, 1), Logic2(False, Null, Null), Logic2(True, 5, 1)
+Next
+' => Boolean False False False False False Boolean False     Boolean False True  True  Integer 5 5 True 5 5
+' => Boolean False False False False False Boolean False     Boolean False True  True  Integer 5 5 True 5 5
