@@ -18,7 +18,7 @@ PACKAGES=(
   xdg-utils
   # tests and benchmarks
   postgresql odbc-postgresql python3-openpyxl python3-xlwt poppler-utils shapelib
-  zip unzip p7zip-full sqlite3 lua5.4 clang libclang-rt-14-dev xvfb
+  zip unzip p7zip-full sqlite3 lua5.4 liblua5.4-dev valgrind clang libclang-rt-14-dev xvfb
   xdotool xauth x11-apps imagemagick openbox xclip
   fonts-dejavu-core
 )

@@ -2,7 +2,16 @@
 // prints the times (medians of seven rounds) and their ratio, VBScript / Lua,
 // for the same work: the engine's compile and run in wall time against the
 // Lua process's wall time less a bare Lua process's (its start-up), both
-// measured in the same round.
+// measured in the same round. Then the "Are We Fast Yet?" suite, both sides
+// in this process (AreWeFastYet.cpp).
+//
+// Arguments: a program's name, "memory", "awfy" or a suite benchmark's name
+// runs only that; --once runs the suite's benchmarks one measured iteration
+// each (for callgrind: VELMO_CALLGRIND_OUT=F valgrind --tool=callgrind
+// --callgrind-out-file=F bench_vbscript awfy --once).
+
+#include "AreWeFastYet.h"
+#include "../BenchSupport.h"
 
 #include "vbscript/ScriptControl.h"
 
@@ -145,13 +154,20 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const char* programs[] = {"numeric_loop", "fibonacci", "string_building", "array_sum", "host_calls",
                               "method_calls", "string_functions"};
+    QStringList arguments = app.arguments().mid(1);
+    const bool once = arguments.removeAll(QStringLiteral("--once")) > 0;
     // An optional argument picks one program (for profiling).
-    const QString only = app.arguments().value(1);
-    std::printf("goal: same-work ratio <= %.2f (VBScript compile and run / Lua process less its start-up)\n",
-                GoalRatio);
-    std::printf("%-16s %12s %12s %12s %12s %8s\n", "program", "VBScript ms", "Lua ms", "start-up ms", "Lua work ms",
-                "ratio");
+    const QString only = arguments.value(0);
     bool allMet = true;
+    bool anyProgram = only.isEmpty();
+    for (const char* name : programs)
+        anyProgram = anyProgram || only == QLatin1String(name);
+    if (anyProgram) {
+        std::printf("goal: same-work ratio <= %.2f (VBScript compile and run / Lua process less its start-up)\n",
+                    GoalRatio);
+        std::printf("%-16s %12s %12s %12s %12s %8s\n", "program", "VBScript ms", "Lua ms", "start-up ms",
+                    "Lua work ms", "ratio");
+    }
     for (const char* name : programs) {
         const QString base = QString::fromLatin1(name);
         if (!only.isEmpty() && only != base)
@@ -160,9 +176,14 @@ int main(int argc, char** argv)
                                    QStringLiteral(VBS_BENCH_DIR "/") + base + QStringLiteral(".lua"));
         allMet = allMet && m.ratio <= GoalRatio;
         std::printf("%-16s %12.1f %12.1f %12.1f %12.1f %8.2f\n", name, m.vbs, m.lua, m.luaStartup, m.luaWork, m.ratio);
+        const QByteArray label = QByteArray("VBScript ") + name + ", same work";
+        bench::result(label.constData(), "Lua 5.4 process less its start-up", m.ratio, GoalRatio);
     }
     if (only.isEmpty() || only == QLatin1String("memory"))
         checkMemory();
-    std::printf("%s\n", allMet ? "goal met" : "goal missed");
+    if (anyProgram)
+        std::printf("%s\n", allMet ? "goal met" : "goal missed");
+    if (only.isEmpty() || !anyProgram)
+        runAreWeFastYet(only == QLatin1String("awfy") ? QString() : only, once);
     return 0;
 }

@@ -26,6 +26,9 @@ public:
     QString className() const override { return m_def->name; }
 
     const ClassDef& def() const { return *m_def; }
+    // Whether its members may still run: the engine and the class's module
+    // are there (else calls fail with error 440).
+    bool alive() const { return !m_life.expired() && !m_def->home.expired(); }
     Variant& field(int index) { return m_fields[size_t(index)]; }
 
     // Runs Class_Initialize; called once right after creation.

@@ -17,6 +17,7 @@ namespace vbs {
 using automation::Variant;
 struct Frame;
 struct LocalElement;
+class ClassInstance;
 
 // How a statement ended: normally, or leaving a loop or the procedure.
 enum class Flow { Normal, ExitDo, ExitFor, ExitProcedure };
@@ -119,10 +120,20 @@ public:
     virtual bool truth(Frame& frame) const;
     // The script procedure a name stands for, when it stands for one.
     virtual const struct Procedure* procedure(Frame& /*frame*/) const { return nullptr; }
+    // The method of a script object a member names, found without side
+    // effects, and the object in `me`; null when that is not known.
+    virtual const struct Procedure* method(Frame& /*frame*/, ClassInstance*& /*me*/) const { return nullptr; }
     // The variable a name stands for when it exists already (never creates one).
     virtual Variant* existing(Frame& frame) const { return isVariable() ? ref(frame) : nullptr; }
     // The frame slot of a local variable, -1 for anything else.
     virtual int localSlot() const { return -1; }
+    // The value as a Boolean when it is one and reading it has no side
+    // effects: 0 or 1; -1 sends the caller the general way (eval).
+    virtual int booleanValue(Frame& /*frame*/) const { return -1; }
+    // An `a Is b` (always a Boolean, never Null).
+    virtual bool isIdentity() const { return false; }
+    // The field of the running object a name inside a class stands for, -1 for anything else.
+    virtual int fieldIndex() const { return -1; }
     // A literal number known when compiling.
     virtual bool constantNumber(Number& /*out*/) const { return false; }
     // a(i) on a local a: where the element is, for reading it in place.

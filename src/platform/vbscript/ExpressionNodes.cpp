@@ -72,6 +72,12 @@ namespace nodes {
 
 namespace {
 
+// A stored Boolean as 0 or 1, -1 for any other value.
+int storedBoolean(const Variant& value)
+{
+    return value.type() == automation::VarType::Boolean ? int(value.rawBool()) : -1;
+}
+
 // An argument list borrowed from the engine for one call.
 struct Arguments {
     explicit Arguments(Engine& e) : engine(e), list(e.takeArgumentList()) {}
@@ -164,6 +170,7 @@ public:
     bool isVariable() const override { return true; }
     bool hasFixedRef() const override { return true; }
     int localSlot() const override { return m_slot; }
+    int booleanValue(Frame& frame) const override { return storedBoolean(frame.slot(m_slot)); }
     Variant* ref(Frame& frame) const override { return &frame.slot(m_slot); }
     void assign(Frame& frame, Variant value, bool isSet) const override
     {
@@ -202,6 +209,8 @@ public:
         return out;
     }
     bool isVariable() const override { return true; }
+    int fieldIndex() const override { return m_index; }
+    int booleanValue(Frame& frame) const override { return frame.me ? storedBoolean(frame.me->field(m_index)) : -1; }
     Variant* ref(Frame& frame) const override { return &meOf(frame).field(m_index); }
     void assign(Frame& frame, Variant value, bool isSet) const override
     {
@@ -223,6 +232,16 @@ private:
 class MeMemberNode : public ExprNode {
 public:
     MeMemberNode(int offset, int index) : ExprNode(offset), m_index(index) {}
+    const Procedure* method(Frame& frame, ClassInstance*& me) const override
+    {
+        if (!frame.me || !frame.me->alive())
+            return nullptr;
+        const ClassDef::Member& found = frame.me->def().members[size_t(m_index)];
+        if (!found.method)
+            return nullptr;
+        me = frame.me;
+        return found.method.get();
+    }
     const ClassDef::Member& member(Frame& frame) const { return meOf(frame).def().members[size_t(m_index)]; }
     Variant eval(Frame& frame) const override
     {
@@ -557,11 +576,81 @@ public:
             throw Error::standard(505);
         return frame.withTop->object;
     }
+    // The field this names, when the object is a stored value (read without
+    // side effects) of the script class this site last met and the member
+    // found then is a field: the site's inline cache, checked against the
+    // object's class. Null when that does not apply (the general way then
+    // decides, errors included).
+    ClassInstance* cachedMember(Frame& frame, const ClassDef::Member*& member) const
+    {
+        if (!m_cache.member)
+            return nullptr;
+        const Variant* held =
+            m_object ? m_object->peek(frame) : frame.withTop ? &frame.withTop->object : nullptr;
+        if (!held)
+            return nullptr;
+        const Variant& value = held->deref();
+        if (!value.isObject())
+            return nullptr;
+        automation::Object* target = value.rawObject();
+        if (!target || &target->classInfo() != m_cache.classInfo)
+            return nullptr;
+        auto* instance = static_cast<ClassInstance*>(target);
+        if (instance->def().serial != m_cache.serial || !instance->alive())
+            return nullptr;
+        member = static_cast<const ClassDef::Member*>(m_cache.member);
+        return instance;
+    }
+    Variant* cachedField(Frame& frame) const
+    {
+        const ClassDef::Member* member;
+        ClassInstance* instance = cachedMember(frame, member);
+        return instance && member->field >= 0 ? &instance->field(member->field) : nullptr;
+    }
+    // The method this names on an object of the class the site knows.
+    const Procedure* method(Frame& frame, ClassInstance*& me) const override
+    {
+        const ClassDef::Member* member;
+        ClassInstance* instance = cachedMember(frame, member);
+        if (!instance || !member->method)
+            return nullptr;
+        me = instance;
+        return member->method.get();
+    }
     Variant eval(Frame& frame) const override
     {
+        if (const Variant* field = cachedField(frame))
+            return *field;
         std::vector<Variant> none;
-        return objectcalls::callMember(object(frame), m_name, none, false);
+        if (const Variant* held = m_object ? m_object->peek(frame) : nullptr)
+            return objectcalls::callMember(*held, m_name, none, false, &m_cache);
+        return objectcalls::callMember(object(frame), m_name, none, false, &m_cache);
     }
+    const Variant* peek(Frame& frame) const override { return cachedField(frame); }
+    int booleanValue(Frame& frame) const override
+    {
+        const Variant* field = cachedField(frame);
+        return field ? storedBoolean(*field) : -1;
+    }
+    Number numberValue(Frame& frame) const override
+    {
+        Number out;
+        if (const Variant* field = cachedField(frame))
+            Number::from(*field, out);
+        return out;
+    }
+    Number evalNumber(Frame& frame, Variant& value) const override
+    {
+        if (const Variant* field = cachedField(frame)) {
+            Number out;
+            if (!Number::from(*field, out))
+                value = *field;
+            return out;
+        }
+        return ExprNode::evalNumber(frame, value);
+    }
+    // A field to store a number into (see AssignNode): found only through the cache.
+    Variant* existing(Frame& frame) const override { return cachedField(frame); }
     Variant call(Frame& frame, std::vector<Variant>& args, bool wantValue) const override
     {
         // The object as stored, without a copy: callMember holds it for the call.
@@ -571,8 +660,18 @@ public:
     }
     void assign(Frame& frame, Variant value, bool isSet) const override
     {
+        // A value whose default member would run first takes the general way.
+        if (Variant* field = isSet || (!value.isObject() && !value.isByRef()) ? cachedField(frame) : nullptr) {
+            if (isSet)
+                *field = objectcalls::setValue(value);
+            else if (Number number; Number::from(value, number))
+                number.storeInto(*field);
+            else
+                *field = objectcalls::letValue(std::move(value));
+            return;
+        }
         std::vector<Variant> none;
-        objectcalls::assignMember(object(frame), m_name, none, value, isSet);
+        objectcalls::assignMember(object(frame), m_name, none, value, isSet, &m_cache);
     }
     void assignIndexed(Frame& frame, std::vector<Variant>& args, const Variant& value, bool isSet) const override
     {
@@ -617,6 +716,9 @@ public:
         }
         if (m_args.size() == 1) {
             m_local.arraySlot = m_callee->localSlot();
+            m_local.arrayField = m_local.arraySlot < 0 ? m_callee->fieldIndex() : -1;
+            if (m_local.arraySlot < 0 && m_local.arrayField < 0 && m_callee->isVariable())
+                m_local.arrayNode = m_callee.get();
             m_local.indexSlot = m_args.front()->localSlot();
             m_local.index = m_args.front().get();
         }
@@ -624,10 +726,29 @@ public:
         // and the module it runs in (Eval's names also with the frame).
         m_callsByName = typeid(*m_callee) == typeid(GlobalNode);
         m_argCount = int(m_args.size());
+        // A method called inside its class, or on an object whose arguments
+        // are plain reads (no call can change or free the object before it
+        // is called): its slots filled like a procedure's.
+        bool plainArgs = true;
+        for (const ExprCode& arg : m_args) {
+            const std::type_info& type = typeid(*arg);
+            plainArgs = plainArgs && (type == typeid(LocalNode) || type == typeid(ConstantNode) || type == typeid(FieldNode));
+        }
+        m_callsMethod = typeid(*m_callee) == typeid(MeMemberNode) || (typeid(*m_callee) == typeid(MemberNode) && plainArgs);
     }
-    // The script procedure the callee names, if any.
-    [[gnu::always_inline]] const Procedure* calledProcedure(Frame& frame) const
+    // The script procedure the callee names, if any; for a method of a
+    // script object, `me` is the object (else null).
+    [[gnu::always_inline]] const Procedure* calledProcedure(Frame& frame, ClassInstance*& me) const
     {
+        me = nullptr;
+        if (m_callsMethod) {
+            const Procedure* method = m_callee->method(frame, me);
+            // obj.Items(i) where Items takes no index: the general way.
+            if (method && method->paramCount() == m_argCount)
+                return method;
+            me = nullptr;
+            return nullptr;
+        }
         if (!m_callsByName)
             return m_callee->procedure(frame);
         if (m_procedureGeneration != frame.engine.generation() || m_procedureModule != frame.module) {
@@ -638,7 +759,7 @@ public:
         return m_procedure;
     }
     // a(i) with a local a: an element of a local array, when a holds one.
-    bool isLocalElement() const { return m_local.arraySlot >= 0; }
+    bool isLocalElement() const { return m_local.applies(); }
     const LocalElement* elementShape() const override { return isLocalElement() ? &m_local : nullptr; }
     // a(i, j) on a variable holding an array, indices plain numbers: the
     // variable and the indices. False when that does not apply.
@@ -743,14 +864,33 @@ public:
     // A call of a script procedure: the arguments are evaluated straight
     // into the callee's frame (a variable bound by reference, a number
     // stored as one), and a number result comes back without a Variant.
-    Number callScript(Frame& frame, const Procedure& procedure, Variant& value) const
+    Number callScript(Frame& frame, const Procedure& procedure, Variant& value, ClassInstance* me = nullptr) const
     {
         const int count = m_argCount;
-        if (m_hasElementArgs || count != procedure.paramCount()) [[unlikely]]
+        if (count != procedure.paramCount()) [[unlikely]]
             return callWithList(frame, procedure, value);
+        // The object stays alive while its method runs, whatever the method does to its variable.
+        const automation::Ref<ClassInstance> keep(me);
         Frame callee(frame.engine, procedure, &frame);
+        callee.me = me;
+        // Array elements passed to by-reference parameters: written back
+        // from the callee's slots when it returns (rare; allocates only then).
+        std::vector<std::pair<int, ElementPosition>> elements;
         for (int i = 0; i < count; ++i) {
             const ExprNode& node = *m_args[size_t(i)];
+            if (m_hasElementArgs) {
+                // An argument a(i) may be an element (passed as a copy by
+                // reference) or a call; which, only the running names tell.
+                Variant* variable;
+                ElementPosition where;
+                if (const CallNode* element = m_elementArgs[size_t(i)];
+                    element && element->position(frame, variable, where)) {
+                    callee.own(i) = std::as_const(variable->target()).array().at(where.indices());
+                    if (!procedure.paramByVal[size_t(i)])
+                        elements.emplace_back(i, where);
+                    continue;
+                }
+            }
             if (m_argIsVariable[size_t(i)]) {
                 if (Variant* variable = node.ref(frame)) {
                     callee.bind(i, &variable->target());
@@ -772,6 +912,8 @@ public:
             }
         }
         frame.engine.runFrame(callee);
+        for (auto& [index, where] : elements)
+            m_elementArgs[size_t(index)]->writeBack(frame, where, std::move(callee.own(index)));
         if (procedure.resultSlot < 0)
             return {};
         // The result slot is never bound to a caller's variable.
@@ -798,10 +940,11 @@ public:
 
     Variant eval(Frame& frame) const override
     {
-        if (const Procedure* procedure = calledProcedure(frame)) {
+        ClassInstance* me;
+        if (const Procedure* procedure = calledProcedure(frame, me)) {
             m_procedureSeen = frame.engine.generation();
             Variant value;
-            if (const Number number = callScript(frame, *procedure, value); number.kind != Number::None)
+            if (const Number number = callScript(frame, *procedure, value, me); number.kind != Number::None)
                 return number.toVariant();
             return value;
         }
@@ -816,11 +959,34 @@ public:
     }
     Number evalNumber(Frame& frame, Variant& value) const override
     {
-        if (const Procedure* procedure = calledProcedure(frame)) {
+        ClassInstance* me;
+        if (const Procedure* procedure = calledProcedure(frame, me)) {
             m_procedureSeen = frame.engine.generation();
-            return callScript(frame, *procedure, value);
+            return callScript(frame, *procedure, value, me);
         }
         return ExprNode::evalNumber(frame, value);
+    }
+    int booleanValue(Frame& frame) const override
+    {
+        if (m_procedureSeen == frame.engine.generation())
+            return -1;
+        const Variant* value = element(frame, false);
+        return value ? storedBoolean(*value) : -1;
+    }
+    // An element holding a Boolean or a whole number tested in place.
+    bool truth(Frame& frame) const override
+    {
+        if (m_procedureSeen != frame.engine.generation()) {
+            if (const Variant* value = element(frame, false)) {
+                switch (value->type()) {
+                case automation::VarType::Boolean: return value->rawBool();
+                case automation::VarType::Integer: return value->rawInteger() != 0;
+                case automation::VarType::Long: return value->rawLong() != 0;
+                default: break;
+                }
+            }
+        }
+        return ExprNode::truth(frame);
     }
     Variant call(Frame& frame, std::vector<Variant>& extra, bool wantValue) const override
     {
@@ -847,9 +1013,10 @@ public:
     // Runs as a statement: results are dropped.
     void execute(Frame& frame) const override
     {
-        if (const Procedure* procedure = calledProcedure(frame)) {
+        ClassInstance* me;
+        if (const Procedure* procedure = calledProcedure(frame, me)) {
             Variant value;
-            callScript(frame, *procedure, value);
+            callScript(frame, *procedure, value, me);
             return;
         }
         Arguments args(frame.engine);
@@ -868,6 +1035,7 @@ private:
     LocalElement m_local;                         // a(i) with a local a
     mutable quint64 m_procedureSeen = 0;
     bool m_callsByName = false;
+    bool m_callsMethod = false;
     int m_argCount = 0;
     mutable const Procedure* m_procedure = nullptr;
     mutable quint64 m_procedureGeneration = 0;
@@ -901,7 +1069,48 @@ public:
     UnaryNode(int offset, ast::Op op, ExprCode operand) : ExprNode(offset), m_op(op), m_operand(std::move(operand)) {}
     Variant eval(Frame& frame) const override
     {
-        return ops::unary(m_op, objectcalls::letValue(m_operand->eval(frame)));
+        Variant value;
+        if (const Number number = evalNumber(frame, value); number.kind != Number::None)
+            return number.toVariant();
+        return value;
+    }
+    Number numberValue(Frame& frame) const override
+    {
+        Number a, out;
+        if (m_operand->number(frame, a) && ops::unaryArithmetic(m_op, a, out))
+            return out;
+        return {};
+    }
+    // Not (a Is b): the identity is a Boolean, never Null, so its negation
+    // holds exactly when the identity does not.
+    bool truth(Frame& frame) const override
+    {
+        if (m_op == ast::Op::Not && m_operand->isIdentity())
+            return !m_operand->truth(frame);
+        if (const int value = booleanValue(frame); value >= 0)
+            return value;
+        return ExprNode::truth(frame);
+    }
+    int booleanValue(Frame& frame) const override
+    {
+        if (m_op != ast::Op::Not)
+            return -1;
+        const int value = m_operand->booleanValue(frame);
+        return value < 0 ? -1 : 1 - value;
+    }
+    // The operand evaluated once: a number stays unboxed, anything else
+    // takes the general rules.
+    Number evalNumber(Frame& frame, Variant& value) const override
+    {
+        const Number a = m_operand->evalNumber(frame, value);
+        if (Number out; a.kind != Number::None && ops::unaryArithmetic(m_op, a, out))
+            return out;
+        if (a.kind != Number::None)
+            value = a.toVariant();
+        value = ops::unary(m_op, objectcalls::letValue(std::move(value)));
+        Number out;
+        Number::from(value, out);
+        return out;
     }
 
 private:
@@ -950,8 +1159,61 @@ public:
         return {};
     }
 
+    // a Is b on two stored values (variables, constants, fields), compared
+    // where they are stored, without copies; false when one is no stored value.
+    bool sameStored(Frame& frame, bool& result) const
+    {
+        if (op() != ast::Op::Is)
+            return false;
+        const Variant* left = m_left->peek(frame);
+        const Variant* right = left ? m_right->peek(frame) : nullptr;
+        if (!right)
+            return false;
+        result = ops::same(*left, *right);
+        return true;
+    }
+    bool isIdentity() const override { return op() == ast::Op::Is; }
+
+    // Comparisons of plain numbers, and the logical operators over stored
+    // Booleans and such comparisons, as 0 or 1 without Variants.
+    int booleanValue(Frame& frame) const override
+    {
+        switch (op()) {
+        case ast::Op::And: case ast::Op::Or: case ast::Op::Xor: case ast::Op::Eqv: case ast::Op::Imp: {
+            const int left = m_left->booleanValue(frame);
+            const int right = left < 0 ? -1 : m_right->booleanValue(frame);
+            if (right < 0)
+                return -1;
+            switch (op()) {
+            case ast::Op::And: return left & right;
+            case ast::Op::Or: return left | right;
+            case ast::Op::Xor: return left ^ right;
+            case ast::Op::Eqv: return int(left == right);
+            default: return int(!left || right);
+            }
+        }
+        case ast::Op::Eq: case ast::Op::Ne: case ast::Op::Lt: case ast::Op::Le: case ast::Op::Gt: case ast::Op::Ge: {
+            Number a, b;
+            bool result;
+            return operands(frame, a, b) && ops::compare(op(), a, b, result) ? int(result) : -1;
+        }
+        default: return -1;
+        }
+    }
+    bool logical() const
+    {
+        const ast::Op o = op();
+        return o == ast::Op::And || o == ast::Op::Or || o == ast::Op::Xor || o == ast::Op::Eqv || o == ast::Op::Imp;
+    }
+
     bool truth(Frame& frame) const override
     {
+        if (bool same; sameStored(frame, same))
+            return same;
+        if (logical()) {
+            if (const int value = booleanValue(frame); value >= 0)
+                return value;
+        }
         if (L != AnyOperand || m_misses.worthTrying()) {
             Number a, b;
             bool result;
@@ -968,6 +1230,12 @@ public:
 
     Variant eval(Frame& frame) const override
     {
+        if (bool same; sameStored(frame, same))
+            return Variant(same);
+        if (logical()) {
+            if (const int value = booleanValue(frame); value >= 0)
+                return Variant(value != 0);
+        }
         if (L != AnyOperand || m_misses.worthTrying()) {
             Number a, b, r;
             if (operands(frame, a, b)) {
@@ -1197,6 +1465,9 @@ ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool lite
     case Op::Sub: return make(std::integral_constant<int, int(Op::Sub)>());
     case Op::Mul: return make(std::integral_constant<int, int(Op::Mul)>());
     case Op::Div: return make(std::integral_constant<int, int(Op::Div)>());
+    case Op::IntDiv: return make(std::integral_constant<int, int(Op::IntDiv)>());
+    case Op::Mod: return make(std::integral_constant<int, int(Op::Mod)>());
+    case Op::Is: return make(std::integral_constant<int, int(Op::Is)>());
     case Op::Lt: return make(std::integral_constant<int, int(Op::Lt)>());
     case Op::Le: return make(std::integral_constant<int, int(Op::Le)>());
     case Op::Gt: return make(std::integral_constant<int, int(Op::Gt)>());

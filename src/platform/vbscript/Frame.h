@@ -81,6 +81,8 @@ private:
 Frame::Frame(Engine& e, const Procedure& p, Frame* c)
     : engine(e), procedure(p), module(p.module), caller(c), source(p.source.get())
 {
+    // The unrolled lists here and in the destructor name each inline slot.
+    static_assert(InlineSlots == 8, "the unrolled slot lists must match InlineSlots");
     const int count = p.slotCount;
     m_count = count;
     if (count <= InlineSlots) [[likely]] {

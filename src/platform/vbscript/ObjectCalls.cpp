@@ -103,21 +103,37 @@ Variant callMember(const Variant& object, const QString& name, std::vector<Varia
 }
 
 void assignMember(const Variant& object, const QString& name, std::vector<Variant>& args, const Variant& value,
-                  bool isSet)
+                  bool isSet, MemberCache* cache)
 {
     automation::Object* target = objectOf(object);
     const Variant stored = isSet ? setValue(value) : letValue(value);
     automation::Ref<automation::Object> keep(target);
+    const bool known = cache && cache->classInfo == &target->classInfo();
+    if (known && cache->member && static_cast<ClassInstance*>(target)->def().serial == cache->serial) {
+        static_cast<ClassInstance*>(target)->put(*static_cast<const ClassDef::Member*>(cache->member), args, stored,
+                                                 isSet);
+        return;
+    }
     if (auto* instance = dynamic_cast<ClassInstance*>(target)) {
         const ClassDef::Member* member = instance->def().find(name.toLower());
         if (!member || !member->isPublic)
             throw Error::standard(automation::ErrNoSuchMember);
+        if (cache) {
+            cache->classInfo = &target->classInfo();
+            cache->member = member;
+            cache->serial = instance->def().serial;
+        }
         instance->put(*member, args, stored, isSet);
         return;
     }
-    const automation::DispId id = target->memberId(name);
+    const automation::DispId id = known && !cache->member ? automation::DispId(cache->id) : target->memberId(name);
     if (id == automation::DispIdUnknown)
         throw Error::standard(automation::ErrNoSuchMember);
+    if (cache) {
+        cache->classInfo = &target->classInfo();
+        cache->id = id;
+        cache->member = nullptr;
+    }
     args.push_back(stored);
     target->invoke(id, isSet ? automation::PropertySet : automation::PropertyLet,
                    automation::Args(args.data(), args.size()));

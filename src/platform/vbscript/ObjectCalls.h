@@ -29,7 +29,7 @@ Variant callMember(const Variant& object, const QString& name, std::vector<Varia
                    MemberCache* cache = nullptr);
 // obj.name(args) = value, or Set obj.name(args) = value.
 void assignMember(const Variant& object, const QString& name, std::vector<Variant>& args, const Variant& value,
-                  bool isSet);
+                  bool isSet, MemberCache* cache = nullptr);
 // value(args): an array element, or the object's default member.
 Variant indexed(const Variant& value, std::vector<Variant>& args);
 // target(args) = value: an array element, or the object's default member.

@@ -83,6 +83,19 @@ Variant binary(ast::Op op, const Variant& left, const Variant& right, bool liter
         if (compare(op, a, b, truthValue))
             return Variant(truthValue);
     }
+    if (left.type() == VarType::Boolean && right.type() == VarType::Boolean) {
+        // Conditions combine Booleans: the logical operators on them directly.
+        const bool x = left.rawBool(), y = right.rawBool();
+        switch (op) {
+        case ast::Op::And: return Variant(x && y);
+        case ast::Op::Or: return Variant(x || y);
+        case ast::Op::Xor: return Variant(x != y);
+        case ast::Op::Eqv: case ast::Op::Eq: return Variant(x == y);
+        case ast::Op::Imp: return Variant(!x || y);
+        case ast::Op::Ne: return Variant(x != y);
+        default: break;
+        }
+    }
     if (op >= ast::Op::Eq && op <= ast::Op::Ge) {
         if (auto special = specialComparison(op, left, right, literalOperand))
             return *special;

@@ -160,6 +160,28 @@ private:
     // Out of line, so that the fast path above sets up no Variants.
     [[gnu::noinline]] Flow execGeneral(Frame& frame) const
     {
+        // A stored Boolean (a constant, a variable) is copied straight into
+        // an element or a local: nothing to convert, nothing to release.
+        if constexpr (T != AnyOperand) {
+            if (const Variant* value = m_isSet ? nullptr : m_value->peek(frame);
+                value && value->type() == automation::VarType::Boolean) {
+                Variant* target = T == LocalOperand ? &frame.slot(m_targetSlot)
+                                                    : m_targetOperand.element.find(frame, true);
+                if (target) {
+                    *target = Variant(value->rawBool());
+                    return Flow::Normal;
+                }
+            }
+        }
+        if (m_targetSlot >= 0 && m_isSet) {
+            // Set from a stored object (a variable, a field): one copy, made
+            // before the slot lets go of what it held (which may own the source).
+            if (const Variant* value = m_value->peek(frame); value && value->deref().isObject()) {
+                Variant object = value->deref();
+                frame.slot(m_targetSlot) = std::move(object);
+                return Flow::Normal;
+            }
+        }
         if (m_targetSlot >= 0 && !m_isSet) {
             Variant value;
             if (const Number number = m_value->evalNumber(frame, value); number.kind != Number::None)
