@@ -20,6 +20,8 @@
 #include "project/Modules.h"
 #include "project/PackageEntry.h"
 #include "project/References.h"
+#include "project/SheetBlob.h"
+#include "script/clsPubFunc.h"
 #include "core/Settings.h"
 #include "sheet/F1Book.h"
 #include "ui/MessageText.h"
@@ -46,14 +48,6 @@ bool isTemplate(const QString &file)
     return file.toUpper().contains(QStringLiteral(".VPT"));
 }
 
-QString programVersion()
-{
-    const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
-    QStringList three;
-    for (int i = 0; i < 3; ++i)
-        three << (i < parts.size() && !parts[i].isEmpty() ? parts[i] : QStringLiteral("0"));
-    return three.join(QLatin1Char('.'));
-}
 // A write that failed keeps the old file (the writer's promise) and says why.
 void reportSaveFailure(const QString &file, std::exception_ptr error)
 {
@@ -189,7 +183,7 @@ void clsApp::RenewFormKeys()
 
 void clsApp::Pack()
 {
-    const QString version = programVersion();
+    const QString version = clsPubFunc::versionText();
     if (Settings()->text(QStringLiteral("VerVM")) != version) {
         if (auto entry = Settings()->Item(automation::Variant(QStringLiteral("VerVM"))))
             entry->setValue(automation::Variant(version));
@@ -224,14 +218,10 @@ void clsApp::PackTemplate(const QString &strTemplPath)
 
 void clsApp::SaveObj()
 {
-    QByteArray blob;
-    try {
-        m_grid->WriteToBlob(blob, 0);
-    } catch (const std::bad_alloc &) {
-        ui::PromptService::msgBox(QStringLiteral("Low memory"), ui::vbCritical);
+    const auto blob = SheetBlob::capture(*m_grid);
+    if (!blob)
         return;
-    }
-    WholeFile::write(objectFileFor(File), blob);
+    WholeFile::write(objectFileFor(File), *blob);
 }
 
 QString clsApp::LoadObj(qint16 intType, const QString &strFile, const QString &Lib)

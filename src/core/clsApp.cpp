@@ -14,6 +14,7 @@
 #include "CodeEditor.h"
 #include "DesignView.h"
 #include "ExplorerTrees.h"
+#include "KeyedTree.h"
 #include "HostedControls.h"
 #include "RunView.h"
 
@@ -36,6 +37,7 @@
 #include "ui/PerUserSettings.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
+#include "script/ScriptObjects.h"
 #include "script/ServiceObject.h"
 #include "script/clsScript.h"
 
@@ -230,7 +232,7 @@ Variant clsApp::Doc() const
 
 Variant clsApp::Tml() const
 {
-    return Variant(static_cast<automation::Object *>(nullptr));
+    return ScriptObjects::formEditorObject();
 }
 
 Variant clsApp::gridObject() const
@@ -538,9 +540,9 @@ bool clsApp::loadProject(QString &strFile, const QString &path, bool AllForms)
             auto form = forms->HasName(startForm) ? forms->Item(Variant(startForm)) : forms->Item(Variant(int32_t(1)));
             if (form) {
                 form->Activate(false, true);
-                const auto nodes = projectTree->findItems(form->Name(), Qt::MatchExactly | Qt::MatchRecursive);
-                if (!nodes.isEmpty())
-                    projectTree->setCurrentItem(nodes.first());
+                KeyedTree &tree = KeyedTree::of(projectTree);
+                if (QTreeWidgetItem *node = tree.find(form->Name()))
+                    tree.select(node);
                 if (Globals::CodePane().Active())
                     Globals::CodePane().Activate(QString(), 2, 0, 0);
             }

@@ -93,8 +93,8 @@ void clsApp::RefreshProjectExplorer(bool ViewChange)
         model.view = ExplorerModel::View::OneFile;
     else if (editorShown && !ViewChange)
         model.view = ExplorerModel::View::Code;
-    // Modules belong to the script layout alone.
-    model.listModules = model.view == ExplorerModel::View::Code;
+    // Modules are listed while the editor is shown, in either of its layouts.
+    model.listModules = editorShown && model.view != ExplorerModel::View::OneFile;
 
     if (model.view == ExplorerModel::View::OneFile) {
         model.editorFileName = fileNameOf(editor.name());

@@ -49,6 +49,8 @@ public:
     // The pane's controls, created on first use: the tab control WorkField
     // with page 0 the data grid, page 1 the SQL editor, page 2 the log sheet.
     QTabWidget *WorkField();
+    // The tab control when it has been made, else null (nothing is made).
+    QTabWidget *madeWorkField() const { return m_workField; }
     codeedit::CodeEditControl *Query();
     DataGrid *Data();
     sheet::F1Book *Info();

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 #include <functional>
@@ -80,6 +81,10 @@ protected:
     {
         // A window going away hands the focus around too: nothing to apply then.
         if (event->type() != QEvent::FocusOut || m_leaving || m_window.isHidden() || !formShown())
+            return false;
+        // Another window taking the focus, or the box's own list opening, is no leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
         m_leaving = true;
         EditCommands::reportingErrors([this] {
@@ -159,7 +164,7 @@ void FormatControls::setForeColor(frmMain &window, qint32 color)
     sheet::F1Book &design = *window.ctrTemplate;
     skipOnError([&] { design.setFontColor(sheet::ColorRef(color)); });
     skipOnError([&] { design.SetFocus(); });
-    snap(QStringLiteral("Set forecolor"));
+    skipOnError([] { snap(QStringLiteral("Set forecolor")); });
 }
 
 void FormatControls::setBackColor(frmMain &window, qint32 color)
@@ -172,7 +177,7 @@ void FormatControls::setBackColor(frmMain &window, qint32 color)
             design.SetPattern(1, sheet::ColorRef(color), sheet::ColorRef(color));
     });
     skipOnError([&] { design.SetFocus(); });
-    snap(QStringLiteral("Set backcolor"));
+    skipOnError([] { snap(QStringLiteral("Set backcolor")); });
 }
 
 void FormatControls::install(frmMain &window)

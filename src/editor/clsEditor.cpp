@@ -7,6 +7,7 @@
 #include "core/ProgramFolder.h"
 #include "core/WholeFile.h"
 #include "fileio/InputFile.h"
+#include "fileio/TextDecoding.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
@@ -14,6 +15,7 @@
 #include "data/clsSQLEditor.h"
 #include "designer/RunMenus.h"
 #include "designer/clsDocument.h"
+#include "designer/clsTemplate.h"
 #include "inspector/clsPropView.h"
 #include "mainwindow/FileMenu.h"
 #include "mainwindow/KeyedToolBar.h"
@@ -163,7 +165,8 @@ clsEditor::~clsEditor() = default;
 
 void clsEditor::readCatalogue()
 {
-    if (m_catalogueRead)
+    // A running package has no editor to complete in: the catalogue stays empty.
+    if (m_catalogueRead || modMain::PackageMode)
         return;
     m_catalogueRead = true;
     const auto read = [](const char *file) {
@@ -375,7 +378,7 @@ bool clsEditor::Load(const QString &strFile)
             if (!bytes)
                 throw FileError(FileError::PathFileAccessError,
                                 QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(file), reason));
-            const QString text = QString::fromUtf8(*bytes);
+            const QString text = fileio::TextDecoding::decode(*bytes);
             {
                 const QScopedValueRollback mute(m_loading, true);
                 Script->setText(text);
@@ -498,6 +501,8 @@ void clsEditor::Show()
     const double scaleHeight = ui::Twips::fromPixelsY(window.centralWidget()->height(), &window);
     window.SizeControls2(float(scaleHeight - 600), true);
 
+    ignoringErrors([] { ::Globals::FormEditor().RemoveEmptyPrompt(); });
+    // The pruning may have put the run-mode File and Document menus back.
     eachItem(window, {"mndDocument", "mndFile", "mndHelp", "mndView"}, hide);
 
     if (Mode == 1) {

@@ -50,6 +50,20 @@ QTreeWidgetItem *addMissing(KeyedTree &tree, const QString &parent, const QStrin
     return node;
 }
 
+// A sorted, visible folder under Project. None when a form took its key:
+// the folder is left out with everything under it, which would otherwise
+// land under that form.
+QTreeWidgetItem *addFolder(KeyedTree &tree, const QString &name)
+{
+    QTreeWidgetItem *folder =
+        tryAdd(tree, QStringLiteral("Project"), name, name, name, ProjectExplorer::FolderImage);
+    if (folder) {
+        tree.setSorted(folder);
+        tree.ensureVisible(folder);
+    }
+    return folder;
+}
+
 struct Child {
     QString key, text, tag;
     int image;
@@ -199,12 +213,7 @@ void ProjectExplorer::build(KeyedTree &tree, const ExplorerModel &model)
         tree.ensureVisible(formsFolder);
     }
 
-    if (model.listModules && !model.modules.isEmpty()) {
-        if (QTreeWidgetItem *folder = tryAdd(tree, QStringLiteral("Project"), QStringLiteral("Modules"),
-                                             QStringLiteral("Modules"), QStringLiteral("Modules"), FolderImage)) {
-            tree.setSorted(folder);
-            tree.ensureVisible(folder);
-        }
+    if (model.listModules && !model.modules.isEmpty() && addFolder(tree, QStringLiteral("Modules"))) {
         for (const ExplorerModel::Module &module : model.modules) {
             if (module.missing) {
                 addMissing(tree, QStringLiteral("Modules"), module.name, module.fileName);
@@ -220,12 +229,7 @@ void ProjectExplorer::build(KeyedTree &tree, const ExplorerModel &model)
         }
     }
 
-    if (!model.references.isEmpty()) {
-        if (QTreeWidgetItem *folder = tryAdd(tree, QStringLiteral("Project"), QStringLiteral("References"),
-                                             QStringLiteral("References"), QStringLiteral("References"), FolderImage)) {
-            tree.setSorted(folder);
-            tree.ensureVisible(folder);
-        }
+    if (!model.references.isEmpty() && addFolder(tree, QStringLiteral("References"))) {
         for (const ExplorerModel::Reference &reference : model.references)
             if (QTreeWidgetItem *node = tryAdd(tree, QStringLiteral("References"), reference.objId,
                                                withFile(reference.objId, reference.file), reference.file, ReferenceImage))

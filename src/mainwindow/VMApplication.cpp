@@ -27,8 +27,18 @@ QString VMApplication::Caption() const { return w().Caption(); }
 void VMApplication::setCaption(const QString &value) { w().setCaption(value); }
 bool VMApplication::Enabled() const { return w().isEnabled(); }
 void VMApplication::setEnabled(bool value) { w().setEnabled(value); }
-float VMApplication::SizeControls(float &x) { return w().SizeControls(x); }
-float VMApplication::SizeControls2(float &y, bool &noSave) { return w().SizeControls2(y, noSave); }
+// The value used goes back into the caller's variable.
+float VMApplication::SizeControls(float &x)
+{
+    x = w().SizeControls(x);
+    return x;
+}
+
+float VMApplication::SizeControls2(float &y, bool &noSave)
+{
+    y = w().SizeControls2(y, noSave);
+    return y;
+}
 void VMApplication::HideCoolBar() { w().HideCoolBar(); }
 
 bool VMApplication::EndEdit()

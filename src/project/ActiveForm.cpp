@@ -68,10 +68,10 @@ const automation::ClassInfo &ActiveForm::staticClassInfo()
             .property<&ActiveForm::Key, &ActiveForm::setKey>(QStringLiteral("Key"))
             .property<&ActiveForm::gridObject>(QStringLiteral("Grid"))
             .asDefault()
-            .property<&ActiveForm::View>(QStringLiteral("View"))
-            .property<&ActiveForm::Fields>(QStringLiteral("Fields"))
-            .property<&ActiveForm::Objs>(QStringLiteral("Objs"))
-            .property<&ActiveForm::Settings>(QStringLiteral("Settings"))
+            .property<&ActiveForm::View, &ActiveForm::setView>(QStringLiteral("View"))
+            .property<&ActiveForm::Fields, &ActiveForm::setFields>(QStringLiteral("Fields"))
+            .property<&ActiveForm::Objs, &ActiveForm::setObjs>(QStringLiteral("Objs"))
+            .property<&ActiveForm::Settings, &ActiveForm::setSettings>(QStringLiteral("Settings"))
             .method<&ActiveForm::ShowHelp>(QStringLiteral("ShowHelp"))
             .method<&ActiveForm::HideHelp>(QStringLiteral("HideHelp"))
             .method<&ActiveForm::Run>(QStringLiteral("Run"), {"strFunction"})
@@ -197,9 +197,19 @@ automation::Ref<::Fields> ActiveForm::Fields()
     return current()->Fields();
 }
 
+void ActiveForm::setFields(automation::Ref<::Fields> store)
+{
+    current()->setFields(std::move(store));
+}
+
 automation::Ref<clsObjects> ActiveForm::Objs()
 {
     return current()->Objs();
+}
+
+void ActiveForm::setObjs(automation::Ref<clsObjects> objects)
+{
+    current()->setObjs(std::move(objects));
 }
 
 bool ActiveForm::HasField(const QString &strName)
@@ -286,7 +296,7 @@ sheet::F1Book *ActiveForm::Grid()
 
 Variant ActiveForm::gridObject()
 {
-    return Variant(static_cast<automation::Object *>(automation::makeRef<sheet::GridObject>(Grid()).get()));
+    return current()->gridObject();
 }
 
 automation::Ref<::Settings> ActiveForm::Settings()
@@ -294,9 +304,19 @@ automation::Ref<::Settings> ActiveForm::Settings()
     return current()->Settings();
 }
 
+void ActiveForm::setSettings(automation::Ref<::Settings> store)
+{
+    current()->setSettings(std::move(store));
+}
+
 automation::Ref<::View> ActiveForm::View()
 {
     return current()->View();
+}
+
+void ActiveForm::setView(automation::Ref<::View> view)
+{
+    current()->setView(std::move(view));
 }
 
 bool ActiveForm::Run(const QString &strFunction, automation::Args Par)

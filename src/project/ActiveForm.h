@@ -46,7 +46,9 @@ public:
     // Nothing (after the not-found message) when no form is current.
     automation::Ref<Field> ActiveField();
     automation::Ref<::Fields> Fields();
+    void setFields(automation::Ref<::Fields> store);
     automation::Ref<clsObjects> Objs();
+    void setObjs(automation::Ref<clsObjects> objects);
     QString FileScript();
     QString Script();
     void setScript(const QString &script);
@@ -56,7 +58,9 @@ public:
     void setCurCol(qint32 col);
     sheet::F1Book *Grid();
     automation::Ref<::Settings> Settings();
+    void setSettings(automation::Ref<::Settings> store);
     automation::Ref<::View> View();
+    void setView(automation::Ref<::View> view);
 
     // Runs a procedure of the current form's module with up to ten
     // arguments by reference; False with more, without running.

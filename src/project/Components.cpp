@@ -20,6 +20,8 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
+#include <QTabWidget>
+
 namespace {
 std::unique_ptr<Components> &instance()
 {
@@ -96,7 +98,8 @@ Component *Components::Add(const QString &ObjID, const QString &File, qint16 Obj
     do
         key = modCommonFunctions::NewKey().toString();
     while (find(key) >= 0);
-    const bool idTaken = !ObjID.isEmpty() && !IDbyObjID(ObjID).isEmpty();
+    // A record without an ObjID is as broken as a duplicate one: both are reported.
+    const bool idTaken = ObjID.isEmpty() || !IDbyObjID(ObjID).isEmpty();
     const bool nameTaken = !ObjName.isEmpty() && !IDbyObjName(ObjName).isEmpty();
     m_records.push_back({key, std::make_unique<Component>()});
     Component *c = m_records.back().component.get();
@@ -231,27 +234,31 @@ void Components::Update()
 {
     sheet::F1Book *grid = Globals::App().Grid();
     if (grid) {
-        try {
-            grid->setSheet(SheetNumber);
-            grid->ClearRange(1, 1, std::max(1, grid->LastRow()), 7, 3);
-            const QStringList header = {QStringLiteral("ID"), QStringLiteral("ObjType"), QStringLiteral("File"),
-                                        QStringLiteral("AutoLoad"), QStringLiteral("ObjID"), QStringLiteral("ObjName"),
-                                        QStringLiteral("Lib")};
-            for (int col = 1; col <= header.size(); ++col)
-                grid->setTextSRC(SheetNumber, 1, col, header[col - 1]);
-            int row = 2;
-            for (const Record &r : m_records) {
-                const Component &c = *r.component;
-                const QStringList cells = {r.key, QString::number(c.ObjType), c.File(),
-                                           c.AutoLoad ? QStringLiteral("True") : QStringLiteral("False"),
-                                           c.ObjID, c.ObjName, c.Lib};
-                for (int col = 1; col <= cells.size(); ++col)
-                    grid->setTextSRC(SheetNumber, row, col, cells[col - 1]);
-                ++row;
+        // Each step on its own: a refused cell leaves the others written.
+        const auto step = [](auto &&run) {
+            try {
+                run();
+            } catch (...) {
             }
-            grid->setSheet(4);
-        } catch (...) {
+        };
+        step([&] { grid->setSheet(SheetNumber); });
+        step([&] { grid->ClearRange(1, 1, std::max(1, grid->LastRow()), 7, 3); });
+        const QStringList header = {QStringLiteral("ID"), QStringLiteral("ObjType"), QStringLiteral("File"),
+                                    QStringLiteral("AutoLoad"), QStringLiteral("ObjID"), QStringLiteral("ObjName"),
+                                    QStringLiteral("Lib")};
+        for (int col = 1; col <= header.size(); ++col)
+            step([&] { grid->setTextSRC(SheetNumber, 1, col, header[col - 1]); });
+        int row = 2;
+        for (const Record &r : m_records) {
+            const Component &c = *r.component;
+            const QStringList cells = {r.key, QString::number(c.ObjType), c.File(),
+                                       c.AutoLoad ? QStringLiteral("True") : QStringLiteral("False"),
+                                       c.ObjID, c.ObjName, c.Lib};
+            for (int col = 1; col <= cells.size(); ++col)
+                step([&] { grid->setTextSRC(SheetNumber, row, col, cells[col - 1]); });
+            ++row;
         }
+        step([&] { grid->setSheet(4); });
     }
     Modified = false;
 }
@@ -302,6 +309,8 @@ bool Components::LoadForms(bool AllForms)
         sheetView->setVisible(false);
     if (codeedit::CodeEditControl *code = Globals::CodePane().control())
         code->setVisible(false);
+    if (QWidget *sqlPane = Globals::SQLEditor().madeWorkField())
+        sqlPane->setVisible(false);
 
     CurrentFolder::set(modCommonFunctions::FolderOf(Globals::App().File));
     bool result = false;

@@ -22,6 +22,7 @@
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
 #include "sheet/F1Book.h"
+#include "sheet/GridObject.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -82,9 +83,10 @@ const automation::ClassInfo &Form::staticClassInfo()
     static const auto info =
         automation::ClassBuilder<Form>(QStringLiteral("Form"))
             .field<&Form::ID>(QStringLiteral("ID"))
+            .property<&Form::gridObject>(QStringLiteral("Grid"))
             .property<&Form::Fields, &Form::setFields>(QStringLiteral("Fields"))
             .property<&Form::Settings, &Form::setSettings>(QStringLiteral("Settings"))
-            .property<&Form::Objs>(QStringLiteral("Objs"))
+            .property<&Form::Objs, &Form::setObjs>(QStringLiteral("Objs"))
             .field<&Form::EditEnabled>(QStringLiteral("EditEnabled"))
             .field<&Form::Script>(QStringLiteral("Script"))
             .field<&Form::Lib>(QStringLiteral("Lib"))
@@ -119,15 +121,15 @@ const automation::ClassInfo &Form::staticClassInfo()
             .method<&Form::Create>(QStringLiteral("Create"))
             .method<&Form::Import>(QStringLiteral("Import"), {"strFile"})
             .method<&Form::Load>(QStringLiteral("Load"), {"strFile", opt("Lib", Variant(QString()))})
-            .method<&Form::LoadScript>(QStringLiteral("LoadScript"), {opt("sFile", Variant(QString()))})
-            .method<&Form::SaveScript>(QStringLiteral("SaveScript"), {opt("sFile", Variant(QString()))})
+            .method<&Form::loadScriptFromScript>(QStringLiteral("LoadScript"), {opt("sFile", Variant(QString()))})
+            .method<&Form::saveScriptFromScript>(QStringLiteral("SaveScript"), {opt("sFile", Variant(QString()))})
             .method<&Form::CreateScriptFile>(QStringLiteral("CreateScriptFile"))
             .method<&Form::GetListProcedures>(QStringLiteral("GetListProcedures"))
             .method<&Form::Run>(QStringLiteral("Run"), {"strFunction"})
             .method<&Form::HasProcedure>(QStringLiteral("HasProcedure"), {"strName"})
             .method<&Form::LoadObj>(QStringLiteral("LoadObj"),
                     {"strFile", opt("intType", Variant(int16_t(0))), opt("Lib", Variant(QString()))})
-            .property<&Form::View>(QStringLiteral("View"))
+            .property<&Form::View, &Form::setView>(QStringLiteral("View"))
             .method<&Form::AddDefName>(QStringLiteral("AddDefName"), {"strName", "strAddress"})
             .property<&Form::ActiveField>(QStringLiteral("ActiveField"))
             .method<&Form::SnapReset>(QStringLiteral("SnapReset"))
@@ -232,6 +234,16 @@ automation::Ref<::View> Form::View()
     return m_view;
 }
 
+void Form::setView(automation::Ref<::View> view)
+{
+    m_view = std::move(view);
+}
+
+automation::Variant Form::gridObject()
+{
+    return Variant(static_cast<automation::Object *>(automation::makeRef<sheet::GridObject>(Grid()).get()));
+}
+
 automation::Ref<::View> Form::ShownView() const
 {
     return m_view;
@@ -266,6 +278,11 @@ Ref<clsObjects> Form::Objs()
         m_objs->ID = ID;
     }
     return m_objs;
+}
+
+void Form::setObjs(Ref<clsObjects> objects)
+{
+    m_objs = std::move(objects);
 }
 
 void Form::setFields(Ref<::Fields> store)

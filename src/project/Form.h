@@ -59,17 +59,21 @@ public:
     void setReport(automation::Ref<automation::Object> report);
 
     sheet::F1Book *Grid() const { return m_grid.get(); }
+    // The workbook as scripts see it ("Grid"); the form keeps owning it.
+    automation::Variant gridObject();
     // Built on first use from the sheet of the form that is current then.
     automation::Ref<::Settings> Settings();
     void setSettings(automation::Ref<::Settings> store);
     // The run-time view, created on first use.
     automation::Ref<::View> View();
+    void setView(automation::Ref<::View> view);
     // The view the form has now; none is made (making one takes over the run sheet).
     automation::Ref<::View> ShownView() const;
     automation::Ref<::Fields> Fields();
     // The sheet objects of this form's design workbook, made on first use;
     // they address this form whichever form is current.
     automation::Ref<clsObjects> Objs();
+    void setObjs(automation::Ref<clsObjects> objects);
     void setFields(automation::Ref<::Fields> store);
     // Marks the form's store modified, unless the store is still loading.
     void markSettingsModified();
@@ -129,6 +133,9 @@ public:
     // Writes the script when it changed or its file is missing; an empty
     // script is kept as one blank, and never replaces an existing file.
     bool SaveScript(const QString &sFile = QString());
+    // For scripts: "" stands for FileScript, whose name is written back.
+    bool loadScriptFromScript(QString &sFile);
+    bool saveScriptFromScript(QString &sFile);
     // Writes a new script file: "'Form Script File" and a line end.
     void CreateScriptFile();
     // The script's procedures ("Function x", "Sub x"; "" for none; "?…" for

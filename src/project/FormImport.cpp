@@ -2,6 +2,7 @@
 #include "Form.h"
 
 #include "core/CurrentFolder.h"
+#include "core/DesignView.h"
 #include "core/FailureText.h"
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
@@ -81,6 +82,11 @@ bool Form::Import(const QString &strFile)
     sheet::F1Book &grid = *m_grid;
     try {
         ProgressBar().Show(QStringLiteral("Import ..."));
+        // The design sheet hides its sheet tabs: the form has one sheet to show.
+        if (sheet::F1Book *design = Globals::DesignPane().Grid()) {
+            design->setSheetOption(109, 0);
+            design->Refresh();
+        }
         grid.setModified(false);
         // The workbook is read aside: the run sheet shows a form's own
         // workbook, which a staging read would overwrite.

@@ -8,6 +8,7 @@
 #include "core/CurrentFolder.h"
 #include "core/WholeFile.h"
 #include "fileio/InputFile.h"
+#include "fileio/TextDecoding.h"
 #include "core/modCommonFunctions.h"
 #include "script/clsScript.h"
 #include "sheet/F1Book.h"
@@ -39,12 +40,26 @@ bool Form::LoadScript(const QString &sFile)
 {
     const QString path = scriptPath(sFile.isEmpty() ? FileScript() : sFile);
     if (modCommonFunctions::FileExists(path)) {
-        Script = QString::fromUtf8(WholeFile::read(path, fileio::InputFile::ScriptLimit));
+        Script = fileio::TextDecoding::decode(WholeFile::read(path, fileio::InputFile::ScriptLimit));
     } else {
         CreateScriptFile();
     }
     ScriptModified = false;
     return true;
+}
+
+bool Form::loadScriptFromScript(QString &sFile)
+{
+    if (sFile.isEmpty())
+        sFile = FileScript();
+    return LoadScript(sFile);
+}
+
+bool Form::saveScriptFromScript(QString &sFile)
+{
+    if (sFile.isEmpty())
+        sFile = FileScript();
+    return SaveScript(sFile);
 }
 
 bool Form::SaveScript(const QString &sFile)

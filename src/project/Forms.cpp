@@ -5,6 +5,8 @@
 
 #include "automation/ClassBuilder.h"
 #include "core/CurrentFolder.h"
+#include "core/DesignView.h"
+#include "core/ExplorerTrees.h"
 #include "core/ProgramFileDialog.h"
 #include "core/Settings.h"
 #include "core/clsApp.h"
@@ -14,6 +16,8 @@
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
+
+#include <QTreeWidget>
 
 
 using automation::Ref;
@@ -41,7 +45,7 @@ const automation::ClassInfo &Forms::staticClassInfo()
     static const auto info =
         automation::ClassBuilder<Forms>(QStringLiteral("Forms"))
             .field<&Forms::CurId>(QStringLiteral("CurId"))
-            .method<static_cast<bool (Forms::*)(const QString &, bool, const QString &)>(&Forms::Add)>(QStringLiteral("Add"),
+            .method<&Forms::add>(QStringLiteral("Add"),
                     {opt("File", Variant(QString())), opt("AddComponent", Variant(true)), opt("Lib", Variant(QString()))})
             .method<&Forms::Create>(QStringLiteral("Create"))
             .property<&Forms::Item>(QStringLiteral("Item"), {"vntIndexName"})
@@ -50,7 +54,6 @@ const automation::ClassInfo &Forms::staticClassInfo()
             .method<&Forms::Delete>(QStringLiteral("Delete"), {"vntIndexName"})
             .method<&Forms::UnLoad>(QStringLiteral("UnLoad"), {"vntIndexName"})
             .method<&Forms::Load>(QStringLiteral("Load"), {"Name"})
-            .method<&Forms::Show>(QStringLiteral("Show"), {"vntIndexName", opt("Options", Variant(int16_t(0)))})
             .enumerator<&Forms::NewEnum>(QStringLiteral("NewEnum"))
             .method<&Forms::Has>(QStringLiteral("Has"), {"vntID"})
             .method<&Forms::HasSetting>(QStringLiteral("HasSetting"), {"strName"})
@@ -63,6 +66,7 @@ const automation::ClassInfo &Forms::staticClassInfo()
             .method<&Forms::GetIDbyName>(QStringLiteral("GetIDbyName"), {"strFormName"})
             .method<&Forms::Save>(QStringLiteral("Save"),
                     {opt("WithObjFile", Variant(false)), opt("PathTempl", Variant(QString()))})
+            .method<&Forms::Show>(QStringLiteral("Show"), {"vntIndexName", opt("Options", Variant(int16_t(0)))})
             .method<&Forms::GetListCommands>(QStringLiteral("GetListCommands"))
             .build();
     return info;
@@ -183,24 +187,24 @@ Ref<Form> Forms::Item(const Variant &vntIndexName)
     if (const int at = position(vntIndexName); at >= 0)
         return m_forms[std::size_t(at)];
     const Variant &v = vntIndexName.deref();
+    const auto notFound = [](const QString &what) {
+        ui::PromptService::msgBox(QStringLiteral("Form ") + what + QStringLiteral(" not found"), ui::vbCritical);
+        automation::noteMissingReported();
+        return Ref<Form>();
+    };
     if (isName(v)) {
         if (const int at = Index(v.rawString()); at > 0)
             return m_forms[std::size_t(at - 1)];
-        // A project form not loaded yet is loaded on demand.
+        // A project form not loaded yet is loaded on demand. A name no
+        // component has is said once, not by Load and again here.
         const QString name = v.rawString();
-        if (Globals::ProjectComponents().IDbyObjName(name).isEmpty()) {
-            ui::PromptService::msgBox(QStringLiteral("Form '") + ui::quoted(name) + QStringLiteral("' not found"), ui::vbCritical);
-            automation::noteMissingReported();
-            return {};
+        if (!Globals::ProjectComponents().IDbyObjName(name).isEmpty() && Load(name)) {
+            if (const int at = Index(name); at > 0)
+                return m_forms[std::size_t(at - 1)];
         }
-        Load(name);
-        if (const int at = Index(name); at > 0)
-            return m_forms[std::size_t(at - 1)];
-        return {};
+        return notFound(QStringLiteral("'") + ui::quoted(name) + QStringLiteral("'"));
     }
-    ui::PromptService::msgBox(QStringLiteral("Form ") + ui::quoted(textOf(v)) + QStringLiteral(" not found"), ui::vbCritical);
-    automation::noteMissingReported();
-    return {};
+    return notFound(ui::quoted(textOf(v)));
 }
 
 void Forms::Delete(const Variant &vntIndexName)
@@ -298,6 +302,21 @@ bool Forms::Save(bool WithObjFile, const QString &PathTempl)
 {
     Forms &forms = *Globals::App().Forms();
     const QString remembered = forms.CurId;
+    // The design sheet and the explorer panes stay hidden while each form
+    // passes through the design sheet.
+    sheet::F1Book *design = Globals::DesignPane().Grid();
+    const bool designShown = design && design->Visible();
+    if (designShown)
+        design->setVisible(false);
+    QWidget *tree = Globals::Trees().projectTree();
+    const bool treeShown = tree && !tree->isHidden();
+    QWidget *inspector = tree ? tree->window()->findChild<QWidget *>(QStringLiteral("pProp")) : nullptr;
+    const bool inspectorShown = inspector && !inspector->isHidden();
+    if (treeShown) {
+        tree->setVisible(false);
+        if (inspector)
+            inspector->setVisible(false);
+    }
     bool result = true;
     for (int i = 1; i <= forms.Count(); ++i) {
         Ref<Form> form = forms.m_forms[std::size_t(i - 1)];
@@ -314,8 +333,16 @@ bool Forms::Save(bool WithObjFile, const QString &PathTempl)
         }
         result = saved && result;
     }
+    if (designShown)
+        design->setVisible(true);
     if (auto form = forms.find(remembered))
         form->Activate(false, true);
+    if (treeShown) {
+        tree->setVisible(true);
+        if (inspector)
+            inspector->setVisible(inspectorShown);
+        Globals::App().RefreshProjectExplorer(false);
+    }
     return result;
 }
 

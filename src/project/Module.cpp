@@ -10,6 +10,7 @@
 #include "core/ProgramFileDialog.h"
 #include "core/WholeFile.h"
 #include "fileio/InputFile.h"
+#include "fileio/TextDecoding.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "ui/MessageText.h"
@@ -39,7 +40,7 @@ const automation::ClassInfo &Module::staticClassInfo()
             .method<&Module::saveScriptFromScript>(QStringLiteral("SaveScript"), {opt("sFile", Variant(QString()))})
             .method<&Module::CreateScriptFile>(QStringLiteral("CreateScriptFile"))
             .method<&Module::GetListProcedures>(QStringLiteral("GetListProcedures"))
-            .method<&Module::saveAsFromScript>(QStringLiteral("SaveAs"),
+            .method<&Module::SaveAs>(QStringLiteral("SaveAs"),
                     {opt("strFile", Variant(QString())), opt("Title", Variant(QString()))})
             .method<&Module::Save>(QStringLiteral("Save"))
             .build();
@@ -99,7 +100,7 @@ bool Module::LoadScript(const QString &sFile)
     const QString file = sFile.isEmpty() ? File() : sFile;
     const QString path = pathOf(file);
     if (!file.isEmpty() && modCommonFunctions::FileExists(path)) {
-        Script = QString::fromUtf8(WholeFile::read(path, fileio::InputFile::ScriptLimit));
+        Script = fileio::TextDecoding::decode(WholeFile::read(path, fileio::InputFile::ScriptLimit));
     } else if (!sFile.isEmpty() && sFile != File()) {
         // Another file was asked for: creating the module's own file here
         // would empty it, so the missing file is reported instead.
@@ -132,6 +133,20 @@ bool Module::SaveScript(const QString &sFile)
     return true;
 }
 
+bool Module::loadScriptFromScript(QString &sFile)
+{
+    if (sFile.isEmpty())
+        sFile = File();
+    return LoadScript(sFile);
+}
+
+bool Module::saveScriptFromScript(QString &sFile)
+{
+    if (sFile.isEmpty())
+        sFile = File();
+    return SaveScript(sFile);
+}
+
 Variant Module::CreateScriptFile()
 {
     const QString file = File();
@@ -143,12 +158,6 @@ Variant Module::CreateScriptFile()
 Variant Module::GetListProcedures() const
 {
     return Variant(ProcedureList::of(Script));
-}
-
-bool Module::saveAsFromScript(const QString &strFile, const QString &Title)
-{
-    QString file = strFile;
-    return SaveAs(file, Title);
 }
 
 bool Module::SaveAs(QString &strFile, const QString &Title)

@@ -49,7 +49,7 @@ public:
 
 private:
     Component *record() const;
-    bool saveAsFromScript(const QString &strFile, const QString &Title);
-    bool loadScriptFromScript(const QString &sFile) { return LoadScript(sFile); }
-    bool saveScriptFromScript(const QString &sFile) { return SaveScript(sFile); }
+    // For scripts: "" stands for the module's own file, whose name is written back.
+    bool loadScriptFromScript(QString &sFile);
+    bool saveScriptFromScript(QString &sFile);
 };

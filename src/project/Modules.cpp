@@ -22,7 +22,7 @@ const automation::ClassInfo &Modules::staticClassInfo()
     static const auto info =
         automation::ClassBuilder<Modules>(QStringLiteral("Modules"))
             .field<&Modules::CurId>(QStringLiteral("CurId"))
-            .method<&Modules::addFromScript>(QStringLiteral("Add"),
+            .method<&Modules::Add>(QStringLiteral("Add"),
                     {opt("File", Variant(QString())), opt("AddComponent", Variant(true)), opt("Lib", Variant(QString()))})
             .method<&Modules::Create>(QStringLiteral("Create"))
             .property<&Modules::Item>(QStringLiteral("Item"), {"vntIndexName"})
@@ -73,12 +73,6 @@ Ref<Module> Modules::addNewModule(const QString &key, const QString &Lib)
     CurId = key;
     m_modules.push_back(module);
     return module;
-}
-
-bool Modules::addFromScript(const QString &File, bool AddComponent, const QString &Lib)
-{
-    QString file = File;
-    return Add(file, AddComponent, Lib);
 }
 
 bool Modules::Add(QString &File, bool AddComponent, const QString &Lib)

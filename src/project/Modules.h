@@ -42,7 +42,6 @@ public:
 private:
     int position(const automation::Variant &keyOrPosition) const;
     automation::Ref<Module> addNewModule(const QString &key, const QString &Lib);
-    bool addFromScript(const QString &File, bool AddComponent, const QString &Lib);
     void notFound(const automation::Variant &argument) const;
 
     std::vector<automation::Ref<Module>> m_modules;

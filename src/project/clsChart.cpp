@@ -156,7 +156,11 @@ void clsChart::setDataRange(const QString &range)
         sheet.ObjSetSelection(id);
     } catch (...) {
     }
-    sheet.ObjSetChartRange(id, range);
+    // Without a chart on the sheet there is nothing to point at: ignored.
+    try {
+        sheet.ObjSetChartRange(id, range);
+    } catch (...) {
+    }
     // The cell cursor, not the chart, keeps the selection.
     try {
         sheet.SetActiveCell(sheet.Row(), sheet.Col());

@@ -123,8 +123,10 @@ Variant designSheetObject()
     return object(automation::makeRef<sheet::GridObject>(Globals::DesignPane().Grid()).get());
 }
 
+} // namespace
+
 // The form designer, its members in their dispatch order.
-Variant formEditorObject()
+Variant ScriptObjects::formEditorObject()
 {
     auto call = [](void (DesignView::*member)()) {
         return [member](Args) {
@@ -149,6 +151,8 @@ Variant formEditorObject()
          {QStringLiteral("SetAddIns"), [](Args) { return Variant(int16_t(Globals::DesignPane().SetAddIns())); }}});
 }
 
+namespace {
+
 Variant sqlEditorObject()
 {
     return object(automation::makeRef<ScriptSQLEditor>().get());
@@ -162,12 +166,14 @@ Variant progressBarObject()
                          ProgressBar().Show(a.empty() ? QStringLiteral("Progress...") : text(a, 0));
                          return Variant();
                      }},
+                    {QStringLiteral("Hide"), [](Args) { ProgressBar().Hide(); return Variant(); }},
                     {QStringLiteral("value"), [](Args) { return Variant(int16_t(ProgressBar().value())); },
                      [](const Variant &v) {
                          qint16 n = v.toInteger();
                          ProgressBar().setValue(n);
                      }},
-                    {QStringLiteral("Hide"), [](Args) { ProgressBar().Hide(); return Variant(); }}});
+                    {QStringLiteral("text"), [](Args) { return Variant(ProgressBar().text()); },
+                     [](const Variant &v) { ProgressBar().setText(v.toString()); }}});
 }
 
 std::optional<Variant> always(Variant v)
@@ -252,7 +258,7 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("Sys"), [] { return always(object(Globals::SysRef().get())); }},
         {QStringLiteral("IniFile"), [] { return always(iniFileObject()); }},
         {QStringLiteral("ScriptEditor"), [] { return always(scriptEditorObject()); }},
-        {QStringLiteral("FormEditor"), [] { return always(formEditorObject()); }},
+        {QStringLiteral("FormEditor"), [] { return always(ScriptObjects::formEditorObject()); }},
         {QStringLiteral("SQLEditor"), [] { return always(sqlEditorObject()); }},
         {QStringLiteral("VMApplication"), [] { return always(Globals::Window().scriptObject()); }},
         {QStringLiteral("SQLBrowser"), [] { return always(object(Globals::SQLBrowserRef().get())); }},
@@ -267,7 +273,7 @@ std::vector<const automation::ClassInfo *> ScriptObjects::serviceClasses()
     // The members as the objects have them, read once from one object each.
     static const std::vector<automation::ClassInfo> infos = [] {
         std::vector<automation::ClassInfo> list;
-        for (Variant (*make)() : {&projectObject, &formEditorObject, &progressBarObject})
+        for (Variant (*make)() : {&projectObject, &ScriptObjects::formEditorObject, &progressBarObject})
             list.push_back(make().toObject()->classInfo());
         return list;
     }();

@@ -44,4 +44,7 @@ std::vector<const automation::ClassInfo *> serviceClasses();
 automation::Variant Reg();
 void releaseReg();
 
+// The form designer as scripts see it ("FormEditor", App.Tml).
+automation::Variant formEditorObject();
+
 } // namespace ScriptObjects

@@ -1,6 +1,7 @@
 #include "VbFormat.h"
 
 #include "automation/Conversion.h"
+#include "automation/Error.h"
 #include "automation/OleDate.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <optional>
 
 using automation::Variant;
 
@@ -20,7 +22,7 @@ bool isDatePicture(const QString &picture)
 {
     for (const QChar c : picture) {
         const QChar l = c.toLower();
-        if (l == u'd' || l == u'm' || l == u'y' || l == u'h' || l == u'n' || l == u's')
+        if (l == u'd' || l == u'm' || l == u'y' || l == u'h' || l == u'n' || l == u's' || l == u'w' || l == u'q')
             return true;
     }
     return false;
@@ -98,6 +100,14 @@ QString formatDate(const QDateTime &dt, const QString &p)
             if (twelveHour)
                 h = h % 12 == 0 ? 12 : h % 12;
             out += n == 1 ? QString::number(h) : two(h);
+        } else if (l == u'w' && n == 1) {
+            out += QString::number(d.dayOfWeek() % 7 + 1);   // Sunday is 1
+        } else if (l == u'w' && n == 2) {
+            // Weeks start on Sunday; week 1 holds 1 January.
+            const int firstWeekday = QDate(d.year(), 1, 1).dayOfWeek() % 7;
+            out += QString::number((d.dayOfYear() - 1 + firstWeekday) / 7 + 1);
+        } else if (l == u'q' && n == 1) {
+            out += QString::number((d.month() - 1) / 3 + 1);
         } else if (l == u'n') {
             out += n == 1 ? QString::number(t.minute()) : two(t.minute());
         } else if (l == u's') {
@@ -177,6 +187,56 @@ QString formatNumberSections(double value, const QString &picture)
     return value < 0 && showsDigits ? QStringLiteral("-") + text : text;
 }
 
+QString scientific(double value)
+{
+    QString text = QString::number(value, 'E', 2);   // 1.23E+03
+    text.replace(u'.', QLocale().decimalPoint());
+    return text;
+}
+
+// VB's named formats, matched whatever the case.
+std::optional<QString> namedFormat(const Variant &value, const QString &name)
+{
+    namespace conv = automation::conversion;
+    const QString key = name.toLower();
+    const QLocale locale;
+    const auto date = [&] { return value.toDate(); };
+    if (key == QLatin1String("general date"))
+        return conv::formatDate(date(), locale);
+    if (key == QLatin1String("long date"))
+        return conv::plainSpaces(locale.toString(date().date(), QLocale::LongFormat));
+    if (key == QLatin1String("medium date"))
+        return formatDate(date().toDateTime(), QStringLiteral("dd-mmm-yy"));
+    if (key == QLatin1String("short date"))
+        return conv::plainSpaces(locale.toString(date().date(), conv::shortDateFormat(locale)));
+    if (key == QLatin1String("long time"))
+        return conv::plainSpaces(locale.toString(date().time(), conv::longTimeFormat(locale)));
+    if (key == QLatin1String("medium time"))
+        return formatDate(date().toDateTime(), QStringLiteral("hh:mm AM/PM"));
+    if (key == QLatin1String("short time"))
+        return date().time().toString(QStringLiteral("HH:mm"));
+    const auto number = [&] { return value.toDouble(); };
+    if (key == QLatin1String("general number"))
+        return conv::formatDouble(number(), locale);
+    if (key == QLatin1String("currency"))
+        return conv::plainSpaces(locale.toCurrencyString(number(), QString(), 2));
+    if (key == QLatin1String("fixed"))
+        return formatNumberSections(number(), QStringLiteral("0.00"));
+    if (key == QLatin1String("standard"))
+        return formatNumberSections(number(), QStringLiteral("#,##0.00"));
+    if (key == QLatin1String("percent"))
+        return formatNumberSections(number(), QStringLiteral("0.00%"));
+    if (key == QLatin1String("scientific"))
+        return scientific(number());
+    const bool onOff[] = {key == QLatin1String("yes/no"), key == QLatin1String("true/false"),
+                          key == QLatin1String("on/off")};
+    static const char *const words[][2] = {{"No", "Yes"}, {"False", "True"}, {"Off", "On"}};
+    for (int i = 0; i < 3; ++i)
+        if (onOff[i])
+            return QString::fromLatin1(words[i][number() != 0]);
+    return std::nullopt;
+}
+
 } // namespace
 
 QString format(const Variant &value, const QString &picture)
@@ -185,6 +245,12 @@ QString format(const Variant &value, const QString &picture)
         return {};
     if (picture.isEmpty())
         return value.toString();
+    try {
+        if (std::optional<QString> named = namedFormat(value, picture))
+            return *named;
+    } catch (const automation::Error &) {
+        return value.toString();   // a text that is no date or number stays as it is
+    }
     if (value.type() == automation::VarType::Date)
         return formatDate(value.toDate().toDateTime(), picture);
     if (value.isNumeric() && !(value.type() == automation::VarType::String && isDatePicture(picture)))

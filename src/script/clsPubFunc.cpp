@@ -166,6 +166,11 @@ Variant clsPubFunc::Format(Variant &Expression, Variant &strFormat)
 
 Variant clsPubFunc::Ver()
 {
+    return versionText();
+}
+
+QString clsPubFunc::versionText()
+{
     const QStringList parts = QStringLiteral(VELMO_VERSION).split(QLatin1Char('.'));
     QStringList numbers;
     for (int i = 0; i < 3; ++i)
@@ -217,7 +222,7 @@ qint32 clsPubFunc::URL(const QString &CmdLine, qint32)
 Variant clsPubFunc::AppName()
 {
     auto setting = Globals::App().Settings()->Item(Variant(QStringLiteral("Name")));
-    return setting ? Variant(setting) : Variant();
+    return setting ? Variant(setting) : Variant::nothing();
 }
 
 qint32 clsPubFunc::Run(const QString &CmdLine, const QString &PrmLine, const QString &DirLine, qint32)

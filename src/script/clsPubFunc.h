@@ -23,6 +23,8 @@ public:
     // General services
     Variant Format(Variant &Expression, Variant &strFormat);
     Variant Ver();
+    // Ver's text: major.minor.revision of this build, without leading zeros.
+    static QString versionText();
     Variant Timer();
     void Status(Variant &strText);
     Variant SendString(Variant &str);

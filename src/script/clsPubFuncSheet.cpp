@@ -359,12 +359,11 @@ Variant clsPubFunc::Draw3DCell(bool TypeSel, const Variant &Grid, Variant &Range
 {
     sheet::F1Book *grid = nullptr;
     skipOnError([&] { grid = controlOf(Grid); });
-    if (!grid)
-        return {};
     const bool raised = isRaised(Type3d);
-    if (TypeSel) {
+    // Without a sheet the shading steps fail one by one; the undo step still runs.
+    if (grid && TypeSel) {
         skipOnError([&] { shadePieces(*this, *grid, Range.toString(), raised, Width, ForeColor, BackColor); });
-    } else {
+    } else if (grid) {
         skipOnError([&] {
             auto fields = currentForm()->Fields();
             const int count = fields->Count();
@@ -377,8 +376,8 @@ Variant clsPubFunc::Draw3DCell(bool TypeSel, const Variant &Grid, Variant &Range
     }
     skipOnError([&] {
         const auto back = colour(FormColor);
-        if (!back)
-            throw std::invalid_argument("missing colour");
+        if (!back || !grid)
+            throw std::invalid_argument("missing colour or sheet");
         grid->setBackColor(int(*back));
     });
     skipOnError([&] { Globals::ActiveForm().SnapSave(QStringLiteral("Cell3D Shading ") + Range.toString()); });

@@ -198,7 +198,8 @@ bool clsScript::LoadCode()
 
 bool clsScript::LoadCodeForm(const QString &FormID)
 {
-    auto form = Globals::App().Forms()->find(FormID);
+    // The collection's lookup says when no form has that key.
+    auto form = Globals::App().Forms()->Item(automation::Variant(FormID));
     if (!form)
         return false;
     if (!hasScript(form->Script))

@@ -7,6 +7,7 @@
 #include "ui/VbConstants.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -126,17 +127,32 @@ TEST_F(FormatControlsTest, ColourPickersFillAndColourTheSelection)
     EXPECT_EQ(captions(), (QStringList{"Set backcolor", "Set backcolor", "Set forecolor", "Set forecolor"}));
 }
 
-TEST_F(FormatControlsTest, AFailingHandlerIsToldAndTheWindowStays)
+TEST_F(FormatControlsTest, AColourPickWhoseSnapshotFailsGoesOnQuietly)
 {
     // No current form: the snapshot cannot be taken.
     Globals::App().Forms()->CurId = QStringLiteral("gone");
     velmotest::responder().expectColor(QColor(0, 0, 255));
     velmotest::responder().expectMsgBox(ui::vbOK); // the collection's own not-found message
-    velmotest::responder().expectMsgBox(ui::vbOK);
     window().VColorPickerFore->click();
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
-    EXPECT_EQ(velmotest::responder().prompts().last().title, "Velmora");
+    EXPECT_EQ(velmotest::responder().prompts().size(), 2) << "the colour and the collection's message only";
     EXPECT_EQ(design().FontColor(), 0xFF0000u) << "the colour was set before the failing step";
+}
+
+TEST_F(FormatControlsTest, SwitchingWindowsOrOpeningTheListIsNoLeaving)
+{
+    design().setFontSize(12);
+    window().show();
+    for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        sizeBox()->setEditText("abc");
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(sizeBox(), &out);
+        EXPECT_EQ(sizeBox()->currentText(), "abc") << reason;
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(sizeBox(), &out);
+    EXPECT_EQ(sizeBox()->currentText(), "12") << "leaving by the keyboard checks the box";
+    window().hide();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "designer/clsTemplate.h"
 #include "mainwindow/CodePaneMenus.h"
+#include "mainwindow/KeyedToolBar.h"
 #include "core/KeyedTree.h"
 
 #include "codeedit/EditorOptionsDialog.h"
@@ -81,6 +82,28 @@ TEST_F(CodePaneWindowTest, AFontChosenInTheOptionsDialogLandsInTheSettingsFile)
     control().ShowOptionsDialog();
     EXPECT_EQ(modMain::IniFile().value(QStringLiteral("EDITOR"), QStringLiteral("FONT_SIZE")), QStringLiteral("14"));
     EXPECT_TRUE(readFile(QStringLiteral("Velmo.ini")).contains("FONT_NAME=Courier New"));
+}
+
+// Coming from the designer, the code view prunes the toolbar's separators:
+// of the buttons shown, no two separators stand side by side.
+TEST_F(CodePaneWindowTest, TheCodeViewLeavesNoSeparatorsSideBySide)
+{
+    form(1)->Activate(false, true);
+    Globals::FormEditor().Activate();
+    editor().Activate(form(1)->Name(), 2, 1, 1);
+    KeyedToolBar &bar = KeyedToolBar::of(Globals::frmMain().tbToolBar);
+    QStringList shown;
+    bool afterSeparator = true;   // a separator first in line counts as doubled too
+    for (int i = 1; i <= bar.Count(); ++i) {
+        QAction *button = bar.button(i);
+        if (!button->isVisible())
+            continue;
+        const bool separator = KeyedToolBar::style(button) == KeyedToolBar::tbrSeparator;
+        EXPECT_FALSE(separator && afterSeparator) << "before " << KeyedToolBar::Key(button).toStdString() << " after "
+                                                  << shown.join(' ').toStdString();
+        afterSeparator = separator;
+        shown << KeyedToolBar::Key(button);
+    }
 }
 
 TEST_F(CodePaneWindowTest, ViewCodeReopensThePlaceLeftByViewObject)

@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 #include "../core/KeystashRegistration.h"
 
+#include "core/modMain.h"
 #include "editor/CodeTipText.h"
 #include "mainwindow/CodeCompletion.h"
 #include "script/TypeInfoReader.h"
@@ -121,6 +122,17 @@ TEST_F(CompletionCatalogueTest, LibrariesAreFoundByFileNameAndTypesWithoutCase)
     const automation::EnumInfo *first =
         reader.TypeLibInfoFromFile(QLatin1String(TypeInfoReader::ProgramFile))->enums().front();
     EXPECT_TRUE(constants.startsWith(QStringLiteral("Const ") + first->members().front().name)) << constants.left(80).toStdString();
+}
+
+TEST_F(CompletionCatalogueTest, ARunningPackageReadsNoCatalogue)
+{
+    Globals::releaseAll();
+    modMain::PackageMode = true;
+    control();
+    QString word = QStringLiteral("SYS");
+    editor().GetObj(word);
+    EXPECT_EQ(editor().objInfosLibrary(), nullptr) << "no library is read while a package runs";
+    modMain::PackageMode = false;
 }
 
 TEST_F(CompletionCatalogueTest, AnUnregisteredRegistryLibraryLeavesItsCatalogueEmpty)

@@ -2,6 +2,7 @@
 
 #include "core/AppSetting.h"
 #include "core/CodeEditor.h"
+#include "core/KeyedTree.h"
 #include "data/clsSQLEditor.h"
 #include "designer/RunMenus.h"
 #include "designer/clsDocument.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -148,6 +150,16 @@ TEST_F(FileMenuTest, EachViewShowsItsOwnFileItems)
             afterSeparator = entry->isSeparator();
         }
     }
+}
+
+TEST_F(FileMenuTest, LoadingSelectsTheStartFormsNodeByItsKey)
+{
+    QString file = opened(QStringLiteral("Start"), true);
+    ASSERT_TRUE(Globals::App().Save(false));
+    ASSERT_TRUE(Globals::App().Load(file, true));
+    QTreeWidget *tree = window().tvProject;
+    ASSERT_TRUE(KeyedTree::of(tree).find(QStringLiteral("Form2")));
+    EXPECT_EQ(tree->currentItem(), KeyedTree::of(tree).find(QStringLiteral("Form2")));
 }
 
 TEST_F(FileMenuTest, NewAndOpenAskForTheProjectsChangesFirst)

@@ -133,8 +133,8 @@ TEST_F(ProjectExplorerEventsTest, ModuleNodesOpenOnlyInTheCodeView)
 }
 
 // A script opened from the tree replaces the editor's document in place:
-// the tree keeps the design layout that Shift+F4 chose, which lists no
-// modules; the script layout does.
+// the tree keeps the design layout that Shift+F4 chose, which lists the
+// modules too while the editor is shown.
 TEST_F(ProjectExplorerEventsTest, OpeningAScriptKeepsTheTreesLayout)
 {
     auto modules = Globals::App().Modules();
@@ -148,12 +148,14 @@ TEST_F(ProjectExplorerEventsTest, OpeningAScriptKeepsTheTreesLayout)
     EXPECT_FALSE(listed("Form1.fldQty"));
 
     Globals::App().RefreshProjectExplorer(true);
-    EXPECT_FALSE(listed("Modules"));
+    EXPECT_TRUE(listed("modTools"));
     click(QStringLiteral("Form2"), QStringLiteral("Form"));
     EXPECT_EQ(editorText()->Text(), form(2)->Script);
     EXPECT_TRUE(Globals::ScriptEditor().Active());
     EXPECT_TRUE(listed("Form1.fldQty")) << "the design layout stays";
-    EXPECT_FALSE(listed("Modules"));
+    EXPECT_TRUE(listed("modTools"));
+    Globals::FormEditor().Activate();
+    EXPECT_FALSE(listed("Modules")) << "the designer lists no modules";
 }
 
 TEST_F(ProjectExplorerEventsTest, LabelsAreEditedOnlyInBreakModeAndAddTheWatch)

@@ -159,6 +159,21 @@ TEST_F(ProjectExplorerTest, EmptyProjectAndClashingKeys)
                                     {"A", "A.chk", "chk", "Obj", 141}}));
 }
 
+TEST_F(ProjectExplorerTest, FormsNamedLikeAFolderKeepTheFolderAndItsItemsOut)
+{
+    ExplorerModel m;
+    m.projectText = "P ()";
+    m.listModules = true;
+    m.forms = {{"Modules", "m.vmf", "m.vms", {}, {}, {}}, {"References", "r.vmf", "r.vms", {}, {}, {}}};
+    m.modules = {{"Tools", "tools.vmm", {"Sub Helper"}}};
+    m.references = {{"Base", "base.vml"}};
+    ProjectExplorer::build(tree, m);
+    EXPECT_EQ(nodes(), (QList<Node>{{"", "Project", "P ()", "Project", 138},
+                                    {"Project", "Forms", "Forms", "Forms", 92},
+                                    {"Forms", "Modules", "Modules (m.vmf)", "Form", 145},
+                                    {"Forms", "References", "References (r.vmf)", "Form", 145}}));
+}
+
 TEST_F(ProjectExplorerTest, AKeyTwiceKeepsItsFirstEntryWhereverItsTextSorts)
 {
     // The field comes first in the lists; the object's text sorts before it.

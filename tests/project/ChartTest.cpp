@@ -75,10 +75,17 @@ TEST_F(ChartTest, RangeSetsTheFirstChartsRangeOrRefusesAReversedOne)
     EXPECT_EQ(sheet->ObjChartRange(chart), QStringLiteral("DATA!$A$1:$B$10"));
 }
 
-TEST_F(ChartTest, GetIdWithoutAChartIsOne)
+TEST_F(ChartTest, WithoutAChartRangeAndLoadGoOnQuietly)
 {
     sheet->InitTable();
-    EXPECT_EQ(Globals::Chart().GetID(), 1);
+    clsChart &c = Globals::Chart();
+    EXPECT_EQ(c.GetID(), 1);
+    EXPECT_TRUE(c.Range(QStringLiteral("$A$1:$B$2")));
+    auto rs = query(3);
+    int32_t end = 0;
+    EXPECT_TRUE(c.FillData(*rs, 0, end));
+    EXPECT_EQ(sheet->TextSRC(6, 4, 1), QStringLiteral("3")) << "the data sheet is filled all the same";
+    EXPECT_EQ(velmotest::responder().prompts().size(), 0);
 }
 
 TEST_F(ChartTest, DataSheetFromAQueryOnSqlite)

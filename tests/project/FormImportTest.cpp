@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 
+#include "core/DesignView.h"
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "project/Components.h"
@@ -72,6 +73,16 @@ TEST_F(FormImportTest, AddOfAnXlsxMakesANewFormOfItsFirstSheet)
     EXPECT_FALSE(grid.Modified());
     EXPECT_EQ(imported->Settings()->text(QStringLiteral("Name")), imported->Name());
     EXPECT_EQ(ProgressBar().window() ? ProgressBar().window()->isVisible() : false, false);
+}
+
+TEST_F(FormImportTest, TheDesignSheetHidesItsTabsForTheImport)
+{
+    const QString file = makeWorkbook(QStringLiteral("tabs.xlsx"));
+    sheet::F1Book *design = Globals::DesignPane().Grid();
+    ASSERT_TRUE(design);
+    design->setSheetOption(109, 1);
+    ASSERT_TRUE(forms()->Add(file));
+    EXPECT_EQ(Globals::DesignPane().Grid()->SheetOption(109), 0);
 }
 
 TEST_F(FormImportTest, AnOldXlsGivesItsValues)

@@ -31,6 +31,18 @@ TEST_F(FormScriptTest, ScriptFileNamesFollowTheFormFile)
     EXPECT_EQ(Form::scriptFileFor(QStringLiteral("Form1")), QStringLiteral("Form1.vms"));
 }
 
+// Scripts passing "" get the name of the script file used back.
+TEST_F(FormScriptTest, ScriptsGetTheScriptFileNameBack)
+{
+    const Variant formObject(static_cast<automation::Object *>(form(1).get()));
+    for (const char16_t *member : {u"SaveScript", u"LoadScript"}) {
+        Variant file{QString()};
+        Variant argument = Variant::byRef(file);
+        EXPECT_TRUE(automation::dispatch::get(formObject, member, {&argument, 1}).toBool());
+        EXPECT_EQ(file.toString(), QStringLiteral("Form1.vms"));
+    }
+}
+
 TEST_F(FormScriptTest, MissingScriptFileIsCreatedAndNotRewrittenUnchanged)
 {
     auto f = form(1);

@@ -1,5 +1,8 @@
 #include "FormFixture.h"
 
+#include "core/ExplorerTrees.h"
+#include "core/KeyedTree.h"
+#include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "project/Components.h"
 #include "automation/Dispatch.h"
@@ -7,6 +10,7 @@
 #include "vbscript/ScriptControl.h"
 
 #include <QFile>
+#include <QTreeWidget>
 
 using automation::Variant;
 
@@ -109,6 +113,43 @@ TEST_F(FormsTest, SaveAllAndAsTemplates)
     EXPECT_TRUE(QFile::exists(path("T_Orders.vft")));
     EXPECT_TRUE(QFile::exists(path("T_Orders.vst")));
     EXPECT_EQ(form(2)->File(), "b.vmf");
+}
+
+TEST_F(FormsTest, ScriptsGetTheFileNameBackFromAdd)
+{
+    form(3)->setFile("c.vmf");
+    ASSERT_TRUE(form(3)->Save());
+    ASSERT_TRUE(forms()->Save(false, projectDir.path() + "/T_"));
+    forms()->Delete(Variant(int32_t(3)));
+    forms()->Delete(Variant("Orders"));
+    const Variant formsObject(static_cast<automation::Object *>(forms().get()));
+    auto add = [&](Variant &file) {
+        Variant argument = Variant::byRef(file);
+        return automation::dispatch::get(formsObject, u"Add", {&argument, 1}).toBool();
+    };
+
+    Variant chosen{QString()};
+    velmotest::responder().expectFile(ui::Prompt::Kind::OpenFile, path("c.vmf"));
+    ASSERT_TRUE(add(chosen));
+    EXPECT_EQ(chosen.toString(), path("c.vmf")) << "the file chosen in the dialog";
+    Variant templateFile(path("T_Orders.vft"));
+    ASSERT_TRUE(add(templateFile));
+    EXPECT_EQ(templateFile.toString(), "") << "a form made from a template is untitled";
+}
+
+TEST_F(FormsTest, SaveRebuildsTheExplorer)
+{
+    form(1)->setFile("a.vmf");
+    form(2)->setFile("b.vmf");
+    form(3)->setFile("c.vmf");
+    Globals::App().RefreshProjectExplorer(false);
+    QTreeWidget *tree = Globals::Trees().projectTree();
+    ASSERT_TRUE(KeyedTree::of(tree).find("Orders"));
+    tree->setHidden(false);
+    form(2)->setName("Invoices");
+    EXPECT_TRUE(forms()->Save());
+    EXPECT_TRUE(KeyedTree::of(tree).find("Invoices"));
+    EXPECT_FALSE(tree->isHidden());
 }
 
 TEST_F(FormsTest, AddRefusalsAndFailedLoad)

@@ -2,6 +2,9 @@
 
 #include "project/Modules.h"
 #include "project/Project.h"
+#include "sheet/F1Book.h"
+
+#include "automation/Dispatch.h"
 
 #include <QFileInfo>
 
@@ -48,6 +51,46 @@ TEST_F(ModulesTest, ScriptRoundTripThroughItsFile)
     module->Script.clear();
     EXPECT_TRUE(module->LoadScript());
     EXPECT_EQ(module->Script, "Sub B()\r\nEnd Sub\r\n");
+}
+
+// What a script passes by reference comes back as the file used or chosen.
+TEST_F(ModulesTest, ScriptsGetTheFileNamesBack)
+{
+    auto module = addModule(QStringLiteral("Tools.vmm"), "' tools\r\n");
+    const Variant moduleObject(static_cast<automation::Object *>(module.get()));
+    const Variant modulesObject(static_cast<automation::Object *>(modules().get()));
+    auto call = [](const Variant &target, const char16_t *member, Variant &file) {
+        Variant argument = Variant::byRef(file);
+        return automation::dispatch::get(target, member, {&argument, 1}).toBool();
+    };
+    for (const char16_t *member : {u"SaveScript", u"LoadScript"}) {
+        Variant file{QString()};
+        EXPECT_TRUE(call(moduleObject, member, file));
+        EXPECT_EQ(file.toString(), QStringLiteral("Tools.vmm"));
+    }
+    Variant saved{QString()};
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path(QStringLiteral("Kit.vmm")));
+    EXPECT_TRUE(call(moduleObject, u"SaveAs", saved));
+    EXPECT_EQ(saved.toString(), path(QStringLiteral("Kit.vmm")));
+
+    writeFile(QStringLiteral("Extra.vmm"), "' extra\r\n");
+    Variant added{QString()};
+    velmotest::responder().expectFile(ui::Prompt::Kind::OpenFile, path(QStringLiteral("Extra.vmm")));
+    EXPECT_TRUE(call(modulesObject, u"Add", added));
+    EXPECT_EQ(added.toString(), path(QStringLiteral("Extra.vmm")));
+}
+
+// A module written in the single-byte code page of its language keeps its
+// letters: what is not UTF-8 is read in the locale's code page.
+TEST_F(ModulesTest, AModuleInTheLocalesCodePageKeepsItsLetters)
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto module = addModule(QStringLiteral("Old.vmm"), "' \xCF\xF0\xE8\xE2\xE5\xF2\r\n");
+    QLocale::setDefault(QLocale::system());
+    EXPECT_EQ(module->Script, QStringLiteral("' Привет\r\n"));
+    module->ScriptModified = true;
+    EXPECT_TRUE(module->SaveScript());
+    EXPECT_EQ(QString::fromUtf8(readFile(QStringLiteral("Old.vmm"))), QStringLiteral("' Привет\r\n"));
 }
 
 // An emptied script is saved as one blank (an empty file reads as a missing
@@ -134,6 +177,30 @@ TEST_F(ModulesTest, DeleteRemovesTheRecordAndAddRefOfAMissingFileGivesTrue)
     EXPECT_TRUE(Globals::Project().AddRef(path(QStringLiteral("NoSuch.vml"))));
     EXPECT_EQ(registry.Count(), records - 1);
     EXPECT_FALSE(Globals::Project().RemoveRef(QStringLiteral("NoSuch.vml")));
+}
+
+TEST_F(ModulesTest, RegistryReportsAnEmptyObjIdAndWritesEveryCellItCan)
+{
+    Components &registry = Globals::ProjectComponents();
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Duplication ID component Blank\rComponent should be rebuild"));
+    Component *blank = registry.Add(QString(), QStringLiteral("b.vmm"), 2, false, QStringLiteral("Blank"));
+    EXPECT_TRUE(blank->ObjID.isEmpty());
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+
+    // One locked cell of the list refuses its write; the others are written all the same.
+    sheet::F1Book &grid = *Globals::App().Grid();
+    grid.setSheet(2);
+    grid.SetSelection(1, 1, 100, 7);
+    grid.SetProtection(false, false);
+    grid.SetSelection(2, 3, 2, 3);
+    grid.SetProtection(true, false);
+    grid.setEnableProtection(true);
+    registry.Update();
+    grid.setEnableProtection(false);
+    const int last = registry.Count() + 1;
+    EXPECT_EQ(grid.TextSRC(2, last, 6), QStringLiteral("Blank")) << "the cells after the refused one";
+    EXPECT_EQ(grid.TextSRC(2, last, 3), QStringLiteral("b.vmm"));
+    EXPECT_FALSE(registry.Modified);
 }
 
 TEST_F(ModulesTest, RegistryLookUpsDifferInLetterCase)

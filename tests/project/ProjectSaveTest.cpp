@@ -6,6 +6,9 @@
 #include "project/Components.h"
 #include "project/Module.h"
 #include "project/Modules.h"
+#include "project/SheetBlob.h"
+#include "script/clsPubFunc.h"
+#include "core/Settings.h"
 #include "editor/clsEditor.h"
 #include "mainwindow/frmMain.h"
 
@@ -61,6 +64,15 @@ TEST_F(ProjectSaveTest, SaveWritesTheProjectFileOnlyWhenNeeded)
     EXPECT_TRUE(Globals::App().Save(true));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Demo.vop"))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Form1.vof"))));
+    // The object file is the workbook's image and one zero byte after it.
+    QFile image(path(QStringLiteral("Demo.vop")));
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    const QByteArray bytes = image.readAll();
+    ASSERT_GE(bytes.size(), 5);
+    EXPECT_EQ(bytes.size(), qsizetype(SheetBlob::imageSize(bytes)) + 5);
+    EXPECT_EQ(bytes.back(), '\0');
+    // Packing stamps the version text scripts read from Sys.Ver.
+    EXPECT_EQ(Globals::App().Settings()->text(QStringLiteral("VerVM")), clsPubFunc::versionText());
     EXPECT_TRUE(status.contains(QStringLiteral("Save Project...")));
     EXPECT_EQ(status.last(), QString());
     modCommonFunctions::setStatusSink({});

@@ -70,6 +70,14 @@ TEST_F(RunTimeFormsTest, CancelledFormLoadLeavesTheFormUnbuiltUntilShown)
     EXPECT_EQ(log(), QStringLiteral("1.Hide;2.Load;1.Hide;2.Build;"));
 }
 
+TEST_F(RunTimeFormsTest, ItemSaysSoWhenTheLoadOnDemandFails)
+{
+    addProjectForm(QStringLiteral("Orders"), QStringLiteral("Function Form_Load()\r\n Form_Load = True\r\nEnd Function\r\n"));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Form 'Orders' not found"));
+    EXPECT_FALSE(forms()->Item(Variant(QStringLiteral("Orders"))));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+}
+
 TEST_F(RunTimeFormsTest, ShowRefusesKeysAndPositionsWithoutHiding)
 {
     EXPECT_FALSE(forms()->Show(Variant(forms()->CurId)));

@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <map>
+
 using automation::Variant;
 
 namespace {
@@ -301,9 +303,37 @@ TEST_F(KeystashComponent, TheTypeLibraryDescribesTheClassesInterfacesAndConstant
         EXPECT_EQ(cls->creatable, expected.clsid == CLSID_RegistryKey);
         EXPECT_EQ(cls->defaultInterface, expected.name);
     }
-    EXPECT_EQ(lib->findClass("RegistryValue")->helpString, " Параметр ключа системного реестра Windows");
-    EXPECT_EQ(lib->findInterface("_RegistryKey")->members[3].helpString,
-              "Возвращает/Устанавливает значение параметра \"По умолчанию\" ключа системного реестра Windows");
+    // Every help string, by help context: one table, so that a slip in any one shows.
+    const std::map<int, QString> helpTexts = {
+        {1, "Возвращает/Устанавливает имя ключа системного реестра Windows (по умолчанию)"},
+        {2, "Возвращает/Устанавливает корневой ключ для ключа системного реестра Windows"},
+        {3, "Возврашает результат обращения к ключу системного реестра Windows"},
+        {4, "Возвращает/Устанавливает значение параметра \"По умолчанию\" ключа системного реестра Windows"},
+        {5, "Возвращает псевдоколлекцию подключей ключа системного реестра Windows"},
+        {6, "Возвращает псевдоколлекцию параметров ключа системного реестра Windows"},
+        {7, "Возвращает подключ по его индексу или имени в ключе системного реестра Windows"},
+        {8, "Создает и возвращает подключ в ключе системного реестра Windows"},
+        {9, "Удаляет подключ по его имени или индексу в ключе системного реестра Windows"},
+        {10, "Возвращает количество подключей в ключе системного реестра Windows"},
+        {11, "Возвращает указанный параметр по его индексу или имени в ключе системного реестра Windows"},
+        {12, "Создает и возвращает параметр в ключе системного реестра Windows"},
+        {13, "Удаляет параметр по его индексу или имени в ключе системного реестра Windows"},
+        {14, "Возвращает количество параметров в ключе системного реестра Windows"},
+        {15, "Возвращает имя параметра в ключе системного реестра Windows"},
+        {16, "Возвращает/Устанавливает значение параметра в ключе системного реестра Windows"},
+        {17, "Возвращает тип значения параметра в ключе системного реестра Windows"},
+        {18, "Возвращает индекс параметра в ключе системного реестра Windows"},
+        {100, "Ключ системного реестра Windows"},
+        {101, "Псевдоколлекция подключей ключа системного реестра Windows"},
+        {102, "Псевдоколлекция параметров ключа системного реестра Windows"},
+        {103, " Параметр ключа системного реестра Windows"},
+    };
+    for (const Interface &expected : interfaces) {
+        const com::TypeLibClass *cls = lib->findClass(expected.clsName);
+        EXPECT_EQ(cls->helpString, helpTexts.at(cls->helpContext)) << expected.clsName;
+        for (const com::TypeLibMember &m : lib->findInterface(expected.name)->members)
+            EXPECT_EQ(m.helpString, helpTexts.at(m.helpContext)) << expected.name << "." << m.name.toStdString();
+    }
 
     // As the code editor and the script host see it: the enumerations become constants.
     const std::shared_ptr<const com::ComponentTypes> types = com::ComponentTypes::fromFile(KEYSTASH_LIBRARY);

@@ -1,6 +1,10 @@
 #include "ScriptHostFixture.h"
 
 #include "core/AppSettings.h"
+#include "core/DesignView.h"
+#include "core/clsProgress.h"
+#include "core/frmProgress.h"
+#include "script/ScriptObjects.h"
 #include "core/Setting.h"
 #include "mainwindow/frmMain.h"
 #include "project/clsChart.h"
@@ -126,6 +130,10 @@ TEST_F(ScriptHostFixture, BlankFormScriptsGetNoModule)
     form->Script = QStringLiteral("\r\n");
     EXPECT_TRUE(host().LoadCodeForm(form->ID));
     EXPECT_TRUE(host().engine().hasModule(form->ID));
+
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Form _GONE00001 not found"));
+    EXPECT_FALSE(host().LoadCodeForm(QStringLiteral("_GONE00001")));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }
 
 TEST_F(ScriptHostFixture, ModuleStartsFollowTheStoredTexts)
@@ -181,6 +189,33 @@ TEST_F(ScriptHostFixture, ServiceObjectsAnswerScripts)
     EXPECT_THROW(host().engine().executeStatement(QStringLiteral("Popup.Active = True")), automation::Error);
 }
 
+// Members scripts read and set on the program's objects.
+TEST_F(ScriptHostFixture, ObjectsOfferTheirWholeInterface)
+{
+    ASSERT_TRUE(start());
+    auto run = [](const QString &statement) { host().engine().executeStatement(statement); };
+    EXPECT_EQ(global(QStringLiteral("TypeName(App.Tml)")).toString(), QStringLiteral("clsTemplate"));
+    EXPECT_EQ(global(QStringLiteral("App.Tml.Active")).toBool(), Globals::DesignPane().Active());
+    EXPECT_EQ(global(QStringLiteral("TypeName(Forms(1).Grid)")).toString(), QStringLiteral("F1Book"));
+    EXPECT_EQ(global(QStringLiteral("Forms(1).Grid.Sheet")).toLong(), firstForm()->Grid()->Sheet());
+    run(QStringLiteral("ProgressBar.text = \"Step two\""));
+    EXPECT_EQ(global(QStringLiteral("ProgressBar.text")).toString(), QStringLiteral("Step two"));
+    ProgressBar().Hide();
+    QStringList progressMembers;
+    for (const automation::ClassInfo *info : ScriptObjects::serviceClasses())
+        if (info->name() == QLatin1String("clsProgress"))
+            for (const automation::MemberInfo &m : info->members())
+                if (!progressMembers.contains(m.name))
+                    progressMembers << m.name;
+    EXPECT_EQ(progressMembers, (QStringList{"Show", "Hide", "value", "text"}));
+    for (const char *member : {"View", "Fields", "Objs", "Settings"}) {
+        run(QStringLiteral("Set Kept = ActiveForm.%1 : Set ActiveForm.%1 = Kept").arg(QLatin1String(member)));
+        EXPECT_TRUE(global(QStringLiteral("ActiveForm.%1 Is Kept").arg(QLatin1String(member))).toBool()) << member;
+    }
+    run(QStringLiteral("Set Kept = ActiveForm.Objs : Set ActiveForm.Objs = Nothing"));
+    EXPECT_FALSE(global(QStringLiteral("ActiveForm.Objs Is Kept")).toBool()) << "a fresh set after Nothing";
+}
+
 TEST_F(ScriptHostFixture, ScriptsReachSys)
 {
     ASSERT_TRUE(start());
@@ -190,6 +225,11 @@ TEST_F(ScriptHostFixture, ScriptsReachSys)
     host().engine().executeStatement(QStringLiteral("Sys.MousePointer = vmHourglass"));
     EXPECT_EQ(global(QStringLiteral("Sys.MousePointer")).toLong(), 11);
     host().engine().executeStatement(QStringLiteral("Sys.MousePointer = vmNormal"));
+    // AppName is the setting itself; without it, after the store's message, Nothing.
+    EXPECT_EQ(global(QStringLiteral("Sys.AppName")).toString(), Globals::App().Settings()->text(QStringLiteral("Name")));
+    Globals::App().Settings()->Delete(Variant(QStringLiteral("Name")));
+    velmotest::responder().expectMsgBox(ui::vbOK);
+    EXPECT_TRUE(global(QStringLiteral("Sys.AppName Is Nothing")).toBool());
 }
 
 TEST_F(ScriptHostFixture, ChartAndCalendarAreTheProgramsOwnObjects)
@@ -262,4 +302,9 @@ TEST_F(ScriptHostFixture, VMApplicationIsTheMainWindow)
     EXPECT_EQ(global(QStringLiteral("TypeName(VMApplication.ctrTemplate)")).toString(), QStringLiteral("F1Book"));
     EXPECT_TRUE(global(QStringLiteral("IsObject(VMApplication.ctrZip)")).toBool());
     EXPECT_FALSE(global(QStringLiteral("VMApplication.StartEdit")).toBool());
+    // The layout members give the value they used back in their argument.
+    host().engine().executeStatement(
+        QStringLiteral("X = -5 : VMApplication.SizeControls X : Y = -5 : VMApplication.SizeControls2 Y, False"));
+    EXPECT_NE(global(QStringLiteral("X")).toDouble(), -5);
+    EXPECT_NE(global(QStringLiteral("Y")).toDouble(), -5);
 }

@@ -61,6 +61,22 @@ TEST(SysGeneral, FormatPicturesAndUsDates)
         {0.256, "0.0%", "25.6%"},
         {-3, "0;(0)", "(3)"},
         {7, "000", "007"},
+        // 31 Dec 2000 is a Sunday in week 54 (1 Jan 2000 was a Saturday, alone in week 1).
+        {newYearsEve, "w ww q", "1 54 4"},
+        {Variant(automation::OleDate::fromParts(2001, 1, 6, 0, 0, 0)), "w ww q", "7 1 1"},
+        {Variant(automation::OleDate::fromParts(2001, 1, 7, 0, 0, 0)), "ww", "2"},
+        {newYearsEve, "Medium Date", "31-Dec-00"},
+        {newYearsEve, "SHORT TIME", "14:05"},
+        {newYearsEve, "Medium Time", "02:05 PM"},
+        {1234.5, "General Number", "1234.5"},
+        {1234.5, "Fixed", "1234.50"},
+        {1234.5, "Standard", "1,234.50"},
+        {0.256, "Percent", "25.60%"},
+        {1234.5, "Scientific", "1.23E+03"},
+        {0, "Yes/No", "No"},
+        {-1, "True/False", "True"},
+        {2, "on/off", "On"},
+        {"abc", "Fixed", "abc"},
     };
     QLocale::setDefault(QLocale::c());
     for (const Case &c : cases)

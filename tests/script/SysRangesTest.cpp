@@ -166,4 +166,8 @@ TEST_F(SysSheetTest, ShadingEveryFieldOfTheForm)
 
     call("Draw3DCell", {true, gridObject, "B2:D4,F6"});
     EXPECT_EQ(f->GetSnapNameUndo(), "Cell3D Shading B2:D4,F6");
+
+    // Something that is no sheet: nothing is shaded, the undo step is still taken.
+    call("Draw3DCell", {true, Variant(QStringLiteral("no sheet")), "C3"});
+    EXPECT_EQ(f->GetSnapNameUndo(), "Cell3D Shading C3");
 }

@@ -1,6 +1,6 @@
 #include "AnsiText.h"
 
-#include <QStringDecoder>
+#include "fileio/TextDecoding.h"
 
 namespace dao::isam::AnsiText {
 
@@ -47,14 +47,9 @@ QByteArray encode(const QString &text)
 
 QString decodeGuessing(const QByteArray &bytes)
 {
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    return decode(data);
+    if (std::optional<QString> text = fileio::TextDecoding::utf8(bytes))
+        return *text;
+    return decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
 }
 
 } // namespace dao::isam::AnsiText

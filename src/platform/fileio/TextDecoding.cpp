@@ -1,0 +1,65 @@
+#include "TextDecoding.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace fileio::TextDecoding {
+
+namespace {
+bool among(QLocale::Language language, std::initializer_list<QLocale::Language> languages)
+{
+    return std::find(languages.begin(), languages.end(), language) != languages.end();
+}
+} // namespace
+
+int ansiCodePage(const QLocale &locale)
+{
+    using L = QLocale;
+    switch (locale.script()) {
+    case L::CyrillicScript: return 1251;
+    case L::GreekScript: return 1253;
+    case L::HebrewScript: return 1255;
+    case L::ArabicScript: return 1256;
+    case L::ThaiScript: return 874;
+    default: break;
+    }
+    const L::Language language = locale.language();
+    if (among(language, {L::Russian, L::Ukrainian, L::Belarusian, L::Bulgarian, L::Macedonian, L::Kazakh, L::Kyrgyz,
+                         L::Tatar, L::Mongolian, L::Bashkir, L::Tajik}))
+        return 1251;
+    if (among(language, {L::Polish, L::Czech, L::Slovak, L::Hungarian, L::Slovenian, L::Croatian, L::Romanian,
+                         L::Albanian, L::Bosnian, L::Serbian}))
+        return 1250;
+    if (among(language, {L::Turkish, L::Azerbaijani, L::Uzbek}))
+        return 1254;
+    if (among(language, {L::Estonian, L::Latvian, L::Lithuanian}))
+        return 1257;
+    if (language == L::Vietnamese)
+        return 1258;
+    return 1252;
+}
+
+std::optional<QString> utf8(const QByteArray &bytes)
+{
+    const QByteArray data = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(data);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString decode(const QByteArray &bytes, const QLocale &locale)
+{
+    if (std::optional<QString> text = utf8(bytes))
+        return *text;
+    const QByteArray data = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const QByteArray name = "windows-" + QByteArray::number(ansiCodePage(locale));
+    QStringDecoder ansi(name.constData(), QStringDecoder::Flag::Stateless);
+    // A Qt without the code page still keeps every byte: as Latin-1.
+    return ansi.isValid() ? QString(ansi.decode(data)) : QString::fromLatin1(data);
+}
+
+} // namespace fileio::TextDecoding
