@@ -22,7 +22,7 @@ done
 BUILD_DIR=${VELMO_BUILD_DIR:-build}
 ./tools/build.sh >/dev/null
 # Benchmarks that take sizes (bench::sizes): --full gives them the full pair.
-sized=" bench_report bench_sql_editor "
+sized=" bench_report bench_sql_editor bench_package_start "
 
 logs="$BUILD_DIR/bench/logs"
 mkdir -p "$logs"

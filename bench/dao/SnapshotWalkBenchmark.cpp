@@ -7,6 +7,9 @@
 // says only how many new pages were touched, which depends on what earlier
 // rounds left for the heap to reuse.
 // Goals: time at most 1.2 of the loop's, memory at most 1.5 of the vector's.
+// After the snapshot is closed, the resident memory comes back to within 10 %
+// of what it was before the snapshot was opened (heap pages given back, not
+// only counted free).
 #include "../BenchSupport.h"
 #include "dao/DBEngine.h"
 #include "dao/Database.h"
@@ -72,6 +75,8 @@ struct Result {
     double daoMs = 1e300;
     long baselineBytes = 0;
     long daoBytes = 0;
+    double residentBeforeMb = 0;
+    double residentAfterMb = 0;
 };
 
 // The plain loop, on a connection of the same driver and connect string.
@@ -143,11 +148,17 @@ Result measure(const QString &driver, const QString &qtName, const QString &daoN
         r.baselineBytes = heapBytes() - before;
     }
     {
+        // Pages earlier rounds left free are given back first, so what stays
+        // after the close is the snapshot's own.
+        ::malloc_trim(0);
+        r.residentBeforeMb = bench::residentMegabytes();
         std::shared_ptr<dao::Recordset> open;
         const long before = heapBytes();
         daoWalk(db, &open);
         r.daoBytes = heapBytes() - before;
         open->close();
+        open.reset();
+        r.residentAfterMb = bench::residentMegabytes();
     }
     db->close();
     return r;
@@ -162,6 +173,10 @@ bool report(const char *what, const Result &r)
     const QByteArray held = QByteArray(what) + ": open snapshot's memory";
     bool ok = bench::result(walk.constData(), "QSqlQuery loop", r.daoMs / r.baselineMs, 1.2);
     ok &= bench::result(held.constData(), "vector<QVariant>", double(r.daoBytes) / double(r.baselineBytes), 1.5);
+    std::printf("%-14s resident before the open %6.1f MB, after the close %6.1f MB\n", what, r.residentBeforeMb,
+                r.residentAfterMb);
+    const QByteArray after = QByteArray(what) + ": resident memory after the close";
+    ok &= bench::result(after.constData(), "before the open", r.residentAfterMb / r.residentBeforeMb, 1.1);
     return ok;
 }
 

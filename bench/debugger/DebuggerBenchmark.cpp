@@ -85,11 +85,11 @@ double runProgram(const QString &text, bool debugged)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::prepareOffscreenRun();
+    // The settings, program folder and registry of the run's own: the user's
+    // are never written.
+    const bench::PrivateHome home;
     QApplication app(argc, argv);
-#ifndef NDEBUG
-    std::printf("note: built without optimisation; times are not representative\n");
-#endif
     bool ok = true;
     for (const char *name : {"numeric_loop", "fibonacci", "string_building", "array_sum", "string_functions"}) {
         const QString text = readProgram(QString::fromLatin1(name) + QStringLiteral(".vbs"));

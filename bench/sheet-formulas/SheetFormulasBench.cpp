@@ -6,10 +6,12 @@
 //     arrays holding the same values, and reading and writing the same cells
 //     of the sheet's own cell store (so the ratio shows the engine's own cost);
 //  3. the cost of that change per formula it evaluates against a full
-//     Recalc's per formula (the change repeated, as when an input cell is
-//     typed over; a cell's first change is printed beside it).
-// Goals: Recalc at most 20x the arrays; a change no dearer per formula than
-// a full Recalc.
+//     Recalc's per formula: a cell's first change (what a user typing into
+//     a new cell meets: the change walks the calculation order) and the
+//     same change repeated (as when an input cell is typed over again; it
+//     runs the plan the first change kept).
+// Goals: Recalc at most 20x the arrays; a change, first or repeated, no
+// dearer per formula than a full Recalc.
 
 #include "../BenchSupport.h"
 #include "sheet/F1Book.h"
@@ -92,7 +94,7 @@ int main(int argc, char **argv)
     }
     grid.setNumberRC(mid, 2, 1000);
     // Those repeat one change, which runs the plan its first time kept; a
-    // cell changed for the first time walks the order (shown, not a goal).
+    // cell changed for the first time walks the order.
     double firstChange = 1e300;
     for (int i = 1; i <= kRepeats; ++i) {
         const double t = bestSeconds([&] { grid.setNumberRC(mid - i, 2, 1000); }, 1);
@@ -138,7 +140,9 @@ int main(int argc, char **argv)
                 arrays, store, recalc / store);
     std::printf("results equal: %s\n", same ? "yes" : "NO");
     bool ok = bench::result("full Recalc of 100 000 formulas", "compiled C++ over plain arrays", recalc / arrays, 20);
-    ok &= bench::result("one change, per formula evaluated", "a full Recalc, per formula",
+    ok &= bench::result("a cell's first change, per formula evaluated", "a full Recalc, per formula",
+                        firstChange / (recalcBeside / double(fullCount)), 1);
+    ok &= bench::result("the same change repeated, per formula evaluated", "a full Recalc, per formula",
                         (changeB / double(afterB)) / (recalcBeside / double(fullCount)), 1);
     ok &= bench::result("formulas a change evaluates, beyond its dependants", "none",
                         double(std::abs(afterA - 1) + std::abs(afterB - expectedB)), 0);

@@ -2,7 +2,12 @@
 // cells, and scrolls it a page at a time, side by side with a QTableView over
 // a QStandardItemModel holding the same cells with the same fonts, colours and
 // alignment; prints the time ratios and the growth of resident memory over the
-// scrolling. Goal: each at most half the QTableView's time. Runs offscreen.
+// scrolling; and paints the viewport after its cells' values changed (no
+// text laid out before can be reused), side by side the same way. Goal: each
+// at most half the QTableView's time. Then zooms the sheet out to 10 % and
+// back: the heap's bytes in use after return to within 5 MB of before the zoom
+// (the kept text layouts shrink back; the heap's own count, since freed pages
+// may stay resident for reuse). Runs offscreen.
 
 #include "../BenchSupport.h"
 #include "sheet/F1Book.h"
@@ -17,9 +22,11 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -164,13 +171,52 @@ int main(int argc, char **argv)
     }
     const double sheetScroll = bench::median(sheetFrames), tableScroll = bench::median(tableFrames);
 
+    // Changing contents: before each frame, every shown cell gets a value
+    // neither view has drawn yet (untimed), then both paint.
+    control.verticalScrollBar()->setValue(control.verticalScrollBar()->minimum());
+    table.verticalScrollBar()->setValue(table.verticalScrollBar()->minimum());
+    const int shownRows = std::min(kRows, screen.height() / std::max(1, control.cellRect(1, 1).height()) + 2);
+    sheetFrames.clear();
+    tableFrames.clear();
+    for (int i = 0; i < kRounds; ++i) {
+        for (int r = 1; r <= shownRows; ++r)
+            for (int c = 1; c <= kCols; ++c) {
+                const QString text = QStringLiteral("New %1/%2/%3").arg(i).arg(r).arg(c);
+                book.setTextRC(r, c, text);
+                model.item(r - 1, c - 1)->setText(text);
+            }
+        sheetFrames.push_back(seconds([&] { paint(control.viewport()); }));
+        tableFrames.push_back(seconds([&] { paint(table.viewport()); }));
+    }
+    const double sheetChanged = bench::median(sheetFrames), tableChanged = bench::median(tableFrames);
+
+    // Zoomed out, a paint shows ten times the cells in each direction; back
+    // at 100 %, the layouts kept for that view are given up again.
+    paint(control.viewport());
+    const long beforeZoom = long(mallinfo2().uordblks + mallinfo2().hblkhd);
+    for (int zoom : {10, 100}) {
+        book.setViewScale(zoom);
+        QApplication::processEvents();
+        for (int frame = 0; frame < 3; ++frame)
+            paint(control.viewport());
+    }
+    const long afterZoom = long(mallinfo2().uordblks + mallinfo2().hblkhd);
+
     std::printf("cells: %d (%d rows x %d columns), viewport %dx%d, top row after scrolling: %d\n", kRows * kCols,
                 kRows, kCols, screen.width(), screen.height(), book.TopRow());
     std::printf("paint  : sheet %.3f ms, QTableView %.3f ms (median frames)\n", sheetPaint * 1000, tablePaint * 1000);
     std::printf("scroll : sheet %.3f ms, QTableView %.3f ms per page (median)\n", sheetScroll * 1000,
                 tableScroll * 1000);
     std::printf("resident memory growth over %d page scrolls: %ld bytes\n", kRounds * 5, growth);
+    std::printf("changed: sheet %.3f ms, QTableView %.3f ms per frame (median)\n", sheetChanged * 1000,
+                tableChanged * 1000);
+    std::printf("heap in use before zooming to 10 %% and back %.1f MB, after %.1f MB\n", beforeZoom / 1048576.0,
+                afterZoom / 1048576.0);
     bool ok = bench::result("paint a 1920x1080 viewport", "QTableView, same cells", sheetPaint / tablePaint, 0.5);
     ok &= bench::result("scroll a page and paint", "QTableView, same cells", sheetScroll / tableScroll, 0.5);
+    ok &= bench::result("paint after the shown cells changed", "QTableView, same cells", sheetChanged / tableChanged,
+                        0.5);
+    ok &= bench::result("heap growth after zooming to 10 % and back", "a memory limit",
+                        double(afterZoom - beforeZoom) / 1048576.0, 5, " MB");
     return ok ? 0 : 1;
 }

@@ -5,6 +5,9 @@
 //     same (row, column, value) triples through a plain QDataStream;
 //  3. growth of resident memory per numeric cell with one shared format.
 // Goals: ratios at most 3, at most 48 bytes per cell.
+// Each pair of 1. and 2. runs once untimed (so both sides meet a heap that
+// already has its pages: a new page costs far more on some machines than
+// the work itself), then alternating rounds; the medians are compared.
 
 #include "../BenchSupport.h"
 #include "sheet/F1Book.h"
@@ -21,6 +24,7 @@
 #include <memory>
 #include <fstream>
 #include <unordered_map>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -80,7 +84,7 @@ int main(int argc, char **argv)
     dense.reset();
 
     // 1. Cell access.
-    const double mapTime = seconds([&] {
+    const auto mapWork = [&] {
         std::unordered_map<uint64_t, double> map;
         for (int i = 0; i < kCells; ++i)
             map[uint64_t(rowOf(i)) << 32 | uint64_t(colOf(i))] = i;
@@ -88,8 +92,8 @@ int main(int argc, char **argv)
         for (int i = 0; i < kCells; ++i)
             sum += map[uint64_t(rowOf(i)) << 32 | uint64_t(colOf(i))];
         sink = sum;
-    });
-    const double sheetTime = seconds([&] {
+    };
+    const auto sheetWork = [&] {
         sheet::F1Book grid;
         for (int i = 0; i < kCells; ++i)
             grid.setNumberRC(rowOf(i), colOf(i), i);
@@ -97,13 +101,13 @@ int main(int argc, char **argv)
         for (int i = 0; i < kCells; ++i)
             sum += grid.NumberRC(rowOf(i), colOf(i));
         sink = sum;
-    });
+    };
 
     // 2. Files.
     QTemporaryDir dir;
     const QString plainPath = dir.filePath("plain.bin");
     const QString nativePath = dir.filePath("native.vmf");
-    const double streamTime = seconds([&] {
+    const auto streamWork = [&] {
         {
             QSaveFile file(plainPath);
             file.open(QIODevice::WriteOnly);
@@ -126,16 +130,31 @@ int main(int argc, char **argv)
             sum += v;
         }
         sink = sum;
-    });
+    };
     sheet::F1Book filled;
     for (int i = 0; i < kCells; ++i)
         filled.setNumberRC(rowOf(i), colOf(i), i);
-    const double nativeTime = seconds([&] {
+    const auto nativeWork = [&] {
         filled.Write(nativePath, 12);
         sheet::F1Book back;
         back.Read(nativePath, 12);
         sink = back.NumberRC(rowOf(kCells - 1), colOf(kCells - 1));
-    });
+    };
+
+    mapWork();
+    sheetWork();
+    streamWork();
+    nativeWork();
+    constexpr int kRounds = 5;
+    std::vector<double> maps, sheets, streams, natives;
+    for (int round = 0; round < kRounds; ++round) {
+        maps.push_back(seconds(mapWork));
+        sheets.push_back(seconds(sheetWork));
+        streams.push_back(seconds(streamWork));
+        natives.push_back(seconds(nativeWork));
+    }
+    const double mapTime = bench::median(maps), sheetTime = bench::median(sheets);
+    const double streamTime = bench::median(streams), nativeTime = bench::median(natives);
 
     std::printf("NumberRC set+get %d cells: %.3f s, unordered_map %.3f s\n", kCells, sheetTime, mapTime);
     std::printf("native file write+read: %.3f s, QDataStream triples %.3f s\n", nativeTime, streamTime);

@@ -5,62 +5,17 @@
 // Offscreen; exits non-zero when a bound is missed.
 // Run: bench/bench_startup
 
-#include "../BenchSupport.h"
+#include "../FirstPaint.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <cstdio>
 #include <vector>
 
 namespace {
 constexpr int kRounds = 15;
-
-// Milliseconds from starting the program to its marker line; -1 when it
-// never came.
-double timeToFirstPaint(const QString &program, const QStringList &args, const QProcessEnvironment &env)
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, args);
-    double ms = -1;
-    QByteArray out;
-    while (process.waitForReadyRead(20000)) {
-        out += process.readAllStandardOutput();
-        if (out.contains("first-paint")) {
-            ms = double(timer.nsecsElapsed()) / 1e6;
-            break;
-        }
-    }
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    if (ms < 0)
-        std::fprintf(stderr, "%s: no first paint\n%s\n", qPrintable(program),
-                     process.readAllStandardError().constData());
-    return ms;
-}
-
-int runHelper(const QString &program, const QStringList &args, const QProcessEnvironment &env)
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
+using bench::runHelper;
+using bench::timeToFirstPaint;
 } // namespace
 
 int main(int argc, char *argv[])
@@ -69,26 +24,10 @@ int main(int argc, char *argv[])
     bench::PrivateHome home;
     QCoreApplication app(argc, argv);
 
-    // The program folder's files, as an installation has them beside velmo.
-    const QDir programFolder(QStringLiteral(VELMO_PROGRAM_DIR));
-    for (const QString &file : programFolder.entryList(QDir::Files))
-        QFile::copy(programFolder.filePath(file), home.filePath(file));
-    QDir(home.path()).mkpath(QStringLiteral("runtime"));
-    QFile(home.filePath(QStringLiteral("runtime"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    // No print job may reach a real printer.
-    env.insert(QStringLiteral("CUPS_SERVER"), home.filePath(QStringLiteral("no-cups-here.sock")));
+    QProcessEnvironment env;
     const QString bin = QStringLiteral(VELMO_BIN_DIR);
-    if (runHelper(bin + QStringLiteral("/velmo-regsvr"), {QStringLiteral("-s"), QStringLiteral(KEYSTASH_LIBRARY)}, env)
-        != 0) {
-        std::fprintf(stderr, "Keystash could not be registered\n");
+    if (!bench::prepareProgramHome(home, QStringLiteral(VELMO_PROGRAM_DIR), bin, QStringLiteral(KEYSTASH_LIBRARY), &env))
         return 2;
-    }
     const QString demo = home.filePath(QStringLiteral("demo"));
     if (runHelper(bin + QStringLiteral("/velmo-make-demo"), {demo}, env) != 0) {
         std::fprintf(stderr, "the demo could not be made\n");

@@ -1,10 +1,11 @@
 // View.Fields.Refresh of ten fields of 50 000 x 2 record cells side by side,
 // filled from a 100 000-row, 10-column SQLite table, with the default options
-// (sizing included) and with values only, against a baseline in the same run:
-// reading the recordset raw once per field (10 x (100 000 MoveNext + Value))
-// plus setting the same 1 000 000 cells directly on the sheet. Targets: a
-// ratio of at most 2.0 (default) and 1.5 (values only). Also reports how much
-// the resident memory grew.
+// (sizing included) and with values only, against a baseline in the same run
+// doing the same work by hand: reading the recordset raw once per field
+// (10 x (100 000 MoveNext + Value)) and writing each value read, as a number,
+// into the same cell of the same grid. Alternating rounds, medians. Targets:
+// a ratio of at most 2.0 (default) and 1.5 (values only). Also reports how
+// much the resident memory grew in the first refresh.
 
 #include "../ProgramRun.h"
 #include "app/Wiring.h"
@@ -33,6 +34,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr int Rows = 100000;
@@ -95,36 +97,36 @@ int main(int argc, char **argv)
     auto rs = view->RS(0);
     sheet::F1Book &grid = *view->Grid();
 
-    const long before = residentBytes();
-    QElapsedTimer t;
-    t.start();
-    view->Fields->Refresh();
-    const double byDefault = t.nsecsElapsed() / 1e6;
-    t.restart();
-    view->Fields->Refresh(0, 0, QString(), 2);
-    const double valuesOnly = t.nsecsElapsed() / 1e6;
-    const long grown = residentBytes() - before;
-
-    t.restart();
-    for (int i = 0; i < Columns; ++i) {
-        auto column = rs->fields()->item(columnName(i));
-        rs->moveFirst();
-        for (; !rs->eof(); rs->moveNext())
-            (void)column->value();
-    }
-    sheet::F1Book direct;
-    for (int i = 0; i < Columns; ++i)
-        for (int c = 2 * i + 1; c <= 2 * i + 2; ++c)
+    // What the refresh does, by hand: each field's column read from the
+    // first record on, each value into the field's next cell, row by row.
+    const auto byHand = [&] {
+        for (int i = 0; i < Columns; ++i) {
+            auto column = rs->fields()->item(columnName(i));
+            rs->moveFirst();
             for (int r = 1; r <= FieldRows; ++r)
-                direct.setTextSRC(1, r, c, QString::number(r));
-    const double baseline = t.nsecsElapsed() / 1e6;
-    (void)grid;
+                for (int c = 2 * i + 1; c <= 2 * i + 2 && !rs->eof(); ++c, rs->moveNext())
+                    grid.setNumberRC(r, c, column->value().toDouble());
+        }
+    };
+
+    const long before = residentBytes();
+    long grown = 0;
+    std::vector<double> defaults, values, baselines;
+    for (int round = 0; round < 3; ++round) {
+        defaults.push_back(bench::millis([&] { view->Fields->Refresh(); }));
+        if (round == 0)
+            grown = residentBytes() - before;
+        values.push_back(bench::millis([&] { view->Fields->Refresh(0, 0, QString(), 2); }));
+        baselines.push_back(bench::millis(byHand));
+    }
+    const double byDefault = bench::median(defaults), valuesOnly = bench::median(values);
+    const double baseline = bench::median(baselines);
 
     std::printf("Fields.Refresh default: %.0f ms; values only: %.0f ms\n", byDefault, valuesOnly);
-    std::printf("baseline (raw reads + direct cells): %.0f ms; resident growth %.0f MB\n", baseline,
+    std::printf("baseline (raw reads + the same cells written by hand): %.0f ms; resident growth %.0f MB\n", baseline,
                 grown / 1048576.0);
-    bool ok = bench::result("Fields.Refresh, default", "raw reads + cells set directly", byDefault / baseline, 2);
-    ok &= bench::result("Fields.Refresh, values only", "raw reads + cells set directly", valuesOnly / baseline, 1.5);
+    bool ok = bench::result("Fields.Refresh, default", "raw reads + the same cells written by hand", byDefault / baseline, 2);
+    ok &= bench::result("Fields.Refresh, values only", "raw reads + the same cells written by hand", valuesOnly / baseline, 1.5);
     Globals::releaseAll();
     return ok ? 0 : 1;
 }

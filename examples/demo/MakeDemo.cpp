@@ -1462,8 +1462,15 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     wiring::install();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: velmo-make-demo <folder> | --version | --place-window\n");
+    static const char usage[] = "usage: velmo-make-demo <folder> | --version | --place-window | --help\n";
+    if (argc >= 2 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // An option it does not know is never taken for a folder's name.
+    const bool knownOption = argc >= 2 && (qstrcmp(argv[1], "--version") == 0 || qstrcmp(argv[1], "--place-window") == 0);
+    if (argc < 2 || (argv[1][0] == '-' && !knownOption) || argc > 2) {
+        std::fputs(usage, stderr);
         return 2;
     }
     if (qstrcmp(argv[1], "--version") == 0) {

@@ -130,12 +130,8 @@ Component *Components::Add(const QString &ObjID, const QString &File, qint16 Obj
 
 int Components::find(const QVariant &key) const
 {
-    if (key.typeId() == QMetaType::QString) {
-        for (int i = 0; i < Count(); ++i)
-            if (m_records[std::size_t(i)].key.compare(key.toString(), Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
+    if (key.typeId() == QMetaType::QString)
+        return positionOfKey(key.toString());
     bool ok = false;
     const int position = key.toInt(&ok) - 1;
     return ok && position >= 0 && position < Count() ? position : -1;
@@ -171,12 +167,50 @@ void Components::Delete(const QVariant &key)
         removeAt(position);
 }
 
+void Components::rebuildLookups() const
+{
+    m_positionByKey.clear();
+    m_positionByObjID.clear();
+    // The first record of a key or ObjID wins, as a walk from the start finds it.
+    for (int i = Count() - 1; i >= 0; --i) {
+        const Record &r = m_records[std::size_t(i)];
+        m_positionByKey.insert(r.key.toCaseFolded(), i);
+        m_positionByObjID.insert(r.component->ObjID, i);
+    }
+}
+
+int Components::positionOfKey(const QString &key) const
+{
+    const auto kept = m_positionByKey.constFind(key.toCaseFolded());
+    if (kept != m_positionByKey.cend() && *kept < Count()
+        && m_records[std::size_t(*kept)].key.compare(key, Qt::CaseInsensitive) == 0)
+        return *kept;
+    for (int i = 0; i < Count(); ++i)
+        if (m_records[std::size_t(i)].key.compare(key, Qt::CaseInsensitive) == 0) {
+            rebuildLookups();
+            return i;
+        }
+    return -1;
+}
+
+int Components::positionOfObjID(const QString &ObjID) const
+{
+    // Many records may lack an ObjID: the first of them is found by a walk.
+    const auto kept = ObjID.isEmpty() ? m_positionByObjID.cend() : m_positionByObjID.constFind(ObjID);
+    if (kept != m_positionByObjID.cend() && *kept < Count() && m_records[std::size_t(*kept)].component->ObjID == ObjID)
+        return *kept;
+    for (int i = 0; i < Count(); ++i)
+        if (m_records[std::size_t(i)].component->ObjID == ObjID) {
+            rebuildLookups();
+            return i;
+        }
+    return -1;
+}
+
 QString Components::IDbyObjID(const QString &ObjID) const
 {
-    for (const Record &r : m_records)
-        if (r.component->ObjID == ObjID)
-            return r.key;
-    return {};
+    const int position = positionOfObjID(ObjID);
+    return position < 0 ? QString() : m_records[std::size_t(position)].key;
 }
 
 QString Components::IDbyObjName(const QString &name) const

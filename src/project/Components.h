@@ -2,6 +2,7 @@
 
 #include "Component.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,11 +52,22 @@ private:
         std::unique_ptr<Component> component;
     };
     int find(const QVariant &key) const;
+    // Positions found through the look-up tables, checked against the record
+    // at that position; a table found out of date is made anew. A name not in
+    // the registry costs one walk, as before.
+    int positionOfKey(const QString &key) const;
+    int positionOfObjID(const QString &ObjID) const;
+    void rebuildLookups() const;
     void notFound(const QVariant &key) const;
     void removeAt(int position);
     void read();
 
     std::vector<Record> m_records;
+    // Records are looked up by key and by ObjID for each module and form
+    // several times on every Save: without tables a Save grew with the square
+    // of the project's size.
+    mutable QHash<QString, int> m_positionByKey; // case-folded key
+    mutable QHash<QString, int> m_positionByObjID;
     friend Components &createComponents();
 };
 

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSettings>
@@ -21,6 +22,39 @@ int runProcess(const QString &program, const QStringList &args, const QProcessEn
 }
 
 } // namespace
+
+// The helper programs answer --help with their usage and refuse an option
+// they do not know, doing nothing: "--help" never becomes a folder's or a
+// script's name.
+TEST(Demo, HelperProgramsAnswerHelpAndRefuseUnknownOptions)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    for (const char *name : {"velmo-make-demo", "vbsrun", "velmo-regsvr"}) {
+        const QString program = QStringLiteral(VELMO_BIN_DIR "/") + QLatin1String(name);
+        QProcess help;
+        help.setProcessEnvironment(env);
+        help.setWorkingDirectory(home.path());
+        help.start(program, {QStringLiteral("--help")});
+        ASSERT_TRUE(help.waitForFinished(60000)) << name;
+        EXPECT_EQ(help.exitCode(), 0) << name;
+        EXPECT_TRUE(help.readAllStandardOutput().toLower().contains("usage")) << name;
+
+        QProcess wrong;
+        wrong.setProcessEnvironment(env);
+        wrong.setWorkingDirectory(home.path());
+        wrong.start(program, {QStringLiteral("--no-such-option")});
+        ASSERT_TRUE(wrong.waitForFinished(60000)) << name;
+        EXPECT_EQ(wrong.exitCode(), 2) << name;
+        EXPECT_TRUE(wrong.readAllStandardError().toLower().contains("usage")) << name;
+        // Nothing was made in the folder it ran in.
+        EXPECT_FALSE(QFileInfo::exists(home.filePath("--help"))) << name;
+        EXPECT_FALSE(QFileInfo::exists(home.filePath("--no-such-option"))) << name;
+    }
+}
 
 // The README's run command: the demo application is generated, then velmo
 // opens it in design mode and quits by itself.

@@ -215,4 +215,31 @@ TEST_F(ModulesTest, RegistryLookUpsDifferInLetterCase)
     Component *twin = registry.Add(QStringLiteral("_other"), QString(), 2, false, QStringLiteral("named"));
     EXPECT_TRUE(twin->ObjName.isEmpty());
 }
+// The registry's look-ups by key and by ObjID stay right while records are
+// added, deleted (the later ones move up) and given another ObjID.
+TEST_F(ModulesTest, RegistryLookUpsFollowDeletesAndChangedIDs)
+{
+    Components &registry = Globals::ProjectComponents();
+    QStringList keys;
+    for (int i = 0; i < 6; ++i) {
+        registry.Add(QStringLiteral("_id%1").arg(i), QStringLiteral("m%1.vmm").arg(i), 2);
+        keys << registry.IDbyObjID(QStringLiteral("_id%1").arg(i));
+    }
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(registry.Item(QVariant(keys[i].toLower()))->ObjID, QStringLiteral("_id%1").arg(i));
+
+    registry.Delete(QVariant(keys[1]));
+    registry.Delete(QVariant(keys[3]));
+    for (int i : {0, 2, 4, 5}) {
+        EXPECT_EQ(registry.IDbyObjID(QStringLiteral("_id%1").arg(i)), keys[i]) << i;
+        EXPECT_EQ(registry.Item(QVariant(keys[i]))->ObjID, QStringLiteral("_id%1").arg(i)) << i;
+    }
+    EXPECT_TRUE(registry.IDbyObjID(QStringLiteral("_id1")).isEmpty());
+    EXPECT_FALSE(registry.Has(QVariant(keys[3])));
+
+    registry.Item(QVariant(keys[4]))->ObjID = QStringLiteral("_renamed");
+    EXPECT_TRUE(registry.IDbyObjID(QStringLiteral("_id4")).isEmpty());
+    EXPECT_EQ(registry.IDbyObjID(QStringLiteral("_renamed")), keys[4]);
+    EXPECT_EQ(registry.IDbyObjID(QStringLiteral("_id5")), keys[5]);
+}
 } // namespace

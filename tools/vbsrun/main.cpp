@@ -16,8 +16,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
-    if (arguments.isEmpty()) {
-        std::fputs("usage: vbsrun FILE.vbs [ARGUMENTS...]\n", stderr);
+    static const char usage[] = "usage: vbsrun FILE.vbs [ARGUMENTS...]\n";
+    if (!arguments.isEmpty() && (arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h"))) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // Options are not taken before the script; a file whose name starts with
+    // "-" is given as "./-name".
+    if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) {
+        std::fputs(usage, stderr);
         return 2;
     }
     const QString path = arguments.takeFirst();

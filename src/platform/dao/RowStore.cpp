@@ -1,5 +1,6 @@
 #include "RowStore.h"
 
+#include <malloc.h>
 
 namespace dao {
 
@@ -58,9 +59,17 @@ void RowStore::destroyFrom(qsizetype index)
 
 void RowStore::releaseBlocksFrom(size_t block)
 {
+    const size_t released = m_blocks.size() > block ? m_blocks.size() - block : 0;
     for (size_t b = block; b < m_blocks.size(); ++b)
         ::operator delete(m_blocks[b]);
     m_blocks.resize(std::min(block, m_blocks.size()));
+    // The blocks, and the texts of the values they held, came from the heap
+    // in pieces below the size it maps on its own, so the heap keeps their
+    // pages after they are freed: a session that once browsed millions of
+    // rows would hold that memory to its end. After a large release the free
+    // pages go back to the system.
+    if (released >= TrimAfterBlocks)
+        ::malloc_trim(0);
 }
 
 } // namespace dao

@@ -57,6 +57,8 @@ private:
     // 2 048 values, 64 KB: below the size the heap hands to the system.
     static constexpr int BlockBits = 11;
     static constexpr qsizetype BlockValues = qsizetype(1) << BlockBits;
+    // 8 MB of blocks: releasing less leaves the heap's pages to be reused.
+    static constexpr size_t TrimAfterBlocks = 128;
 
     QVariant *slot(qsizetype index) const
     {

@@ -61,6 +61,12 @@ ZipArchive::~ZipArchive()
 int ZipArchive::open(const QString &path)
 {
     m_detail.clear();
+    if (m_zip) {
+        zipApi().zip_discard(m_zip);
+        m_zip = nullptr;
+    }
+    m_entries.clear();
+    m_entriesRead = false;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
         return zrArchiveNotFound;
@@ -98,6 +104,24 @@ int ZipArchive::count() const
 }
 
 ZipEntryInfo ZipArchive::entry(int index) const
+{
+    const QList<ZipEntryInfo> &all = entries();
+    return index >= 0 && index < all.size() ? all.at(index) : ZipEntryInfo();
+}
+
+const QList<ZipEntryInfo> &ZipArchive::entries() const
+{
+    if (!m_entriesRead) {
+        m_entriesRead = true;
+        const int n = count();
+        m_entries.reserve(n);
+        for (int i = 0; i < n; ++i)
+            m_entries.append(readEntry(i));
+    }
+    return m_entries;
+}
+
+ZipEntryInfo ZipArchive::readEntry(int index) const
 {
     ZipEntryInfo info;
     if (!m_zip) // also when libzip could not be loaded: nothing of it may be called

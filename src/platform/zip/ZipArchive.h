@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <QList>
+
 #include <functional>
 
 struct zip;
@@ -34,7 +36,10 @@ public:
     // A ZipResult code: success, archive not found, damaged, or cannot read.
     int open(const QString &path);
     int count() const;
+    // Read from the archive once, on first use: readers that look at every
+    // entry's name for each entry they read stay linear in the entries.
     ZipEntryInfo entry(int index) const;
+    const QList<ZipEntryInfo> &entries() const;
     // Decrypts with password (UTF-8; empty for none) and verifies the entry's
     // checksum before data is filled. An entry larger than maxSize, as
     // declared or as it inflates, gives zrEntryTooLarge.
@@ -48,10 +53,13 @@ public:
     QString errorDetail() const { return m_detail; }
 
 private:
-    bool aesEntryAuthentic(int index, const zip_stat &st, const QByteArray &password);
+    bool aesEntryAuthentic(int index, const struct zip_stat &st, const QByteArray &password);
+    ZipEntryInfo readEntry(int index) const;
 
     zip *m_zip = nullptr;
     QString m_detail;
+    mutable QList<ZipEntryInfo> m_entries;
+    mutable bool m_entriesRead = false;
 };
 
 } // namespace archive

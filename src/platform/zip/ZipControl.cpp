@@ -96,6 +96,8 @@ int ZipControl::zip()
     if (m_zipFileName.isEmpty())
         return finish(zrCannotWrite, QStringLiteral("no archive name"));
     const QString archivePath = resolved(m_zipFileName);
+    // The archive kept open for reading is about to change.
+    m_reading.close();
     FileCollector collector(resolved(QStringLiteral(".")), m_processSubfolders, m_preservePaths);
     int code = collector.collect(m_files, archivePath);
     if (code != zrSuccess)
@@ -133,15 +135,18 @@ int ZipControl::unZip()
     m_lastPercent = -1;
     if (m_zipFileName.isEmpty())
         return finish(zrArchiveNotFound);
-    ZipArchive archive;
-    int code = archive.open(resolved(m_zipFileName));
-    if (code != zrSuccess)
-        return finish(code, archive.errorDetail());
+    int code = zrSuccess;
+    QString openDetail;
+    ZipArchive *opened = m_reading.open(resolved(m_zipFileName), &code, &openDetail);
+    if (!opened)
+        return finish(code, openDetail);
+    ZipArchive &archive = *opened;
+    const QList<ZipEntryInfo> &entries = archive.entries();
 
     QList<int> selected;
     qint64 total = 0;
-    for (int i = 0; i < archive.count(); ++i) {
-        const ZipEntryInfo info = archive.entry(i);
+    for (int i = 0; i < entries.size(); ++i) {
+        const ZipEntryInfo &info = entries.at(i);
         if (info.isDirectory || !FileMask::selectsEntry(m_files, info.name))
             continue;
         selected << i;
@@ -154,14 +159,18 @@ int ZipControl::unZip()
     qint64 done = 0;
     int handled = 0;
     for (const int index : selected) {
-        const ZipEntryInfo info = archive.entry(index);
+        const ZipEntryInfo &info = entries.at(index);
         const EntryDestination destination = m_entryFilter ? m_entryFilter(info.name) : EntryDestination::ToDisk;
         if (destination != EntryDestination::Exclude) {
             QString detail;
             code = destination == EntryDestination::ToMemory ? deliver(archive, index, info, &detail)
                                                               : extract(archive, index, info, &detail);
-            if (code != zrSuccess)
-                return finish(code, detail, info.name);
+            if (code != zrSuccess) {
+                const QString name = info.name;
+                // A failed read may leave the library's handle in any state.
+                m_reading.close();
+                return finish(code, detail, name);
+            }
             ++handled;
         }
         done += info.size;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/Object.h"
+#include "zip/OpenedArchive.h"
 
 #include <QByteArray>
 #include <QString>
@@ -114,6 +115,8 @@ private:
     QString m_lastEntry;
     QString m_lastDetail;
     int m_lastPercent = -1;
+    // The archive last unzipped from, kept open for the next entry.
+    OpenedArchive m_reading;
 };
 
 } // namespace archive

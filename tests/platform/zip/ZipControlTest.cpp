@@ -298,3 +298,41 @@ TEST_F(ZipControlTest, EntriesFollowTheOrderOfTheList)
     EXPECT_EQ(control.unZip(), zrEntryNotFound);
     EXPECT_EQ(order, names);
 }
+
+// A control keeps the archive it read from open for its next read; a file
+// replaced under it, by another writer or by the control itself, is read anew.
+TEST_F(ZipControlTest, ReadsAgainAnArchiveReplacedBetweenReads)
+{
+    ZipControl reader;
+    QByteArray delivered;
+    reader.setZipFileName(src + "/kept.zip");
+    reader.setEntryFilter([](const QString &) { return EntryDestination::ToMemory; });
+    reader.setEntryData([&](const QString &, const QByteArray &bytes) { delivered = bytes; });
+    const auto pack = [&](ZipControl &writer, const QByteArray &text) {
+        writeFile(src + "/a.txt", text);
+        writer.setWorkingFolder(src);
+        writer.setZipFileName("kept.zip");
+        writer.setFileMask("a.txt");
+        ASSERT_EQ(writer.zip(), zrSuccess);
+    };
+
+    pack(control, "first");
+    ASSERT_EQ(reader.unZip(), zrSuccess);
+    EXPECT_EQ(delivered, "first");
+    ASSERT_EQ(reader.unZip(), zrSuccess);
+    EXPECT_EQ(delivered, "first");
+
+    // Another writer replaces the file (same size of entry, a new file).
+    pack(control, "secnd");
+    ASSERT_EQ(reader.unZip(), zrSuccess);
+    EXPECT_EQ(delivered, "secnd");
+
+    // The reader itself writes the archive it keeps open.
+    pack(reader, "third!");
+    ASSERT_EQ(reader.unZip(), zrSuccess);
+    EXPECT_EQ(delivered, "third!");
+
+    // Gone: reported as not found, not served from the kept archive.
+    QFile::remove(src + "/kept.zip");
+    EXPECT_EQ(reader.unZip(), zrArchiveNotFound);
+}

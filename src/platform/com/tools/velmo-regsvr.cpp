@@ -16,12 +16,14 @@
 
 namespace {
 
-int usage()
+// Asked for (--help), the usage goes to standard output and ends well;
+// after a wrong command line, to standard error with status 2.
+int usage(bool asked = false)
 {
-    std::fprintf(stderr, "Usage: velmo-regsvr [-u] [-s] library.so\n"
-                         "  -u  unregister instead of register\n"
-                         "  -s  print nothing on success\n");
-    return 2;
+    std::fprintf(asked ? stdout : stderr, "Usage: velmo-regsvr [-u] [-s] library.so\n"
+                                          "  -u  unregister instead of register\n"
+                                          "  -s  print nothing on success\n");
+    return asked ? 0 : 2;
 }
 
 } // namespace
@@ -32,6 +34,8 @@ int main(int argc, char **argv)
     bool silent = false;
     const char *library = nullptr;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return usage(true);
         if (std::strcmp(argv[i], "-u") == 0 || std::strcmp(argv[i], "/u") == 0)
             unregister = true;
         else if (std::strcmp(argv[i], "-s") == 0 || std::strcmp(argv[i], "/s") == 0)

@@ -41,6 +41,24 @@ void CellTextLayouts::clear()
     m_older.clear();
 }
 
+void CellTextLayouts::makeRoomFor(int textsShown)
+{
+    m_generation = std::clamp(size_t(std::max(textsShown, 0)) * 2, m_baseGeneration, MaxGeneration);
+    // Generations made while more was shown hold more than the room now
+    // allows: the older one goes whole, and the newer one becomes the older,
+    // so that what this view shows again moves over and the rest goes at
+    // the next paint.
+    if (size_t(m_older.size()) > m_generation) {
+        qDeleteAll(m_older);
+        m_older = Generation();
+    }
+    if (size_t(m_newer.size()) > m_generation) {
+        qDeleteAll(m_older);
+        m_older = std::move(m_newer);
+        m_newer = Generation();
+    }
+}
+
 int CellTextLayouts::size() const
 {
     return int(std::count_if(m_newer.cbegin(), m_newer.cend(), [](const Text *t) { return t != nullptr; })

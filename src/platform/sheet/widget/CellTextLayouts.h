@@ -36,7 +36,10 @@ public:
         int fontMetricsWidth() const;
     };
 
-    explicit CellTextLayouts(int capacity = 8000) : m_generation(qMax(1, capacity / 2)) {}
+    explicit CellTextLayouts(int capacity = 8000)
+        : m_baseGeneration(size_t(qMax(1, capacity / 2))), m_generation(m_baseGeneration)
+    {
+    }
     ~CellTextLayouts() { clear(); }
     CellTextLayouts(const CellTextLayouts &) = delete;
     CellTextLayouts &operator=(const CellTextLayouts &) = delete;
@@ -58,11 +61,12 @@ public:
     static void draw(QPainter &p, const Text &text, const QRect &box, int flags, const QRect &allowed);
 
     // Room for the texts of one paint twice over in each generation, so
-    // that a repaint finds them all (a large screen shows thousands).
-    void makeRoomFor(int textsShown)
-    {
-        m_generation = std::max(m_generation, size_t(std::max(textsShown, 0)) * 2);
-    }
+    // that a repaint finds them all (a large screen shows thousands): the
+    // room follows what is shown, growing when the sheet is zoomed out and
+    // shrinking back when it is zoomed in again, never below the capacity
+    // asked for and never above MaxGeneration.
+    void makeRoomFor(int textsShown);
+    static constexpr size_t MaxGeneration = 60000;
 
     void clear();
     // How many layouts are kept.
@@ -85,6 +89,7 @@ private:
 
     static void layOut(Text &t, const QString &text, const QFont &font, Qt::LayoutDirection direction);
 
+    size_t m_baseGeneration;
     size_t m_generation;
     Generation m_newer, m_older;
     Text m_once; // the layout of a text not kept (yet)
