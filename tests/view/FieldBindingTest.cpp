@@ -741,9 +741,26 @@ TEST_F(FieldBindingTest, DatesAreDatesAndAnUpdateKeepsTheirDay)
         EXPECT_EQ(dbValues(QStringLiteral("SELECT datetime(Stamp) FROM D ORDER BY Id")),
                   QStringLiteral("2026-01-12 08:30:00,2025-12-03 17:05:09"));
     }
+    // A script's field value is the cell's text as shown: written to a date
+    // column, it is the same day (and time) again, whatever the locale.
+    for (const char *locale : {"en_GB", "en_US", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        rs(0)->moveFirst();
+        for (int row = 1; row <= 2; ++row, rs(0)->moveNext()) {
+            rs(0)->edit();
+            rs(0)->fields()->item(QStringLiteral("Day"))->setValue(grid().TextRC(row, 1));
+            rs(0)->fields()->item(QStringLiteral("Stamp"))->setValue(grid().TextRC(row, 3));
+            rs(0)->update();
+        }
+        EXPECT_EQ(dbValues(QStringLiteral("SELECT Day FROM D ORDER BY Id")), QStringLiteral("2026-01-12,2025-12-03"));
+        EXPECT_EQ(dbValues(QStringLiteral("SELECT datetime(Stamp) FROM D ORDER BY Id")),
+                  QStringLiteral("2026-01-12 08:30:00,2025-12-03 17:05:09"));
+    }
     // A date typed over one is the date written.
     grid().setEntrySRC(1, 1, 1, QStringLiteral("2026-02-01"));
     rs(0)->moveFirst();
     EXPECT_TRUE(field(QStringLiteral("fldDay"))->Update());
     EXPECT_EQ(dbValues(QStringLiteral("SELECT Day FROM D WHERE Id = 1")), QStringLiteral("2026-02-01"));
 }
+
