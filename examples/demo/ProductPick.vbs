@@ -1,0 +1,3 @@
+Sub Form_Find()
+ ActiveForm.View.FindDlg
+End Sub
