@@ -322,15 +322,24 @@ End Function
 Function Form_FieldChange(Value, Field)
 @FIELDCHECK@ Changed = True
 End Function
-@QUERYSCRIPT@'Find: the first @NOUN@ whose @NAMELOWER@ begins with the text asked for, looked up in the
+@QUERYSCRIPT@'Typed text as a literal inside a LIKE pattern: Jet's wildcards and the opening bracket
+'are bracketed, quotes doubled, so the text finds itself and stays data.
+Function LikeText(Text)
+ t = Replace(Text, "[", "[[]")
+ t = Replace(t, "*", "[*]")
+ t = Replace(t, "?", "[?]")
+ t = Replace(t, "#", "[#]")
+ LikeText = Replace(t, "'", "''")
+End Function
+'Find: the first @NOUN@ whose @NAMELOWER@ begins with the text asked for, looked up in the
 'database and made the current record of the card's recordset.
 Sub Form_Find()
  If Not ChangesSettled() Then Exit Sub
  t = Trim(InputBox("Find the first @NOUN@ whose @NAMELOWER@ begins with:", "Find"))
  If t = "" Then Exit Sub
  Set v = ActiveForm.View
- 'The typed text stays data: its quotes are doubled.
- If Not v.Query("SELECT @KEY@ FROM @TABLE@ WHERE @NAMECOL@ LIKE '" & Replace(t, "'", "''") & "%' ORDER BY @NAMECOL@", 5) Then Exit Sub
+ 'The program's SQL is Jet's: * stands for the rest of the name.
+ If Not v.Query("SELECT @KEY@ FROM @TABLE@ WHERE @NAMECOL@ LIKE '" & LikeText(t) & "*' ORDER BY @NAMECOL@", 5) Then Exit Sub
  If v.RS(5).EOF Then
   MsgBox "No @NOUN@ begins with """ & t & """.", vbInformation, "Find"
   Exit Sub
@@ -474,8 +483,9 @@ Sub AddRecord()
   MsgBox "The @NOUN@ was not added: " & problem, vbExclamation, "@CAPTION@"
   Exit Sub
  End If
- v.Query "SELECT MAX(@KEY@) AS NewKey FROM @TABLE@", 5
- key = v.RS(5).Fields("NewKey").Value
+ 'The new record is the recordset's last: its key is the one the database gave it.
+ rs.MoveLast
+ key = rs.Fields("@KEY@").Value
  If Not v.Query("@QUERY@", 0, 2) Then Exit Sub
  GoToKey key
  Sys.Status "@CAPTIONONE@ added"

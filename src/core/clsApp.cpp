@@ -336,6 +336,18 @@ void clsApp::resetProject()
     Globals::App().m_settings.reset();
 }
 
+void clsApp::formRenamed(const QString &from, const QString &to)
+{
+    if (from.isEmpty() || from == to)
+        return;
+    auto store = Settings();
+    auto start = store->Item(Variant(QStringLiteral("StartForm")));
+    if (!start || store->text(QStringLiteral("StartForm")).compare(from, Qt::CaseInsensitive) != 0)
+        return;
+    start->setValue(Variant(to));
+    store->Modified = true;
+}
+
 void clsApp::updateCaption()
 {
     if (Globals::RunPane().isActive())

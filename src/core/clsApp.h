@@ -124,6 +124,10 @@ public:
     bool Run(const QString &strFunction, automation::Args Par = {});
     // The main window's caption: program, project and current form.
     void updateCaption();
+    // A form renamed from one name to another: the start form setting that
+    // named it follows, so that F5 still finds it. Case does not count, as
+    // the start does not count it.
+    void formRenamed(const QString &from, const QString &to);
 
 private:
     // Load from the reset on; throws when the project cannot be read.

@@ -153,3 +153,14 @@ void RunMenus::setRunMode(frmMain &window, bool on)
     }
     MenuSetup::setMode(window, on);
 }
+
+bool RunMenus::holdBar(frmMain &window)
+{
+    if (!window.property("runMenusInstalled").toBool())
+        return false;
+    for (const RunMenu &runMenu : runMenus())
+        if (QMenu *menu = findMenu(window, QString::fromLatin1(runMenu.name)))
+            if (window.menuBar()->actions().contains(menu->menuAction()))
+                return true;
+    return false;
+}

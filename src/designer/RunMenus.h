@@ -14,4 +14,7 @@ void install(frmMain &window);
 // hidden and disabled; the design menus the other way round (the one switch
 // of the menu bar between the modes).
 void setRunMode(frmMain &window, bool on);
+// Whether the run menus hold the bar: a start that failed half way leaves
+// them there although no run is active.
+bool holdBar(frmMain &window);
 } // namespace RunMenus

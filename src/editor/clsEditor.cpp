@@ -448,9 +448,10 @@ void clsEditor::Show()
     window.setEnabled(true);
     window.showTree(window.tvProject);
     window.tvDocs->setVisible(false);
-    // Reached from run mode (its toolbar's "Editor"): the code view is a
+    // Reached from run mode (its toolbar's "Editor", or a script error while
+    // a form starts, before the run counts as active): the code view is a
     // design view and carries the design menus.
-    if (::Globals::RunDocument().Active)
+    if (::Globals::RunDocument().Active || RunMenus::holdBar(window))
         RunMenus::setRunMode(window, false);
     ::Globals::RunDocument().Active = false;
 
@@ -561,6 +562,20 @@ void clsEditor::Activate(const QString &strName, qint16 intMode, qint32 Line, qi
         } else if (Mode == 3 && app.Modules()->HasName(Name) && !app.Modules()->Item(Variant(Name))->Lib.isEmpty()) {
             Mode = 2;
             openFirstForm();
+        }
+    });
+    // The window's title names the current form: the form whose script opens
+    // becomes the current one, so that the title names the script typed into.
+    ignoringErrors([&] {
+        if (Mode != 2)
+            return;
+        auto forms = app.Forms();
+        const QString id = forms->GetIDbyName(Name);
+        if (id.isEmpty() || id == forms->CurId)
+            return;
+        if (auto form = forms->find(id)) {
+            form->Activate(false, true);
+            app.updateCaption();
         }
     });
     Load(Name);

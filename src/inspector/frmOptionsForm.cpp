@@ -219,6 +219,7 @@ bool frmOptionsForm::save()
         return false;
     }
 
+    const QString formerName = store->text(QStringLiteral("Name"));
     forEachSetting(*store, [](QWidget *control, const Ref<Setting> &setting) {
         if (is(control, "ToolsList")) {
             QString text = static_cast<QPlainTextEdit *>(control)->toPlainText();
@@ -244,6 +245,7 @@ bool frmOptionsForm::save()
     store->Modified = true;
     registry.Modified = true;
     m_formName = store->text(QStringLiteral("Name"));
+    skipOnError([&] { Globals::App().formRenamed(formerName, m_formName); });
     skipOnError([] { Globals::App().RefreshProjectExplorer(false); });
     // The title names the current form: a new Name shows at once.
     skipOnError([] { Globals::App().updateCaption(); });

@@ -26,6 +26,13 @@ using MenuStep::onTrigger;
 
 namespace {
 
+// A form made or added becomes the current one: the next View > Code opens
+// its script, not the one shown last.
+void forgetCodePlace()
+{
+    Globals::ScriptEditor().LastName.clear();
+}
+
 QAction *addItem(QMenu *menu, const char *name, const char *caption)
 {
     QAction *item = caption ? menu->addAction(QString::fromLatin1(caption)) : menu->addSeparator();
@@ -90,6 +97,7 @@ void ProjectMenu::NewForm(frmMain &window)
 {
     MenuStep::run([&window] { window.ctrTemplate->setVisible(false); });
     MenuStep::run([] { Globals::App().Forms()->Create(); });
+    forgetCodePlace();
     MenuStep::run([] { Globals::FormEditor().Activate(); });
 }
 
@@ -97,6 +105,7 @@ void ProjectMenu::AddForm(frmMain &window)
 {
     MenuStep::run([&window] { window.ctrTemplate->setVisible(false); });
     MenuStep::run([] { Globals::App().Forms()->Add(QString(), true, QString()); });
+    forgetCodePlace();
     MenuStep::run([] { Globals::FormEditor().Activate(); });
     MenuStep::run([] {
         auto forms = Globals::App().Forms();

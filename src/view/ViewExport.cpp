@@ -16,6 +16,7 @@
 #include "sheet/Sheet.h"
 #include "sheet/SheetFileTypes.h"
 #include "sheet/Workbook.h"
+#include "ui/DesktopServices.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -137,6 +138,21 @@ bool write(sheet::F1Book &copy, const QString &path, int type)
     }
 }
 
+// The workbook opened with the desktop's application for it. When none opens
+// it, at once or once the opener has tried, the user learns which file and why.
+void showWorkbook(const QString &path)
+{
+    const auto tell = [path](const QString &reason) {
+        skipOnError([&] {
+            ui::PromptService::msgBox(QStringLiteral("MS Excel not found\r\nThe file '") + ui::quoted(path)
+                                          + QStringLiteral("' could not be opened: ") + reason,
+                                      ui::vbInformation, QStringLiteral("Velmora"));
+        });
+    };
+    if (!ui::DesktopServices::openDocument(path, tell))
+        tell(QStringLiteral("no application to open it was found."));
+}
+
 // Opened as a document with the desktop's application for it, never run.
 bool openDocument(const QString &path)
 {
@@ -158,10 +174,8 @@ void View::ExportToExcel(const QString &File, bool DataOnly, bool ShowExcel)
     if (DataOnly)
         skipOnError([&] { clearLooksKeepingNumberFormats(copy); });
     const bool written = write(copy, path, sheet::SheetFileTypes::Excel);
-    if (written && ShowExcel && endsWithAny(path, {".xlsx", ".xls"}) && !openDocument(path))
-        skipOnError([] {
-            ui::PromptService::msgBox(QStringLiteral("MS Excel not found"), ui::vbInformation, QStringLiteral("Velmora"));
-        });
+    if (written && ShowExcel && endsWithAny(path, {".xlsx", ".xls"}))
+        showWorkbook(path);
     Status();
 }
 

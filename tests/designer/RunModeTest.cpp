@@ -244,6 +244,30 @@ TEST_F(RefusedStart, AutoLoadedFormFailing)
     expectRefused(1);
 }
 
+// A script error while the start form starts opens the code view before the
+// run counts as active: the view still takes the design menus onto the bar.
+TEST_F(RunModeTest, AStartFormsScriptErrorLeavesTheCodeViewItsMenus)
+{
+    for (const char *event : {"Form_Load", "Form_Show"}) {
+        SCOPED_TRACE(event);
+        addFormScript(1, QStringLiteral("Sub %1()\r\n Err.Raise 5\r\nEnd Sub\r\n").arg(QLatin1String(event)));
+        velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("runtime error"));
+        start();
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        ASSERT_TRUE(Globals::ScriptEditor().Active());
+        frmMain &w = window();
+        for (const char *menu : {"mnpFile", "mnpEdit", "mnpView", "mnpProject", "mnpHelp"}) {
+            QAction *title = w.menuItem(QString::fromLatin1(menu));
+            ASSERT_NE(title, nullptr) << menu;
+            EXPECT_TRUE(title->isVisible()) << menu;
+            EXPECT_TRUE(w.menuBar()->actions().contains(title)) << menu << " is on the menu bar";
+        }
+        for (const char *menu : {"mndFile", "mndView", "mndDocument"})
+            EXPECT_FALSE(w.menuBar()->actions().contains(w.menuItem(QString::fromLatin1(menu)))) << menu;
+        Globals::FormEditor().Activate();
+    }
+}
+
 TEST_F(RunModeTest, AppIniFileLiesInTheProjectFolder)
 {
     for (const char *name : {"app.ini", "conf/app.ini"}) {

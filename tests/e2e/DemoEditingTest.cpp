@@ -174,6 +174,34 @@ TEST_F(DemoEditing, NewAndDeleteChangeTheDatabaseAsShown)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt(), customers);
 }
 
+// Find (F7) takes the start of a name, as the program's SQL writes patterns
+// (Jet's "*"): the card shows the customer found. Typed wildcards are letters.
+TEST_F(DemoEditing, FindShowsTheCustomerWhoseNameBeginsWithTheText)
+{
+    const qulonglong window = openAndRun();
+    ASSERT_NE(window, 0u);
+    auto find = [&](const QString &text) {
+        x.keys(window, {QStringLiteral("F7")});
+        const qulonglong box = x.waitForWindow(QStringLiteral("^Find$"), 10000);
+        if (!box)
+            return false;
+        x.settle(box);
+        x.type(box, text);
+        x.keys(box, {QStringLiteral("Return")});
+        return XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^Find$"), 0) != box; }, 5000);
+    };
+    x.keys(window, {QStringLiteral("ctrl+F2")});
+    ASSERT_TRUE(find(QStringLiteral("elm")));
+    // Delete names the customer shown; No keeps it.
+    x.keys(window, {QStringLiteral("F6")});
+    const QString shown = answer(QStringLiteral("Customers"), {QStringLiteral("Return")});
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"Elmwood Market\""))) << shown.toStdString();
+
+    ASSERT_TRUE(find(QStringLiteral("*")));
+    const QString none = answer(QStringLiteral("Find"), {QStringLiteral("Return")});
+    EXPECT_TRUE(none.contains(QStringLiteral("No customer begins with \"*\""))) << none.toStdString();
+}
+
 // On the order card Insert Row (F9) adds a line through the product list and
 // Delete Row (F8) takes the line clicked off; Update saves both.
 TEST_F(DemoEditing, InsertRowAndDeleteRowChangeTheOrdersLines)

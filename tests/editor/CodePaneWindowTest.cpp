@@ -3,6 +3,7 @@
 #include "designer/clsTemplate.h"
 #include "mainwindow/CodePaneMenus.h"
 #include "mainwindow/KeyedToolBar.h"
+#include "mainwindow/ProjectMenu.h"
 #include "core/KeyedTree.h"
 
 #include "codeedit/EditorOptionsDialog.h"
@@ -122,12 +123,33 @@ TEST_F(CodePaneWindowTest, ViewCodeReopensThePlaceLeftByViewObject)
     ASSERT_TRUE(code->isEnabled()) << "another view took the window";
     code->trigger();
     EXPECT_EQ(editor().Name, form(2)->Name());
+    // The title names the form whose script is typed into.
+    EXPECT_EQ(Globals::App().Forms()->CurId, form(2)->ID);
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(" - ") + form(2)->Name() + QStringLiteral(" (")))
+        << window.windowTitle().toStdString();
     EXPECT_FALSE(code->isEnabled());
     EXPECT_EQ(editor().GetLineNo(), 2);
     EXPECT_EQ(editor().GetColNo(), 1);
     editor().LastName = QStringLiteral("Gone");
+    form(1)->Activate(false, true);
     CodePaneMenus::viewCode();
     EXPECT_EQ(editor().Name, form(1)->Name()) << "the current form's script when the place is gone";
+}
+
+// A form just made is the current one: View > Code opens its script, under its name.
+TEST_F(CodePaneWindowTest, ViewCodeOnANewFormOpensTheNewFormsScript)
+{
+    frmMain &window = Globals::frmMain();
+    editor().Activate(form(1)->Name(), 2, 2, 0);
+    window.menuItem(QStringLiteral("mnpViewForm"))->trigger();
+    ASSERT_EQ(editor().LastName, form(1)->Name());
+    ProjectMenu::NewForm(window);
+    ASSERT_EQ(Globals::App().Forms()->Count(), 3);
+    const QString made = form(3)->Name();
+    window.menuItem(QStringLiteral("mnpViewScript"))->trigger();
+    EXPECT_EQ(editor().Name, made);
+    EXPECT_EQ(control().Text(), form(3)->Script);
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(" - ") + made + QStringLiteral(" ("))) << window.windowTitle().toStdString();
 }
 
 } // namespace

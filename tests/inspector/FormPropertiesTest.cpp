@@ -127,6 +127,26 @@ TEST_F(FormPropertiesTest, NameIsCheckedOnLeaving)
         << Globals::frmMain().windowTitle().toStdString();
 }
 
+// A rename carries the project's start form with it when it named the form
+// (in any capitals); a start form naming another form stays.
+TEST_F(FormPropertiesTest, RenamingTheStartFormKeepsItTheStartForm)
+{
+    const struct {
+        const char *start, *renamedTo, *expected;
+    } cases[] = {{"Form1", "Members", "Members"}, {"members", "Loans", "Loans"}, {"Form2", "Books", "Form2"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start);
+        setAppSetting("StartForm", Variant(QString::fromLatin1(c.start)));
+        Globals::App().Settings()->Modified = false;
+        frmOptionsForm &dialog = openActive();
+        leaveName(dialog, QString::fromLatin1(c.renamedTo));
+        dialog.cmdOK->click();
+        EXPECT_EQ(first->Name(), QString::fromLatin1(c.renamedTo));
+        EXPECT_EQ(appSetting("StartForm").toString(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(Globals::App().Settings()->Modified, QByteArray(c.start) != c.expected);
+    }
+}
+
 // A refusal on OK or Apply writes nothing and leaves the focus in the box.
 TEST_F(FormPropertiesTest, RefusedSaveWritesNothing)
 {

@@ -176,4 +176,17 @@ TEST_F(HelpPageTest, EveryMenuPathAndKeyItNamesIsThere)
             EXPECT_TRUE(keys.contains(key) || previewed(key, run)) << "no key " << key.toStdString();
         }
     }
+
+    // The scripting page, linked from this one, speaks of both modes.
+    QFile scripting(QStringLiteral(VELMO_SOURCE_DIR "/program/Scripting.html"));
+    ASSERT_TRUE(scripting.open(QIODevice::ReadOnly));
+    const QList<Named> whole = namedIn(QStringLiteral("<section data-mode=\"any\">") + QString::fromUtf8(scripting.readAll())
+                                       + QStringLiteral("</section>"));
+    ASSERT_EQ(whole.size(), 1);
+    SCOPED_TRACE("Scripting.html");
+    for (const QString &path : whole.first().paths)
+        EXPECT_TRUE(designPaths.contains(path) || runPaths.contains(path)) << "no menu path " << path.toStdString();
+    for (const QString &key : whole.first().keys)
+        EXPECT_TRUE(designKeys.contains(key) || runKeys.contains(key) || previewed(key, false) || previewed(key, true))
+            << "no key " << key.toStdString();
 }

@@ -21,7 +21,10 @@
 #include <tuple>
 #include <utility>
 
+#include <QFile>
+#include <QLabel>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -833,9 +836,63 @@ TEST_F(FieldBindingTest, DatesAreDatesAndAnUpdateKeepsTheirDay)
         EXPECT_EQ(dbValues(QStringLiteral("SELECT datetime(Stamp) FROM D ORDER BY Id")),
                   QStringLiteral("2026-01-12 08:30:00,2025-12-03 17:05:09"));
     }
+    // A script's field value is the cell's text as shown: written to a date
+    // column, it is the same day (and time) again, whatever the locale.
+    for (const char *locale : {"en_GB", "en_US", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        rs(0)->moveFirst();
+        for (int row = 1; row <= 2; ++row, rs(0)->moveNext()) {
+            rs(0)->edit();
+            rs(0)->fields()->item(QStringLiteral("Day"))->setValue(grid().TextRC(row, 1));
+            rs(0)->fields()->item(QStringLiteral("Stamp"))->setValue(grid().TextRC(row, 3));
+            rs(0)->update();
+        }
+        EXPECT_EQ(dbValues(QStringLiteral("SELECT Day FROM D ORDER BY Id")), QStringLiteral("2026-01-12,2025-12-03"));
+        EXPECT_EQ(dbValues(QStringLiteral("SELECT datetime(Stamp) FROM D ORDER BY Id")),
+                  QStringLiteral("2026-01-12 08:30:00,2025-12-03 17:05:09"));
+    }
     // A date typed over one is the date written.
     grid().setEntrySRC(1, 1, 1, QStringLiteral("2026-02-01"));
     rs(0)->moveFirst();
     EXPECT_TRUE(field(QStringLiteral("fldDay"))->Update());
     EXPECT_EQ(dbValues(QStringLiteral("SELECT Day FROM D WHERE Id = 1")), QStringLiteral("2026-02-01"));
+}
+
+// The help page's recipe "show the rows for a value typed on the form", run as
+// written there: the typed member number stays, the list shows that member's
+// loans and the status line names the same member.
+TEST_F(FieldBindingTest, TheGuidesTypedValueRecipeListsTheTypedMembersRows)
+{
+    QFile page(QStringLiteral(VELMO_SOURCE_DIR "/program/Scripting.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch recipe =
+        QRegularExpression(QStringLiteral("<pre data-recipe=\"loans\">(.*?)</pre>"), QRegularExpression::DotMatchesEverythingOption)
+            .match(QString::fromUtf8(page.readAll()));
+    ASSERT_TRUE(recipe.hasMatch());
+    QString script = recipe.captured(1);
+    script.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    script.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    {
+        auto db = dao::DBEngine::instance().workspaces(0)->openDatabase(file);
+        db->execute(QStringLiteral("CREATE TABLE Loans (LoanID INTEGER PRIMARY KEY, MemberID INTEGER, Title TEXT, LoanDate DATE)"));
+        db->execute(QStringLiteral("INSERT INTO Loans VALUES (1, 1, 'Emma', '2026-11-02'), (2, 2, 'Dubliners', '2026-11-20'), "
+                                   "(3, 2, 'Ulysses', '2026-11-03'), (4, 3, 'Walden', '2026-11-05')"));
+    }
+    auto member = form(1)->Fields()->Add(QStringLiteral("fldMember"), QStringLiteral("$A$1"));
+    member->DefaultValue = Variant(QStringLiteral("1"));
+    addField(QStringLiteral("fldLoanTitle"), QStringLiteral("$A$3:$A$12"), QStringLiteral("Title"), 10);
+    addField(QStringLiteral("fldLoanDate"), QStringLiteral("$B$3:$B$12"), QStringLiteral("LoanDate"), 10);
+    build();
+    ASSERT_TRUE(Globals::ScriptHost().LoadObj());
+    giveScript(1, script);
+    grid().setTextRC(1, 1, QStringLiteral("2"));
+    Variant name(QStringLiteral("btnLoans")), id(int32_t(1)), no(int32_t(0)), none{QString()};
+    Variant args[] = {Variant::byRef(name), Variant::byRef(id), Variant::byRef(no), Variant::byRef(none)};
+    EXPECT_TRUE(form(1)->Run(QStringLiteral("Form_ObjClick"), args));
+    EXPECT_EQ(grid().TextRC(1, 1), QStringLiteral("2")) << "the typed member stays";
+    EXPECT_EQ(column(1, 3, 4), QStringLiteral("Ulysses,Dubliners"));
+    EXPECT_EQ(grid().TextRC(5, 1), QString()) << "no other member's loans";
+    EXPECT_EQ(Globals::frmMain().sbStatusPanel1->text(), QStringLiteral("2 loans of member 2"));
 }

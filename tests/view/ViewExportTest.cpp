@@ -28,6 +28,8 @@ protected:
         run().setColText(1, QStringLiteral("Name"));
         ui::DesktopServices::setLauncher([this](const ui::DesktopServices::Launch &launch) {
             opened << launch.url.toLocalFile();
+            if (!openerSays.isEmpty() && launch.failed)
+                launch.failed(openerSays);
             return launcherAnswers;
         });
     }
@@ -51,6 +53,7 @@ protected:
 
     QStringList opened;
     bool launcherAnswers = true;
+    QString openerSays; // what the opener reports after it started
 };
 } // namespace
 
@@ -145,6 +148,15 @@ TEST_F(ViewExportTest, OnlyWorkbooksAndPagesAreOpenedAsDocuments)
     view()->ExportToExcel(QStringLiteral("refused.xlsx"));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("refused.xlsx"))));
     EXPECT_EQ(velmotest::responder().prompts().last().buttons & 0x70, ui::vbInformation);
+
+    // An opener that starts and then fails: its reason is told with the file's path.
+    launcherAnswers = true;
+    openerSays = QStringLiteral("xdg-open: no method available for opening the file");
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("MS Excel not found"));
+    view()->ExportToExcel(QString(), false, true);
+    const QString told = velmotest::responder().prompts().last().text;
+    EXPECT_TRUE(told.contains(path(QStringLiteral("Form1 (Export from Velmora).xlsx")))) << told.toStdString();
+    EXPECT_TRUE(told.contains(openerSays)) << told.toStdString();
 }
 
 TEST_F(ViewExportTest, FailedWriteKeepsTheOldFileAndTheBackdrop)

@@ -3,6 +3,8 @@
 #include "Error.h"
 #include "ErrorCode.h"
 
+#include "automation/Conversion.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -181,14 +183,45 @@ QVariant fromStorage(int type, const QVariant &value)
     return dt.isValid() ? QVariant(dt) : value;
 }
 
-QVariant toColumn(int type, const QVariant &value)
+QString name(int type)
+{
+    switch (type) {
+    case Boolean: return QStringLiteral("Boolean");
+    case Byte: return QStringLiteral("Byte");
+    case Integer: return QStringLiteral("Integer");
+    case Long: return QStringLiteral("Long");
+    case Currency: return QStringLiteral("Currency");
+    case Single: return QStringLiteral("Single");
+    case Double: return QStringLiteral("Double");
+    case Date: return QStringLiteral("Date");
+    case Binary: return QStringLiteral("Binary");
+    case Text: return QStringLiteral("Text");
+    case LongBinary: return QStringLiteral("LongBinary");
+    case Memo: return QStringLiteral("Memo");
+    case GUID: return QStringLiteral("GUID");
+    case BigInt: return QStringLiteral("BigInt");
+    case Decimal: return QStringLiteral("Decimal");
+    default: return QString::number(type);
+    }
+}
+
+QVariant toColumn(int type, const QVariant &value, const QString &column)
 {
     if (!value.isValid() || value.isNull())
         return QVariant();
     const bool isText = value.typeId() == QMetaType::QString;
     const QString s = isText ? value.toString().trimmed() : QString();
     bool ok = true;
-    auto fail = [] { return Error::make(ErrorCode::ConversionError); };
+    // The refusal names what was refused and where, so that the user can find the value to correct.
+    auto fail = [&] {
+        QString shown = value.toString();
+        if (shown.size() > 60)
+            shown = shown.left(60) + QChar(0x2026);
+        const QString where = column.isEmpty() ? QStringLiteral("a %1 column").arg(name(type))
+                                               : QStringLiteral("the column %1 (%2)").arg(column, name(type));
+        return Error(ErrorCode::ConversionError, Error::standardText(ErrorCode::ConversionError)
+                                                     + QStringLiteral("\n\"%1\" cannot be written to %2.").arg(shown, where));
+    };
     switch (type) {
     case Boolean: {
         if (isText) {
@@ -247,6 +280,11 @@ QVariant toColumn(int type, const QVariant &value)
             if (d.isValid())
                 return d;
         }
+        // The texts the program itself shows a date as: a date cell's "1 Dec 2026"
+        // (with its time, or a time alone) and a script's CStr of a date, read
+        // as the script engine reads them.
+        if (const auto date = automation::conversion::parseDate(s, QLocale()); date && date->isValid())
+            return date->hasTimePart() ? QVariant(date->toDateTime()) : QVariant(date->date());
         throw fail();
     }
     case LongBinary:

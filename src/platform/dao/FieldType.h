@@ -43,8 +43,11 @@ int fixedSize(int type);
 
 // A value read from the back end, in the form this type's Value has (dates as dates …).
 QVariant fromStorage(int type, const QVariant &value);
-// A value written into a column of this type; raises 3421 when it does not convert.
-QVariant toColumn(int type, const QVariant &value);
+// The type's name as DAO writes it ("Date", "Long" …).
+QString name(int type);
+// A value written into a column of this type; raises 3421 when it does not convert, naming the
+// value, the column (when given) and the type.
+QVariant toColumn(int type, const QVariant &value, const QString &column = QString());
 } // namespace FieldType
 
 } // namespace dao

@@ -585,7 +585,7 @@ void Recordset::setValueAt(int column, const QVariant &value)
     const Column &c = m_columns[size_t(column)];
     if (c.baseColumn < 0)
         throw Error::make(ErrorCode::FieldNotUpdatable);
-    QVariant converted = FieldType::toColumn(c.definition.type, value);
+    QVariant converted = FieldType::toColumn(c.definition.type, value, c.definition.name);
     // A text longer than the column's declared size is refused here, on every back end alike.
     if (c.definition.type == FieldType::Text && c.definition.size > 0 && converted.toString().size() > c.definition.size)
         throw Error::make(ErrorCode::FieldTooSmall);

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace ui {
 
@@ -21,6 +22,42 @@ bool DesktopServices::openUrl(const QUrl &url)
     if (g_launcher)
         return g_launcher({url, QString(), {}, QString()});
     return QDesktopServices::openUrl(url);
+}
+
+bool DesktopServices::openDocument(const QString &path, Failure failed)
+{
+    if (path.isEmpty())
+        return false;
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (g_launcher)
+        return g_launcher({url, QString(), {}, QString(), failed});
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty() || !failed)
+        return QDesktopServices::openUrl(url);
+    // The opener's verdict comes when it ends, and its reason only on its
+    // error output: both are kept to be told. The process object is left to
+    // the opener's end, never destroyed while it runs, so that quitting the
+    // program does not end the application the document opened in.
+    auto *process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({path});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status == QProcess::NormalExit && code == 0)
+            return;
+        QString reason = QString::fromLocal8Bit(process->readAllStandardError()).simplified();
+        if (reason.isEmpty())
+            reason = QStringLiteral("The desktop's opener ended with code %1.").arg(code);
+        failed(reason);
+    });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return QDesktopServices::openUrl(url);
+    }
+    return true;
 }
 
 bool DesktopServices::startProgram(const QString &program, const QStringList &arguments, const QString &workingDirectory)

@@ -146,6 +146,15 @@ TEST_P(Writing, RefusalsLeaveTheDatabaseUnchanged)
     rs->edit();
     EXPECT_EQ(daoErrorOf([&] { set(rs, "Balance", QStringLiteral("lots")); }), 3421);
     EXPECT_EQ(daoErrorOf([&] { set(rs, "ID", QStringLiteral("1.5e20")); }), 3421);
+    // The refusal names the value, the column and its type.
+    try {
+        set(rs, "Born", QStringLiteral("next Tuesday"));
+        ADD_FAILURE() << "a text that is no date was taken";
+    } catch (const dao::Error &e) {
+        EXPECT_EQ(e.number(), 3421);
+        for (const char *part : {"\"next Tuesday\"", "Born", "Date"})
+            EXPECT_TRUE(e.description().contains(QLatin1String(part), Qt::CaseInsensitive)) << e.description().toStdString();
+    }
     EXPECT_EQ(daoErrorOf([&] { set(rs, "City", QString(41, QLatin1Char('x'))); }), 3163) << "City is VARCHAR(40)";
     set(rs, "Name", QVariant()); // NOT NULL: the back end refuses at Update
     EXPECT_NE(daoErrorOf([&] { rs->update(); }), 0);

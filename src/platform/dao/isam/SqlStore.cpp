@@ -146,7 +146,7 @@ void SqlStore::writeInto(const QString &schema, const QString &table, const Isam
             QVariantList values;
             for (qsizetype c = 0; c < data.columns.size(); ++c) {
                 const QVariant v = c < row.size() ? row[c] : QVariant();
-                values << (v.isNull() ? QVariant() : FieldType::toColumn(data.columns[c].type, v));
+                values << (v.isNull() ? QVariant() : FieldType::toColumn(data.columns[c].type, v, data.columns[c].name));
             }
             conn->exec(insert, values);
         }

@@ -523,7 +523,9 @@ private:
                     refuse(m_path, QStringLiteral("a row number in '%1' is invalid").arg(partName));
                 if (row > kMaxRow)
                     continue;
-                if (x.has("ht") && isTrue(x.attr("customHeight")))
+                // A height without customHeight is one Excel fitted to the row's
+                // fonts: it is the row's height all the same.
+                if (x.has("ht"))
                     s.rowHeights[row] = qBound(0, int(std::lround(x.attr("ht").toDouble() * 20)), 8192);
                 if (isTrue(x.attr("hidden")))
                     s.hiddenRows.insert(row);

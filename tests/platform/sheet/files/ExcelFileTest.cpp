@@ -247,6 +247,32 @@ wb.save(sys.argv[1])
     EXPECT_EQ(in.TextSRC(2, 1, 1), "x");
 }
 
+// Excel stores the height of a row it fitted to a larger font without
+// marking it custom: the height comes in all the same, so a 12-point title
+// is not clipped in a row of the default height.
+TEST_F(ExcelFileTest, RowHeightsComeInWhetherOrNotMarkedCustom)
+{
+    runPython(QStringLiteral(R"(
+import sys, zipfile, openpyxl
+wb = openpyxl.Workbook()
+wb.active['A1'] = 'Title'
+wb.save(sys.argv[1])
+src = zipfile.ZipFile(sys.argv[1])
+parts = {n: src.read(n) for n in src.namelist()}
+parts['xl/worksheets/sheet1.xml'] = (b'<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+    b'<sheetData><row r="1" ht="15.75"><c r="A1"><v>1</v></c></row>'
+    b'<row r="2" ht="30" customHeight="1"><c r="A2"><v>2</v></c></row></sheetData></worksheet>')
+with zipfile.ZipFile(sys.argv[1], 'w') as out:
+    for n, data in parts.items():
+        out.writestr(n, data)
+)"),
+              {path("fitted.xlsx")});
+    F1Book in;
+    in.Read(path("fitted.xlsx"), SheetFileTypes::Excel);
+    EXPECT_EQ(in.RowHeight(1), 315) << "15.75 points";
+    EXPECT_EQ(in.RowHeight(2), 600);
+}
+
 TEST_F(ExcelFileTest, MalformedFilesAreRefusedAndLeaveTheWorkbookAlone)
 {
     // A valid file to damage part by part.
