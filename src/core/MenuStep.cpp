@@ -5,13 +5,17 @@
 #include "ui/PromptService.h"
 
 #include <QAction>
+#include <QMenu>
 
 void MenuStep::run(const std::function<void()> &step)
 {
     try {
         step();
     } catch (...) {
-        QString reason = FailureText::reasonOf(std::current_exception());
+        const std::exception_ptr error = std::current_exception();
+        if (FailureText::alreadyReported(error))
+            return;
+        QString reason = FailureText::reasonOf(error);
         if (reason.isEmpty())
             reason = QStringLiteral("The command failed.");
         try {
@@ -23,6 +27,23 @@ void MenuStep::run(const std::function<void()> &step)
 
 void MenuStep::onTrigger(QAction *item, std::function<void()> command)
 {
+    onTrigger(item, item, std::move(command));
+}
+
+void MenuStep::onTrigger(QAction *item, const QObject *context, std::function<void()> command)
+{
     if (item)
-        QObject::connect(item, &QAction::triggered, item, [command = std::move(command)] { run(command); });
+        QObject::connect(item, &QAction::triggered, context, [command = std::move(command)] { run(command); });
+}
+
+void MenuStep::onPick(QMenu *menu, std::function<void(QAction *)> command)
+{
+    onPick(menu, menu, std::move(command));
+}
+
+void MenuStep::onPick(QMenu *menu, const QObject *context, std::function<void(QAction *)> command)
+{
+    if (menu)
+        QObject::connect(menu, &QMenu::triggered, context,
+                         [command = std::move(command)](QAction *entry) { run([&] { command(entry); }); });
 }
