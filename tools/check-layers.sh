@@ -3,8 +3,9 @@
 # "Layers"): platform (src/platform) → model (core, project, script, data,
 # view) → windows (mainwindow, designer, editor, inspector, report) → wiring
 # (app). A tier may include the tiers before it, never a later one; the
-# platform includes none of velmo's folders. Lists each offending include as
-# file:line and exits 1.
+# platform includes none of velmo's folders. Also fails on a menu or toolbar
+# item's triggered signal connected anywhere but in MenuStep. Lists each
+# offending line as file:line and exits 1.
 #
 # Usage: tools/check-layers.sh [source root]   (default: this checkout)
 set -euo pipefail
@@ -92,8 +93,23 @@ while IFS= read -r hit; do
 done < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.c' \
              '^[[:space:]]*#[[:space:]]*include' "$src" || true)
 
+# Menu and toolbar commands run through MenuStep (core/MenuStep.cpp), which
+# stops the errors they raise: no other code connects an item's triggered.
+commands=0
+while IFS= read -r hit; do
+    [[ $hit == "$src/core/MenuStep.cpp:"* ]] && continue
+    rest=${hit#*:}
+    echo "${hit%%:*}:${rest%%:*}:" | sed "s|^$src/|src/|" | tr -d '\n'
+    echo " ${rest#*:}   (a command connected past MenuStep)"
+    commands=$((commands + 1))
+done < <(grep -rnE --include='*.h' --include='*.cpp' \
+             '(QAction|QMenu)::triggered|SIGNAL\(triggered' "$src" || true)
+
 if ((failures > 0)); then
     echo "check-layers: $failures include(s) going up the layers (see docs/architecture.md, \"Layers\")" >&2
-    exit 1
 fi
-echo "check-layers: every include goes down the layers"
+if ((commands > 0)); then
+    echo "check-layers: $commands command(s) connected past MenuStep (see docs/architecture.md, \"Main window shell\")" >&2
+fi
+((failures + commands == 0)) || exit 1
+echo "check-layers: every include goes down the layers, every command runs through MenuStep"

@@ -9,6 +9,7 @@
 #include "editor/clsEditor.h"
 #include "inspector/OptionsDialogs.h"
 #include "inspector/clsPropView.h"
+#include "mainwindow/EventBarrier.h"
 #include "mainwindow/RunWindowAdapter.h"
 #include "mainwindow/frmMain.h"
 #include "report/clsPrint.h"
@@ -54,4 +55,5 @@ void wiring::install()
     Installed<PropertyDialogs>::install([]() -> PropertyDialogs & { return OptionsDialogs::instance(); });
     Globals::installWindowRelease(&releaseWindows);
     ProgramTypeLibrary::addClassesOnFirstUse(&ProgramClasses::registerAll);
+    EventBarrier::install();
 }

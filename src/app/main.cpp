@@ -1,17 +1,47 @@
 #include "FirstPaintMarker.h"
 #include "Wiring.h"
 
+#include "core/FailureText.h"
 #include "core/GlobalServices.h"
 #include "core/ImageList.h"
+#include "core/modErrorHandling.h"
 #include "core/modMain.h"
+#include "ui/GuardedApplication.h"
+#include "ui/MessageText.h"
+#include "ui/PromptService.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
+namespace {
+
+constexpr int StartFailed = 1;
+
+// Start-up skips the steps that fail; what escapes all the same ends the
+// program with a message that names it, never with an abort.
+int startFailed(std::exception_ptr failure)
+{
+    const QString reason = FailureText::reasonOf(failure);
+    try {
+        qint32 number = FailureText::numberOf(failure);
+        modErrorHandling::LogError(number, reason, QStringLiteral("main"));
+    } catch (...) {
+    }
+    try {
+        ui::PromptService::msgBox(QStringLiteral("Velmora could not start.\n")
+                                      + ui::quoted(reason.isEmpty() ? QStringLiteral("unknown error") : reason),
+                                  ui::vbCritical);
+    } catch (...) {
+    }
+    return StartFailed;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMO_VERSION));
@@ -40,7 +70,12 @@ int main(int argc, char *argv[])
 
     FirstPaintMarker::installIfAsked(app);
     wiring::install();
-    int status = modMain::Main();
+    int status = StartFailed;
+    try {
+        status = modMain::Main();
+    } catch (...) {
+        status = startFailed(std::current_exception());
+    }
     if (status == 0) {
         QApplication::setQuitOnLastWindowClosed(true);
         status = app.exec();

@@ -28,6 +28,36 @@ QString reasonOf(std::exception_ptr error)
     return {};
 }
 
+int numberOf(std::exception_ptr error)
+{
+    if (!error)
+        return 0;
+    try {
+        std::rethrow_exception(error);
+    } catch (const automation::Error &e) {
+        return e.number();
+    } catch (const sheet::SheetError &e) {
+        return e.number();
+    } catch (const FileError &e) {
+        return e.number();
+    } catch (...) {
+    }
+    return 0;
+}
+
+bool alreadyReported(std::exception_ptr error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const automation::Error &e) {
+        return e.reported();
+    } catch (...) {
+    }
+    return false;
+}
+
 QString reasonLine(std::exception_ptr error)
 {
     const QString reason = reasonOf(error);

@@ -10,6 +10,12 @@ namespace FailureText {
 // The reason an exception carries (the description of a script, sheet,
 // database or file error, or what() of any other), "" when it has none.
 QString reasonOf(std::exception_ptr error);
+// The error number an exception carries (a script, sheet, database or file
+// error's), 0 when it has none.
+int numberOf(std::exception_ptr error);
+// Whoever raised it has already shown its message (automation::Error's
+// reported mark): no handler shows a second one.
+bool alreadyReported(std::exception_ptr error);
 // A line break and the reason, or "" when there is none: appended to a
 // message that already names what failed.
 QString reasonLine(std::exception_ptr error);

@@ -186,6 +186,7 @@ bool quotedEntry(const QString &line, QString &name, QString &value)
 void clsINI::parseText(const QString &text)
 {
     m_sections.clear();
+    m_unreadReason.clear();
     // Lines end at CR LF, a lone CR, or (unlike the original format, so that
     // files edited on Linux read the same) a lone LF.
     QString normalised = text;
@@ -238,6 +239,7 @@ void clsINI::setFileName(const QString &fileName)
 {
     m_fileName = fileName;
     m_sections.clear();
+    m_unreadReason.clear();
     const QFileInfo info(fileName);
     // Hidden files (a leading dot here) and folders count as missing, as hidden or system
     // files did.
@@ -245,9 +247,11 @@ void clsINI::setFileName(const QString &fileName)
         return;
     QString reason;
     const std::optional<QByteArray> bytes = fileio::InputFile::read(fileName, fileio::InputFile::SettingsLimit, &reason);
-    if (!bytes)
+    if (!bytes) {
+        m_unreadReason = reason;
         throw FileError(FileError::PathFileAccessError,
                         QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(fileName), reason));
+    }
     parseText(QString::fromUtf8(*bytes));
 }
 
@@ -255,6 +259,11 @@ bool clsINI::UpdateFile() const
 {
     if (m_fileName.isEmpty())
         return false;
+    // The store of a file that could not be read holds none of its entries:
+    // writing it would replace them all.
+    if (!m_unreadReason.isEmpty())
+        throw FileError(FileError::PathFileAccessError,
+                        QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(m_fileName), m_unreadReason));
     // Written whole beside the old file and renamed over it, so a failed
     // write never leaves half a file.
     fileio::AtomicFile file(m_fileName);

@@ -4,7 +4,8 @@
 #include <QString>
 
 // One settings file of sections and name/value lines, kept whole in memory.
-// Setting FileName reads the file; UpdateFile writes the whole copy back.
+// Setting FileName reads the file; UpdateFile writes the whole copy back,
+// except over a file that exists but could not be read.
 // Names keep their written form and compare without case; the first section
 // (and in it the first entry) of a name wins every look-up.
 class clsINI {
@@ -47,4 +48,6 @@ private:
 
     QString m_fileName;
     QList<Section> m_sections;
+    // Why the file named could not be read; "" once it was read (or missing).
+    QString m_unreadReason;
 };

@@ -42,10 +42,12 @@ QString GetLocalString(int n)
 #include "AppSettings.h"
 #include "CommandLine.h"
 #include "CurrentFolder.h"
+#include "FailureText.h"
 #include "ProgramFolder.h"
 #include "clsApp.h"
 #include "frmStart.h"
 #include "modCommonFunctions.h"
+#include "modErrorHandling.h"
 
 #include "data/frmSelectDataSource.h"
 #include "project/ActiveForm.h"
@@ -106,6 +108,22 @@ int fatal(const QString &message)
     return FatalExit;
 }
 
+// A settings file that exists but cannot be read (a FIFO, over its size
+// limit) is read as empty, as a start-up step that fails is skipped; the log
+// keeps why.
+void openSettings(clsINI &settings, const QString &path)
+{
+    try {
+        settings.setFileName(path);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ignoringErrors([&] {
+            qint32 number = FailureText::numberOf(failure);
+            modErrorHandling::LogError(number, FailureText::reasonOf(failure), QStringLiteral("modMain.Main"));
+        });
+    }
+}
+
 QString notFound(const QString &file)
 {
     return QStringLiteral("File '") + ui::quoted(file) + QStringLiteral("' not found");
@@ -140,7 +158,7 @@ int Main(const QStringList &arguments)
     const QString iniPath = ProgramFolder::path() + QStringLiteral("/Velmo.ini");
     if (!modCommonFunctions::FileExists(iniPath))
         return fatal(notFound(QStringLiteral("Velmo.ini")));
-    IniFile().setFileName(iniPath);
+    openSettings(IniFile(), iniPath);
 
     const QString system = QStringLiteral("SYSTEM");
     const QString language = IniFile().value(system, QStringLiteral("LANGUAGE"));
@@ -148,7 +166,7 @@ int Main(const QStringList &arguments)
         const QString languagePath = ProgramFolder::path() + QLatin1Char('/') + language;
         if (!modCommonFunctions::FileExists(languagePath))
             return fatal(notFound(languagePath));
-        LanguageFile().setFileName(languagePath);
+        openSettings(LanguageFile(), languagePath);
     }
 
     StartPath = IniFile().value(system, QStringLiteral("PATH"));

@@ -5,6 +5,7 @@
 #include "LazyQueryModel.h"
 
 #include "core/ImageList.h"
+#include "core/MenuStep.h"
 
 #include "dao/Recordset.h"
 #include "ui/MessageText.h"
@@ -37,7 +38,7 @@ DataNavigator::DataNavigator(DataControl *control, DataGrid *grid, QObject *pare
         QAction *button = m_toolBar->addAction(pictures.icon(QString::fromLatin1(b.picture)), QString::fromLatin1(b.tip));
         button->setObjectName(key);
         button->setToolTip(QString::fromLatin1(b.tip));
-        connect(button, &QAction::triggered, this, [this, key] { ButtonClick(key); });
+        MenuStep::onTrigger(button, this, [this, key] { ButtonClick(key); });
     }
 }
 

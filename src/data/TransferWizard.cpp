@@ -1,5 +1,7 @@
 #include "TransferWizard.h"
 
+#include "core/MenuStep.h"
+
 #include "SqlText.h"
 #include "clsODBC.h"
 #include "clsSQLEditor.h"
@@ -127,7 +129,7 @@ void TransferWizard::AddButton(QToolBar *toolbar, clsSQLEditor &editor)
         action->setProperty("Tag", QString::fromLatin1(entry.method));
     }
     button->setMenu(menu);
-    QObject::connect(menu, &QMenu::triggered, menu, [&editor](QAction *entry) {
+    MenuStep::onPick(menu, [&editor](QAction *entry) {
         const QString kind = entry->data().toString().section(QLatin1Char(':'), 0, 0);
         if (kind == QLatin1String("e") || kind == QLatin1String("i")) {
             QString method = entry->property("Tag").toString();

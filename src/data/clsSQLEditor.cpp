@@ -21,6 +21,7 @@
 
 #include "core/AppSetting.h"
 #include "core/AppSettings.h"
+#include "core/MenuStep.h"
 #include "core/ProgramFileDialog.h"
 #include "core/ProgramFolder.h"
 #include "core/clsApp.h"
@@ -197,7 +198,7 @@ void clsSQLEditor::createControls()
             auto *menu = new QMenu(m_tbQuery);
             menu->setObjectName(key);
             action->setMenu(menu);
-            QObject::connect(menu, &QMenu::triggered, menu, [this](QAction *entry) {
+            MenuStep::onPick(menu, [this](QAction *entry) {
                 const QString key = entry->data().toString();
                 if (key.section(QLatin1Char(':'), 0, 0) == QLatin1String("query"))
                     LoadQuery(qint16(key.section(QLatin1Char(':'), 1).toInt()));
@@ -206,24 +207,19 @@ void clsSQLEditor::createControls()
             });
         }
     }
-    QObject::connect(m_tbQuery->findChild<QAction *>(QStringLiteral("Execute")), &QAction::triggered,
-                     m_tbQuery, [this] { Execute(); });
-    QObject::connect(m_tbQuery->findChild<QAction *>(QStringLiteral("Open")), &QAction::triggered, m_tbQuery,
-                     [this] { Load(); });
-    QObject::connect(m_tbQuery->findChild<QAction *>(QStringLiteral("Save")), &QAction::triggered, m_tbQuery,
-                     [this] { SaveAs(); });
-    QObject::connect(m_tbQuery->findChild<QAction *>(QStringLiteral("Builder")), &QAction::triggered, m_tbQuery,
-                     [this] { ShowBuilder(); });
-    QObject::connect(m_tbQuery->findChild<QAction *>(QStringLiteral("Prev")), &QAction::triggered, m_tbQuery,
-                     [this] {
-                         if (CurQuery >= 2)
-                             LoadQuery(qint16(CurQuery - 1));
-                     });
-    QObject::connect(m_tbQuery->findChild<QAction *>(QStringLiteral("Next")), &QAction::triggered, m_tbQuery,
-                     [this] {
-                         if (CurQuery < QueryHistory::LastSlot && !Query()->Text().isEmpty())
-                             LoadQuery(qint16(CurQuery + 1));
-                     });
+    const auto button = [this](const char *key) { return m_tbQuery->findChild<QAction *>(QString::fromLatin1(key)); };
+    MenuStep::onTrigger(button("Execute"), [this] { Execute(); });
+    MenuStep::onTrigger(button("Open"), [this] { Load(); });
+    MenuStep::onTrigger(button("Save"), [this] { SaveAs(); });
+    MenuStep::onTrigger(button("Builder"), [this] { ShowBuilder(); });
+    MenuStep::onTrigger(button("Prev"), [this] {
+        if (CurQuery >= 2)
+            LoadQuery(qint16(CurQuery - 1));
+    });
+    MenuStep::onTrigger(button("Next"), [this] {
+        if (CurQuery < QueryHistory::LastSlot && !Query()->Text().isEmpty())
+            LoadQuery(qint16(CurQuery + 1));
+    });
     QuickWizards::AddMenuButton(m_tbQuery, [this](QString method) { RunWizard(method); });
     TransferWizard::AddButton(m_tbQuery, *this);
     dressQueryButtons(m_tbQuery);
@@ -529,11 +525,14 @@ bool clsSQLEditor::SettleOpenTransaction()
                                              ui::vbQuestion + ui::vbYesNoCancel, QStringLiteral("Velmora"));
     if (answer == ui::vbCancel)
         return false;
+    // A script may have set wrkDefault to Nothing: no workspace to settle.
     try {
-        if (answer == ui::vbYes)
-            wrkDefault->commitTrans(0);
-        else
-            wrkDefault->rollback();
+        if (wrkDefault) {
+            if (answer == ui::vbYes)
+                wrkDefault->commitTrans(0);
+            else
+                wrkDefault->rollback();
+        }
     } catch (const std::exception &) {
     }
     RunTransaction = false;

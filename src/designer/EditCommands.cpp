@@ -7,6 +7,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "core/FailureText.h"
+#include "core/MenuStep.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "data/clsSQLEditor.h"
@@ -522,7 +523,7 @@ void EditCommands::build(frmMain &window)
             window.Handlers.*handler = [&window, command] { run(window, command); };
             MenuHandlers::callOnTrigger(action, window.Handlers, handler);
         } else {
-            QObject::connect(action, &QAction::triggered, &window, [&window, command] { run(window, command); });
+            MenuStep::onTrigger(action, [&window, command] { run(window, command); });
         }
     }
     QObject::connect(edit, &QMenu::aboutToShow, &window, [&window] { mnpEdit_Click(window); });

@@ -8,6 +8,7 @@
 
 #include "core/AppSetting.h"
 #include "core/AppSettings.h"
+#include "core/MenuStep.h"
 #include "core/Setting.h"
 #include "core/Settings.h"
 #include "core/clsApp.h"
@@ -89,10 +90,10 @@ void FormatCommands::build(frmMain &window)
         return;
     frmMain *w = &window;
     const auto on = [w](QAction *item, void (*handler)(frmMain &)) {
-        QObject::connect(item, &QAction::triggered, w, [w, handler] { handler(*w); });
+        MenuStep::onTrigger(item, [w, handler] { handler(*w); });
     };
     on(addItem(format, "mnpFormatCells", "&Cells...", "Ctrl+L"), &Cells);
-    QObject::connect(addItem(format, "mnpFormatCells3D", "Cells 3D Shading"), &QAction::triggered, w, &Cells3D);
+    MenuStep::onTrigger(addItem(format, "mnpFormatCells3D", "Cells 3D Shading"), &Cells3D);
     addItem(format, "mnpFormatBar1", nullptr);
     QMenu *row = addMenu(format, "mnpFormatRow", "&Row");
     on(addItem(row, "mnpFormatRowInsert", "&Insert", "Ctrl+I"), &RowInsert);

@@ -2,6 +2,7 @@
 
 #include "core/ImageList.h"
 #include "core/KeyedTree.h"
+#include "core/MenuStep.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "project/Branch.h"
@@ -19,8 +20,7 @@ void IconPalette::build(QToolBar *palette, QTreeWidget *menuTree)
     for (int index = 1; index <= pictures.count(); ++index) {
         QAction *button = palette->addAction(pictures.icon(index - 1), QString());
         button->setObjectName(QStringLiteral("Icon%1").arg(index));
-        QObject::connect(button, &QAction::triggered, palette,
-                         [palette, menuTree, index] { ButtonClick(palette, menuTree, index); });
+        MenuStep::onTrigger(button, [palette, menuTree, index] { ButtonClick(palette, menuTree, index); });
     }
 }
 

@@ -2,6 +2,7 @@
 #include "IconPalette.h"
 
 #include "core/KeyedTree.h"
+#include "core/MenuStep.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "mainwindow/frmMain.h"
@@ -76,14 +77,18 @@ MenuDesigner::MenuDesigner(frmMain &window) : QObject(&window), m_window(window)
     bar->setObjectName(QStringLiteral("mnpMenuForms"));
     mnpMenuForms.append(bar);
 
-    connect(mnpMenuInsertLabel, &QAction::triggered, this, &MenuDesigner::mnpMenuInsertLabel_Click);
-    connect(mnpMenuAppendLabel, &QAction::triggered, this, &MenuDesigner::mnpMenuAppendLabel_Click);
-    connect(mnpMenuInsertChildLabel, &QAction::triggered, this, &MenuDesigner::mnpMenuInsertChildLabel_Click);
-    connect(mnpMenuRenameLabel, &QAction::triggered, this, &MenuDesigner::mnpMenuRenameLabel_Click);
-    connect(mnpMenuChangeIcon, &QAction::triggered, this, &MenuDesigner::mnpMenuChangeIcon_Click);
-    connect(mnpMenuDeleteLabel, &QAction::triggered, this, &MenuDesigner::mnpMenuDeleteLabel_Click);
-    connect(mnpMenuRefresh, &QAction::triggered, this, &MenuDesigner::mnpMenuRefresh_Click);
-    connect(mnpMenuNothingForms, &QAction::triggered, this, &MenuDesigner::mnpMenuNothingForms_Click);
+    const std::pair<QAction *, void (MenuDesigner::*)()> commands[] = {
+        {mnpMenuInsertLabel, &MenuDesigner::mnpMenuInsertLabel_Click},
+        {mnpMenuAppendLabel, &MenuDesigner::mnpMenuAppendLabel_Click},
+        {mnpMenuInsertChildLabel, &MenuDesigner::mnpMenuInsertChildLabel_Click},
+        {mnpMenuRenameLabel, &MenuDesigner::mnpMenuRenameLabel_Click},
+        {mnpMenuChangeIcon, &MenuDesigner::mnpMenuChangeIcon_Click},
+        {mnpMenuDeleteLabel, &MenuDesigner::mnpMenuDeleteLabel_Click},
+        {mnpMenuRefresh, &MenuDesigner::mnpMenuRefresh_Click},
+        {mnpMenuNothingForms, &MenuDesigner::mnpMenuNothingForms_Click},
+    };
+    for (const auto &[item, command] : commands)
+        MenuStep::onTrigger(item, this, [this, command] { (this->*command)(); });
 }
 
 QToolBar *MenuDesigner::tbIcons()
@@ -140,7 +145,7 @@ void MenuDesigner::SetMenuDocs()
                 item->setData(form->ID);
                 const int index = int(mnpMenuForms.size());
                 mnpMenuForms.append(item);
-                connect(item, &QAction::triggered, this, [this, index] { mnpMenuForms_Click(index); });
+                MenuStep::onTrigger(item, this, [this, index] { mnpMenuForms_Click(index); });
             });
         }
     });

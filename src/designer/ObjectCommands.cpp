@@ -5,6 +5,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "core/KeyedTree.h"
+#include "core/MenuStep.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "inspector/clsPropView.h"
@@ -59,7 +60,7 @@ void ObjectCommands::build(frmMain &window, QMenu *objectMenu)
         QAction *item = objectMenu->addAction(QString::fromLatin1(entry.caption));
         item->setObjectName(QString::fromLatin1(entry.name));
         const int kind = entry.kind;
-        QObject::connect(item, &QAction::triggered, w, [w, kind] { Insert(*w, kind); });
+        MenuStep::onTrigger(item, [w, kind] { Insert(*w, kind); });
     }
 }
 

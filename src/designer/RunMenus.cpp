@@ -4,6 +4,7 @@
 #include "RunMenuCommands.h"
 #include "RunSheetEvents.h"
 
+#include "core/MenuStep.h"
 #include "core/clsApp.h"
 #include "core/modMain.h"
 #include "mainwindow/MenuSetup.h"
@@ -130,7 +131,7 @@ void RunMenus::install(frmMain &window)
             }
             item->setEnabled(false);
             if (entry.handler)
-                QObject::connect(item, &QAction::triggered, &window, entry.handler);
+                MenuStep::onTrigger(item, entry.handler);
             // Toolbar buttons and keys reach the command through the shared member.
             if (entry.shared)
                 window.Handlers.*entry.shared = entry.handler;

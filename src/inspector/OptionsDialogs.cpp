@@ -1,5 +1,7 @@
 #include "OptionsDialogs.h"
 
+#include "core/MenuStep.h"
+
 #include "frmOptionsApp.h"
 #include "frmOptionsForm.h"
 
@@ -53,7 +55,7 @@ void addPropertiesItem(frmMain &window, QMenu *menu, const QString &name, const 
         menu->addSeparator();
     QAction *item = menu->addAction(caption);
     item->setObjectName(name);
-    QObject::connect(item, &QAction::triggered, &window, [&window, handler] { (window.Handlers.*handler)(); });
+    MenuStep::onTrigger(item, [&window, handler] { (window.Handlers.*handler)(); });
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "CodePaneMenus.h"
 #include "CodeCompletion.h"
+#include "OptionsSaving.h"
 
 #include "frmMain.h"
 
-#include "core/FileError.h"
+#include "core/MenuStep.h"
 #include "core/clsApp.h"
 #include "designer/clsDocument.h"
 #include "editor/clsEditor.h"
@@ -42,8 +43,7 @@ QAction *ensureItem(frmMain &window, const QString &menuName, const QString &nam
 
 void run(QAction *item, void (*handler)())
 {
-    if (item)
-        QObject::connect(item, &QAction::triggered, item, handler);
+    MenuStep::onTrigger(item, handler);
 }
 
 clsEditor *activeEditor()
@@ -186,15 +186,6 @@ void CodePaneMenus::ctrEditor_Change()
 
 void CodePaneMenus::ctrEditor_PropsChange()
 {
-    // A settings file that cannot be written is said once a session; the
-    // options stay in force on the control.
     static bool reported = false;
-    try {
-        Globals::ScriptEditor().SaveProp();
-    } catch (const FileError &error) {
-        if (!reported) {
-            reported = true;
-            ui::PromptService::msgBox(error.description(), ui::vbCritical, QStringLiteral("Velmora"));
-        }
-    }
+    OptionsSaving::save([] { Globals::ScriptEditor().SaveProp(); }, reported);
 }

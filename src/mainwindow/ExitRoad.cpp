@@ -5,6 +5,7 @@
 #include "frmMain.h"
 
 #include "core/FailureText.h"
+#include "core/MenuStep.h"
 #include "core/clsApp.h"
 #include "core/modErrorHandling.h"
 #include "core/modMain.h"
@@ -53,7 +54,7 @@ void ExitRoad::addExitItem(frmMain &window)
     QAction *exit = file->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("mnpFileExit"));
     exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    QObject::connect(exit, &QAction::triggered, &window, [&window] { window.close(); });
+    MenuStep::onTrigger(exit, [&window] { window.close(); });
 }
 
 bool ExitRoad::mayCloseProject()

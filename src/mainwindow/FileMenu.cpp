@@ -2,7 +2,7 @@
 
 #include "ExitRoad.h"
 #include "MenuSetup.h"
-#include "MenuStep.h"
+#include "core/MenuStep.h"
 #include "frmMain.h"
 
 #include "core/clsApp.h"

@@ -2,6 +2,7 @@
 
 #include "frmMain.h"
 
+#include "core/MenuStep.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "data/clsODBC.h"
@@ -46,11 +47,11 @@ void FormMenu::build(frmMain &window)
     QAction *properties = addItem(form, "mnpFormProperties", QStringLiteral("&Properties..."));
 
     QObject::connect(form, &QMenu::aboutToShow, &window, [&window] { Click(window); });
-    QObject::connect(window.mnpFormAddFieldsFromDatabase, &QAction::triggered, &window, &AddFieldsFromDatabase);
-    QObject::connect(remove, &QAction::triggered, &window, [&window] { RemoveField(window); });
-    QObject::connect(recalc, &QAction::triggered, &window, &Recalc);
+    MenuStep::onTrigger(window.mnpFormAddFieldsFromDatabase, &AddFieldsFromDatabase);
+    MenuStep::onTrigger(remove, [&window] { RemoveField(window); });
+    MenuStep::onTrigger(recalc, &Recalc);
     window.Handlers.mnpFormProperties = &Properties;
-    QObject::connect(properties, &QAction::triggered, &window, [&window] {
+    MenuStep::onTrigger(properties, [&window] {
         if (window.Handlers.mnpFormProperties)
             window.Handlers.mnpFormProperties();
     });

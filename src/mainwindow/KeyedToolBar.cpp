@@ -1,5 +1,7 @@
 #include "KeyedToolBar.h"
 
+#include "core/MenuStep.h"
+
 #include "automation/Error.h"
 
 #include <QAction>
@@ -47,9 +49,9 @@ QAction *KeyedToolBar::add(const QString &key, Style style, const QString &toolT
         button->setMenu(entries);
         if (auto *tool = qobject_cast<QToolButton *>(m_bar->widgetForAction(button)))
             tool->setPopupMode(QToolButton::MenuButtonPopup);
-        connect(entries, &QMenu::triggered, this, [this, button](QAction *entry) { emit buttonMenuClick(button, entry); });
+        MenuStep::onPick(entries, this, [this, button](QAction *entry) { emit buttonMenuClick(button, entry); });
     }
-    connect(button, &QAction::triggered, this, [this, button] { emit buttonClick(button); });
+    MenuStep::onTrigger(button, this, [this, button] { emit buttonClick(button); });
     return button;
 }
 

@@ -1,12 +1,12 @@
 #include "MenuHandlers.h"
 
+#include "core/MenuStep.h"
+
 #include <QAction>
 
 void MenuHandlers::callOnTrigger(QAction *item, MenuHandlers &handlers, Handler MenuHandlers::*member)
 {
-    if (!item)
-        return;
-    QObject::connect(item, &QAction::triggered, item, [&handlers, member] {
+    MenuStep::onTrigger(item, [&handlers, member] {
         if (const Handler &handler = handlers.*member)
             handler();
     });

@@ -1,7 +1,7 @@
 #include "ProjectMenu.h"
 
 #include "MenuSetup.h"
-#include "MenuStep.h"
+#include "core/MenuStep.h"
 #include "frmMain.h"
 
 #include "core/clsApp.h"
@@ -77,9 +77,9 @@ void ProjectMenu::build(frmMain &window)
     window.mnpProjectCompile = addItem(menu, "mnpProjectCompile", "&Compile...");
 
     QObject::connect(menu, &QMenu::aboutToShow, &window, &frmMain::mnpProject_Click);
-    QObject::connect(window.mnpProjectAddRef, &QAction::triggered, &window, &frmMain::mnpProjectAddRef_Click);
-    QObject::connect(window.mnpProjectRemoveRef, &QAction::triggered, &window, &frmMain::mnpProjectRemoveRef_Click);
-    QObject::connect(window.mnpProjectCompile, &QAction::triggered, &window, &frmMain::mnpProjectCompile_Click);
+    onTrigger(window.mnpProjectAddRef, [&window] { window.mnpProjectAddRef_Click(); });
+    onTrigger(window.mnpProjectRemoveRef, [&window] { window.mnpProjectRemoveRef_Click(); });
+    onTrigger(window.mnpProjectCompile, [&window] { window.mnpProjectCompile_Click(); });
     onTrigger(window.mnpProjectReferences, [] { frmReferences::showDialog(); });
 }
 

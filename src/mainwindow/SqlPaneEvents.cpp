@@ -3,6 +3,7 @@
 #include "CodeCompletion.h"
 #include "CodePaneEvents.h"
 #include "DropCell.h"
+#include "OptionsSaving.h"
 #include "frmMain.h"
 
 #include "core/ImageList.h"
@@ -182,7 +183,8 @@ void SqlPaneEvents::KeyDown(int keyCode, int shift)
 
 void SqlPaneEvents::PropsChange()
 {
-    Globals::SQLEditor().SaveProperties();
+    static bool reported = false;
+    OptionsSaving::save([] { Globals::SQLEditor().SaveProperties(); }, reported);
 }
 
 void SqlPaneEvents::DragOver(QObject *source, double x, double y)

@@ -8,6 +8,7 @@
 #include "DatabaseBrowser.h"
 #include "designer/clsTemplate.h"
 #include "core/KeyedTree.h"
+#include "core/MenuStep.h"
 #include "CodePaneMenus.h"
 
 
@@ -55,7 +56,7 @@ QAction *addBar(QMenu *menu, const QString &name, QAction *before = nullptr)
 
 void run(QAction *item, std::function<void()> handler)
 {
-    QObject::connect(item, &QAction::triggered, item, [handler = std::move(handler)] { handler(); });
+    MenuStep::onTrigger(item, std::move(handler));
 }
 
 // A menu item whose command the toolbar calls too: both go through the window's handler.
@@ -148,7 +149,11 @@ void buildDatabaseMenu(frmMain &window)
     auto transaction = [](QAction *item, void (*call)(dao::Workspace &), bool running) {
         run(item, [call, running] {
             try {
-                call(*Globals::SQLEditor().wrkDefault);
+                // A script may have set SQLEditor.wrkDefault to Nothing.
+                dao::Workspace *workspace = Globals::SQLEditor().wrkDefault.get();
+                if (!workspace)
+                    throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+                call(*workspace);
                 Globals::SQLEditor().RunTransaction = running;
             } catch (const automation::Error &error) {
                 showError(error);

@@ -6,6 +6,7 @@
 #include "ToolBands.h"
 #include "frmMain.h"
 
+#include "core/MenuStep.h"
 #include "core/clsApp.h"
 #include "data/clsSQLEditor.h"
 #include "designer/clsTemplate.h"
@@ -54,7 +55,7 @@ void connectItem(frmMain &window, const char *name, MenuHandlers::Handler MenuHa
     if (handler && command)
         window.Handlers.*handler = command;
     QAction *action = item(window, name);
-    QObject::connect(action, &QAction::triggered, &window, [&window, action, handler, command] {
+    MenuStep::onTrigger(action, [&window, action, handler, command] {
         // A click flips a check mark by itself; the handlers decide from the
         // mark as it stood, as a key or a toolbar button finds it.
         if (action->isCheckable())

@@ -45,6 +45,7 @@
 #include "mainwindow/ProjectExplorer.h"
 #include "core/ImageList.h"
 #include "core/KeyedTree.h"
+#include "core/MenuStep.h"
 #include "project/PackageEntry.h"
 #include "ui/VbConstants.h"
 #include "project/Project.h"
@@ -131,13 +132,13 @@ frmMain::frmMain()
     mnpDatabaseSQLBulder = mnpDatabase->addAction(QStringLiteral("&Query Builder..."));
     connect(mnpDatabase, &QMenu::aboutToShow, this, &frmMain::mnpDatabase_Click);
     Handlers.mnpDatabaseSQLBulder = [] { Globals::SQLEditor().ShowBuilder(); };
-    connect(mnpDatabaseSQLBulder, &QAction::triggered, this, [this] { Handlers.mnpDatabaseSQLBulder(); });
+    MenuStep::onTrigger(mnpDatabaseSQLBulder, [this] { Handlers.mnpDatabaseSQLBulder(); });
     mnpAddIns = MenuSetup::menu(*this, QStringLiteral("mnpAddIns"));
     mnpAddInsManager = mnpAddIns->addAction(QStringLiteral("&Add-Ins Manager..."));
     mnpAddInsManager->setObjectName(QStringLiteral("mnpAddInsManager"));
-    connect(mnpAddInsManager, &QAction::triggered, this, [] { Globals::Addins().Show(); });
+    MenuStep::onTrigger(mnpAddInsManager, [] { Globals::Addins().Show(); });
     mnpAddInsList.append(mnpAddIns->addSeparator());
-    connect(mnpAddIns, &QMenu::triggered, this, &frmMain::mnpAddInsList_Click);
+    MenuStep::onPick(mnpAddIns, [this](QAction *entry) { mnpAddInsList_Click(entry); });
     QMenu *help = MenuSetup::menu(*this, QStringLiteral("mnpHelp"));
     // The key name is text only: F1 is the key preview's.
     QAction *contents = help->addAction(QStringLiteral("&Contents...") + QString(20, QLatin1Char(' ')) + QStringLiteral("F1"));
@@ -148,7 +149,7 @@ frmMain::frmMain()
     MenuHandlers::callOnTrigger(contents, Handlers, &MenuHandlers::mnpHelpContents);
     mnpHelpAbout = help->addAction(QStringLiteral("&About Velmora..."));
     mnpHelpAbout->setObjectName(QStringLiteral("mnpHelpAbout"));
-    connect(mnpHelpAbout, &QAction::triggered, this, &frmMain::HelpAbout);
+    MenuStep::onTrigger(mnpHelpAbout, [this] { HelpAbout(); });
     tbToolBar = addToolBar(QStringLiteral("Standard"));
     tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
     SysTimer = new QTimer(this);

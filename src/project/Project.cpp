@@ -175,6 +175,13 @@ bool Project::AddRef(QString &File)
     if (modCommonFunctions::FileExists(File)) {
         if (app.LoadObj(0, QString(), File) == QStringLiteral("Error"))
             return false;
+        // A library's project workbook has the sheets read below (the
+        // library's ID on the fifth); any other package is not one.
+        if (Globals::Controls().popupSheet().SheetCount() < 5) {
+            ui::PromptService::msgBox(QStringLiteral("The file '%1' is not a function library").arg(ui::quoted(File)),
+                                      ui::vbCritical);
+            return false;
+        }
         File = modCommonFunctions::FileNameOnly(File);
         const QString library = File;
         Components &registry = Globals::ProjectComponents();

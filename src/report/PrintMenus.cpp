@@ -1,5 +1,7 @@
 #include "PrintMenus.h"
 
+#include "core/MenuStep.h"
+
 #include "clsPrint.h"
 
 #include "mainwindow/frmMain.h"
@@ -25,7 +27,7 @@ void PrintMenus::install(frmMain &window)
         auto *item = new QAction(caption, file);
         item->setObjectName(name);
         file->insertAction(before, item);
-        QObject::connect(item, &QAction::triggered, &window, [&window, handler] { (window.Handlers.*handler)(); });
+        MenuStep::onTrigger(item, [&window, handler] { (window.Handlers.*handler)(); });
     };
     add(QStringLiteral("mnpFilePrint"), QStringLiteral("Print"), &MenuHandlers::mnpFilePrint);
     add(QStringLiteral("mnpFilePrintPreview"), QStringLiteral("Print Preview..."), &MenuHandlers::mnpFilePrintPreview);

@@ -1,15 +1,19 @@
 #include "ProjectFixture.h"
 
 #include "core/KeyedTree.h"
+#include "core/modErrorHandling.h"
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
+#include "fileio/InputFile.h"
 #include "ui/VbConstants.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 using automation::Variant;
 
@@ -260,4 +264,50 @@ TEST_F(ProjectFixture, ASavedProjectOpensUntouchedAndClosesWithoutAQuestion)
     Globals::frmMain().show();
     EXPECT_TRUE(Globals::frmMain().close()) << "no \"Save Project\" question";
     EXPECT_EQ(velmotest::responder().prompts().size(), 1) << "only the form's Save As dialog";
+}
+
+// A Velmo.ini or language file that exists but cannot be read (over its size
+// limit, a FIFO) is read as empty: the program starts as with an empty file,
+// and Errors.log says why.
+TEST_F(ProjectFixture, UnreadableSettingsFilesAreReadAsEmptyAndLogged)
+{
+    struct Case {
+        const char *name;
+        bool language;    // the language file is the unreadable one
+        bool fifo;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"Velmo.ini too large", false, false, "too large"},
+        {"Velmo.ini a FIFO", false, true, "not a regular file"},
+        {"language file too large", true, false, "too large"},
+        {"language file a FIFO", true, true, "not a regular file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        QFile::remove(home.filePath("Velmo.ini"));
+        QFile::remove(home.filePath("German.lng"));
+        QFile::remove(modErrorHandling::logFilePath());
+        const QString unreadable = home.filePath(c.language ? "German.lng" : "Velmo.ini");
+        if (c.language)
+            writeIni("LANGUAGE=German.lng\r\n");
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(QFile::encodeName(unreadable).constData(), 0600), 0);
+        } else {
+            writeFile(c.language ? "German.lng" : "Velmo.ini", "[SYSTEM]\r\nPROJECT=Nope.vmp\r\n");
+            ASSERT_TRUE(QFile::resize(unreadable, fileio::InputFile::SettingsLimit + 1));
+        }
+
+        EXPECT_EQ(modMain::Main(QStringList()), 0);
+        EXPECT_TRUE(modMain::DesignMode);
+        EXPECT_EQ(modMain::StartKind, 5);
+        EXPECT_TRUE(Globals::frmMain().isVisible());
+        EXPECT_EQ((c.language ? modMain::LanguageFile() : modMain::IniFile()).SectionsCount(), 0);
+        QFile log(modErrorHandling::logFilePath());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString entry = QString::fromUtf8(log.readAll());
+        EXPECT_TRUE(entry.contains(QFileInfo(unreadable).fileName()) && entry.contains(QLatin1String(c.reason)))
+            << entry.toStdString();
+    }
 }

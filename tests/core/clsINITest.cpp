@@ -1,9 +1,13 @@
 #include "core/FileError.h"
 #include "core/clsINI.h"
+#include "fileio/InputFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -163,4 +167,26 @@ TEST(clsINI, UnwritableFolderRaisesAndKeepsTheStore)
     ini.setValue("S", "k", "v");
     EXPECT_THROW(ini.UpdateFile(), FileError);
     EXPECT_EQ(ini.value("S", "k"), "v");
+}
+
+// A file that exists but could not be read (too large, a FIFO) leaves an
+// empty store, which is never written over it: the entries it holds would go.
+TEST(clsINI, AStoreOfAFileThatCouldNotBeReadIsNotWrittenOverIt)
+{
+    QTemporaryDir dir;
+    const QString large = dir.filePath("large.ini");
+    writeFile(large, "[S]\r\nk=v\r\n");
+    ASSERT_TRUE(QFile::resize(large, fileio::InputFile::SettingsLimit + 1));
+    const QString fifo = dir.filePath("fifo.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {large, fifo}) {
+        SCOPED_TRACE(path.toStdString());
+        clsINI ini;
+        EXPECT_THROW(ini.setFileName(path), FileError);
+        EXPECT_EQ(ini.SectionsCount(), 0);
+        ini.setValue("S", "k", "changed");
+        EXPECT_THROW(ini.UpdateFile(), FileError);
+        EXPECT_EQ(QFileInfo(path).size(), path == large ? fileio::InputFile::SettingsLimit + 1 : 0);
+        EXPECT_FALSE(QFileInfo(path).isFile() && path == fifo) << "the FIFO stays a FIFO";
+    }
 }

@@ -25,6 +25,7 @@
 #include "vbscript/ScriptControl.h"
 
 #include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -335,6 +336,74 @@ TEST_F(QuickWizardsTest, AddFieldsPlacesPickedColumnsDownOrAcross)
 } // namespace
 
 namespace {
+
+// Quick Browse and Quick Report, picked from the SQL pane's Wizard list, on
+// a result wider than the sheet: the columns that fit are laid out, the user
+// is told how many were left out.
+TEST_F(QuickWizardsTest, WizardsAcrossTheSheetLeaveOutTheColumnsThatDoNotFit)
+{
+    QStringList columns;
+    for (int i = 1; i <= 300; ++i)
+        columns << QStringLiteral("OrderID AS C%1").arg(i);
+    const QString wide = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM Orders");
+    QMenu *wizards = Globals::SQLEditor().tbQuery()->findChild<QMenu *>(QStringLiteral("Wizard"));
+    ASSERT_TRUE(wizards);
+    for (const char *entry : {"Quick Browse", "Quick Report"}) {
+        SCOPED_TRACE(entry);
+        Globals::SQLEditor().Activate();
+        Globals::SQLEditor().Query()->setText(wide);
+        if (QLatin1String(entry) == QLatin1String("Quick Report"))
+            answerPicker([](frmFields &) {}, false);
+        prompts().expectMsgBox(ui::vbOK, QStringLiteral("44 of the 300 columns do not fit on the sheet and were left out"));
+        const int before = formCount();
+        for (QAction *item : wizards->actions())
+            if (item->text() == QLatin1String(entry))
+                item->trigger();
+        EXPECT_EQ(prompts().pendingCount(), 0);
+        EXPECT_EQ(formCount(), before + 1);
+        const QStringList laidOut = fields();
+        ASSERT_EQ(laidOut.size(), 256);
+        EXPECT_TRUE(laidOut.last().startsWith(QStringLiteral("fldC256@$IV$"))) << laidOut.last().toStdString();
+    }
+}
+
+// Form > Add Fields... with two columns ticked from a cell where they do not
+// fit (the last row in a form layout, column IV across): refused before
+// anything is placed.
+TEST_F(QuickWizardsTest, AddFieldsThatDoNotFitFromTheActiveCellAreRefused)
+{
+    struct Case {
+        const char *name;
+        int row, col;
+        bool formLayout;
+        const char *cell;
+    };
+    const Case cases[] = {
+        {"down from the last row", 65536, 2, true, "B65536"},
+        {"across from column IV", 3, 256, false, "IV3"},
+    };
+    frmMain &window = Globals::frmMain();
+    sheet::F1Book &design = *Globals::FormEditor().Grid();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        design.SetActiveCell(c.row, c.col);
+        const bool formLayout = c.formLayout;
+        answerPicker([formLayout](frmFields &picker) {
+            picker.lstTables->setAllChecked(false);
+            tick(picker.lstTables, "Orders");
+            picker.lstShowFields->setAllChecked(false);
+            tick(picker.lstShowFields, "Orders.OrderID");
+            tick(picker.lstShowFields, "Orders.Amount");
+            picker.ChkFormLayout->setChecked(formLayout);
+        });
+        prompts().expectMsgBox(ui::vbOK, QStringLiteral("The 2 fields do not fit on the sheet from cell %1")
+                                             .arg(QString::fromLatin1(c.cell)));
+        window.mnpFormAddFieldsFromDatabase->trigger();
+        EXPECT_EQ(prompts().pendingCount(), 0);
+        EXPECT_TRUE(fields().isEmpty());
+        EXPECT_EQ(design.TextRC(c.row, c.col), QString());
+    }
+}
 
 TEST_F(QuickWizardsTest, FormMenuAddsFieldsOnlyWithADatabaseAndOffTheHelpSheet)
 {

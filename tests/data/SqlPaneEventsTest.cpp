@@ -3,6 +3,8 @@
 
 #include "DataFixture.h"
 
+#include "core/modMain.h"
+#include "core/clsINI.h"
 #include "data/clsODBC.h"
 #include "data/clsSQLEditor.h"
 #include "mainwindow/SqlPaneEvents.h"
@@ -13,6 +15,8 @@
 #include "codeedit/EditorCommand.h"
 
 #include <QClipboard>
+#include <QDialog>
+#include <QSpinBox>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -101,6 +105,31 @@ TEST_F(SqlPaneEventsTest, CtrlBPastesAScriptStringBackAsSql)
     SqlPaneEvents::KeyDown(66, 2);
     EXPECT_TRUE(clipboard->text().isEmpty());
     EXPECT_EQ(query().Text(), QStringLiteral("SELECT *\r\nFROM T"));
+}
+
+// Editor Options > OK with a Velmo.ini that cannot be written (its folder is
+// gone): said once a session; the options stay on the control.
+TEST_F(SqlPaneEventsTest, OptionsThatCannotBeSavedAreSaidOnce)
+{
+    modMain::IniFile().setFileName(folder.filePath(QStringLiteral("no/such/folder/Velmo.ini")));
+    const auto tabSize = [](int size) {
+        velmotest::responder().expectDialog(
+            [size](QDialog *dialog) {
+                dialog->findChild<QSpinBox *>(QStringLiteral("TabSize"))->setValue(size);
+                return int(QDialog::Accepted);
+            },
+            QStringLiteral("EditorOptionsDialog"));
+    };
+    tabSize(5);
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("no/such/folder/Velmo.ini"));
+    tabSize(7);
+    query().ShowOptionsDialog();
+    EXPECT_EQ(query().TabSize(), 5);
+    query().ShowOptionsDialog();
+    EXPECT_EQ(query().TabSize(), 7);
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(velmotest::responder().prompts().size(), 3) << "two dialogs, one message";
+    modMain::IniFile().setFileName(QString());
 }
 
 } // namespace

@@ -191,6 +191,30 @@ TEST_F(SqlPaneWindowTest, DatabaseMenuFollowsTheConnectionAndRunsTransactions)
     Globals::SQL().Disconnect();
 }
 
+// After a script's Set SQLEditor.wrkDefault = Nothing the transaction items
+// fail with error 91 through the menus' message, and Disconnect with a
+// transaction marked open settles without a workspace.
+TEST_F(SqlPaneWindowTest, TransactionItemsWithoutAWorkspaceFailWithError91)
+{
+    const QString path = makeDatabase();
+    ASSERT_EQ(Globals::SQL().Connect(path, QString()), 0);
+    Globals::SQLEditor().wrkDefault = nullptr;
+    prompts().expectMsgBox(ui::vbOK, "Object variable not set");
+    choose("mnpDatabaseTransStart");
+    EXPECT_FALSE(Globals::SQLEditor().RunTransaction);
+    Globals::SQLEditor().RunTransaction = true;
+    for (const char *name : {"mnpDatabaseTransCommit", "mnpDatabaseTransRollback"}) {
+        prompts().expectMsgBox(ui::vbOK, "Object variable not set");
+        choose(name);
+        EXPECT_TRUE(Globals::SQLEditor().RunTransaction) << name << ": the flag stays as it was";
+    }
+    prompts().expectMsgBox(ui::vbYes, "A transaction is still open. Commit it?");
+    choose("mnpDatabaseDisconnect");
+    EXPECT_FALSE(Globals::SQLEditor().RunTransaction);
+    EXPECT_FALSE(Globals::SQL().Connected);
+    Globals::SQLEditor().wrkDefault = dao::DBEngine::instance().workspaces(0);
+}
+
 TEST_F(SqlPaneWindowTest, OpenTransactionAtExitIsSettledOrKeepsTheWindow)
 {
     const QString path = makeDatabase();

@@ -44,3 +44,16 @@ TEST(Smoke, MissingSettingsFileEndsWithFailure)
     EXPECT_NE(status, 0);
     EXPECT_NE(status, -1);
 }
+
+// A Velmo.ini over its read limit never aborts the start: the program starts
+// as with an empty settings file, ends normally, and Errors.log says why.
+TEST(Smoke, TooLargeSettingsFileStartsAsEmptyAndIsLogged)
+{
+    QTemporaryDir home;
+    QFile::copy(QStringLiteral(VELMO_SOURCE_DIR "/program/Velmo.ini"), home.filePath("Velmo.ini"));
+    ASSERT_TRUE(QFile::resize(home.filePath("Velmo.ini"), qint64(17) << 20));
+    EXPECT_EQ(runVelmo(home), 0);
+    QFile log(home.filePath("Errors.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "the failure is logged";
+    EXPECT_TRUE(log.readAll().contains("too large: 17825792 bytes"));
+}

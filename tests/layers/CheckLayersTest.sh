@@ -35,6 +35,9 @@ plant view/View.cpp '#include "app/Wiring.h"' '(model includes wiring)'
 plant editor/clsEditor.cpp '#include "app/Wiring.h"' '(windows includes wiring)'
 plant platform/sheet/F1Book.cpp '#include "core/clsApp.h"' "(the platform includes velmo's core/clsApp.h)"
 plant platform/ui/PromptService.cpp '#include "mainwindow/NotThere.h"' "(the platform includes velmo's mainwindow/NotThere.h)"
+plant mainwindow/FileMenu.cpp 'static auto c = QObject::connect(a, &QAction::triggered, b, f);' '(a command connected past MenuStep)'
+plant data/clsSQLEditor.cpp 'static auto c = QObject::connect(m, &QMenu::triggered, m, f);' '(a command connected past MenuStep)'
+plant designer/RunMenus.cpp 'static auto c = QObject::connect(a, SIGNAL(triggered()), b, SLOT(f()));' '(a command connected past MenuStep)'
 
-((failed == 0)) && echo "check-layers: every planted upward include was caught"
+((failed == 0)) && echo "check-layers: every planted upward include and command past MenuStep was caught"
 exit "$failed"

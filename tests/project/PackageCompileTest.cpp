@@ -12,6 +12,8 @@
 #include "zip/EntrySelector.h"
 #include "zip/PackageReader.h"
 #include "zip/ZipArchive.h"
+#include "zip/ZipControl.h"
+#include "sheet/F1Book.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -326,3 +328,30 @@ TEST_F(PackageCompileTest, ALibraryReferenceComesAndGoesByObjectID)
     EXPECT_FALSE(tree.find(QStringLiteral("References"))) << "the explorer was rebuilt";
 }
 } // namespace
+
+// Project > Add Reference... of a package whose project workbook is not a
+// library's (fewer than five sheets): refused by name, nothing added.
+TEST_F(PackageCompileTest, AddReferenceRefusesAPackageThatIsNoLibrary)
+{
+    {
+        sheet::F1Book book;
+        book.setSheetCount(2);
+        QByteArray image;
+        book.WriteToBlob(image, 0);
+        writeFile(QStringLiteral("Foreign.VOP"), image);
+    }
+    archive::ZipControl zip;
+    zip.setZipFileName(path(QStringLiteral("Foreign.vml")));
+    zip.setEncryptionPassword(PackagePasswordSetting::value());
+    zip.addFile(path(QStringLiteral("Foreign.VOP")));
+    ASSERT_EQ(zip.zip(), 0);
+
+    Components &registry = Globals::ProjectComponents();
+    const int before = registry.Count();
+    velmotest::responder().expectFile(ui::Prompt::Kind::OpenFile, path(QStringLiteral("Foreign.vml")));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Foreign.vml' is not a function library"));
+    Globals::frmMain().mnpProjectAddRef->trigger();
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(registry.Count(), before);
+    EXPECT_EQ(Globals::App().Modules()->Count(), 1);
+}

@@ -1,6 +1,7 @@
 // Shared main of every test executable: an offscreen QApplication, private
 // config/data folders, and the scripted prompt responder.
 #include "TestSupport.h"
+#include "ui/GuardedApplication.h"
 #include "ui/PromptService.h"
 
 #include <QApplication>
@@ -41,7 +42,10 @@ int main(int argc, char **argv)
     QDir().mkpath(tempDir.path() + QStringLiteral("/config"));
     QDir().mkpath(tempDir.path() + QStringLiteral("/data"));
 
-    QApplication app(argc, argv);
+    // The program's own application object, so that an error escaping to
+    // the event loop is reported as in velmo (a prompt the test did not
+    // queue fails it) instead of ending the whole run.
+    ui::GuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
 
     velmotest::responder().setFailureHandler([](const QString &message) {

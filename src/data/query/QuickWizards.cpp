@@ -2,6 +2,7 @@
 
 #include "clsSQLBrowser.h"
 
+#include "core/MenuStep.h"
 #include "core/Setting.h"
 #include "core/Settings.h"
 #include "core/clsApp.h"
@@ -12,6 +13,7 @@
 #include "project/Forms.h"
 #include "script/clsPubFunc.h"
 
+#include "sheet/CellArea.h"
 #include "sheet/F1Book.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
@@ -90,6 +92,22 @@ automation::Ref<Field> addField(const QString &column, int row, int col)
     return field;
 }
 
+// A layout of one column per field takes what fits across the sheet.
+QStringList fittingAcross(const QStringList &columns)
+{
+    return columns.size() > sheet::kMaxCol ? columns.first(sheet::kMaxCol) : columns;
+}
+
+// Said once the form is laid out: the columns a layout across the sheet left out.
+void sayLeftOut(const QStringList &columns)
+{
+    if (columns.size() > sheet::kMaxCol)
+        ui::PromptService::msgBox(QStringLiteral("%1 of the %2 columns do not fit on the sheet and were left out")
+                                      .arg(columns.size() - sheet::kMaxCol)
+                                      .arg(columns.size()),
+                                  ui::vbExclamation, QStringLiteral("Velmora"));
+}
+
 } // namespace
 
 QString QuickWizards::GetFieldNormalName(const QString &strField)
@@ -144,13 +162,14 @@ void QuickWizards::QBrowse(const QString &sql, const QStringList &columns)
     grid.setSheetOption(60, 1);
     grid.setSheetOption(35, 1);
     int col = 1;
-    for (const QString &column : columns) {
+    for (const QString &column : fittingAcross(columns)) {
         grid.setColText(col, modCommonFunctions::ProperCase(column));
         if (auto field = addField(column, 1, col))
             field->RowsCount = 0x10000;
         grid.SetColWidthAuto(1, col, 1, col, true);
         ++col;
     }
+    sayLeftOut(columns);
 }
 
 void QuickWizards::QReport(const QString &sql, const QStringList &columns)
@@ -176,13 +195,14 @@ void QuickWizards::QReport(const QString &sql, const QStringList &columns)
         grid.setRowText(10 + g, group);
     }
     int col = 1;
-    for (const QString &column : columns) {
+    for (const QString &column : fittingAcross(columns)) {
         grid.setTextRC(9 - groups, col, modCommonFunctions::ProperCase(column));
         addField(column, 10, col);
         grid.SetColWidthAuto(10, col, 10, col, true);
         ++col;
     }
     browser.SelFieldsClose();
+    sayLeftOut(columns);
 }
 
 void QuickWizards::AddMenuButton(QToolBar *toolbar, std::function<void(QString)> run)
@@ -201,7 +221,7 @@ void QuickWizards::AddMenuButton(QToolBar *toolbar, std::function<void(QString)>
         entry->setData(QString::fromLatin1(key));
         entry->setProperty("tag", QString::fromLatin1(tag));
     }
-    QObject::connect(menu, &QMenu::triggered, menu, [run = std::move(run)](QAction *entry) {
+    MenuStep::onPick(menu, [run = std::move(run)](QAction *entry) {
         if (entry->data().toString().section(QLatin1Char(':'), 0, 0) == QLatin1String("wiz"))
             run(entry->property("tag").toString());
     });

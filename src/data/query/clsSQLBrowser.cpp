@@ -19,6 +19,7 @@
 #include "project/Fields.h"
 
 #include "automation/ClassBuilder.h"
+#include "sheet/CellArea.h"
 #include "sheet/F1Book.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
@@ -321,6 +322,17 @@ Variant clsSQLBrowser::AddFields()
         const bool alias = SelAddAlias();
         const bool formLayout = SelFormLayout();
         const int n = SelFieldsCount();
+        // Down the rows in a form layout, else across the columns: the last
+        // field must still lie on the sheet.
+        const int lastRow = formLayout ? row + n - 1 : row;
+        const int lastCol = formLayout ? col : col + n - 1;
+        if (n > 0 && !sheet::isValidCell(lastRow, lastCol)) {
+            ui::PromptService::msgBox(QStringLiteral("The %1 fields do not fit on the sheet from cell %2")
+                                          .arg(n)
+                                          .arg(design.CellRefText(row, col, false)),
+                                      ui::vbCritical, QStringLiteral("Velmora"));
+            return Variant();
+        }
         for (int i = 1; i <= n; ++i) {
             const QString entry = GetSelField(Variant(int32_t(i)));
             QString d = entry;
