@@ -96,7 +96,9 @@ QString PackageEntry::load(const QString &package, const QString &entryName, qin
     try {
         target.ReadFromBlob(*bytes, 0);
     } catch (const std::bad_alloc &) {
+        // Nothing was read: callers must not go on with the image they had.
         ui::PromptService::msgBox(QStringLiteral("Low memory"), ui::vbCritical);
+        return QStringLiteral("Error");
     } catch (const sheet::SheetError &) {
         // A damaged image: the workbook stays as it was.
         const QString file = package.isEmpty() ? Globals::PackageZip().File : package;

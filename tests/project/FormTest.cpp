@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 
+#include "core/HostedControls.h"
 #include "core/Setting.h"
 #include "core/modCommonFunctions.h"
 #include "project/Components.h"
@@ -10,6 +11,20 @@
 using automation::Variant;
 
 using FormTest = FormFixture;
+
+// The run sheet paints again however placing the active cell ends: a script
+// may have left a row or column the sheet refuses.
+TEST_F(FormTest, ActivatingWithARefusedCellStillRepaints)
+{
+    sheet::F1Book &runSheet = Globals::Controls().runSheet();
+    for (const auto &[row, col] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{2, 2}}) {
+        SCOPED_TRACE(row * 10 + col);
+        form(1)->CurRow = row;
+        form(1)->CurCol = col;
+        form(1)->Activate(true, false);
+        EXPECT_TRUE(runSheet.PaintEnabled());
+    }
+}
 
 TEST_F(FormTest, NewFormWorkbookAndDefaults)
 {

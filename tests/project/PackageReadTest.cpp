@@ -79,6 +79,9 @@ TEST_F(PackageReadTest, SavedProjectReadsBackFromItsPackageInMemory)
 
 TEST_F(PackageReadTest, PackageRunLoadsFormsOutOfThePackage)
 {
+    // A form read from the package is loaded as one read from its file: it
+    // opens at its active cell.
+    form(1)->Settings()->Item(Variant(QStringLiteral("ActiveCell")))->setValue(Variant(QStringLiteral("$C$5")));
     Globals::PackageZip().File = compile(PackagePasswordSetting::value());
     const QString key = forms()->CurId;
     ASSERT_TRUE(forms()->UnLoad(Variant(key)));
@@ -91,6 +94,8 @@ TEST_F(PackageReadTest, PackageRunLoadsFormsOutOfThePackage)
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->Grid()->TextSRC(1, 2, 3), QStringLiteral("on the form"));
     EXPECT_EQ(loaded->Script, QStringLiteral("Sub Form_Load()\r\n' Grüße\r\nEnd Sub\r\n"));
+    EXPECT_EQ(loaded->CurRow, 5);
+    EXPECT_EQ(loaded->CurCol, 3);
     // The zip control's progress drives the progress window.
     EXPECT_EQ(ProgressBar().value(), 100);
     ProgressBar().Hide();
