@@ -673,7 +673,18 @@ bool Form::Load(const QString &strFile, const QString &libName)
             modCommonFunctions::SetStatusText(QVariant(QStringLiteral("Loading ") + strFile + QStringLiteral("...")));
             // The file's own image starts the undo history: no second write-out.
             m_snapshots.SnapResetTo(m_grid->ReadKeepingBlob(CurrentFolder::resolve(strFile)));
-            LoadScript(scriptFileFor(strFile));
+            const QString scriptFile = scriptFileFor(strFile);
+            try {
+                LoadScript(scriptFile);
+            } catch (...) {
+                // The script's own file is what could not be read.
+                modCommonFunctions::SetStatusText(QVariant(QString()));
+                ui::PromptService::msgBox(FailureText::loadFailure(QStringLiteral("form script"),
+                                                                   CurrentFolder::resolve(scriptFile),
+                                                                   std::current_exception()),
+                                          ui::vbCritical);
+                return false;
+            }
         }
         // From here on the same for every source: a package's or library's
         // form gets its name and key repaired, its settings completed and its

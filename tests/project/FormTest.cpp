@@ -2,6 +2,7 @@
 
 #include "core/HostedControls.h"
 #include "core/Setting.h"
+#include "fileio/InputFile.h"
 #include "core/modCommonFunctions.h"
 #include "project/Components.h"
 
@@ -171,6 +172,22 @@ TEST_F(FormTest, OlderFormsGetTheMissingSettings)
     EXPECT_EQ(back->Settings()->text("ActiveCell"), "$A$1");
     EXPECT_EQ(back->Settings()->Item(Variant(int32_t(56)))->Name, "AllowMail");
     EXPECT_EQ(back->Settings()->text("AllowMail"), "");
+}
+
+// A script file the form cannot take is named itself, not the form file
+// beside it.
+TEST_F(FormTest, AScriptTooLargeIsNamedItself)
+{
+    ASSERT_TRUE(form(1)->SaveAs(path("Customers.vmf"), 12, "Save", false));
+    QFile script(path("Customers.vms"));
+    ASSERT_TRUE(script.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(script.resize(fileio::InputFile::ScriptLimit + 1)); // sparse: nothing is written
+    script.close();
+    velmotest::responder().expectMsgBox(ui::vbOK, "The form script file '" + path("Customers.vms") +
+                                                      "' cannot be read: too large");
+    QString file = "Customers.vmf";
+    EXPECT_FALSE(forms()->add(file));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }
 
 TEST_F(FormTest, TemplateSaveAndLoad)
