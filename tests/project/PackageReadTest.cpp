@@ -128,6 +128,13 @@ TEST_F(PackageReadTest, PackageFailuresNameThePackageAndTheEntry)
     zip.setFileMask(QString());
     zip.addFile(path(QStringLiteral("Form1.vof")));
     ASSERT_EQ(zip.zip(), 0);
+    // The same for the project image, which is asked for as ".VOP".
+    const QString badProject = path(QStringLiteral("BadProject.vml"));
+    QFile::copy(path(QStringLiteral("Form1.vof")), path(QStringLiteral("Demo.vop")));
+    zip.setZipFileName(badProject);
+    zip.setFileMask(QString());
+    zip.addFile(path(QStringLiteral("Demo.vop")));
+    ASSERT_EQ(zip.zip(), 0);
 
     const struct {
         const char *name;
@@ -143,6 +150,8 @@ TEST_F(PackageReadTest, PackageFailuresNameThePackageAndTheEntry)
          QStringLiteral("Entry not found in archive: '%1', entry 'Form1'").arg(package)},
         {"damaged image", badImage, QStringLiteral("Form1.vof"),
          QStringLiteral("The entry 'Form1.vof' of the package '%1' is damaged: byte count beyond the data").arg(badImage)},
+        {"damaged project image", badProject, QStringLiteral(".VOP"),
+         QStringLiteral("The entry 'Demo.vop' of the package '%1' is damaged: byte count beyond the data").arg(badProject)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
