@@ -24,11 +24,13 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
+#include "automation/Error.h"
 #include "codeedit/CodeEditControl.h"
 #include <QTextBlock>
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 using automation::Variant;
 
@@ -138,9 +140,14 @@ Variant clsApp::Timer() const
 void clsApp::setTimer(const Variant &value)
 {
     QTimer *timer = Globals::Window().appTimer();
-    const double interval = value.deref().toDouble();
+    // A whole number of milliseconds, as a Long takes it: what rounds to 0
+    // stops the timer as 0 does (a 0 ms timer would fire on every pass of the
+    // event loop), what the Long cannot hold is an overflow.
+    const double interval = std::nearbyint(value.deref().toDouble());
+    if (interval > double(std::numeric_limits<int>::max()))
+        throw automation::Error::standard(automation::ErrOverflow);
     if (interval > 0) {
-        timer->start(int(std::nearbyint(interval)));
+        timer->start(int(interval));
         return;
     }
     timer->stop();

@@ -9,11 +9,11 @@
 
 namespace modCommonFunctions {
 
-qint16 CountOf(const QString &find, const QString &text)
+qint32 CountOf(const QString &find, const QString &text)
 {
     if (find.isEmpty())
         return 0;
-    qint16 count = 0;
+    qint32 count = 0;
     qsizetype from = 0;
     while ((from = text.indexOf(find, from, Qt::CaseSensitive)) >= 0) {
         ++count;

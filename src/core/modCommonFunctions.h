@@ -14,8 +14,9 @@ namespace modCommonFunctions {
 // The n-th token of text cut at delimiter: 0 gives the token count as text,
 // negative n counts from the end (and wraps round past the first token).
 QString GetToken(qint16 n, const QString &text, const QString &delimiter);
-// Non-overlapping occurrences of find in text, left to right (0 for an empty find).
-qint16 CountOf(const QString &find, const QString &text);
+// Non-overlapping occurrences of find in text, left to right (0 for an empty
+// find). Counted in 32 bits: a text may hold far more than 32767 of them.
+qint32 CountOf(const QString &find, const QString &text);
 QString ProperCase(const QString &text);
 QString FlattenText(const QString &text);
 // Folds runs of blanks into one; the caller's text receives the result too.

@@ -178,11 +178,15 @@ Ref<Field> Fields::Add(const QString &Name, const QString &Range, int16_t ObjTyp
 
 Ref<Field> Fields::Copy(const QString &Name, const QString &Range, const QString &CopyFromName, bool PlaceToForm)
 {
+    // A source that names no field is the caller's error, before anything
+    // is defined or added.
+    if (!m_entries.item(Variant(CopyFromName)))
+        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
     const int from = m_entries.find(Variant(CopyFromName));
     auto field = append(Name, Range);
     if (!field)
         return {};
-    if (from >= 0) {
+    {
         const Field &source = *m_entries.at(from);
         field->ObjType = source.ObjType;
         field->RowsCount = source.RowsCount;
@@ -246,7 +250,7 @@ void Fields::Delete(const Variant &vntIndexName)
     const int position = m_entries.find(v);
     if (position < 0) {
         m_entries.item(v);   // the not-found message
-        return;
+        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
     }
     const Ref<Field> doomed = m_entries.at(position);
     for (int i = 1; i <= Count(); ++i) {

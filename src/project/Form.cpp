@@ -32,6 +32,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 using automation::Ref;
 using automation::Variant;
@@ -407,9 +408,11 @@ void Form::Activate(bool blnDoc, bool blnTml)
     if (blnTml)
         skipOnError([&] { designSheet.AttachWorkbook(m_grid->WorkbookHandle()); });
     skipOnError([&] {
+        // Painting comes back however placing the cell ends: a script may
+        // have left a row or column the sheet refuses.
+        const auto repaint = qScopeGuard([&] { runSheet.setPaintEnabled(true); });
         runSheet.setPaintEnabled(false);
         runSheet.SetActiveCell(CurRow, CurCol);
-        runSheet.setPaintEnabled(true);
     });
     Globals::App().Forms()->CurId = ID;
     skipOnError([&] {
@@ -669,32 +672,40 @@ void Form::Create()
 
 bool Form::Load(const QString &strFile, const QString &libName)
 {
-    if (!libName.isEmpty() || modMain::PackageMode) {
-        // Out of a package: the image and the script are read into memory.
-        const QString name = QFileInfo(strFile).fileName();
-        if (LoadObj(imageFileFor(name), 0, libName) == QStringLiteral("Error")) {
-            if (libName.isEmpty())
-                ui::PromptService::msgBox(QStringLiteral("Invalid form '") + ui::quoted(name) + QStringLiteral("'"),
-                                          ui::vbCritical);
-            return false;
-        }
-        const QString script = LoadObj(scriptFileFor(name), 1, libName);
-        Script = script == QStringLiteral("Error") ? QString() : script;
-        ScriptModified = false;
-        m_fields.reset();
-        m_settings.reset();
-        Fields()->Count();
-        Settings()->Count();
-        touchRunTimeCollections(*this);
-        m_grid->setSheet(1);
-        m_grid->setModified(false);
-        return true;
-    }
+    const bool fromPackage = !libName.isEmpty() || modMain::PackageMode;
     try {
-        modCommonFunctions::SetStatusText(QVariant(QStringLiteral("Loading ") + strFile + QStringLiteral("...")));
-        // The file's own image starts the undo history: no second write-out.
-        m_snapshots.SnapResetTo(m_grid->ReadKeepingBlob(CurrentFolder::resolve(strFile)));
-        LoadScript(scriptFileFor(strFile));
+        if (fromPackage) {
+            // Out of a package: the image and the script are read into memory.
+            const QString name = QFileInfo(strFile).fileName();
+            if (LoadObj(imageFileFor(name), 0, libName) == QStringLiteral("Error")) {
+                if (libName.isEmpty())
+                    ui::PromptService::msgBox(QStringLiteral("Invalid form '") + ui::quoted(name) + QStringLiteral("'"),
+                                              ui::vbCritical);
+                return false;
+            }
+            const QString script = LoadObj(scriptFileFor(name), 1, libName);
+            Script = script == QStringLiteral("Error") ? QString() : script;
+            ScriptModified = false;
+        } else {
+            modCommonFunctions::SetStatusText(QVariant(QStringLiteral("Loading ") + strFile + QStringLiteral("...")));
+            // The file's own image starts the undo history: no second write-out.
+            m_snapshots.SnapResetTo(m_grid->ReadKeepingBlob(CurrentFolder::resolve(strFile)));
+            const QString scriptFile = scriptFileFor(strFile);
+            try {
+                LoadScript(scriptFile);
+            } catch (...) {
+                // The script's own file is what could not be read.
+                modCommonFunctions::SetStatusText(QVariant(QString()));
+                ui::PromptService::msgBox(FailureText::loadFailure(QStringLiteral("form script"),
+                                                                   CurrentFolder::resolve(scriptFile),
+                                                                   std::current_exception()),
+                                          ui::vbCritical);
+                return false;
+            }
+        }
+        // From here on the same for every source: a package's or library's
+        // form gets its name and key repaired, its settings completed and its
+        // active cell back as a file's does.
         // The stores read the freshly loaded workbook.
         m_fields.reset();
         m_settings.reset();
@@ -726,6 +737,9 @@ bool Form::Load(const QString &strFile, const QString &libName)
         return true;
     } catch (...) {
         modCommonFunctions::SetStatusText(QVariant(QString()));
+        // A package's reader reports its own failures to its caller.
+        if (fromPackage)
+            throw;
         ui::PromptService::msgBox(FailureText::loadFailure(QStringLiteral("form"), CurrentFolder::resolve(strFile),
                                                            std::current_exception()),
                                   ui::vbCritical);

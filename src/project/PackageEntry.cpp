@@ -23,6 +23,14 @@ bool &delivered()
     static bool flag = false;
     return flag;
 }
+
+// The name the delivered entry has in the package (the project image is
+// asked for by ".VOP" but stored as "<name>.vop").
+QString &deliveredName()
+{
+    static QString name;
+    return name;
+}
 } // namespace
 
 QString &PackageEntry::UnzipEntryName()
@@ -47,8 +55,9 @@ void PackageEntry::attach(archive::ZipControl &control)
         const bool chosen = wanted == projectImage ? name.contains(projectImage) : name == wanted;
         return chosen ? archive::EntryDestination::ToMemory : archive::EntryDestination::Exclude;
     });
-    control.setEntryData([](const QString &, const QByteArray &bytes) {
+    control.setEntryData([](const QString &name, const QByteArray &bytes) {
         UnzipBuffer() = bytes;
+        deliveredName() = name;
         delivered() = true;
     });
     control.setProgress([](int percent) {
@@ -71,6 +80,7 @@ std::optional<QByteArray> PackageEntry::read(const QString &package, const QStri
     UnzipEntryName() = entryName;
     zip.setEncryptionPassword(PackagePasswordSetting::value());
     UnzipBuffer().clear();
+    deliveredName().clear();
     delivered() = false;
     const int code = zip.unZip();
     if (code != 0 && code != archive::zrEntryNotFound) {
@@ -96,11 +106,14 @@ QString PackageEntry::load(const QString &package, const QString &entryName, qin
     try {
         target.ReadFromBlob(*bytes, 0);
     } catch (const std::bad_alloc &) {
+        // Nothing was read: callers must not go on with the image they had.
         ui::PromptService::msgBox(QStringLiteral("Low memory"), ui::vbCritical);
+        return QStringLiteral("Error");
     } catch (const sheet::SheetError &) {
         // A damaged image: the workbook stays as it was.
         const QString file = package.isEmpty() ? Globals::PackageZip().File : package;
-        ui::PromptService::msgBox(FailureText::damagedEntry(file, entryName, std::current_exception()), ui::vbCritical);
+        const QString entry = deliveredName().isEmpty() ? entryName : deliveredName();
+        ui::PromptService::msgBox(FailureText::damagedEntry(file, entry, std::current_exception()), ui::vbCritical);
         return QStringLiteral("Error");
     }
     return {};

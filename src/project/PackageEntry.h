@@ -32,8 +32,8 @@ public:
     // delivers no entry fails too.
     static std::optional<QByteArray> read(const QString &package, const QString &entryName);
     // The readers' rule: intType 1 gives the entry's text; any other type
-    // reads the entry as a workbook image into target and gives "" ("Low
-    // memory" when no room, the workbook then unchanged); "Error" when the
-    // entry cannot be read or the image is damaged.
+    // reads the entry as a workbook image into target and gives ""; "Error"
+    // when the entry cannot be read, the image is damaged or there is no
+    // room to read it ("Low memory"), the workbook then unchanged.
     static QString load(const QString &package, const QString &entryName, qint16 intType, sheet::F1Book &target);
 };

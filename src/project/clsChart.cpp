@@ -2,6 +2,7 @@
 
 #include "core/HostedControls.h"
 #include "automation/ClassBuilder.h"
+#include "automation/OleDate.h"
 #include "automation/Ref.h"
 #include "dao/Field.h"
 #include "dao/Fields.h"
@@ -15,6 +16,8 @@
 #include "ui/VbConstants.h"
 
 #include <QRegularExpression>
+
+#include <optional>
 
 using automation::Variant;
 
@@ -48,6 +51,22 @@ std::optional<Cell> parseCell(const QString &text)
 sheet::F1Book &runSheet()
 {
     return Globals::Controls().runSheet();
+}
+
+// A date or time of the data as the sheet keeps it, days since 30 Dec 1899:
+// its text form would be a label the chart cannot plot.
+std::optional<double> daySerial(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return automation::OleDate::fromDateTime(value.toDateTime()).value;
+    case QMetaType::QDate:
+        return automation::OleDate::fromDate(value.toDate()).value;
+    case QMetaType::QTime:
+        return value.toTime().msecsSinceStartOfDay() / 86400000.0;
+    default:
+        return std::nullopt;
+    }
 }
 
 void invalidRange(const QString &range)
@@ -202,6 +221,8 @@ bool clsChart::FillData(dao::Recordset &rs, int32_t StartRow, int32_t &EndRow)
                 continue;
             if (field->type() == TextFieldType)
                 sheet.setTextSRC(DataSheet, row, c, value.toString());
+            else if (const std::optional<double> day = daySerial(value))
+                sheet.setNumberSRC(DataSheet, row, c, *day);
             else
                 sheet.setEntrySRC(DataSheet, row, c, value.toString());
         }

@@ -157,6 +157,11 @@ QString clsScript::formCode(const QString &formName, const QString &script) cons
     return modMain::DesignMode ? Globals::CodePane().GetDebugCode(formName, 1) : script;
 }
 
+qint32 clsScript::CountLines(const QString &text)
+{
+    return modCommonFunctions::CountOf(QStringLiteral("\r"), text);
+}
+
 bool clsScript::LoadCode()
 {
     QString current;
@@ -185,7 +190,7 @@ bool clsScript::LoadCode()
             text += (modMain::DesignMode ? Globals::CodePane().GetDebugCode(module->Name(), 2) : module->Script) +
                     QStringLiteral("\r\n");
             module->StartCode = start;
-            start += modCommonFunctions::CountOf(QStringLiteral("\r"), module->Script) + 1;
+            start += CountLines(module->Script) + 1;
         }
         text += QStringLiteral("\r\n") + GetConstApp();
         m_engine->addCode(text, breakpoints);

@@ -63,6 +63,8 @@ public:
     static constexpr qint32 StartNotComputed = 1000000;
 
 private:
+    // The lines a stored script takes in the Global module: its CR characters.
+    static qint32 CountLines(const QString &text);
     // A running script reached a breakpoint hook: the debugger shows its
     // script and line (a Global line belongs to the module whose lines hold it).
     void breakpointReached(vbs::BreakpointStop &stop);

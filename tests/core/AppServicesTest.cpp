@@ -185,6 +185,18 @@ TEST_F(AppServicesTest, TimerStartsWithAPositiveIntervalAndKeepsItWhenStopped)
     }
     app.setTimer(Variant(2.5));
     EXPECT_EQ(app.Timer().toLong(), 2);
+
+    // What rounds to no interval stops the timer; what a Long cannot hold is
+    // an overflow and changes nothing.
+    Globals::ScriptHost().engine().addObject(QStringLiteral("App"), Variant(static_cast<automation::Object *>(&app)));
+    addGlobalCode(QStringLiteral("App.Timer = 0.4\r\n"));
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(app.Timer().toLong(), 2);
+    addGlobalCode(QStringLiteral("Dim Failure\r\nApp.Timer = 1500\r\nOn Error Resume Next\r\n"
+                                 "App.Timer = 3e9\r\nFailure = Err.Number\r\n"));
+    EXPECT_EQ(evalGlobal(QStringLiteral("Failure")), QStringLiteral("6"));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(app.Timer().toLong(), 1500);
 }
 
 TEST_F(AppServicesTest, ATimerTickRunsAppTimerOutsideTheDesignViews)

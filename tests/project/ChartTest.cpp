@@ -1,5 +1,6 @@
 #include "../core/ProjectFixture.h"
 
+#include "automation/OleDate.h"
 #include "dao/DBEngine.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
@@ -114,6 +115,21 @@ TEST_F(ChartTest, DataSheetFromAQueryOnSqlite)
         EXPECT_EQ(sheet->ObjChartRange(chart), QString::fromLatin1(k.range));
         EXPECT_EQ(endRow, k.endAfter);
     }
+}
+
+// Dates are written as the days the chart plots, not as their text.
+TEST_F(ChartTest, DatesAreWrittenAsDays)
+{
+    db = dao::DBEngine::instance().workspaces(0)->createDatabase(QDir(folder.path()).filePath("dates.db"));
+    db->execute(QStringLiteral("CREATE TABLE Visits (Day DATETIME, Visitors INTEGER)"));
+    db->execute(QStringLiteral("INSERT INTO Visits VALUES ('2024-03-05 10:30:00', 7)"));
+    db->execute(QStringLiteral("INSERT INTO Visits VALUES ('2024-03-06', 9)"));
+    auto rs = db->openRecordset(QStringLiteral("SELECT Day, Visitors FROM Visits"), 4);
+    int32_t end = 0;
+    ASSERT_TRUE(Globals::Chart().FillData(*rs, 0, end));
+    EXPECT_DOUBLE_EQ(sheet->NumberSRC(6, 2, 1), automation::OleDate::fromParts(2024, 3, 5, 10, 30).value);
+    EXPECT_DOUBLE_EQ(sheet->NumberSRC(6, 3, 1), automation::OleDate::fromParts(2024, 3, 6).value);
+    EXPECT_DOUBLE_EQ(sheet->NumberSRC(6, 3, 2), 9.0);
 }
 
 TEST_F(ChartTest, NoRecordsLeavesTheDataSheetAndRange)

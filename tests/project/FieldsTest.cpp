@@ -120,6 +120,28 @@ TEST_F(FieldsTest, CopyTakesTheSourcesPlace)
     EXPECT_EQ(f->Grid()->TextSRC(1, 1, 6), "") << "no marker without PlaceToForm";
 }
 
+// A copy from a field that does not exist, or a delete of one, is the
+// caller's error: named once, raised, and nothing is added or defined.
+TEST_F(FieldsTest, CopyFromOrDeleteOfAMissingFieldRaises)
+{
+    addFields({"fldA"});
+    velmotest::responder().expectMsgBox(ui::vbOK, "Field 'fldTypo' not found");
+    try {
+        fields->Copy("fldB", "$B$2", "fldTypo", true);
+        ADD_FAILURE() << "no error";
+    } catch (const automation::Error &error) {
+        EXPECT_EQ(error.number(), 91);
+    }
+    EXPECT_EQ(fields->Count(), 1);
+    EXPECT_FALSE(f->Grid()->tryDefinedName("fldB"));
+    EXPECT_EQ(f->Grid()->TextSRC(1, 2, 2), "");
+
+    velmotest::responder().expectMsgBox(ui::vbOK, "Field 'fldGone' not found");
+    EXPECT_THROW(fields->Delete(Variant("fldGone")), automation::Error);
+    EXPECT_EQ(tabOrder(), "fldA");
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+}
+
 TEST_F(FieldsTest, RenameKeepsRangePropertiesAndPlace)
 {
     addFields({"Fa", "Fb", "Fc"});

@@ -1,6 +1,8 @@
 #include "FormFixture.h"
 
+#include "core/HostedControls.h"
 #include "core/Setting.h"
+#include "fileio/InputFile.h"
 #include "core/modCommonFunctions.h"
 #include "project/Components.h"
 
@@ -10,6 +12,20 @@
 using automation::Variant;
 
 using FormTest = FormFixture;
+
+// The run sheet paints again however placing the active cell ends: a script
+// may have left a row or column the sheet refuses.
+TEST_F(FormTest, ActivatingWithARefusedCellStillRepaints)
+{
+    sheet::F1Book &runSheet = Globals::Controls().runSheet();
+    for (const auto &[row, col] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{2, 2}}) {
+        SCOPED_TRACE(row * 10 + col);
+        form(1)->CurRow = row;
+        form(1)->CurCol = col;
+        form(1)->Activate(true, false);
+        EXPECT_TRUE(runSheet.PaintEnabled());
+    }
+}
 
 TEST_F(FormTest, NewFormWorkbookAndDefaults)
 {
@@ -156,6 +172,22 @@ TEST_F(FormTest, OlderFormsGetTheMissingSettings)
     EXPECT_EQ(back->Settings()->text("ActiveCell"), "$A$1");
     EXPECT_EQ(back->Settings()->Item(Variant(int32_t(56)))->Name, "AllowMail");
     EXPECT_EQ(back->Settings()->text("AllowMail"), "");
+}
+
+// A script file the form cannot take is named itself, not the form file
+// beside it.
+TEST_F(FormTest, AScriptTooLargeIsNamedItself)
+{
+    ASSERT_TRUE(form(1)->SaveAs(path("Customers.vmf"), 12, "Save", false));
+    QFile script(path("Customers.vms"));
+    ASSERT_TRUE(script.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(script.resize(fileio::InputFile::ScriptLimit + 1)); // sparse: nothing is written
+    script.close();
+    velmotest::responder().expectMsgBox(ui::vbOK, "The form script file '" + path("Customers.vms") +
+                                                      "' cannot be read: too large");
+    QString file = "Customers.vmf";
+    EXPECT_FALSE(forms()->add(file));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }
 
 TEST_F(FormTest, TemplateSaveAndLoad)

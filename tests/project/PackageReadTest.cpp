@@ -79,6 +79,9 @@ TEST_F(PackageReadTest, SavedProjectReadsBackFromItsPackageInMemory)
 
 TEST_F(PackageReadTest, PackageRunLoadsFormsOutOfThePackage)
 {
+    // A form read from the package is loaded as one read from its file: it
+    // opens at its active cell.
+    form(1)->Settings()->Item(Variant(QStringLiteral("ActiveCell")))->setValue(Variant(QStringLiteral("$C$5")));
     Globals::PackageZip().File = compile(PackagePasswordSetting::value());
     const QString key = forms()->CurId;
     ASSERT_TRUE(forms()->UnLoad(Variant(key)));
@@ -91,6 +94,8 @@ TEST_F(PackageReadTest, PackageRunLoadsFormsOutOfThePackage)
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->Grid()->TextSRC(1, 2, 3), QStringLiteral("on the form"));
     EXPECT_EQ(loaded->Script, QStringLiteral("Sub Form_Load()\r\n' Grüße\r\nEnd Sub\r\n"));
+    EXPECT_EQ(loaded->CurRow, 5);
+    EXPECT_EQ(loaded->CurCol, 3);
     // The zip control's progress drives the progress window.
     EXPECT_EQ(ProgressBar().value(), 100);
     ProgressBar().Hide();
@@ -123,6 +128,13 @@ TEST_F(PackageReadTest, PackageFailuresNameThePackageAndTheEntry)
     zip.setFileMask(QString());
     zip.addFile(path(QStringLiteral("Form1.vof")));
     ASSERT_EQ(zip.zip(), 0);
+    // The same for the project image, which is asked for as ".VOP".
+    const QString badProject = path(QStringLiteral("BadProject.vml"));
+    QFile::copy(path(QStringLiteral("Form1.vof")), path(QStringLiteral("Demo.vop")));
+    zip.setZipFileName(badProject);
+    zip.setFileMask(QString());
+    zip.addFile(path(QStringLiteral("Demo.vop")));
+    ASSERT_EQ(zip.zip(), 0);
 
     const struct {
         const char *name;
@@ -138,6 +150,8 @@ TEST_F(PackageReadTest, PackageFailuresNameThePackageAndTheEntry)
          QStringLiteral("Entry not found in archive: '%1', entry 'Form1'").arg(package)},
         {"damaged image", badImage, QStringLiteral("Form1.vof"),
          QStringLiteral("The entry 'Form1.vof' of the package '%1' is damaged: byte count beyond the data").arg(badImage)},
+        {"damaged project image", badProject, QStringLiteral(".VOP"),
+         QStringLiteral("The entry 'Demo.vop' of the package '%1' is damaged: byte count beyond the data").arg(badProject)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -143,6 +143,14 @@ TEST_F(ScriptHostFixture, ModuleStartsFollowTheStoredTexts)
     ASSERT_TRUE(start());
     EXPECT_EQ(first->StartCode, 1);
     EXPECT_EQ(second->StartCode, 5);
+
+    // A module longer than 32767 lines places the next one right.
+    QString longText;
+    for (int i = 0; i < 40000; ++i)
+        longText += QStringLiteral("'line\r\n");
+    first->Script = longText;
+    ASSERT_TRUE(start());
+    EXPECT_EQ(second->StartCode, 40002);
 }
 
 TEST_F(ScriptHostFixture, ProcedureListsLeaveTheRunningCodeAlone)

@@ -23,8 +23,13 @@ using sysTest::sys;
 
 TEST(SysGeneral, TextsAndTokens)
 {
+    // More delimiters than a 16-bit count holds.
+    const QString many = QString(40000, QLatin1Char(',')) + QStringLiteral("end");
     struct Case { const char *member; std::initializer_list<Variant> args; Variant expected; };
     const Case cases[] = {
+        {"Occurs", {",", many}, int32_t(40000)},
+        {"Choice", {0, many, ","}, "40001"},
+        {"Choice", {-1, many, ","}, "end"},
         {"Choice", {2, "a,b,c", ","}, "b"},
         {"Choice", {-1, "a,b,c", ","}, "c"},
         {"Choice", {0, "a,b,c", ","}, "3"},
