@@ -238,14 +238,19 @@ bool ObjNameExists(int n, const sheet::F1Book &sheet, int type)
 
 void SetDefaultObjName(int32_t id, sheet::F1Book &sheet, int type)
 {
+    const bool named = type == 7 || type == 9 || type == 10;
     for (int n = 1; n <= 100; ++n) {
         if (ObjNameExists(n, sheet, type))
+            continue;
+        // Names are unique on a sheet: one an object of another kind holds
+        // would be refused, leaving the new object without a name.
+        if (named && sheet.ObjNameToID(defaultObjName(type, n)) != 0)
             continue;
         if (type == 7)
             sheet.setObjText(id, QStringLiteral("Button") + QString::number(n));
         else if (type == 9)
             sheet.setObjText(id, QStringLiteral("CheckBox") + QString::number(n));
-        if (type == 7 || type == 9 || type == 10)
+        if (named)
             sheet.setObjName(id, defaultObjName(type, n));
         return;
     }

@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 using automation::Variant;
@@ -257,9 +258,11 @@ TEST_F(AppServicesTest, StartSavesThenRunsAndAFailedSaveStaysInDesign)
     velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, QDir(folder.path()).filePath(QStringLiteral("Run.vmp")));
     velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, QDir(folder.path()).filePath(QStringLiteral("Form1.vmf")));
     const QString formName = Globals::ActiveForm().Name();
-    const bool started = app.Start();
+    EXPECT_TRUE(app.Start());
     EXPECT_EQ(Globals::frmMain().strProjectActiveForm, formName);
-    EXPECT_EQ(started, Globals::RunDocument().Active);
+    EXPECT_TRUE(Globals::RunDocument().Active);
+    EXPECT_FALSE(Globals::FormEditor().Active());
+    EXPECT_TRUE(QFileInfo(QDir(folder.path()).filePath(QStringLiteral("Run.vmp"))).size() > 0);
 }
 
 TEST_F(AppServicesTest, ARecentFileItemAsksForTheOpenProjectThenLoadsItsProject)

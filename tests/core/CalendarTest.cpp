@@ -3,11 +3,13 @@
 #include "core/clsCalendar.h"
 #include "core/frmCal.h"
 #include "mainwindow/frmMain.h"
+#include "ui/Twips.h"
 #include "vbscript/ScriptControl.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QToolBar>
 
 using automation::OleDate;
 
@@ -96,13 +98,26 @@ TEST_F(CalendarTest, ShowCentresLikeGetDateAndNearAnObjectOnlyOnceOneWasClicked)
     calendar().Show(true);
     EXPECT_EQ(shown, centred + QPoint(37, 11));
 
+    // Below the clicked object, right edges in line: its screen rectangle
+    // as the run sheet gives it, the window's right edge at the object's
+    // right edge (plus the splitter's width), its top 320 twips below the
+    // object's bottom, past the main toolbar.
     main.LastObjX1 = 1;
     main.LastObjY1 = 1;
     main.LastObjX2 = 3;
     main.LastObjY2 = 4;
-    velmotest::responder().expectDialog([&](QDialog *d) { shown = d->pos(); return pressEsc(d); });
+    int x = 0, y = 0, cx = 0, cy = 0, visible = 0;
+    main.ctrDocument->ObjPosToScreen(1, 1, 3, 4, x, y, cx, cy, visible);
+    using ui::Twips;
+    const double right = main.ctrDocument->Left() + Twips::fromPixelsX(main.x()) + x + cx
+                         + Twips::fromPixelsX(main.imgSplitterWidth());
+    const double top = Twips::fromPixelsY(main.tbToolBar->height()) + main.ctrDocument->Top()
+                       + Twips::fromPixelsY(main.y()) + y + cy + 320;
+    QSize size;
+    velmotest::responder().expectDialog([&](QDialog *d) { shown = d->pos(); size = d->size(); return pressEsc(d); });
     calendar().Show(true);
-    EXPECT_NE(shown, centred + QPoint(37, 11));
+    EXPECT_NEAR(shown.x() + size.width(), Twips::toPixelsX(right), 1);
+    EXPECT_NEAR(shown.y(), Twips::toPixelsY(top), 1);
 }
 
 TEST_F(CalendarTest, ScriptsUseTheCalendarObject)

@@ -26,6 +26,7 @@ struct HelpFixture {
     }
     ~HelpFixture()
     {
+        responder.reportUnconsumed();
         ui::DesktopServices::setLauncher({});
         ui::PromptService::setResponder(nullptr);
     }

@@ -245,6 +245,30 @@ TEST_F(EditCommandsTest, ClearsDeleteFieldsExceptClearFormats)
     EXPECT_EQ(undoCaption(), "Clear range");
 }
 
+// Each clear takes its own part of a cell: contents keep the format, formats
+// keep the text, all removes both.
+TEST_F(EditCommandsTest, EachClearTakesItsOwnPartOfTheCell)
+{
+    const struct {
+        Command command;
+        bool textStays, boldStays;
+    } cases[] = {
+        {Command::ClearContents, false, true},
+        {Command::ClearFormats, true, false},
+        {Command::ClearAll, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(EditCommands::caption(c.command).toStdString());
+        design().setTextRC(5, 5, "kept?");
+        design().SetSelection(5, 5, 5, 5);
+        design().setFontBold(true);
+        run(c.command);
+        EXPECT_EQ(text(5, 5), c.textStays ? "kept?" : "");
+        design().SetSelection(5, 5, 5, 5);
+        EXPECT_EQ(design().FontBold(), c.boldStays);
+    }
+}
+
 TEST_F(EditCommandsTest, UndoFollowsTheHistoryAndTheMenuEnablesBySnapshots)
 {
     QAction *undo = window().menuItem("mnpEditUndo");

@@ -188,14 +188,17 @@ TEST_F(FormatCommandsTest, InsertedObjectsTakeDefaultNamesLinksAndNodes)
     EXPECT_EQ(made->y2, 3);
     EXPECT_EQ(selectedNodeKey(), form().Name() + ".btnButton1");
 
-    // Only objects of the same kind block a name.
+    // A check box holding the name the next button would take: the button
+    // takes the next free one, never a name the sheet already holds.
     design().SetSelection(5, 5, 5, 5);
     ObjectCommands::Insert(window(), ObjectCommands::CheckBox);
     const int32_t box = design().ObjGetSelection(0);
-    design().setObjName(box, "btnButton3");
+    design().setObjName(box, "btnButton2");
     EXPECT_EQ(undoCaption(), "Insert checkbox");
     ObjectCommands::Insert(window(), ObjectCommands::Button);
-    EXPECT_EQ(design().ObjName(design().ObjGetSelection(0)), "btnButton2");
+    EXPECT_EQ(design().ObjName(design().ObjGetSelection(0)), "btnButton3");
+    EXPECT_EQ(design().ObjText(design().ObjGetSelection(0)), "Button3");
+    EXPECT_EQ(design().ObjName(box), "btnButton2");
 
     design().SetSelection(1, 1, 10, 4);
     ObjectCommands::Insert(window(), ObjectCommands::Chart);

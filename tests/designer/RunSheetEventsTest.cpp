@@ -274,11 +274,14 @@ TEST_F(RunSheetFixture, CancelAtASearchHitStopsTheSearch) {
 TEST_F(RunSheetFixture, ObjectClickKeepsItsPlaceAndRelays) {
     // An object of the run sheet alone: the design lookup of its field fails
     // (reported by the design objects) and the events go on without a field.
-    const int32_t id = run().ObjCreate(7, 1.2, 1.2, 1.8, 1.8);
+    const int32_t id = run().ObjCreate(7, 1.25, 1.5, 2.75, 3.5);
     run().setObjName(id, QStringLiteral("Btn"));
     velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Object Btn not found"));
     run().raise([&](sheet::F1BookListener &l) { l.objClick(run(), QStringLiteral("Btn"), id); });
-    EXPECT_NE(window().LastObjX2, 0.0f);
+    EXPECT_FLOAT_EQ(window().LastObjX1, 1.25f);
+    EXPECT_FLOAT_EQ(window().LastObjY1, 1.5f);
+    EXPECT_FLOAT_EQ(window().LastObjX2, 2.75f);
+    EXPECT_FLOAT_EQ(window().LastObjY2, 3.5f);
     const QStringList entries = logged();
     ASSERT_EQ(entries.size(), 2);
     EXPECT_TRUE(entries[0].startsWith(QStringLiteral("Customers.Form_ObjClick(Btn,%1,").arg(id)));

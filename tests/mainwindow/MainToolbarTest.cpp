@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 #include "core/clsINI.h"
 #include "data/clsSQLEditor.h"
+#include "designer/DesignMenus.h"
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
 #include "mainwindow/KeyedToolBar.h"
@@ -118,10 +119,16 @@ TEST_F(MainToolbarTest, ButtonsInOrderWithTheirStyles)
     EXPECT_EQ(KeyedToolBar::style(b.button("DocModify")), KeyedToolBar::tbrCheck);
     for (const char *key : {"DocExportToExcel", "DocTools", "EditTemplate"})
         EXPECT_EQ(KeyedToolBar::style(b.button(key)), KeyedToolBar::tbrDropdown) << key;
-    // The key groups, tested on the upper-cased start of a key.
-    EXPECT_TRUE(QStringLiteral("DOCUMENT").startsWith("DOC"));
-    EXPECT_TRUE(KeyedToolBar::Key(b.button("DocTools")).toUpper().startsWith("DOC"));
-    EXPECT_TRUE(KeyedToolBar::Key(b.button("EditTemplate")).toUpper().startsWith("EDIT"));
+    // The key groups, tested on the upper-cased start of a key: the form
+    // designer hides the "DOC", "PH" and "EDIT" groups, which hold "Document"
+    // and "Editor" as well, shows "PRINT", then shows "Editor" by name.
+    for (int i = 1; i <= b.Count(); ++i)
+        b.button(i)->setVisible(!KeyedToolBar::Key(b.button(i)).startsWith("Print"));
+    DesignMenus::setButtons(window());
+    for (const char *key : {"Document", "DocTools", "DocGoTop", "Ph0101", "Ph5", "EditCom", "EditPh1", "EditTemplate"})
+        EXPECT_FALSE(b.button(key)->isVisible()) << key;
+    for (const char *key : {"Print", "PrintPreview", "PrintSetup", "Editor", "Help"})
+        EXPECT_TRUE(b.button(key)->isVisible()) << key;
 
     // The export list is the window's; the others start empty.
     QMenu *export_ = b.ButtonMenus("DocExportToExcel");

@@ -22,6 +22,9 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QLayout>
+#include <QScopeGuard>
+#include <QStatusBar>
 #include <QComboBox>
 #include <QMenu>
 #include <QTest>
@@ -345,15 +348,21 @@ TEST_F(MainWindowShellTest, SplittersClampAndStoreOnRelease)
     grips.imgSplitter_MouseUp();
     EXPECT_TWIPS(w.placeOf(w.imgSplitter2).top(), 2500);
     // A drop below the status bar's top: two thirds of the window, not stored.
+    // The grip stops 1200 twips above the window's lower edge, so only a
+    // status bar taller than that lets a drag reach below its top.
+    w.statusBar()->setFixedHeight(int(ui::Twips::toPixelsY(2000, &w)));
+    const auto restore = qScopeGuard([&w] {
+        w.statusBar()->setMinimumHeight(0);
+        w.statusBar()->setMaximumHeight(QWIDGETSIZE_MAX);
+    });
+    w.layout()->activate();
     const QString stored = border("hBorder");
     grips.imgSplitter2_MouseDown();
-    grips.imgSplitter2_MouseMove(statusTop() - w.placeOf(w.imgSplitter2).top() + 100);
-    const bool belowStatusBar = grips.barTop() > statusTop();
+    grips.imgSplitter2_MouseMove(statusTop() - w.placeOf(w.imgSplitter2).top() + 600);
+    ASSERT_GT(grips.barTop(), statusTop());
     grips.imgSplitter2_MouseUp();
-    if (belowStatusBar) {
-        EXPECT_EQ(border("hBorder"), stored);
-        EXPECT_TWIPS(w.placeOf(w.imgSplitter2).top(), twipsY(w.frameGeometry().height()) / 1.5);
-    }
+    EXPECT_EQ(border("hBorder"), stored);
+    EXPECT_TWIPS(w.placeOf(w.imgSplitter2).top(), twipsY(w.frameGeometry().height()) / 1.5);
 }
 
 TEST_F(MainWindowShellTest, DraggingTheGripWithTheMouseStoresTheBorder)

@@ -21,6 +21,13 @@ namespace {
 
 class ResponderReset : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override { responder().clear(); }
+    // After the fixture's tear-down, which may still answer a prompt (closing
+    // a window that asks to save).
+    void OnTestEnd(const ::testing::TestInfo &info) override
+    {
+        if (!info.result()->Skipped())
+            responder().reportUnconsumed();
+    }
 };
 
 } // namespace

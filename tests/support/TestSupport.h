@@ -8,7 +8,8 @@
 namespace velmotest {
 
 // The responder every test's prompts go to. It is emptied before each test;
-// a prompt the test did not queue fails the test.
+// a prompt the test did not queue fails the test, and so does an expected
+// prompt still queued when the test ends.
 ui::ScriptedResponder &responder();
 
 // A folder of its own for this test process (config, data and registry files

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace ui {
 
 void ScriptedResponder::expect(Prompt::Kind kind, Handler handler, const QString &textContains)
@@ -138,6 +140,17 @@ PromptAnswer ScriptedResponder::answer(const Prompt &prompt)
         return refusal(prompt);
     }
     return next.handler(prompt);
+}
+
+void ScriptedResponder::reportUnconsumed()
+{
+    const QList<Expectation> left = std::exchange(m_queue, {});
+    for (const Expectation &e : left) {
+        QString message = QStringLiteral("Expected a ") + Prompt::kindName(e.kind);
+        if (!e.textContains.isEmpty())
+            message += QStringLiteral(" containing \"") + e.textContains + QLatin1Char('"');
+        fail(message + QStringLiteral(" that was never shown"));
+    }
 }
 
 void ScriptedResponder::clear()

@@ -8,8 +8,9 @@
 namespace ui {
 
 // A responder for tests: answers prompts from a queue the test sets up,
-// records every prompt it was asked, and reports any prompt that was not
-// expected (or of another kind than expected) through the failure handler.
+// records every prompt it was asked, and reports through the failure handler
+// any prompt that was not expected (or of another kind than expected) and,
+// when asked at the end of a test, any expected prompt that never came.
 class ScriptedResponder : public PromptResponder {
 public:
     using Handler = std::function<PromptAnswer(const Prompt &)>;
@@ -35,6 +36,10 @@ public:
     const QList<Prompt> &prompts() const { return m_prompts; }
     int pendingCount() const { return m_queue.size(); }
     void clear();
+    // Reports each expectation still queued as a failure naming what was
+    // expected, then empties the queue: a prompt the behaviour must show
+    // and did not is as wrong as one it showed unasked.
+    void reportUnconsumed();
     void setFailureHandler(FailureHandler handler) { m_onFailure = std::move(handler); }
 
 private:

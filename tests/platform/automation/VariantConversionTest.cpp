@@ -76,6 +76,20 @@ TEST(VariantConversion, CByteCSngCCurRangesAndRounding)
     EXPECT_EQ(errorNumberOf([] { Variant(1e16).toCurrency(); }), ErrOverflow);
 }
 
+// A Currency made whole rounds half-way values to the even neighbour, on
+// both sides of zero; just off half-way goes to the nearer one.
+TEST(VariantConversion, CurrencyToWholeRoundsHalfToEven)
+{
+    const std::pair<std::int64_t, std::int32_t> cases[] = {
+        {25000, 2}, {35000, 4}, {15000, 2}, {5000, 0}, {24999, 2}, {25001, 3},
+        {-25000, -2}, {-35000, -4}, {-15000, -2}, {-5000, 0}, {-24999, -2}, {-25001, -3},
+    };
+    for (const auto &[scaled, whole] : cases) {
+        EXPECT_EQ(Variant(Currency{scaled}).toLong(), whole) << scaled;
+        EXPECT_EQ(Variant(Currency{scaled}).toInteger(), whole) << scaled;
+    }
+}
+
 TEST(VariantConversion, CBoolReadsNumbersAndTheWordsTrueAndFalse)
 {
     EXPECT_TRUE(Variant(QStringLiteral("true")).toBool());

@@ -179,6 +179,39 @@ TEST_P(Writing, RefusalsLeaveTheDatabaseUnchanged)
     EXPECT_EQ(scalar(QStringLiteral("SELECT City FROM Customers WHERE ID = 1")).toString(), QStringLiteral("Tromsø"));
 }
 
+// The boundaries of a write: a text exactly as long as its column fits; a
+// record added while the recordset stood past its end leaves it there, one
+// added on the last record leaves that record current.
+TEST_P(Writing, WritesAtTheirBoundaries)
+{
+    auto rs = customers();
+    rs->edit();
+    set(rs, "City", QString(40, QLatin1Char('x')));
+    rs->update();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT City FROM Customers WHERE ID = 1")).toString(), QString(40, QLatin1Char('x')));
+
+    rs->moveLast();
+    rs->moveNext();
+    ASSERT_TRUE(rs->eof());
+    rs->addNew();
+    set(rs, "ID", 7);
+    set(rs, "Name", QStringLiteral("Past the end"));
+    rs->update();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(daoErrorOf([&] { value(rs, "ID"); }), 3021);
+    rs->moveLast();
+    EXPECT_EQ(value(rs, "Name").toString(), QStringLiteral("Past the end"));
+
+    rs->addNew();
+    set(rs, "ID", 8);
+    set(rs, "Name", QStringLiteral("On the last"));
+    rs->update();
+    EXPECT_FALSE(rs->eof());
+    EXPECT_EQ(value(rs, "ID").toInt(), 7);
+    rs->moveLast();
+    EXPECT_EQ(value(rs, "ID").toInt(), 8);
+}
+
 TEST_P(Writing, ChangedByAnotherUserIsReported)
 {
     auto rs = customers();

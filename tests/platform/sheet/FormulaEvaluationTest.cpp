@@ -164,6 +164,12 @@ TEST(FormulaEvaluation, TableOfFormulasAndTheirValues)
         // Lookups and conditional sums.
         {"=VLOOKUP(3, D1:E4, 2, FALSE)", txt("three")},
         {"=VLOOKUP(2.5, D1:E4, 2)", txt("two")},
+        // A sorted lookup of a value in the table takes its own row, not the one before.
+        {"=VLOOKUP(3, D1:E4, 2)", txt("three")},
+        {"=VLOOKUP(1, D1:E4, 2, TRUE)", txt("one")},
+        {"=VLOOKUP(4, D1:E4, 2)", txt("four")},
+        {"=MATCH(3, D1:D4, 1)", num(3)},
+        {"=MATCH(4, D1:D4)", num(4)},
         {"=VLOOKUP(0, D1:E4, 2)", err("#N/A")},
         {"=VLOOKUP(9, D1:E4, 2, FALSE)", err("#N/A")},
         {"=VLOOKUP(1, D1:E4, 3, FALSE)", err("#REF!")},

@@ -60,6 +60,28 @@ TEST(PromptService, UnexpectedPromptIsReportedAndRefused)
     EXPECT_TRUE(failures[4].contains("containing \"Database not found\""));
 }
 
+// An expected prompt that never came fails the test, naming what was expected;
+// the queue is empty afterwards, so the next test starts clean.
+TEST(PromptService, ExpectationNeverShownIsReported)
+{
+    ScriptedResponder local;
+    QStringList failures;
+    local.setFailureHandler([&](const QString &m) { failures << m; });
+    local.expectMsgBox(vbYes, "Delete Table Orders?");
+    local.expectCancel(Prompt::Kind::SaveFile);
+    local.expectInput("x", "Enter Query Name:");
+    PromptResponder *previous = PromptService::setResponder(&local);
+    PromptService::msgBox("Delete Table Orders?", vbYesNo);
+    PromptService::setResponder(previous);
+
+    local.reportUnconsumed();
+    EXPECT_EQ(failures, QStringList({"Expected a save-file dialog that was never shown",
+                                     "Expected a input box containing \"Enter Query Name:\" that was never shown"}));
+    EXPECT_EQ(local.pendingCount(), 0);
+    local.reportUnconsumed();
+    EXPECT_EQ(failures.size(), 2);
+}
+
 TEST(PromptService, DialogHookFillsAndAccepts)
 {
     QDialog dialog;

@@ -39,6 +39,8 @@ const Case statements[] = {
     {"colon block if", "if true then:Out.Echo \"a\":end if:Out.Echo \"b\"", "a|b"},
     {"select case", "Dim a(3): a(0) = 1: a(1) = 5: a(2) = 12: a(3) = 0\nFor Each v In a\nSelect Case v\nCase 1, 2: Out.Echo \"low\"\nCase 3 To 10\n Out.Echo \"mid\"\nCase Is > 10: Out.Echo \"high\"\nCase Else: Out.Echo \"other\"\nEnd Select\nNext",
      "low|mid|high|other"},
+    {"select case bounds", "For Each v In Array(2, 3, 10, 11)\nSelect Case v\nCase 3 To 10: Out.Echo \"in\"\nCase Else: Out.Echo \"out\"\nEnd Select\nNext\nFor Each v In Array(4, 5)\nSelect Case v\nCase Is >= 5: Out.Echo \"ge\"\nCase Else: Out.Echo \"lt\"\nEnd Select\nNext",
+     "out|in|in|out|lt|ge"},
     {"for step", "For i = 10 To 1 Step -3: s = s & i & \",\": Next: Out.Echo s, i", "10,7,4,1, -2"},
     {"for fraction step", "For x = 0 To 1 Step 0.25: n = n + 1: Next: Out.Echo n", "5"},
     {"for each array", "Dim a(2): a(0) = 1: a(1) = 2: a(2) = 3\nFor Each v In a: t = t + v: Next: Out.Echo t", "6"},

@@ -99,7 +99,14 @@ private:
 class SheetControl::Watcher : public F1BookListener {
 public:
     explicit Watcher(SheetControl &control) : m_control(control) {}
-    void validationFailed(F1Book &) override { m_control.m_validationFailed = true; }
+    // An edit ended by the program (a script's or a command's EndEdit) is
+    // refused with the same message as one the user ends in the control.
+    void validationFailed(F1Book &) override
+    {
+        m_control.m_validationFailed = true;
+        if (!m_control.m_committingUserEdit)
+            m_control.reportInvalidValue();
+    }
 
 private:
     SheetControl &m_control;
@@ -562,6 +569,15 @@ void SheetControl::closeEditor()
     viewport()->update();
 }
 
+void SheetControl::reportInvalidValue()
+{
+    QString rule, message;
+    m_book->GetValidationRule(rule, message);
+    const QString title = m_book->AppName().isEmpty() ? ui::PromptService::defaultTitle() : m_book->AppName();
+    ui::PromptService::msgBox(message.isEmpty() ? QStringLiteral("The value is not valid.") : message, ui::vbCritical,
+                              title);
+}
+
 bool SheetControl::commitUserEdit()
 {
     if (!m_book->isEditing()) {
@@ -570,14 +586,12 @@ bool SheetControl::commitUserEdit()
     }
     m_book->setEditText(m_editor->isVisible() ? m_editor->text() : m_editBar->text());
     m_validationFailed = false;
+    m_committingUserEdit = true;
     const bool written = runGuarded([&] { m_book->EndEdit(); });
+    m_committingUserEdit = false;
     closeEditor();
     if (m_validationFailed) {
-        QString rule, message;
-        m_book->GetValidationRule(rule, message);
-        const QString title = m_book->AppName().isEmpty() ? ui::PromptService::defaultTitle() : m_book->AppName();
-        ui::PromptService::msgBox(message.isEmpty() ? QStringLiteral("The value is not valid.") : message,
-                                  ui::vbCritical, title);
+        reportInvalidValue();
         return false;
     }
     if (written && m_book->AutoRecalc())

@@ -77,6 +77,8 @@ public:
     void sendKey(int virtualKey, int shift);
     // Commits the user's edit (end-of-edit, validation, recalculation events).
     bool commitUserEdit();
+    // Tells the user why the value was refused: the rule's own text.
+    void reportInvalidValue();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -161,6 +163,7 @@ private:
     // (Return choosing a menu entry) is not a key-up of the sheet.
     QSet<int> m_keysDown;
     bool m_validationFailed = false;
+    bool m_committingUserEdit = false; // the refusal is told once the editor has closed
     std::optional<CellArea> m_markedArea;
     QColor m_markColor = Qt::magenta;
     // selection drag

@@ -29,6 +29,11 @@ TEST_F(StringFunctions, SearchFunctions)
         {"InStrRev", {"abcabc", "b"}, i32(5)},
         {"InStrRev", {"abcabc", "b", 4}, i32(2)},
         {"InStrRev", {"abcabc", "B", -1, 1}, i32(5)},
+        // A longer needle must end at or before the start position.
+        {"InStrRev", {"abcabc", "bc", 5}, i32(2)},
+        {"InStrRev", {"abcabc", "bc", 6}, i32(5)},
+        {"InStrRev", {"abcabc", "abc", 3}, i32(1)},
+        {"InStrRev", {"abcabc", "abc", 2}, i32(0)},
         {"InStrRev", {"abc", "", 2}, i32(2)},
         {"InStrRev", {"abc", "c", 9}, i32(0)},
         {"InStrRev", {"abc", "c", 0}, {}, 5},
