@@ -55,27 +55,63 @@ bool InputFile::check(const QString &path, qint64 limit, QString *reason)
     return acceptable(info, limit, reason);
 }
 
-std::optional<QByteArray> InputFile::read(const QString &path, qint64 limit, QString *reason)
+// Opens path for reading once it is known to be an acceptable file; its
+// descriptor (and size in info), or -1 with the reason.
+static int openChecked(const QString &path, qint64 limit, struct stat &info, QString *reason)
 {
     // Looked at first, so that a device is never opened at all; opened
     // without blocking and looked at again, in case the name changed between.
-    if (!check(path, limit, reason))
-        return std::nullopt;
+    if (!InputFile::check(path, limit, reason))
+        return -1;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         refuse(reason, systemReason(errno));
-        return std::nullopt;
+        return -1;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         refuse(reason, systemReason(errno));
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
     if (!acceptable(info, limit, reason)) {
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
+    return fd;
+}
+
+std::optional<QByteArray> InputFile::readStart(const QString &path, qint64 limit, qsizetype count, QString *reason)
+{
+    struct stat info {};
+    const int fd = openChecked(path, limit, info, reason);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray bytes(count, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(count - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            refuse(reason, systemReason(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    ::close(fd);
+    bytes.truncate(done);
+    return bytes;
+}
+
+std::optional<QByteArray> InputFile::read(const QString &path, qint64 limit, QString *reason)
+{
+    struct stat info {};
+    const int fd = openChecked(path, limit, info, reason);
+    if (fd < 0)
+        return std::nullopt;
     // The size stat gave is read into place; past it a small probe finds the
     // end (or what a growing file added, never more than the limit), so the
     // buffer is never doubled just to see that nothing follows.

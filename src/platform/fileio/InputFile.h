@@ -26,6 +26,12 @@ public:
     // "too large: N bytes". Never blocks on a FIFO or a device.
     static std::optional<QByteArray> read(const QString &path, qint64 limit, QString *reason = nullptr);
 
+    // At most the first count bytes of the file (fewer when it is shorter),
+    // with the checks read() makes: for looking at a file's header before
+    // reading it whole.
+    static std::optional<QByteArray> readStart(const QString &path, qint64 limit, qsizetype count,
+                                               QString *reason = nullptr);
+
     // For files a library opens by name itself: true when path is a regular
     // file of at most limit bytes, else false with the reason as read()
     // gives it. A missing file fails with the system's reason.

@@ -681,9 +681,42 @@ void WorkbookFile::writeFile(const Workbook &book, const QString &path)
         throw SheetError(SheetError::FileError, QStringLiteral("Cannot write '%1': %2").arg(path, reason));
 }
 
+namespace {
+// Whether a file's first bytes can begin a workbook image: an optional
+// self-describing tag, a map, and (as every writer puts it first) the magic
+// key with its value. Anything else is refused before the file is read whole.
+bool canBeWorkbook(QByteArrayView head)
+{
+    static const QByteArray tag("\xd9\xd9\xf7");
+    if (head.startsWith(tag))
+        head = head.sliced(tag.size());
+    if (head.isEmpty())
+        return false;
+    const uchar first = uchar(head.front());
+    if ((first >> 5) != 5) // CBOR major type 5: a map
+        return false;
+    const QByteArray magicKey = QByteArray("\x65") + "magic";
+    const QByteArray magicEntry = magicKey + char(0x60 + kMagic.size()) + QByteArray(kMagic.data(), kMagic.size());
+    const QByteArrayView rest = head.sliced(1);
+    // A map of 24 or more entries has its count in the next bytes.
+    const qsizetype skip = first == 0xb8 ? 1 : first == 0xb9 ? 2 : first == 0xba ? 4 : first == 0xbb ? 8 : 0;
+    if (rest.size() < skip)
+        return false;
+    const QByteArrayView entries = rest.sliced(skip);
+    if (!entries.startsWith(magicKey) || entries.size() < magicEntry.size())
+        return true; // another first key: the full reader decides
+    return entries.startsWith(magicEntry);
+}
+} // namespace
+
 QByteArray WorkbookFile::readFile(Workbook &book, const QString &path)
 {
     QString reason;
+    const std::optional<QByteArray> head = fileio::InputFile::readStart(path, kMaxImageBytes, 64, &reason);
+    if (!head)
+        throw SheetError(SheetError::FileError, QStringLiteral("Cannot read '%1': %2").arg(path, reason));
+    if (!canBeWorkbook(*head))
+        bad(QStringLiteral("not a workbook"));
     const std::optional<QByteArray> image = fileio::InputFile::read(path, kMaxImageBytes, &reason);
     if (!image)
         throw SheetError(SheetError::FileError, QStringLiteral("Cannot read '%1': %2").arg(path, reason));

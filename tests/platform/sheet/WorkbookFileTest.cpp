@@ -177,6 +177,48 @@ TEST(WorkbookFile, NativeFileRoundTripAndSafeWrite)
     EXPECT_THROW(check.Read(target, 11), SheetError) << "no Excel reader registered here";
 }
 
+// A file's start says whether it can be a workbook: one that cannot is
+// refused before it is read whole (a big file of another kind costs no time
+// and no memory), one that can is read as before.
+TEST(WorkbookFile, AFileThatCannotBeAWorkbookIsRefusedByItsStart)
+{
+    const QDir folder(velmotest::processTempDir());
+    const QString big = folder.filePath("big.vmp");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.resize((qint64(1) << 31) - 1)); // sparse: nothing is written
+    }
+    const QByteArray otherMagic = QByteArray("\xd9\xd9\xf7\xa1\x65magic\x6fVelmoraNotebook", 25);
+    for (const QByteArray &start : {QByteArray(), QByteArray("PK\x03\x04", 4), otherMagic}) {
+        const QString path = folder.filePath("other.vmp");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(start);
+        file.close();
+        F1Book book;
+        EXPECT_THROW(book.Read(path, 12), SheetError) << start.toHex().toStdString();
+    }
+    F1Book book;
+    book.setTextRC(1, 1, "kept");
+    try {
+        book.Read(big, 12);
+        ADD_FAILURE() << "read";
+    } catch (const SheetError &error) {
+        EXPECT_EQ(error.description(), "The workbook image is damaged (not a workbook).");
+    }
+    EXPECT_EQ(book.TextRC(1, 1), "kept");
+    QFile::remove(big);
+
+    const QString path = folder.filePath("real.vmp");
+    F1Book source;
+    source.setTextRC(2, 2, "real");
+    source.Write(path, 12);
+    F1Book restored;
+    restored.Read(path, 12);
+    EXPECT_EQ(restored.TextRC(2, 2), "real");
+}
+
 TEST(WorkbookFile, MalformedImagesAreRefusedAndLeaveTheTargetUnchanged)
 {
     F1Book source;
