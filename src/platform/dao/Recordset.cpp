@@ -158,11 +158,14 @@ void Recordset::describeColumns(const QSqlRecord &record)
     m_fields = std::make_shared<Fields>(fieldList);
 }
 
+QVariant Recordset::storedValue(QSqlQuery &query, int column) const
+{
+    return m_isDate[size_t(column)] ? FieldType::fromStorage(FieldType::Date, query.value(column)) : query.value(column);
+}
+
 void Recordset::storeRow(QSqlQuery &query)
 {
-    m_store.appendRow([&](int c) {
-        return m_isDate[size_t(c)] ? FieldType::fromStorage(FieldType::Date, query.value(c)) : query.value(c);
-    });
+    m_store.appendRow([&](int c) { return storedValue(query, c); });
 }
 
 bool Recordset::pullStreamRow()
@@ -170,8 +173,8 @@ bool Recordset::pullStreamRow()
     if (!m_stream)
         return false;
     if (m_stream->next()) {
-        m_store.clearRows();
-        storeRow(*m_stream);
+        // The current row stays readable until the next one is held whole.
+        m_store.replaceWithRow([&](int c) { return storedValue(*m_stream, c); });
         ++m_streamed;
         return true;
     }

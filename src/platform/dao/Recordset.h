@@ -101,6 +101,8 @@ private:
     void checkScrollable() const;
     void checkWritable() const;
     void fetch();
+    // One value of the query's current row as the store keeps it.
+    QVariant storedValue(QSqlQuery &query, int column) const;
     void storeRow(QSqlQuery &query);
     bool pullStreamRow();
     bool streaming() const { return m_type == 8 && !m_source.topPercent; }

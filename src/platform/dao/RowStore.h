@@ -45,6 +45,19 @@ public:
         }
     }
     void appendRow(const std::vector<QVariant> &row);
+    // Makes the row valueOf gives the only one. The row is read whole first:
+    // a read that fails leaves the rows held as they were.
+    template<class ValueOf>
+        requires std::invocable<ValueOf, int>
+    void replaceWithRow(ValueOf &&valueOf)
+    {
+        std::vector<QVariant> row;
+        row.reserve(size_t(m_columns));
+        for (int c = 0; c < m_columns; ++c)
+            row.push_back(valueOf(c));
+        clearRows();
+        appendRow(row);
+    }
     // Keeps the first rows only.
     void truncate(int rows);
 

@@ -142,3 +142,23 @@ TEST(RowStore, ARowThatFailsHalfWayLeavesTheRowsAfterItInPlace)
     for (int r = 0; r < 5; ++r)
         expectRow(store, r);
 }
+
+// A forward-only move: the next row replaces the current one only once it is
+// read whole, so a failed read leaves the current row readable.
+TEST(RowStore, ReplacingWithARowThatFailsKeepsTheCurrentOne)
+{
+    RowStore store;
+    store.reset(Columns);
+    fill(store, 1);
+    EXPECT_THROW(store.replaceWithRow([](int c) {
+        if (c == 2)
+            throw std::runtime_error("read failed");
+        return valueAt(1, c);
+    }),
+                 std::runtime_error);
+    ASSERT_EQ(store.rowCount(), 1);
+    expectRow(store, 0);
+    store.replaceWithRow([](int c) { return valueAt(0, c); });
+    ASSERT_EQ(store.rowCount(), 1);
+    expectRow(store, 0);
+}
