@@ -102,7 +102,7 @@ TEST_F(DemoEditing, ASaveThatFailsSaysWhyAndChangesNothing)
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(openForm(window, 103, QStringLiteral("Products")));
     // Modify, then the product's name (B3) typed over with another's.
-    x.keys(window, {QStringLiteral("ctrl+F2")});
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
     x.click(window, 400, 99);
     x.type(window, QStringLiteral("Chai"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
@@ -129,7 +129,8 @@ TEST_F(DemoEditing, NewAndDeleteChangeTheDatabaseAsShown)
     const qulonglong window = openAndRun();
     ASSERT_NE(window, 0u);
     // Modify, then New: the cursor stands on the company: each value, then Enter to the next.
-    x.keys(window, {QStringLiteral("ctrl+F2"), QStringLiteral("F5")});
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("F5")})) << "New showed no empty card";
     x.type(window, QStringLiteral("Quince Traders"));
     x.keys(window, {QStringLiteral("Return")});
     x.type(window, QStringLiteral("Ann Quince"));
@@ -206,7 +207,7 @@ TEST_F(DemoEditing, OrdersListsEveryOrderAndAnEditKeepsItsDate)
 
     // Modify, the first order's quantity (C3) typed over, Update.
     ASSERT_TRUE(openForm(window, 121, QStringLiteral("Orders")));
-    x.keys(window, {QStringLiteral("ctrl+F2")});
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
     x.click(window, 400, 110);
     x.type(window, QStringLiteral("11"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
