@@ -76,8 +76,8 @@ protected:
         const qulonglong window = openAndRun();
         if (!window || !openForm(window, y, caption))
             return 0;
-        x.keys(window, {QStringLiteral("ctrl+F2")});
-        return window;
+        // Modify shows on the form (its toolbar and cells change).
+        return x.keysAndSee(window, {QStringLiteral("ctrl+F2")}) ? window : 0;
     }
 
     // Waits for a message box of that title, copies its text and answers it
@@ -152,7 +152,8 @@ TEST_F(DemoEditing, NewAndDeleteChangeTheDatabaseAsShown)
     const qulonglong window = openAndRun();
     ASSERT_NE(window, 0u);
     // Modify, then New: the cursor stands on the company: each value, then Enter to the next.
-    x.keys(window, {QStringLiteral("ctrl+F2"), QStringLiteral("F5")});
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("F5")})) << "New showed no empty card";
     x.type(window, QStringLiteral("Quince Traders"));
     x.keys(window, {QStringLiteral("Return")});
     x.type(window, QStringLiteral("Ann Quince"));
@@ -257,7 +258,7 @@ TEST_F(DemoEditing, OrdersListsEveryOrderAndAnEditKeepsItsDate)
 
     // Modify, the first order's quantity (C3) typed over, Update.
     ASSERT_TRUE(openForm(window, 121, QStringLiteral("Orders")));
-    x.keys(window, {QStringLiteral("ctrl+F2")});
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
     x.click(window, 400, 110);
     x.type(window, QStringLiteral("11"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});

@@ -59,10 +59,11 @@ TEST_F(DemoRoads, RunNavigateEditAndUpdateChangesTheRowInTheDatabase)
     ASSERT_EQ(companyOf(database, 2), QStringLiteral("Bluebell Trading"));
 
     // Document > Go Next: from the first customer by name to the second.
-    x.keys(window, {QStringLiteral("alt+d"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                    QStringLiteral("Return")});
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("alt+d"), QStringLiteral("Down"), QStringLiteral("Down"),
+                                      QStringLiteral("Down"), QStringLiteral("Return")}))
+        << "Go Next showed nothing";
     // Modify, then the company cell (B3) clicked and typed over.
-    x.keys(window, {QStringLiteral("ctrl+F2")});
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
     x.click(window, 400, 99);
     x.type(window, QStringLiteral("Bluebell Trading Co"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
@@ -103,7 +104,7 @@ TEST_F(DemoRoads, PickListFillsAnOrderLine)
 
     // Document > Modify, the quantity of the third line, then F4 opens the
     // pick list on the same window.
-    x.keys(window, {QStringLiteral("ctrl+F2")});
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
     x.click(window, 440, 217);
     x.keys(window, {QStringLiteral("F4")});
     ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Choose a product"); }, 10000))

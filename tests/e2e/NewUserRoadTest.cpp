@@ -216,16 +216,16 @@ protected:
         EXPECT_NE(properties, 0u);
         if (!properties)
             return 0;
-        x.click(properties, 220, 57);
+        EXPECT_TRUE(x.clickAndSee(properties, 220, 57)) << "the Name was not reached";
         x.keys(properties, {QStringLiteral("ctrl+a")});
         x.type(properties, QStringLiteral("BookShop"));
-        x.click(properties, 124, 24);   // the Database tab
+        EXPECT_TRUE(x.clickAndSee(properties, 124, 24)) << "the Database tab did not show";
         x.click(properties, 186, 224);  // Connect...
         const qulonglong logon = dialog(QStringLiteral("ODBC Logon"));
         EXPECT_NE(logon, 0u);
         if (!logon)
             return 0;
-        x.click(logon, 150, 134);   // Database
+        EXPECT_TRUE(x.clickAndSee(logon, 150, 134)) << "the Database box was not reached";
         x.type(logon, books);
         x.keys(logon, {QStringLiteral("Return")});
         EXPECT_TRUE(closed(QStringLiteral("ODBC Logon")));
@@ -237,18 +237,20 @@ protected:
         // The title shows the project's new name from the next form on.
         x.keys(window, {QStringLiteral("alt+p"), QStringLiteral("n")});
         EXPECT_TRUE(titled(window, QStringLiteral("^Velmora - BookShop \\(\\) - Form2")));
-        x.keys(window, {QStringLiteral("F11")});
-        x.click(window, 10, 106);
-        x.click(window, 30, 124);
-        x.drag(window, {120, 160}, {350, 157});
-        x.drag(window, {120, 178}, {420, 157});
+        // Each step waits until the window shows what it asked for.
+        EXPECT_TRUE(x.keysAndSee(window, {QStringLiteral("F11")})) << "the database browser did not show";
+        EXPECT_TRUE(x.clickAndSee(window, 10, 106)) << "the table did not open";
+        EXPECT_TRUE(x.clickAndSee(window, 30, 124)) << "its fields did not open";
+        EXPECT_TRUE(x.dragAndSee(window, {120, 160}, {350, 157})) << "the Title drop showed nothing";
+        EXPECT_TRUE(x.dragAndSee(window, {120, 178}, {420, 157})) << "the Author drop showed nothing";
         // Format > Object > Insert Button over E6.
-        x.click(window, 560, 208);
-        x.keys(window, {QStringLiteral("alt+r"), QStringLiteral("o"), QStringLiteral("b")});
+        EXPECT_TRUE(x.clickAndSee(window, 560, 208)) << "E6 was not chosen";
+        EXPECT_TRUE(x.keysAndSee(window, {QStringLiteral("alt+r"), QStringLiteral("o"), QStringLiteral("b")}))
+            << "no button was inserted";
 
         // The form's script in the code view (F7).
-        x.keys(window, {QStringLiteral("F7")});
-        x.click(window, 600, 300);
+        EXPECT_TRUE(x.keysAndSee(window, {QStringLiteral("F7")})) << "the code view did not show";
+        EXPECT_TRUE(x.clickAndSee(window, 600, 300)) << "the code was not reached";
         typeCode(window, {QStringLiteral("Sub Form_Show()"), QStringLiteral("Set v = ActiveForm.View"),
                           QStringLiteral("If v.Query(\"SELECT Title, Author FROM Books ORDER BY ID\", 0, 2) Then"),
                           QStringLiteral("v.Fields(\"fldBooksTitle\").Refresh \"\", 0, 0"),
@@ -259,9 +261,10 @@ protected:
 
         // Back on the sheet, View > Menu Designer: a label inserted, then
         // attached to the form (MenuDesigner > Attach Form, its second form).
-        x.keys(window, {QStringLiteral("F6"), QStringLiteral("alt+v"), QStringLiteral("m")});
-        x.keys(window, {QStringLiteral("alt+m"), QStringLiteral("Return")});
-        x.click(window, 76, 106);
+        EXPECT_TRUE(x.keysAndSee(window, {QStringLiteral("F6"), QStringLiteral("alt+v"), QStringLiteral("m")}))
+            << "the menu designer did not show";
+        EXPECT_TRUE(x.keysAndSee(window, {QStringLiteral("alt+m"), QStringLiteral("Return")})) << "no label was inserted";
+        EXPECT_TRUE(x.clickAndSee(window, 76, 106)) << "the label was not chosen";
         x.keys(window, {QStringLiteral("alt+m"), QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"),
                         QStringLiteral("Down"), QStringLiteral("Return")});
 
@@ -352,7 +355,7 @@ TEST_F(NewUserRoad, BuildOnOnesOwnDatabaseSaveReopenAndRun)
     x.keys(again, {QStringLiteral("F5")});
     ASSERT_TRUE(titled(again, QStringLiteral("^My Project - Form1$")));
     ASSERT_TRUE(labelOpens(again, QStringLiteral("Form2")));
-    x.click(again, 520, 152);
+    ASSERT_TRUE(x.clickAndSee(again, 520, 152)) << "the button showed nothing";
     const QString printed = x.printedText(again);
     EXPECT_TRUE(printed.contains(QStringLiteral("Dune"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("Herbert"))) << printed.toStdString();
@@ -375,7 +378,7 @@ TEST_F(NewUserRoad, RenameWhileTheScriptIsOpenThenCompileAndRunThePackage)
     ASSERT_TRUE(titled(window, QStringLiteral(" - Form2 \\(Shelf.vmf\\)$")));
     x.keys(window, {QStringLiteral("F7")});
     ASSERT_TRUE(titled(window, QStringLiteral(" - Form2 \\(Shelf.vms\\)$")));
-    x.click(window, 600, 500);
+    ASSERT_TRUE(x.clickAndSee(window, 600, 500)) << "the code was not reached";
     x.keys(window, {QStringLiteral("ctrl+End")});
     typeCode(window, {QStringLiteral("' Books on the shelf")});
 
@@ -384,7 +387,7 @@ TEST_F(NewUserRoad, RenameWhileTheScriptIsOpenThenCompileAndRunThePackage)
     const qulonglong properties = dialog(QStringLiteral("Form Properties"));
     ASSERT_NE(properties, 0u) << "the toolbar's Form Properties button is not at hand in the code view";
     for (const int y : {57, 85}) {
-        x.click(properties, 300, y);
+        EXPECT_TRUE(x.clickAndSee(properties, 300, y)) << "the box at " << y << " was not reached";
         x.keys(properties, {QStringLiteral("ctrl+a")});
         x.type(properties, QStringLiteral("Books"));
     }

@@ -1,5 +1,6 @@
 #include "XSession.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <utility>
 #include <sys/prctl.h>
 
 namespace {
@@ -359,6 +361,60 @@ bool XSession::waitUntil(const std::function<bool()> &condition, int ms)
         QThread::msleep(StepMs);
     }
     return true;
+}
+
+QByteArray XSession::picture(qulonglong window) const
+{
+    QProcess xwd;
+    xwd.setProcessEnvironment(m_env);
+    xwd.start(QStringLiteral("xwd"), {QStringLiteral("-silent"), QStringLiteral("-id"), QString::number(window)});
+    if (!xwd.waitForFinished(10000) || xwd.exitStatus() != QProcess::NormalExit || xwd.exitCode() != 0) {
+        xwd.kill();
+        xwd.waitForFinished();
+        return {};
+    }
+    return QCryptographicHash::hash(xwd.readAllStandardOutput(), QCryptographicHash::Sha1);
+}
+
+bool XSession::step(qulonglong window, const std::function<void()> &action, int ms) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray before = picture(window);
+    action();
+    QByteArray now;
+    const bool changed = waitUntil(
+        [&] {
+            now = picture(window);
+            return !now.isEmpty() && now != before;
+        },
+        ms);
+    if (!changed)
+        return false;
+    // Drawn in full: the same picture twice in a row (a caret that blinks
+    // still gives two alike between its flashes).
+    waitUntil(
+        [&] {
+            const QByteArray again = picture(window);
+            return std::exchange(now, again) == again;
+        },
+        std::max(0, ms - int(clock.elapsed())));
+    return true;
+}
+
+bool XSession::clickAndSee(qulonglong window, int x, int y, int times) const
+{
+    return step(window, [&] { click(window, x, y, times); });
+}
+
+bool XSession::dragAndSee(qulonglong window, QPoint from, QPoint to) const
+{
+    return step(window, [&] { drag(window, from, to); });
+}
+
+bool XSession::keysAndSee(qulonglong window, const QStringList &keys) const
+{
+    return step(window, [&] { this->keys(window, keys); });
 }
 
 QString XSession::pdfText(const QString &pdf)

@@ -85,6 +85,23 @@ public:
     // Polls until the condition holds; false when it never did in time.
     static bool waitUntil(const std::function<bool()> &condition, int ms);
 
+    // The time-out of one step: generous, since a loaded machine may take
+    // seconds to draw what a click asked for.
+    static constexpr int StepTimeoutMs = 30000;
+    // A digest of what the window shows now (its picture through xwd); empty
+    // when it could not be taken.
+    QByteArray picture(qulonglong window) const;
+    // Runs an action on the window (a click, a drag, keys) and waits for its
+    // effect: the window's picture changes and then holds still. False when
+    // nothing changed within the time-out. For steps whose effect shows only
+    // on the screen (a tree expanding, a pane opening, a drop landing); a
+    // step with a title, a file or a window to wait on waits on that instead.
+    bool step(qulonglong window, const std::function<void()> &action, int ms = StepTimeoutMs) const;
+    // The steps of a hand on the window, each waiting for its effect as step() does.
+    bool clickAndSee(qulonglong window, int x, int y, int times = 1) const;
+    bool dragAndSee(qulonglong window, QPoint from, QPoint to) const;
+    bool keysAndSee(qulonglong window, const QStringList &keys) const;
+
 private:
     QString xdotool(const QStringList &args) const;
     void setUpUser(const QString &folder);
