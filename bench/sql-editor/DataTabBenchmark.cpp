@@ -6,6 +6,10 @@
 // made and shown over a small table first, untimed; that first pane's own
 // cost is printed beside. Likewise the shell's own start (measured in each
 // round as a shell on an empty in-memory database) is taken off its time.
+// Both sides read the file the same way, with plain reads: the data tab's
+// connection maps no memory, and the shell is told so (PRAGMA mmap_size=0,
+// its default too), so the figure compares the program with the database,
+// not two read methods.
 // Goals: at most the shell's time from 2 000 000 rows, resident growth under
 // 200 MiB, and the per-row cost growing at most 1.5 times.
 
@@ -18,10 +22,13 @@
 #include "data/DataGrid.h"
 #include "data/LazyQueryModel.h"
 #include "data/clsODBC.h"
+#include "dao/Connection.h"
+#include "dao/Database.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -77,12 +84,15 @@ Opened openDataTab(Pane &pane, const QString &path)
     return opened;
 }
 
+// The shell reading with plain reads, as the data tab's connection does.
+const QStringList kPlainReads{QStringLiteral("-cmd"), QStringLiteral("PRAGMA mmap_size=0")};
+
 double shellSeconds(const QStringList &arguments)
 {
     QElapsedTimer timer;
     timer.start();
     QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), arguments);
+    shell.start(QStringLiteral("sqlite3"), kPlainReads + arguments);
     shell.waitForFinished(-1);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     return shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0 ? seconds : -1;
@@ -123,6 +133,14 @@ int main(int argc, char **argv)
         : double(firstTimer.nsecsElapsed()) / 1e9;
     std::printf("first pane of the process (100 rows, untimed below): %.3f s\n", firstPane);
     bool ok = firstPane >= 0;
+    // The figure holds only while the data tab reads as the shell is told to.
+    if (const auto db = pane->control.Database()) {
+        QSqlQuery mapped(db->connection()->database());
+        if (!mapped.exec(QStringLiteral("PRAGMA mmap_size")) || !mapped.next() || mapped.value(0).toLongLong() != 0) {
+            std::printf("the data tab's connection reads through a memory map\n");
+            return 2;
+        }
+    }
     std::vector<double> costs;
     for (int rows : sizes) {
         const QString path = connectBigTable(dir, rows);
@@ -153,7 +171,7 @@ int main(int argc, char **argv)
         // The goal holds from 2 000 000 rows; below, the answer takes the shell
         // about as long as starting does, so their difference says little.
         if (rows >= 2000000)
-            ok &= bench::result(what.constData(), "sqlite3 shell less its start, 100 rows + count", ours / theirs, 1);
+            ok &= bench::result(what.constData(), "sqlite3 shell, plain reads, less its start, 100 rows + count", ours / theirs, 1);
         ok &= bench::result(what.constData(), "a resident-memory limit", double(first.growthMiB), 200, " MiB");
     }
     if (sizes.size() == 2)

@@ -143,7 +143,11 @@ bool View::Query(Variant &SQL, int16_t RST, int16_t TypeRS)
         }
         if (RST < 0)
             throw std::runtime_error("negative slot");
-        form->View()->setRS(RST, connection.Dbs->openRecordset(text, type));
+        // The slot's old result goes once the statement is taken, before the
+        // new rows are read, so that a large result is never held twice; a
+        // refused statement leaves it, and what the form shows, as they were.
+        const automation::Ref<View> target = form->View();
+        target->setRS(RST, connection.Dbs->openRecordset(text, type, 0, [&] { target->setRS(RST, nullptr); }));
         opened = true;
     } catch (...) {
     }

@@ -101,6 +101,24 @@ protected:
 };
 } // namespace
 
+// A requery the server refuses leaves the rows the form shows, and the
+// recordset they came from, so the next refresh shows them again.
+TEST_F(FieldBindingTest, AFailedRequeryKeepsTheRowsShown)
+{
+    addField(QStringLiteral("fldQ"), QStringLiteral("$B$2:$B$4"), QStringLiteral("Qty"), 3);
+    build();
+    query(QStringLiteral("SELECT Qty FROM T WHERE Id <= 3"));
+    ASSERT_TRUE(field(QStringLiteral("fldQ"))->Refresh());
+    ASSERT_EQ(column(2, 2, 4), QStringLiteral("10,20,30"));
+    velmotest::responder().expectMsgBox(ui::vbOK,
+                                        QStringLiteral("Invalid SQL command\r\nSELECT Qty FROM Nowhere\r\nTypeRecordset:2"));
+    Variant bad(QStringLiteral("SELECT Qty FROM Nowhere"));
+    EXPECT_FALSE(view()->Query(bad, 0, 2));
+    EXPECT_EQ(column(2, 2, 4), QStringLiteral("10,20,30"));
+    EXPECT_TRUE(field(QStringLiteral("fldQ"))->Refresh());
+    EXPECT_EQ(column(2, 2, 4), QStringLiteral("10,20,30"));
+}
+
 // Values go down the value cells column by column, one record a cell; the
 // cells left over keep their texts and records left over are not shown.
 TEST_F(FieldBindingTest, RefreshFillsValueCellsColumnByColumn)

@@ -1,5 +1,6 @@
 #include "../core/ProjectFixture.h"
 
+#include "dao/Connection.h"
 #include "dao/DBEngine.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
@@ -11,6 +12,11 @@
 #include "ui/VbConstants.h"
 
 #include <QDir>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+#include <memory>
 
 using automation::Variant;
 
@@ -218,4 +224,46 @@ TEST_F(ViewQueryTest, ReleasingAViewClosesItsRecordsets)
     other.reset();
     EXPECT_FALSE(first->isOpen());
     EXPECT_FALSE(third->isOpen());
+}
+
+// A large result is never held twice: the slot's old recordset has gone by
+// the time the rows of the new statement are read.
+TEST_F(ViewQueryTest, ARequeryLetsTheSlotsOldResultGoBeforeReadingTheNew)
+{
+    Variant first(QStringLiteral("SELECT N FROM T"));
+    ASSERT_TRUE(view->Query(first, 0, 4));
+    std::weak_ptr<dao::Recordset> old = view->RS(0);
+    // held() answers, for each row read, whether the old result is still alive.
+    const QVariant handle = Globals::SQL().Dbs->connection()->database().driver()->handle();
+    ASSERT_EQ(sqlite3_create_function(
+                  *static_cast<sqlite3 *const *>(handle.data()), "held", 0, SQLITE_UTF8, &old,
+                  [](sqlite3_context *context, int, sqlite3_value **) {
+                      sqlite3_result_int(context,
+                                         static_cast<std::weak_ptr<dao::Recordset> *>(sqlite3_user_data(context))->expired() ? 0 : 1);
+                  },
+                  nullptr, nullptr),
+              SQLITE_OK);
+    Variant again(QStringLiteral("SELECT N, held() AS H FROM T"));
+    ASSERT_TRUE(view->Query(again, 0, 4));
+    auto rs = view->RS(0);
+    ASSERT_EQ(rs->recordCount(), 3);
+    // The driver steps to the first row while it runs the statement, before
+    // the statement is known to be taken: the rows after it are the test.
+    for (rs->moveFirst(), rs->moveNext(); !rs->eof(); rs->moveNext())
+        EXPECT_EQ(rs->fields()->item(QStringLiteral("H"))->value().toInt(), 0) << "row " << rs->absolutePosition();
+}
+
+// A statement the server refuses leaves the slot's result where it was.
+TEST_F(ViewQueryTest, AFailedRequeryKeepsTheSlotsResult)
+{
+    Variant good(QStringLiteral("SELECT N FROM T"));
+    ASSERT_TRUE(view->Query(good, 0, 4));
+    const auto shown = view->RS(0);
+    shown->moveLast();
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Invalid SQL command\r\nSELECT N FROM Nowhere\r\nTypeRecordset:4"));
+    Variant bad(QStringLiteral("SELECT N FROM Nowhere"));
+    EXPECT_FALSE(view->Query(bad, 0, 4));
+    EXPECT_EQ(view->RS(0), shown);
+    EXPECT_EQ(view->RecordCount(0), 3);
+    EXPECT_EQ(shown->fields()->item(QStringLiteral("N"))->value().toInt(), 3) << "the position is kept too";
 }

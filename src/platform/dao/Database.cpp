@@ -103,7 +103,8 @@ void Database::execute(const QString &sql, int options)
     }
 }
 
-std::shared_ptr<Recordset> Database::openRecordset(const QString &source, int type, int options)
+std::shared_ptr<Recordset> Database::openRecordset(const QString &source, int type, int options,
+                                                   const std::function<void()> &beforeRows)
 {
     const auto conn = connection();
     const QString name = sourceName(source);
@@ -117,16 +118,17 @@ std::shared_ptr<Recordset> Database::openRecordset(const QString &source, int ty
             s.sql = QStringLiteral("SELECT * FROM %1").arg(conn->dialect().quoteIdentifier(table));
             s.baseTable = table;
             s.onDemand = (options & Option::FetchOnDemand) != 0;
-            return remember(Recordset::open(conn, s, type));
+            return remember(Recordset::open(conn, s, type, beforeRows));
         }
         if (const auto query = queryDefs()->find(name))
-            return openOnSql(source, query->sql(), type, options);
+            return openOnSql(source, query->sql(), type, options, beforeRows);
         throw Error::make(ErrorCode::InputTableNotFound, name);
     }
-    return openOnSql(source, source, type, options);
+    return openOnSql(source, source, type, options, beforeRows);
 }
 
-std::shared_ptr<Recordset> Database::openOnSql(const QString &name, const QString &jetSql, int type, int options)
+std::shared_ptr<Recordset> Database::openOnSql(const QString &name, const QString &jetSql, int type, int options,
+                                               const std::function<void()> &beforeRows)
 {
     const auto conn = connection();
     if (type == RecordsetType::Table)
@@ -146,7 +148,7 @@ std::shared_ptr<Recordset> Database::openOnSql(const QString &name, const QStrin
     s.topPercent = statement.topPercent;
     s.baseTable = singleBaseTable(statement.text);
     s.onDemand = (options & Option::FetchOnDemand) != 0;
-    return remember(Recordset::open(conn, s, type));
+    return remember(Recordset::open(conn, s, type, beforeRows));
 }
 
 std::shared_ptr<Recordset> Database::remember(std::shared_ptr<Recordset> recordset)

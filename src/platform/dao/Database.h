@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,9 @@ public:
     int recordsAffected() const { return m_recordsAffected; }
 
     // A table name, a saved query's name or an SQL statement; type 0 = the engine's default.
-    std::shared_ptr<Recordset> openRecordset(const QString &source, int type = 0, int options = 0);
+    // beforeRows: see Recordset::open.
+    std::shared_ptr<Recordset> openRecordset(const QString &source, int type = 0, int options = 0,
+                                             const std::function<void()> &beforeRows = {});
 
     std::shared_ptr<TableDefs> tableDefs();
     std::shared_ptr<QueryDefs> queryDefs();
@@ -45,7 +48,8 @@ public:
     void detachWorkspace() { m_workspace = nullptr; }
 
 private:
-    std::shared_ptr<Recordset> openOnSql(const QString &name, const QString &jetSql, int type, int options);
+    std::shared_ptr<Recordset> openOnSql(const QString &name, const QString &jetSql, int type, int options,
+                                         const std::function<void()> &beforeRows);
     QString singleBaseTable(const QString &sql) const;
     std::shared_ptr<Recordset> remember(std::shared_ptr<Recordset> recordset);
 

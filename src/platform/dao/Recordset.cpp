@@ -31,10 +31,11 @@ Recordset::Recordset(std::shared_ptr<Connection> connection, Source source, int 
 {
 }
 
-std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<Connection> connection, Source source, int type)
+std::shared_ptr<Recordset> Recordset::open(std::shared_ptr<Connection> connection, Source source, int type,
+                                           const std::function<void()> &beforeRows)
 {
     std::shared_ptr<Recordset> rs(new Recordset(std::move(connection), std::move(source), type));
-    rs->fetch();
+    rs->fetch(beforeRows);
     return rs;
 }
 
@@ -185,7 +186,7 @@ bool Recordset::pullStreamRow()
     return false;
 }
 
-void Recordset::fetch()
+void Recordset::fetch(const std::function<void()> &beforeRows)
 {
     m_stream.reset();
     auto query = std::make_unique<QSqlQuery>(m_connection->database());
@@ -201,6 +202,8 @@ void Recordset::fetch()
     for (int c = 0; c < m_columnCount; ++c)
         m_isDate[size_t(c)] = m_columns[size_t(c)].definition.type == FieldType::Date;
 
+    if (beforeRows)
+        beforeRows();
     m_store.reset(m_columnCount);
     m_rowCount = 0;
     m_streamed = 0;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class QSqlQuery;
@@ -32,7 +33,11 @@ public:
 
     static constexpr int ChunkRows = 256;
 
-    static std::shared_ptr<Recordset> open(std::shared_ptr<Connection> connection, Source source, int type);
+    // beforeRows runs once the server has taken the statement and before any
+    // row is read: a caller replacing an earlier result lets it go there, so
+    // the two are never held together, while a refused statement leaves it.
+    static std::shared_ptr<Recordset> open(std::shared_ptr<Connection> connection, Source source, int type,
+                                           const std::function<void()> &beforeRows = {});
     ~Recordset();
 
     int type() const { return m_type; }
@@ -100,7 +105,7 @@ private:
     void checkOpen() const;
     void checkScrollable() const;
     void checkWritable() const;
-    void fetch();
+    void fetch(const std::function<void()> &beforeRows = {});
     // One value of the query's current row as the store keeps it.
     QVariant storedValue(QSqlQuery &query, int column) const;
     void storeRow(QSqlQuery &query);
