@@ -11,10 +11,18 @@
 #include "project/Forms.h"
 #include "project/Module.h"
 #include "project/Modules.h"
+#include "sheet/CellText.h"
 #include "sheet/F1Book.h"
 
 #include "automation/Error.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
+#include <QScreen>
+
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -198,9 +206,66 @@ void ObjectsExtent(int &rowExtent, int &colExtent, const sheet::F1Book &sheet)
     colExtent -= 1;
 }
 
+namespace {
+
+// The last column that shows something: the last used one, or further where
+// a left-aligned one-line text runs on over the empty cells to its right, as
+// the sheet draws it; fitted to the last used column, the text would be cut.
+int LastShownCol(const sheet::F1Book &book)
+{
+    using namespace sheet;
+    const Sheet &s = book.book().current();
+    const int last = s.cells.lastCol();
+    if (last <= 0)
+        return last;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double twipsPerPixel = 1440.0 / (screen ? screen->logicalDotsPerInchX() : 96.0);
+    std::vector<int> lastInRow(std::size_t(s.cells.lastRow()) + 1, 0);
+    s.cells.forEach([&](int row, int col, const CellData &d) {
+        if (d.hasContent() && std::size_t(row) < lastInRow.size())
+            lastInRow[std::size_t(row)] = std::max(lastInRow[std::size_t(row)], col);
+    });
+    QHash<uint32_t, QFontMetrics> fonts;
+    int shown = last;
+    for (std::size_t row = 1; row < lastInRow.size(); ++row) {
+        const int col = lastInRow[row];
+        if (col <= 0)
+            continue;
+        const CellData d = s.cells.cell(int(row), col);
+        const CellFormat &f = book.book().format(d.format);
+        const bool runsOn = f.alignHorizontal == HAlignLeft
+                            || (f.alignHorizontal == HAlignGeneral && d.value.type == ValueType::Text);
+        if (!runsOn || f.wordWrap || f.mergeCells)
+            continue;
+        auto known = fonts.constFind(d.format);
+        if (known == fonts.cend()) {
+            QFont font(f.fontName);
+            font.setPointSizeF(std::max(1.0, f.fontSizeTwips / 20.0));
+            font.setBold(f.bold);
+            font.setItalic(f.italic);
+            known = fonts.insert(d.format, QFontMetrics(font));
+        }
+        const QString text = CellText::display(d.value, f.numberFormat);
+        int room = 0;
+        for (int c = col; c <= shown; ++c)
+            room += book.ColWidthTwips(c);
+        // Most texts fit by far: measured only when they might not.
+        if (double(text.size()) * known->maxWidth() * twipsPerPixel < room)
+            continue;
+        // The sheet keeps 2 pixels clear on either side of a text.
+        const int width = int(std::ceil((known->horizontalAdvance(text) + 4) * twipsPerPixel));
+        while (room < width && shown < kMaxCol)
+            room += book.ColWidthTwips(++shown);
+    }
+    return shown;
+}
+
+} // namespace
+
 void FitUsedRange(sheet::F1Book &sheet)
 {
-    const int c = std::max(1, sheet.LastCol());
+    // A text that runs on past the last used column stays whole.
+    const int c = std::max(1, LastShownCol(sheet));
     const int r = std::max(1, sheet.LastRow());
     int rows = 0;
     int cols = 0;

@@ -85,3 +85,24 @@ TEST(DrawnIconEngineTest, MadeIconIsMadeOnFirstShowAndAnswersAsThatIcon)
     EXPECT_EQ(lazy.availableSizes(), eager.availableSizes());
     EXPECT_EQ(makes, 1);
 }
+
+// Commands that sit side by side on the toolbars and menus get pictures of
+// their own from the installed theme: a check box and a list box as controls
+// (not a bare tick, not the align-left lines), page setup unlike the printer.
+TEST(DrawnIconEngineTest, LookAlikeCommandsHaveTheirOwnThemePictures)
+{
+    ImageList::installIconTheme();
+    const ImageList &images = ImageList::toolbarIcons();
+    const char *const keys[] = {"k118", "k106", "k59", "k4", "k6", "k5"};
+    QStringList names;
+    for (const char *key : keys) {
+        const QIcon icon = images.icon(QString::fromLatin1(key));
+        const QImage picture = icon.pixmap(22).toImage();
+        ASSERT_FALSE(icon.name().isEmpty()) << key << ": not from the theme";
+        EXPECT_FALSE(names.contains(icon.name())) << key << " shares " << icon.name().toStdString();
+        names << icon.name();
+    }
+    for (const QString &bare : {QStringLiteral("checkbox"), QStringLiteral("view-list-text"),
+                                QStringLiteral("document-print-frame")})
+        EXPECT_FALSE(names.contains(bare)) << bare.toStdString() << " does not say its command";
+}

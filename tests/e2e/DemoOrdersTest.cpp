@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -242,4 +243,26 @@ TEST_F(DemoOrders, ClearDataEmptiesTheListWhole)
     for (int row = 3; row < 3 + shownRows; ++row)
         for (int col = 1; col <= 3; ++col)
             ASSERT_TRUE(run().TextRC(row, col).isEmpty()) << "row " << row << ", column " << col;
+}
+
+// The filter line above the cross-tab shows whole when the cross-tab has
+// narrowed to one month: the sheet reaches as far as the text runs on.
+TEST_F(DemoOrders, TheFilterLineShowsWholeOverANarrowCrossTab)
+{
+    pickCustomers([](sheet::SheetControl &sheet) {
+        for (int row : {5, 7})
+            QTest::mouseClick(sheet.viewport(), Qt::RightButton, {}, sheet.cellRect(row, 2).center());
+        QTest::keyClick(sheet.viewport(), Qt::Key_Return);
+    });
+    pickMonths([](frmPopUpList &list) { tickEntry(list, QStringLiteral("2026-04")); });
+    ASSERT_EQ(shown(), QStringLiteral("Customers: Cedar Point Foods, Elmwood Market; months: 2026-04"));
+    ASSERT_TRUE(run().TextRC(2, 8).isEmpty());
+
+    run().SetActiveCell(1, 7);
+    const sheet::CellFormat format = run().GetCellFormat();
+    QFont font(format.fontName);
+    font.setPointSizeF(format.fontSizeTwips / 20.0 * run().ViewScale() / 100.0);
+    const int room = runControl().cellRect(1, run().MaxCol()).right() - runControl().cellRect(1, 7).left();
+    EXPECT_GE(room, QFontMetrics(font, runControl().viewport()).horizontalAdvance(shown()))
+        << "the sheet ends at column " << run().MaxCol();
 }

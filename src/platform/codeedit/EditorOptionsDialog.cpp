@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -26,14 +28,47 @@ namespace codeedit {
 
 namespace {
 
-const char *const kBoolOptions[] = {
-    "ColorSyntax",     "NormalizeCase",  "LineNumbering",         "SmoothScrolling", "DisplayLeftMargin",
-    "VScrollVisible",  "HScrollVisible", "EnableColumnSelection", "EnableDragDrop",  "EnableHSplitter",
-    "EnableVSplitter", "LineToolTips",   "EnableCRLF",            "ExpandTabs",      "Overtype",
-    "OvertypeCaret",
+// Each option is an input named after the control's property, shown under
+// a label a user reads.
+struct OptionInfo {
+    const char *name;
+    const char *label;
+};
+const OptionInfo kBoolOptions[] = {
+    {"ColorSyntax", "Colour the syntax"},
+    {"NormalizeCase", "Correct the case of keywords"},
+    {"LineNumbering", "Line numbers"},
+    {"SmoothScrolling", "Smooth scrolling"},
+    {"DisplayLeftMargin", "Left margin"},
+    {"VScrollVisible", "Vertical scroll bar"},
+    {"HScrollVisible", "Horizontal scroll bar"},
+    {"EnableColumnSelection", "Column selection"},
+    {"EnableDragDrop", "Drag and drop of text"},
+    {"EnableHSplitter", "Horizontal splitter"},
+    {"EnableVSplitter", "Vertical splitter"},
+    {"LineToolTips", "Line number tips while scrolling"},
+    {"EnableCRLF", "Windows line ends (CR LF)"},
+    {"ExpandTabs", "Insert spaces for tabs"},
+    {"Overtype", "Overtype mode"},
+    {"OvertypeCaret", "Block caret in overtype"},
 };
 
-const char *const kIntOptions[] = {"AutoIndentMode", "BorderStyle", "LineNumberStart", "LineNumberStyle", "TabSize"};
+const OptionInfo kIntOptions[] = {{"AutoIndentMode", "Auto indent:"},
+                                  {"BorderStyle", "Border style:"},
+                                  {"LineNumberStart", "First line number:"},
+                                  {"LineNumberStyle", "Line number style:"},
+                                  {"TabSize", "Tab size:"}};
+
+// A small square of a colour, framed so that white shows on white.
+QIcon swatch(const QColor &color)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(color);
+    QPainter p(&pixmap);
+    p.setPen(Qt::darkGray);
+    p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    return QIcon(pixmap);
+}
 
 // Items whose colours and styles the dialog edits: the text styles, then
 // the line numbers; colour pairs are fore and back.
@@ -123,6 +158,8 @@ EditorOptionsDialog::EditorOptionsDialog(const CodeEditControl &control, QWidget
         m_item->addItem(tr(item.name));
     auto *fore = new QPushButton(tr("Foreground..."), itemBox);
     auto *back = new QPushButton(tr("Background..."), itemBox);
+    fore->setObjectName(QStringLiteral("Foreground"));
+    back->setObjectName(QStringLiteral("Background"));
     connect(fore, &QPushButton::clicked, this, [this] { chooseColor(false); });
     connect(back, &QPushButton::clicked, this, [this] { chooseColor(true); });
     m_bold = new QCheckBox(tr("Bold"), itemBox);
@@ -143,20 +180,20 @@ EditorOptionsDialog::EditorOptionsDialog(const CodeEditControl &control, QWidget
     auto *optionBox = new QGroupBox(tr("Options"), this);
     auto *optionGrid = new QGridLayout(optionBox);
     int at = 0;
-    for (const char *name : kBoolOptions) {
-        auto *box = new QCheckBox(QString::fromLatin1(name), optionBox);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setChecked(control.property(name).toBool());
+    for (const OptionInfo &option : kBoolOptions) {
+        auto *box = new QCheckBox(tr(option.label), optionBox);
+        box->setObjectName(QString::fromLatin1(option.name));
+        box->setChecked(control.property(option.name).toBool());
         optionGrid->addWidget(box, at / 2, at % 2);
         ++at;
     }
     auto *numbers = new QFormLayout;
-    for (const char *name : kIntOptions) {
+    for (const OptionInfo &option : kIntOptions) {
         auto *spin = new QSpinBox(optionBox);
-        spin->setObjectName(QString::fromLatin1(name));
-        spin->setRange(name == QByteArrayView("TabSize") ? 1 : -1000000, 1000000);
-        spin->setValue(control.property(name).toInt());
-        numbers->addRow(QString::fromLatin1(name), spin);
+        spin->setObjectName(QString::fromLatin1(option.name));
+        spin->setRange(option.name == QByteArrayView("TabSize") ? 1 : -1000000, 1000000);
+        spin->setValue(control.property(option.name).toInt());
+        numbers->addRow(tr(option.label), spin);
     }
     optionGrid->addLayout(numbers, (at + 1) / 2, 0, 1, 2);
 
@@ -268,6 +305,7 @@ void EditorOptionsDialog::chooseColor(bool background)
     const QColor current = ui::VbColor::toQColor(quint32(m_colors.value(colorItem)));
     if (const auto color = ui::PromptService::getColor(current))
         m_colors.insert(colorItem, qint32(ui::VbColor::fromQColor(*color)));
+    showItem();
 }
 
 void EditorOptionsDialog::showItem()
@@ -277,6 +315,12 @@ void EditorOptionsDialog::showItem()
     m_bold->setChecked(style & FontStyleBold);
     m_italic->setChecked(style & FontStyleItalic);
     m_underline->setChecked(style & FontStyleUnderline);
+    // The item's colours show on their buttons.
+    const ItemInfo &item = kItems[qMax(0, m_item->currentIndex())];
+    for (const auto &[button, colorItem] : {std::pair{QStringLiteral("Foreground"), item.fore},
+                                            std::pair{QStringLiteral("Background"), item.back}})
+        if (auto *shown = findChild<QPushButton *>(button))
+            shown->setIcon(swatch(ui::VbColor::toQColor(quint32(m_colors.value(colorItem)))));
 }
 
 void EditorOptionsDialog::storeStyle()
@@ -304,14 +348,14 @@ bool EditorOptionsDialog::applyTo(CodeEditControl &control) const
         if (control.GetFontStyle(it.key()) != it.value() && control.SetFontStyle(it.key(), it.value()))
             changed = true;
     }
-    for (const char *name : kBoolOptions) {
+    for (const auto &[name, label] : kBoolOptions) {
         const bool value = findChild<QCheckBox *>(QString::fromLatin1(name))->isChecked();
         if (control.property(name).toBool() != value) {
             control.setProperty(name, value);
             changed = true;
         }
     }
-    for (const char *name : kIntOptions) {
+    for (const auto &[name, label] : kIntOptions) {
         const int value = findChild<QSpinBox *>(QString::fromLatin1(name))->value();
         if (control.property(name).toInt() != value) {
             control.setProperty(name, value);

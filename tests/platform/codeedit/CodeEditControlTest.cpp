@@ -17,6 +17,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QMimeData>
 #include <QTest>
@@ -533,6 +536,44 @@ TEST_F(CodeEdit, OnlyTheUsersOptionChangesRaisePropsChange)
     EXPECT_EQ(keys.commandFor('K', 2), CmdUndo);
     EXPECT_EQ(keys.commandFor('Z', 2), CmdUndo);
     EXPECT_FALSE(keys.isBound(CmdRedo));
+}
+
+} // namespace
+
+namespace {
+
+// The options read as words, not as property names, and an item's colours
+// show as swatches on its Foreground and Background buttons.
+TEST_F(CodeEdit, TheOptionsDialogShowsLabelsAndColourSwatches)
+{
+    control->SetColor(14, 0x00112233);
+    control->SetColor(15, 0x00FFFFFF);
+    velmotest::responder().expectDialog([](QDialog *dialog) {
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            EXPECT_NE(box->text(), box->objectName());
+        for (QSpinBox *spin : dialog->findChildren<QSpinBox *>()) {
+            QLabel *label = nullptr;
+            for (QLabel *candidate : dialog->findChildren<QLabel *>())
+                if (candidate->buddy() == spin)
+                    label = candidate;
+            EXPECT_NE(label, nullptr) << spin->objectName().toStdString();
+            if (label) {
+                EXPECT_FALSE(label->text().startsWith(spin->objectName()));
+            }
+        }
+        dialog->findChild<QComboBox *>(QStringLiteral("Item"))->setCurrentText(QStringLiteral("Comment"));
+        auto colourOf = [dialog](const char *button) {
+            return dialog->findChild<QPushButton *>(QString::fromLatin1(button))
+                ->icon()
+                .pixmap(16, 16)
+                .toImage()
+                .pixelColor(8, 8);
+        };
+        EXPECT_EQ(colourOf("Foreground"), QColor(0x33, 0x22, 0x11));
+        EXPECT_EQ(colourOf("Background"), QColor(Qt::white));
+        return int(QDialog::Rejected);
+    }, "EditorOptionsDialog");
+    control->ShowOptionsDialog();
 }
 
 } // namespace

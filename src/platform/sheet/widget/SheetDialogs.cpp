@@ -16,6 +16,8 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -299,6 +301,33 @@ std::optional<ColorRef> parseColor(const QString &text)
     return ColorRef(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
+// A colour field shows its colour as a swatch before the text; a click on
+// the swatch picks another colour.
+void showSwatch(QLineEdit *edit)
+{
+    auto *swatch = edit->addAction(QIcon(), QLineEdit::LeadingPosition);
+    swatch->setObjectName(edit->objectName() + QStringLiteral("Swatch"));
+    swatch->setToolTip(QStringLiteral("Choose a colour"));
+    auto paint = [edit, swatch] {
+        QPixmap pixmap(16, 16);
+        const QColor c = QColor::fromString(edit->text().trimmed());
+        pixmap.fill(c.isValid() ? c : QColor(Qt::transparent));
+        QPainter p(&pixmap);
+        p.setPen(edit->palette().color(QPalette::Text));
+        p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+        if (!c.isValid())
+            p.drawLine(pixmap.rect().bottomLeft(), pixmap.rect().topRight());
+        swatch->setIcon(QIcon(pixmap));
+    };
+    paint();
+    QObject::connect(edit, &QLineEdit::textChanged, swatch, paint);
+    QObject::connect(swatch, &QAction::triggered, edit, [edit] {
+        const QColor c = QColor::fromString(edit->text().trimmed());
+        if (const auto chosen = ui::PromptService::getColor(c.isValid() ? c : QColor(Qt::black)))
+            edit->setText(chosen->name());
+    });
+}
+
 void formatCellsDialog(SheetControl &control, int mask)
 {
     F1Book &book = control.book();
@@ -353,6 +382,7 @@ void formatCellsDialog(SheetControl &control, int mask)
         underline = d.check(QStringLiteral("underline"), QStringLiteral("Underline"), f.underline, p);
         strike = d.check(QStringLiteral("strikeOut"), QStringLiteral("Strikeout"), f.strikeOut, p);
         fontColor = d.text(QStringLiteral("fontColor"), QStringLiteral("Colour:"), colorText(f.fontColor), p);
+        showSwatch(fontColor);
     }
     if (auto *p = page(SheetDialogs::PageBorder, QStringLiteral("Border"))) {
         left = d.choice(QStringLiteral("left"), QStringLiteral("Left:"), styles, styleIndex(f.left.style), p);
@@ -364,6 +394,7 @@ void formatCellsDialog(SheetControl &control, int mask)
         pattern = d.choice(QStringLiteral("pattern"), QStringLiteral("Pattern:"),
                            {QStringLiteral("None"), QStringLiteral("Solid")}, f.patternStyle == 1 ? 1 : 0, p);
         patternColor = d.text(QStringLiteral("patternColor"), QStringLiteral("Colour:"), colorText(f.patternFG), p);
+        showSwatch(patternColor);
     }
     if (auto *p = page(SheetDialogs::PageProtection, QStringLiteral("Protection"))) {
         locked = d.check(QStringLiteral("locked"), QStringLiteral("Locked"), f.locked, p);
@@ -418,6 +449,7 @@ void defaultFontDialog(SheetControl &control)
     auto *underline = d.check(QStringLiteral("underline"), QStringLiteral("Underline"), f.underline);
     auto *strike = d.check(QStringLiteral("strikeOut"), QStringLiteral("Strikeout"), f.strikeOut);
     auto *fontColor = d.text(QStringLiteral("fontColor"), QStringLiteral("Colour:"), colorText(f.fontColor));
+    showSwatch(fontColor);
     if (!d.exec())
         return;
     attempt(book, [&] {

@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
+#include <QAction>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -206,4 +208,26 @@ TEST(SheetDialogs, DefaultFontChangesEveryCellWithoutAFontOfItsOwn)
     velmotest::responder().expectMsgBox(ui::vbOK, "'no colour' is not a colour.");
     f.book.DefaultFontDlg();
     EXPECT_EQ(f.book.DefaultFormat(), def);
+}
+
+// Colours show as swatches before their text; a click on the swatch picks
+// another through the colour dialog, and OK applies it.
+TEST(SheetDialogs, ColoursShowAsSwatchesThatPickAnother)
+{
+    SheetFixture f;
+    f.book.SetSelection(1, 1, 1, 1);
+    f.book.SetPattern(1, 0x00FF00, 0xFFFFFF);
+    answer("FormatCellsDlg", [](QDialog *d) {
+        auto *edit = field<QLineEdit>(d, "patternColor");
+        auto *swatch = d->findChild<QAction *>("patternColorSwatch");
+        ASSERT_NE(swatch, nullptr);
+        EXPECT_EQ(swatch->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(0, 255, 0));
+        velmotest::responder().expectColor(QColor(10, 20, 30));
+        swatch->trigger();
+        EXPECT_EQ(QColor::fromString(edit->text()), QColor(10, 20, 30));
+        EXPECT_EQ(swatch->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(10, 20, 30));
+        EXPECT_NE(d->findChild<QAction *>("fontColorSwatch"), nullptr);
+    });
+    f.book.showDialog(F1BookDialog::FormatCellsDlg, 0x7FFFFFFF);
+    EXPECT_EQ(f.book.GetCellFormat().patternFG, ColorRef(10 | (20 << 8) | (30 << 16)));
 }
