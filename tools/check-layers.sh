@@ -95,9 +95,13 @@ done < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include
 
 # Menu and toolbar commands run through MenuStep (core/MenuStep.cpp), which
 # stops the errors they raise: no other code connects an item's triggered.
+# The platform stand-ins hold no command of the program (they cannot reach
+# MenuStep, a later tier); a control's own small action there, such as a
+# colour field's swatch, is not one.
 commands=0
 while IFS= read -r hit; do
     [[ $hit == "$src/core/MenuStep.cpp:"* ]] && continue
+    [[ $hit == "$src/platform/"* ]] && continue
     rest=${hit#*:}
     echo "${hit%%:*}:${rest%%:*}:" | sed "s|^$src/|src/|" | tr -d '\n'
     echo " ${rest#*:}   (a command connected past MenuStep)"
