@@ -100,8 +100,6 @@ int main(int argc, char **argv)
 
     wiring::install();
     bench::ScriptedPrompts prompts;
-    QTemporaryDir home;
-    qputenv("VELMO_HOME", home.path().toUtf8());
     CurrentFolder::set(home.path());
     Globals::App().Create();
     Globals::App().Forms()->Item(automation::Variant(int32_t(1)))->Script = QStringLiteral("x = 1\r\n");
