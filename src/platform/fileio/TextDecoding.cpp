@@ -44,7 +44,9 @@ int ansiCodePage(const QLocale &locale)
 std::optional<QString> utf8(const QByteArray &bytes)
 {
     const QByteArray data = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The mark was taken off above; a second U+FEFF after it is text, which
+    // the decoder would otherwise drop as a mark of its own.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(data);
     if (decoder.hasError())
         return std::nullopt;
