@@ -16,6 +16,8 @@
 #include "core/CurrentFolder.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
+#include "project/Form.h"
+#include "project/Forms.h"
 #include "project/Modules.h"
 #include "project/clsZip.h"
 
@@ -38,6 +40,8 @@ QString compilePackage(const QString &folder, int modules, bench::ScriptedPrompt
     CurrentFolder::set(folder);
     clsApp &app = Globals::App();
     app.Create();
+    // The new project's form gets its file, so Save As asks for no name.
+    app.Forms()->Item(automation::Variant(int32_t(1)))->setFile(QStringLiteral("Form1.vmf"));
     for (int m = 1; m <= modules; ++m) {
         QString name = QStringLiteral("Mod%1.vmm").arg(m);
         QByteArray code;
@@ -127,5 +131,7 @@ int main(int argc, char *argv[])
         ok &= bench::result("unchanged Save, a further module at the larger sizes", "the same at the smaller sizes",
                             further(last) / std::max(further(1), 1e-6), 1.5);
     }
+    // The program's windows go before the application object does.
+    Globals::releaseAll();
     return ok ? 0 : 1;
 }
