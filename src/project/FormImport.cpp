@@ -8,6 +8,7 @@
 #include "core/frmProgress.h"
 #include "core/modCommonFunctions.h"
 #include "sheet/F1Book.h"
+#include "sheet/MergedAreas.h"
 #include "sheet/Sheet.h"
 #include "sheet/Workbook.h"
 
@@ -39,6 +40,23 @@ struct PaintResume {
     bool painting;
     ~PaintResume() { grid.setPaintEnabled(painting); }
 };
+
+// The block of the staging sheet that is copied: its used rows and columns,
+// widened to the merged blocks that start inside them. A title merged across
+// empty cells reaches past the last column holding content, and cutting it
+// there would leave the title in a narrower block or none.
+std::pair<int, int> usedBlock(const sheet::F1Book &staging)
+{
+    int rows = std::max(1, staging.LastRow());
+    int cols = std::max(1, staging.LastCol());
+    const sheet::Workbook &book = staging.book();
+    sheet::MergedAreas merges(book, book.sheet(staging.Sheet()));
+    for (const sheet::CellArea &block : merges.blocksIn(sheet::CellArea{1, 1, rows, cols})) {
+        rows = std::max(rows, block.r2);
+        cols = std::max(cols, block.c2);
+    }
+    return {rows, cols};
+}
 
 // Row heights of the first `rows` rows; rows taller than TallestImportedRow
 // below the first take the height of the row above. Only rows whose height
@@ -95,8 +113,7 @@ bool Form::Import(const QString &strFile)
         QCoreApplication::processEvents();
         showProgress(10);
         staging.setSheet(1);
-        const int rows = std::max(1, staging.LastRow());
-        const int cols = std::max(1, staging.LastCol());
+        const auto [rows, cols] = usedBlock(staging);
         grid.CopySheetRange(1, 1, 1, rows, cols, staging.WorkbookHandle(), 1, 1, 1, rows, cols);
         showProgress(20);
 

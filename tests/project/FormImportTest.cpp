@@ -192,3 +192,59 @@ TEST_F(FormImportTest, AFailedImportRemovesTheNewFormAndSaysWhy)
     EXPECT_FALSE(registry.Modified);
     EXPECT_EQ(forms()->CurId, current);
 }
+
+// A workbook as Excel writes it: a 12-point title merged across columns that
+// hold no content, its row fitted to the font (a height not marked custom),
+// and a block merged below and right of the last content. The merges and the
+// height come into the form whole.
+TEST_F(FormImportTest, MergedBlocksAndFittedRowHeightsComeIn)
+{
+    const QString file = path(QStringLiteral("library.xlsx"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, zipfile, openpyxl
+from openpyxl.styles import Font
+wb = openpyxl.Workbook()
+ws = wb.active
+ws['A1'] = 'Lending library'
+ws['A1'].font = Font(size=12, bold=True)
+ws.merge_cells('A1:E1')
+ws['A2'] = 'Member'
+ws['B2'] = 'Book'
+ws['A3'] = 'Ann'
+ws['B3'] = 'Emma'
+ws.merge_cells('B3:C4')
+wb.save(sys.argv[1])
+src = zipfile.ZipFile(sys.argv[1])
+parts = {n: src.read(n) for n in src.namelist()}
+parts['xl/worksheets/sheet1.xml'] = parts['xl/worksheets/sheet1.xml'].replace(b'<row r="1"', b'<row r="1" ht="15.75"')
+with zipfile.ZipFile(sys.argv[1], 'w') as out:
+    for n, data in parts.items():
+        out.writestr(n, data)
+)"),
+                  file});
+    ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+
+    auto f = form(1);
+    ASSERT_TRUE(f->Import(file));
+    sheet::F1Book &grid = *f->Grid();
+    grid.setSheet(1);
+    const char *const expected[] = {"MMMMM", // the title across A:E
+                                    "-----",
+                                    "-MM--", // the block B3:C4
+                                    "-MM--"};
+    for (int r = 1; r <= 4; ++r) {
+        std::string merged;
+        for (int c = 1; c <= 5; ++c) {
+            grid.SetActiveCell(r, c);
+            merged += grid.GetCellFormat().mergeCells ? 'M' : '-';
+        }
+        EXPECT_EQ(merged, expected[r - 1]) << "row " << r;
+    }
+    EXPECT_EQ(grid.TextSRC(1, 1, 1), QStringLiteral("Lending library"));
+    EXPECT_EQ(grid.TextSRC(1, 3, 2), QStringLiteral("Emma"));
+    EXPECT_EQ(grid.RowHeight(1), 315) << "15.75 points, fitted to the title's font";
+    grid.SetActiveCell(1, 1);
+    EXPECT_TRUE(grid.GetCellFormat().bold);
+}

@@ -3,7 +3,8 @@
 
 Small real workbooks, their parts stored uncompressed so that the fuzzer's
 mutations reach the XML instead of breaking the deflate stream: values and
-shared strings, styles and merged cells, a used range from A1 to IV65536,
+shared strings, styles and merged cells (one title merged past the last
+column with content), a used range from A1 to IV65536,
 formulas and defined names, column widths and row heights, inline strings.
 Run it again after changing it; the files it writes are committed."""
 import os
@@ -90,6 +91,10 @@ write("styles_merged.xlsx", sheet(
     before='<dimension ref="A1:C3"/><sheetViews><sheetView workbookViewId="0"/></sheetViews>'
            '<sheetFormatPr defaultRowHeight="15"/><cols><col min="1" max="2" width="20.5" customWidth="1"/></cols>',
     after='<mergeCells count="1"><mergeCell ref="A1:B1"/></mergeCells>'))
+write("merged_wide.xlsx", sheet(
+    '<row r="1" ht="15.75"><c r="A1" s="1" t="s"><v>0</v></c><c r="B1" s="1"/><c r="C1" s="1"/></row>'
+    '<row r="2"><c r="A2" t="s"><v>1</v></c></row>',
+    after='<mergeCells count="3"><mergeCell ref="A1:E1"/><mergeCell ref="B2:C4"/><mergeCell ref="IV1:A1"/></mergeCells>'))
 write("corners.xlsx", sheet(
     '<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="65536"><c r="IV65536" t="s"><v>1</v></c></row>',
     before='<dimension ref="A1:IV65536"/>'))
