@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -292,6 +293,20 @@ float PaneLayout::SizeControls(float x)
     return x;
 }
 
+// The default split, two thirds down the window, leaves the property grid
+// three rows in a window of common height, and a split dragged low leaves
+// fewer: the splitter stands no lower than where the grid shows
+// MinimumPropertyRows whole, unless that takes more than half the room
+// under the explorer's top.
+double PaneLayout::lowestSplit(double explorerTop, const Client &c) const
+{
+    constexpr int MinimumPropertyRows = 8;
+    const double bottom = c.statusShown ? c.statusTop : c.height;
+    const double room = bottom - explorerTop - gripSize;
+    const double rows = ui::Twips::fromPixelsY(m_window.pProp->heightForRows(MinimumPropertyRows), &m_window);
+    return bottom - gripSize - std::min(rows, room / 2);
+}
+
 float PaneLayout::SizeControls2(float y, bool noSave)
 {
     RedrawOff redrawOff(&m_window);
@@ -317,10 +332,12 @@ float PaneLayout::SizeControls2(float y, bool noSave)
     const double T = c.toolBand;
     setHeight(w.imgSplitter2, gripSize);
     const double explorerTop = place(w.tvProject).top();
-    setHeight(w.tvProject, y - explorerTop);
-    if (c.statusTop < y)
+    // The caller is given back the split asked for, which stays stored.
+    const double top = noSave ? double(y) : std::min(double(y), lowestSplit(explorerTop, c));
+    setHeight(w.tvProject, top - explorerTop);
+    if (c.statusTop < top)
         setHeight(w.tvProject, c.statusTop - explorerTop);
-    setTop(w.imgSplitter2, y);
+    setTop(w.imgSplitter2, top);
     setHeight(w.pProp, c.height - (place(w.tvProject).height() + (c.statusShown ? c.statusHeight : 0) + T
                                    + place(w.imgSplitter2).height()));
     if (shown(w.tvProject)) {

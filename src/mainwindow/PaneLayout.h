@@ -40,6 +40,9 @@ private:
     };
     Client client() const;
     int clientTopPixels() const;
+    // The lowest top of the horizontal splitter that leaves the property grid
+    // its minimum of rows.
+    double lowestSplit(double explorerTop, const Client &c) const;
 
     QRectF &place(QWidget *control);
     void setLeft(QWidget *control, double v);

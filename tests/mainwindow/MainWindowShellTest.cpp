@@ -349,7 +349,9 @@ TEST_F(MainWindowShellTest, SplittersClampAndStoreOnRelease)
     EXPECT_TWIPS(w.placeOf(w.imgSplitter2).top(), 2500);
     // A drop below the status bar's top: two thirds of the window, not stored.
     // The grip stops 1200 twips above the window's lower edge, so only a
-    // status bar taller than that lets a drag reach below its top.
+    // status bar taller than that lets a drag reach below its top. The window
+    // is tall enough that the default split leaves the property grid its rows.
+    show(900, 1100);
     w.statusBar()->setFixedHeight(int(ui::Twips::toPixelsY(2000, &w)));
     const auto restore = qScopeGuard([&w] {
         w.statusBar()->setMinimumHeight(0);

@@ -140,6 +140,48 @@ TEST_F(PaneLayoutTest, ExplorerSplitStoreRules)
     EXPECT_TWIPS(onScreen(w.tvProject).top() + onScreen(w.tvProject).height(), barTop);
 }
 
+// The default split, a stored low split and one dragged low all leave the
+// property grid its eight rows; the position stored is the one asked for. In
+// a window too low for that the grid gets half the room, and the code
+// editor's own split stands where it asks.
+TEST_F(PaneLayoutTest, ThePropertyGridKeepsEightRowsUnderALowSplit)
+{
+    show();
+    frmMain &w = window();
+    w.SizeControls(3000);
+    const double barTop = statusTop();
+    const double eightRows = twipsY(w.pProp->heightForRows(8));
+    const auto gridHeight = [&] { return onScreen(w.pProp).height(); };
+
+    ui::PerUserSettings::DeleteSetting(QStringLiteral("Velmora"), QStringLiteral("Borders"), QStringLiteral("hBorder"));
+    w.SizeControls2(0, false);
+    EXPECT_GE(gridHeight(), eightRows - pixel()) << "the default split";
+    EXPECT_TWIPS(onScreen(w.imgSplitter2).top() + 84 + gridHeight(), barTop);
+
+    setBorder("hBorder", QString::number(barTop - 300));
+    w.SizeControls2(0, false);
+    EXPECT_GE(gridHeight(), eightRows - pixel()) << "a stored split";
+
+    const float dragged = float(barTop - 400);
+    w.SizeControls2(dragged, false);
+    EXPECT_GE(gridHeight(), eightRows - pixel()) << "a dragged split";
+    EXPECT_FLOAT_EQ(border("hBorder").toFloat(), dragged);
+
+    // A split high enough stays where it is.
+    EXPECT_FLOAT_EQ(w.SizeControls2(2000, false), 2000);
+    EXPECT_TWIPS(onScreen(w.imgSplitter2).top(), 2000);
+
+    const float editorSplit = float(clientHeight() - 600);
+    EXPECT_FLOAT_EQ(w.SizeControls2(editorSplit, true), editorSplit);
+    EXPECT_TWIPS(onScreen(w.imgSplitter2).top(), editorSplit);
+
+    show(900, 260);
+    w.SizeControls2(dragged, false);
+    const double room = statusTop() - onScreen(w.tvProject).top() - 84;
+    EXPECT_LT(room, 2 * eightRows);
+    EXPECT_NEAR(gridHeight(), room / 2, 2 * pixel());
+}
+
 TEST_F(PaneLayoutTest, HiddenStatusBarCountsWhereItWouldStand)
 {
     show();

@@ -98,6 +98,14 @@ QWidget *PropertyGrid::openEditor() const
     return m_delegate->openEditor();
 }
 
+int PropertyGrid::heightForRows(int rows) const
+{
+    // Rows are of one height; before any is shown the font tells it.
+    const int row = qMax(sizeHintForRow(0), fontMetrics().height() + 4);
+    const int heading = header()->isHidden() ? 0 : header()->sizeHint().height();
+    return 2 * frameWidth() + heading + rows * row;
+}
+
 void PropertyGrid::applyLayout()
 {
     const PropertyDataSet *set = m_model->dataSet();
@@ -114,9 +122,9 @@ void PropertyGrid::resizeEvent(QResizeEvent *event)
     fitColumns();
 }
 
-// Names and values share the grid's width: the names take what the longest
-// needs but at most half, the values the rest, so that both read without
-// scrolling sideways in a narrow pane.
+// The names take what the longest shown needs, so that none is cut; the
+// values keep at least a third of the width, so that a long name in a narrow
+// pane still leaves a value to read and edit without scrolling sideways.
 void PropertyGrid::fitColumns()
 {
     const int room = viewport()->width();
@@ -130,7 +138,7 @@ void PropertyGrid::fitColumns()
         measured = m_measuredNames.insert(key, sizeHintForColumn(PropertyGridModel::CaptionColumn));
     }
     const int needed = *measured;
-    const int names = qMax(header()->minimumSectionSize(), qMin(needed > 0 ? needed : 120, room / 2));
+    const int names = qMax(header()->minimumSectionSize(), qMin(needed > 0 ? needed : 120, room - room / 3));
     header()->resizeSection(PropertyGridModel::CaptionColumn, names);
     fillValueColumn();
 }

@@ -45,6 +45,9 @@ public:
 
     PropertyGridModel *propertyModel() const { return m_model; }
 
+    // The height, in pixels, that shows the heading and `rows` rows whole.
+    int heightForRows(int rows) const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -120,7 +121,21 @@ TEST_F(PropertyGridTest, NamesAndValuesShareANarrowPane)
     grid.resize(200, 600);
     QApplication::processEvents();
     const int room = grid.viewport()->width();
-    EXPECT_LE(grid.header()->sectionSize(PropertyGridModel::CaptionColumn), room / 2);
+    // Every name shown is whole: the column holds its text and the margins
+    // the item view draws it with.
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    const QModelIndex field = grid.model()->index(0, 0);
+    int names = 0;
+    for (int row = 0; row < grid.model()->rowCount(field); ++row) {
+        if (grid.isRowHidden(row, field))
+            continue;
+        const QModelIndex caption = grid.model()->index(row, PropertyGridModel::CaptionColumn, field);
+        const QString text = caption.data().toString();
+        EXPECT_GE(grid.visualRect(caption).width(), grid.fontMetrics().horizontalAdvance(text) + margins) << text.toStdString();
+        ++names;
+    }
+    EXPECT_GT(names, 5);
+    EXPECT_GE(grid.header()->sectionSize(PropertyGridModel::ValueColumn), room / 3);
     EXPECT_LE(grid.header()->length(), room) << grid.header()->sectionSize(0) << " + " << grid.header()->sectionSize(1) << " min " << grid.header()->minimumSectionSize() << " width " << grid.width();
     clickRow(3);
     ASSERT_TRUE(grid.editCurrent());
@@ -139,7 +154,7 @@ TEST_F(PropertyGridTest, TheNamesColumnIsAsWideAsTheRowsShownNeedAfterEveryRefre
         // What the tree measures now, without remembering anything.
         const int needed = static_cast<QAbstractItemView &>(grid).sizeHintForColumn(PropertyGridModel::CaptionColumn);
         return qMax(grid.header()->minimumSectionSize(),
-                    qMin(needed > 0 ? needed : 120, grid.viewport()->width() / 2));
+                    qMin(needed > 0 ? needed : 120, grid.viewport()->width() - grid.viewport()->width() / 3));
     };
     QFont larger = grid.font();
     larger.setPointSize(larger.pointSize() * 2);
