@@ -230,6 +230,22 @@ TEST_F(QueryBuilderTest, EveryControlHasItsOwnPlaceInTheDialog)
     q->hide();
 }
 
+// A table of a few fields is grouped and ordered without scrolling: the two
+// lists show six entries whole.
+TEST_F(QueryBuilderTest, TheGroupAndOrderListsShowSixEntries)
+{
+    frmQuery *q = Globals::SQLBrowser().builder();
+    q->show();
+    for (CheckList *list : {q->lstGroupByField, q->lstOrderByField}) {
+        list->clear();
+        for (int i = 1; i <= 8; ++i)
+            list->addEntry(QStringLiteral("Loans.Field%1").arg(i));
+        const QRect sixth = list->visualItemRect(list->item(5));
+        EXPECT_LE(sixth.bottom(), list->viewport()->rect().bottom()) << list->objectName().toStdString();
+    }
+    q->hide();
+}
+
 TEST_F(QueryBuilderTest, OnlyAPressAndReleaseOnDifferentEntriesMoveOne)
 {
     // Where the pointer goes down and comes up: a row's text, its tick box,
