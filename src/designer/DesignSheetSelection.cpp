@@ -81,12 +81,12 @@ void DesignSheetSelection::selectNode(const QString &key)
     }
 }
 
-void DesignSheetSelection::showFormat(const sheet::F1Book &sheet)
+void DesignSheetSelection::showFormat(frmMain &window, const sheet::F1Book &sheet)
 {
-    skipOnError([&] { m_window.cmbFontName->setCurrentText(sheet.FontName()); });
-    skipOnError([&] { m_window.cmbFontSize->setCurrentText(pointsText(sheet.FontSize())); });
+    skipOnError([&] { window.cmbFontName->setCurrentText(sheet.FontName()); });
+    skipOnError([&] { window.cmbFontSize->setCurrentText(pointsText(sheet.FontSize())); });
     skipOnError([&] {
-        KeyedToolBar &bar = KeyedToolBar::of(m_window.tbToolbarFormat);
+        KeyedToolBar &bar = KeyedToolBar::of(window.tbToolbarFormat);
         for (const auto &[key, pressed] : pressedStates(sheet))
             if (bar.button(key)) // a button the bar lacks is skipped
                 skipOnError([&] { bar.setValue(key, pressed ? 1 : 0); });
@@ -97,7 +97,7 @@ void DesignSheetSelection::selChange(sheet::F1Book &sheet)
 {
     if (!Globals::FormEditor().Active())
         return;
-    showFormat(sheet);
+    showFormat(m_window, sheet);
     InspectorHooks::refreshProperties();
     QString formName;
     skipOnError([&] { formName = form().Name(); });

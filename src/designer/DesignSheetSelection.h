@@ -34,6 +34,8 @@ public:
     static QString pointsText(int twentieths);
     // The explorer key of a selected sheet object of the current form.
     static QString objectKey(const sheet::F1Book &sheet, const QString &form, int objId);
+    // The format toolbar shows the font and alignment of the sheet's selection.
+    static void showFormat(frmMain &window, const sheet::F1Book &sheet);
 
 private:
     void selChange(sheet::F1Book &sheet) override;
@@ -49,7 +51,6 @@ private:
     void selectObject(sheet::F1Book &sheet, const QString &objName, int objId);
     // Selects the project explorer's node of a key; no node, nothing.
     void selectNode(const QString &key);
-    void showFormat(const sheet::F1Book &sheet);
     void pasteAltFormat(sheet::F1Book &sheet);
 
     frmMain &m_window;

@@ -1,5 +1,6 @@
 #include "EditCommands.h"
 
+#include "DesignSheetSelection.h"
 #include "FormatPainter.h"
 #include "clsTemplate.h"
 
@@ -263,6 +264,9 @@ void designUndo(frmMain &window, bool undo)
             if (ok && color > -1)
                 design.setBackColor(int32_t(color));
         });
+    // The selection stays where it was while its format changed back: no
+    // selection change tells the format toolbar.
+    DesignSheetSelection::showFormat(window, design);
 }
 
 void onDesign(frmMain &window, Command command)

@@ -1,6 +1,7 @@
 #include "DesignerFixture.h"
 
 #include "TestSupport.h"
+#include "designer/EditCommands.h"
 #include "mainwindow/FormatToolbar.h"
 #include "project/ActiveForm.h"
 #include "sheet/CellFormat.h"
@@ -86,6 +87,34 @@ TEST_F(FormatToolbarTest, StyleButtonsToggleTheSelectionAndTheirPressedState)
         EXPECT_FALSE((design().*c.read)());
         EXPECT_EQ(pressed(c.key), 0);
     }
+}
+
+// Undo and Redo change the selection's format without moving the selection:
+// the buttons and the size box follow the format all the same.
+TEST_F(FormatToolbarTest, ButtonsFollowTheSelectionThroughUndoAndRedo)
+{
+    Globals::ActiveForm().SnapReset();
+    design().SetSelection(2, 2, 2, 2);
+    click("EditBold");
+    click("EditRight");
+    ASSERT_EQ(pressed("EditBold"), 1);
+    design().setFontSize(12);
+    Globals::ActiveForm().SnapSave(QStringLiteral("Font size"));
+    window().cmbFontSize->setCurrentText(QStringLiteral("12"));
+
+    EditCommands::run(window(), EditCommands::Command::Undo); // the size
+    EXPECT_EQ(window().cmbFontSize->currentText(), QStringLiteral("10"));
+    EditCommands::run(window(), EditCommands::Command::Undo); // right
+    EditCommands::run(window(), EditCommands::Command::Undo); // bold
+    EXPECT_FALSE(design().FontBold());
+    EXPECT_EQ(pressed("EditBold"), 0);
+    EXPECT_EQ(pressed("EditRight"), 0);
+    EditCommands::run(window(), EditCommands::Command::Redo);
+    EXPECT_TRUE(design().FontBold());
+    EXPECT_EQ(pressed("EditBold"), 1);
+    EXPECT_EQ(pressed("EditRight"), 0);
+    EditCommands::run(window(), EditCommands::Command::Redo);
+    EXPECT_EQ(pressed("EditRight"), 1);
 }
 
 TEST_F(FormatToolbarTest, AlignmentPressesOnlyTheLastAndMergeTogglesCentred)
