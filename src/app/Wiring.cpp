@@ -15,6 +15,11 @@
 #include "report/clsPrint.h"
 #include "report/clsReport.h"
 
+#include "core/CurrentFolder.h"
+#include "core/clsApp.h"
+#include "core/modCommonFunctions.h"
+#include "sheet/print/SheetPrinting.h"
+
 namespace {
 // The windows are created on first use, so each interface is asked of the
 // window alive at the time of the call.
@@ -56,4 +61,10 @@ void wiring::install()
     Globals::installWindowRelease(&releaseWindows);
     ProgramTypeLibrary::addClassesOnFirstUse(&ProgramClasses::registerAll);
     EventBarrier::install();
+    // A print to a file is proposed beside the project; an untitled project
+    // has no folder of its own.
+    sheet::SheetPrinting::setFileFolder([]() -> QString {
+        const QString project = Globals::App().File;
+        return project.isEmpty() ? QString() : modCommonFunctions::FolderOf(CurrentFolder::resolve(project));
+    });
 }

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include "codeedit/CodeEditControl.h"
@@ -133,6 +135,47 @@ TEST_F(PrintTest, WithoutAPrinterEachPrintIsANewFileNamedAfterTheForm)
     }
     EXPECT_EQ(QDir(documents).entryList(QDir::Files).size(), 2);
     QFile::remove(dirs);
+}
+
+// The print dialog proposes printing to a file beside the project, named
+// after the form; an untitled project's proposal is among the documents.
+TEST_F(PrintTest, ThePrintDialogProposesAFileInTheProjectFolder)
+{
+    sheet::SheetPrinting::setPdfOutput(QString());
+    sheet::F1Book &run = runMode();
+    run.setTextRC(1, 1, QStringLiteral("First"));
+    form(1)->setCaption(QStringLiteral("Loans"));
+    const QString folder = path(QStringLiteral("library"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile(folder + QStringLiteral("/Loans.pdf")).open(QIODevice::WriteOnly); // an earlier print stays
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    struct Case {
+        QString project;
+        QString proposed;
+    } cases[] = {{folder + QStringLiteral("/Library.vmp"), folder + QStringLiteral("/Loans (2).pdf")},
+                 {QString(), documents + QStringLiteral("/Loans")}};
+    for (const Case &c : cases) {
+        Globals::App().File = c.project;
+        // A print without the dialog writes a file of its own choosing first.
+        sheet::SheetPrinting::setPdfOutput(pdf);
+        Globals::DocumentPrint().PrintAll(false);
+        ASSERT_TRUE(QFile::exists(pdf));
+        sheet::SheetPrinting::setPdfOutput(QString());
+        QString shown;
+        velmotest::responder().expectDialog(
+            [&shown](QDialog *dialog) {
+                dialog->show(); // the dialog fills its boxes as it shows
+                if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                    shown = QDir::fromNativeSeparators(file->text());
+                dialog->hide();
+                return int(QDialog::Rejected);
+            },
+            QStringLiteral("FilePrint"));
+        Globals::DocumentPrint().PrintAll(true);
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_TRUE(shown.startsWith(c.proposed)) << shown.toStdString();
+    }
+    Globals::App().File.clear();
 }
 
 // Esc closes the run sheet's preview, from any of its buttons.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -73,6 +74,39 @@ QString freePath(const QDir &folder, const QString &name)
     return path;
 }
 
+// The name a printed file takes: the printer's document name, else the sheet's.
+QString documentName(const F1Book &book, const QPrinter &printer)
+{
+    const QString document = printer.docName().trimmed();
+    return safeFileName(document.isEmpty() ? book.SheetName(book.Sheet()) : document);
+}
+
+std::function<QString()> &fileFolder()
+{
+    static std::function<QString()> folder;
+    return folder;
+}
+
+// The dialog's own proposal for printing to a file is the home folder; it
+// proposes a new file named after the document in the project's folder
+// instead, unless the user chose a file in an earlier dialog.
+void proposeFile(QPrintDialog &dialog, const F1Book &book, QPrinter &printer)
+{
+    if (!printer.outputFileName().isEmpty() && printer.outputFileName() != chosenFiles().value(&printer))
+        return;
+    // A file chosen for want of a printer is no choice of the user's: the
+    // dialog, which shows the printer's file when it has one, shows none.
+    chosenFiles().remove(&printer);
+    printer.setOutputFileName(QString());
+    auto *fileName = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    if (!fileName)
+        return;
+    QString folder = fileFolder() ? fileFolder()() : QString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    fileName->setText(QDir::toNativeSeparators(freePath(QDir(folder), documentName(book, printer))));
+}
+
 // Pages go to a PDF file when there is no printer to print on, or a path is
 // set. In the documents folder the file is named after the document (the
 // printer's document name, else the sheet's) and never replaces another.
@@ -92,8 +126,7 @@ void choosePdfWhenNeeded(const F1Book &book, QPrinter &printer)
     if (path.isEmpty()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QDir().mkpath(folder);
-        const QString document = printer.docName().trimmed();
-        path = freePath(QDir(folder), safeFileName(document.isEmpty() ? book.SheetName(book.Sheet()) : document));
+        path = freePath(QDir(folder), documentName(book, printer));
     }
     printer.setOutputFileName(path);
     chosenFiles().insert(&printer, path);
@@ -112,6 +145,11 @@ void applyOrientation(const F1Book &book, QPrinter &printer)
 void SheetPrinting::setPdfOutput(const QString &path)
 {
     pdfPath() = path;
+}
+
+void SheetPrinting::setFileFolder(std::function<QString()> folder)
+{
+    fileFolder() = std::move(folder);
 }
 
 QString SheetPrinting::pdfOutput()
@@ -193,6 +231,7 @@ bool SheetPrinting::filePrint(F1Book &book, bool showDialog)
     if (showDialog) {
         QPrintDialog dialog(&p, ui::PromptService::parentWidget());
         dialog.setObjectName(QStringLiteral("FilePrint"));
+        proposeFile(dialog, book, p);
         if (ui::PromptService::execDialog(&dialog) != QDialog::Accepted)
             return false;
     } else {
@@ -246,6 +285,7 @@ bool SheetPrinting::printSetupDialog(F1Book &book)
     QPrintDialog dialog(&p, ui::PromptService::parentWidget());
     dialog.setObjectName(QStringLiteral("FilePrintSetupDlg"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    proposeFile(dialog, book, p);
     // A setup dialog: it chooses the printer and its settings for the next
     // print and prints nothing, so its confirming button says so.
     dialog.setWindowTitle(QStringLiteral("Print Setup"));

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -23,10 +24,15 @@ class F1Book;
 // test) pages go to a PDF file: setPdfOutput() names it, else the user's
 // documents folder receives "<document name>.pdf" (the printer's docName,
 // else the sheet's name), numbered " (2)" and on beside an earlier one.
+// The print dialogs propose such a file, in the folder setFileFolder gives
+// (the program's project folder), for printing to a file.
 class SheetPrinting {
 public:
     static void setPdfOutput(const QString &path);
     static QString pdfOutput();
+    // Where the print dialogs propose a file; "" (or no function) proposes
+    // one in the documents folder.
+    static void setFileFolder(std::function<QString()> folder);
     // The PDF file the last filePrint wrote for want of a printer; "" when it
     // printed on a printer.
     static QString lastPdf();
