@@ -43,8 +43,8 @@
 
 namespace {
 
-// Raised whenever the demo changes, so that tools/run-demo.sh replaces a
-// demo made by an older generator.
+// Raised whenever the demo changes (its scripts included), so that
+// tools/run-demo.sh replaces a demo made by an older generator.
 constexpr int DemoVersion = 3;
 
 // The main window's first placement, in twips, for a user who has none:
@@ -76,440 +76,48 @@ public:
     int count = 0;
 };
 
-// A column of a record card: its caption, what it holds (Text up to `size`
-// characters, a Number, a whole number) and whether it must be filled in.
+// A column of a record card: its caption and what it holds (text, an
+// amount, a whole number); figures are aligned to the right.
 enum class Kind { Text, Number, Whole };
 
 struct Column {
     const char *name;
     const char *caption;
     Kind kind = Kind::Text;
-    int size = 0;
-    bool required = false;
 };
 
 struct FormPlan {
     const char *name;
     const char *caption;
-    const char *noun;  // one record, in a sentence ("customer")
-    const char *key;   // the table's key column
+    const char *noun; // one record, in a sentence ("customer")
     const char *query;
     QList<Column> columns;
-    const char *uses;  // SQL counting the orders that use a record, its key appended
-    const char *newValues; // VBScript setting the columns a new record needs beyond the card's
-    const char *fieldCheck = ""; // VBScript refusing a typed value in Form_FieldChange
 };
 
-// VBScript of the demo's forms, written as text with @NAME@ marks that the
-// generator fills in; the scripts keep the CR LF line ends of Windows.
-QString vbs(const char *text, const QList<std::pair<const char *, QString>> &marks)
+// The demo's scripts are .vbs files beside this generator, one for each
+// form and one for the module, named after them, so that a newcomer reads
+// them as the application's own code. The project keeps them with the CR LF
+// line ends of Windows.
+int unreadScripts = 0;
+
+QString demoScript(const QString &name)
 {
-    QString script = QString::fromUtf8(text);
-    for (const auto &[mark, value] : marks)
-        script.replace(QLatin1Char('@') + QLatin1String(mark) + QLatin1Char('@'), value);
+    QFile file(QStringLiteral(VELMO_DEMO_SOURCE_DIR "/") + name + QStringLiteral(".vbs"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "velmo-make-demo: the script %s cannot be read\n", qPrintable(file.fileName()));
+        ++unreadScripts;
+        return QString();
+    }
+    QString script = QString::fromUtf8(file.readAll());
     script.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return script.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
-// What was typed and not saved yet, asked about before a move or a Refresh
-// drops it: Yes saves it through the form's own SaveCard (no second
-// question), No drops it, Cancel stays. Changed is set by the form's
-// Form_FieldChange and whatever else edits it, and cleared when it shows
-// the database's values again.
-QString changesScript(const QString &caption)
+// The form's script, from the file of its name.
+void giveScript(Form &form)
 {
-    return vbs(R"VB('Changed is True while the form shows values typed and not saved.
-Dim Changed
-'True when the form may go on to a move or Refresh that would drop what was typed.
-Function ChangesSettled()
- ChangesSettled = True
- If Not ActiveForm.EditEnabled Then Exit Function
- If ActiveForm.View.EndEdit Then
-  ChangesSettled = False
-  Exit Function
- End If
- If Not Changed Then Exit Function
- Select Case MsgBox("Save the changes first?" & vbCrLf & "No drops them; Cancel stays here.", vbYesNoCancel + vbQuestion, "@CAPTION@")
-  Case vbYes
-   SaveCard False
-   ChangesSettled = Not Changed
-  Case vbNo
-   Changed = False
-  Case Else
-   ChangesSettled = False
- End Select
-End Function
-)VB", {{"CAPTION", caption}});
-}
-
-// A quantity as both the order card and the Orders list take it: a whole
-// number from 1 to 100000, checked before anything converts it.
-QString quantityScript()
-{
-    return vbs(R"VB(Function IsQuantity(Text)
- IsQuantity = False
- t = Trim(Text)
- If t = "" Or Not IsNumeric(t) Then Exit Function
- For i = 1 To Len(t)
-  If InStr("0123456789", Mid(t, i, 1)) = 0 Then Exit Function
- Next
- If Len(t) > 6 Then Exit Function
- If CLng(t) < 1 Or CLng(t) > 100000 Then Exit Function
- IsQuantity = True
-End Function
-)VB", {});
-}
-
-// A form that keeps its records in recordset 0 and shows the current one
-// through its own ShowRecord: Show, a Refresh that stays on the record shown,
-// and the record stepping of the Document menu, each asking first when
-// changes would be dropped.
-QString recordScript(const QString &query, const char *key, const QString &caption)
-{
-    return changesScript(caption) + vbs(R"VB(Sub Form_Show()
- If ActiveForm.View.Query("@QUERY@", 0, 2) Then ShowRecord
-End Sub
-'Refresh reads the records again and stays on the one shown.
-Sub Form_Refresh()
- If Not ChangesSettled() Then Exit Sub
- Set rs = ActiveForm.View.RS(0)
- key = Empty
- If Not (rs.EOF Or rs.BOF) Then key = rs.Fields("@KEY@").Value
- If Not ActiveForm.View.Query("@QUERY@", 0, 2) Then Exit Sub
- GoToKey key
-End Sub
-Sub GoToKey(Key)
- Set v = ActiveForm.View
- If Not IsEmpty(Key) And Not IsNull(Key) And v.RecordCount(0) > 0 Then
-  k = CLng(Key)
-  v.Find k, "@KEY@"
- End If
- ShowRecord
-End Sub
-Sub Form_GoTop()
- If ActiveForm.View.RecordCount(0) = 0 Then Exit Sub
- If Not ChangesSettled() Then Exit Sub
- ActiveForm.View.RS(0).MoveFirst : ShowRecord
-End Sub
-Sub Form_GoBottom()
- If ActiveForm.View.RecordCount(0) = 0 Then Exit Sub
- If Not ChangesSettled() Then Exit Sub
- ActiveForm.View.RS(0).MoveLast : ShowRecord
-End Sub
-Sub Form_GoNext()
- StepRecord True
-End Sub
-Sub Form_GoPrevious()
- StepRecord False
-End Sub
-'One record on or back, staying on the last or the first.
-Sub StepRecord(Forward)
- If ActiveForm.View.RecordCount(0) = 0 Then Exit Sub
- If Not ChangesSettled() Then Exit Sub
- Set rs = ActiveForm.View.RS(0)
- If Forward Then
-  rs.MoveNext
-  If rs.EOF Then rs.MoveLast
- Else
-  rs.MovePrevious
-  If rs.BOF Then rs.MoveFirst
- End If
- ShowRecord
-End Sub
-)VB", {{"QUERY", query}, {"KEY", QString::fromLatin1(key)}});
-}
-
-QString fieldName(const FormPlan &plan, const Column &column)
-{
-    return QStringLiteral("fld") + QString::fromLatin1(plan.name) + QString::fromLatin1(column.name);
-}
-
-// The checks a column's value must pass before a save: what the database
-// would refuse (an empty required value, a text longer than its column,
-// letters in a number).
-QString columnChecks(const FormPlan &plan, const Column &column)
-{
-    const QString field = fieldName(plan, column);
-    const QString caption = QString::fromUtf8(column.caption);
-    QString checks = QStringLiteral(" t = Trim(v.Fields(\"%1\").value)\n").arg(field);
-    auto refuse = [&](const QString &condition, const QString &message) {
-        checks += QStringLiteral(" If %1 Then\n  Refuse \"%2\", %3\n  Exit Function\n End If\n")
-                      .arg(condition, field, message);
-    };
-    if (column.required)
-        refuse(QStringLiteral("t = \"\""), QStringLiteral("\"%1 must be filled in.\"").arg(caption));
-    if (column.kind == Kind::Text) {
-        refuse(QStringLiteral("Len(t) > %1").arg(column.size),
-               QStringLiteral("\"%1 takes at most %2 characters, not \" & Len(t) & \".\"").arg(caption).arg(column.size));
-        // Saved as shown: "Chai " is the name "Chai", not a second product.
-        checks += QStringLiteral(" If v.Fields(\"%1\").value <> t Then v.Fields(\"%1\").value = t\n").arg(field);
-        return checks;
-    }
-    refuse(QStringLiteral("t <> \"\" And Not IsNumberText(t)"),
-           QStringLiteral("\"%1: \"\"\" & t & \"\"\" is not a number (decimals take a point).\"").arg(caption));
-    refuse(QStringLiteral("t <> \"\" And Left(t, 1) = \"-\""), QStringLiteral("\"%1 must not be negative.\"").arg(caption));
-    if (column.kind == Kind::Whole)
-        refuse(QStringLiteral("t <> \"\" And InStr(t, \".\") + InStr(t, \",\") + InStr(LCase(t), \"e\") > 0"),
-               QStringLiteral("\"%1 must be a whole number.\"").arg(caption));
-    return checks;
-}
-
-// A record card's script: showing, stepping, finding, adding, deleting and
-// saving its records, each save checked first and its failures told.
-QString formScript(const FormPlan &plan, const QString &query)
-{
-    QString show, clear, list, cases, checks, adds;
-    for (const Column &column : plan.columns) {
-        const QString field = fieldName(plan, column);
-        show += QStringLiteral(" v.Fields(\"%1\").Refresh \"\", 0, 0, \"\", vmRefreshValues\n").arg(field);
-        clear += QStringLiteral(" v.Fields(\"%1\").Clear\n").arg(field);
-        list += (list.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1Char('"') + field + QLatin1Char('"');
-        cases += QStringLiteral("  Case \"%1\": CaptionOf = \"%2\"\n").arg(field, QString::fromUtf8(column.caption));
-        checks += columnChecks(plan, column);
-        adds += QStringLiteral(" rs.Fields(\"%1\").Value = CellValue(\"%2\")\n").arg(QString::fromLatin1(column.name), field);
-    }
-    adds += QString::fromLatin1(plan.newValues);
-    const QString noun = QString::fromLatin1(plan.noun);
-    const QString caption = QString::fromLatin1(plan.caption);
-    const Column &first = plan.columns.first();
-    return vbs(R"VB('A record card: recordset 0 holds the @NOUNS@, the one-cell fields show the current one.
-'Adding is True while a new record is typed; Failed collects what Form_Error reports during a save.
-Dim Adding, Failed
-Sub ShowRecord()
- Set v = ActiveForm.View
- Set rs = v.RS(0)
- Adding = False
- Changed = False
- If rs.EOF Or rs.BOF Then
-  ClearCard
-  Sys.Status "No @NOUNS@ to show"
-  Exit Sub
- End If
-@SHOW@ Sys.Status "@CAPTION@: " & (rs.AbsolutePosition + 1) & " of " & rs.RecordCount
-End Sub
-Sub ClearCard()
- Set v = ActiveForm.View
-@CLEAR@End Sub
-Function CardFields()
- CardFields = Array(@LIST@)
-End Function
-'The caption of a field of the card; "" for a field that is no column of it.
-Function CaptionOf(Field)
- CaptionOf = ""
- Select Case Field
-@CASES@ End Select
-End Function
-'The text of a field for the database: Null when it is empty.
-Function CellValue(Field)
- t = Trim(ActiveForm.View.Fields(Field).value)
- If t = "" Then
-  CellValue = Null
- Else
-  CellValue = t
- End If
-End Function
-'A number as the database reads it: digits, a point, a sign, an exponent; no
-'thousands separators or decimal commas, which it would refuse.
-Function IsNumberText(t)
- IsNumberText = False
- If Not IsNumeric(t) Then Exit Function
- For i = 1 To Len(t)
-  If InStr("0123456789.-+eE", Mid(t, i, 1)) = 0 Then Exit Function
- Next
- IsNumberText = True
-End Function
-'A value typed over: the card now holds changes to save.
-Function Form_FieldChange(Value, Field)
-@FIELDCHECK@ Changed = True
-End Function
-@QUERYSCRIPT@'Typed text as a literal inside a LIKE pattern: Jet's wildcards and the opening bracket
-'are bracketed, quotes doubled, so the text finds itself and stays data.
-Function LikeText(Text)
- t = Replace(Text, "[", "[[]")
- t = Replace(t, "*", "[*]")
- t = Replace(t, "?", "[?]")
- t = Replace(t, "#", "[#]")
- LikeText = Replace(t, "'", "''")
-End Function
-'Find: the first @NOUN@ whose @NAMELOWER@ begins with the text asked for, looked up in the
-'database and made the current record of the card's recordset.
-Sub Form_Find()
- If Not ChangesSettled() Then Exit Sub
- t = Trim(InputBox("Find the first @NOUN@ whose @NAMELOWER@ begins with:", "Find"))
- If t = "" Then Exit Sub
- Set v = ActiveForm.View
- 'The program's SQL is Jet's: * stands for the rest of the name.
- If Not v.Query("SELECT @KEY@ FROM @TABLE@ WHERE @NAMECOL@ LIKE '" & LikeText(t) & "*' ORDER BY @NAMECOL@", 5) Then Exit Sub
- If v.RS(5).EOF Then
-  MsgBox "No @NOUN@ begins with """ & t & """.", vbInformation, "Find"
-  Exit Sub
- End If
- k = CLng(v.RS(5).Fields("@KEY@").Value)
- If v.Find(k, "@KEY@") Then
-  ShowRecord
- Else
-  MsgBox "The @NOUN@ found is not among those listed here.", vbInformation, "Find"
- End If
-End Sub
-'New: an empty card; Update (F12) adds it, a move or Refresh drops it.
-Sub Form_New()
- If Not ChangesSettled() Then Exit Sub
- ClearCard
- Adding = True
- Sys.Status "New @NOUN@: type its values, then Document > Update (F12)"
- r = 0 : c = 0
- ActiveForm.View.Fields("@FIRSTFIELD@").Activate r, c
-End Sub
-'Delete: the record shown, after asking; one that orders use stays.
-Sub Form_Delete()
- Set v = ActiveForm.View
- Set rs = v.RS(0)
- If Adding Then
-  ShowRecord
-  Exit Sub
- End If
- If rs.EOF Or rs.BOF Then Exit Sub
- name = rs.Fields("@NAMECOL@").Value
- key = CLng(rs.Fields("@KEY@").Value)
- If v.Query("@USES@" & key, 5) Then
-  n = v.RS(5).Fields("Uses").Value
-  If n > 0 Then
-   MsgBox """" & name & """ is used by " & n & " orders and cannot be deleted.", vbExclamation, "@CAPTION@"
-   Exit Sub
-  End If
- End If
- If MsgBox("Delete """ & name & """?", vbYesNo + vbQuestion + vbDefaultButton2, "@CAPTION@") <> vbYes Then Exit Sub
- pos = rs.AbsolutePosition + 1
- On Error Resume Next
- rs.Delete
- problem = Err.Description
- refused = (Err.Number <> 0)
- On Error GoTo 0
- If refused Then
-  MsgBox """" & name & """ was not deleted: " & problem, vbExclamation, "@CAPTION@"
-  Exit Sub
- End If
- If Not v.Query("@QUERY@", 0, 2) Then Exit Sub
- n = v.RecordCount(0)
- If pos > n Then pos = n
- If pos >= 1 Then v.RsGo pos
- ShowRecord
- Sys.Status """" & name & """ deleted"
-End Sub
-'Update: the checks come first, so that a refused value stays to be corrected.
-Sub Form_Update()
- SaveCard True
-End Sub
-'Adds or saves the card, after asking when Ask; Changed stays True when nothing was saved.
-Sub SaveCard(Ask)
- Set v = ActiveForm.View
- If v.EndEdit Then Exit Sub
- If Not Checked() Then Exit Sub
- If Adding Then
-  If Ask Then
-   If MsgBox("Add this @NOUN@?", vbYesNo + vbQuestion, "@CAPTION@") <> vbYes Then Exit Sub
-  End If
-  AddRecord
- Else
-  If v.RS(0).EOF Or v.RS(0).BOF Then Exit Sub
-  If Ask Then
-   If MsgBox("Save the changes to this record?", vbYesNo + vbQuestion, "@CAPTION@") <> vbYes Then Exit Sub
-  End If
-  SaveRecord
- End If
-End Sub
-'What the database would refuse, said before anything is written.
-Function Checked()
- Checked = False
- Set v = ActiveForm.View
-@CHECKS@ Checked = True
-End Function
-Sub Refuse(Field, Text)
- MsgBox Text, vbExclamation, "@CAPTION@"
- r = 0 : c = 0
- ActiveForm.View.Fields(Field).Activate r, c
-End Sub
-'The card's fields written in one transaction; a field the database refuses
-'reports through Form_Error, nothing is kept, and the typed values come back.
-Sub SaveRecord()
- Set v = ActiveForm.View
- names = CardFields()
- Dim kept()
- ReDim kept(UBound(names))
- For i = 0 To UBound(names)
-  kept(i) = v.Fields(names(i)).value
- Next
- Failed = ""
- WS.BeginTrans
- ok = True
- For i = 0 To UBound(names)
-  If Not v.Fields(names(i)).Update Then
-   ok = False
-   Exit For
-  End If
- Next
- If ok And Failed = "" Then
-  WS.CommitTrans
-  Changed = False
-  Sys.Status "Saved"
-  Exit Sub
- End If
- On Error Resume Next
- WS.Rollback
- On Error GoTo 0
- For i = 0 To UBound(names)
-  v.Fields(names(i)).value = kept(i)
- Next
- If Failed = "" Then Failed = vbCrLf & "A script refused the save."
- MsgBox "The record was not saved:" & Failed, vbExclamation, "@CAPTION@"
-End Sub
-'A field's save that fails reports here: which field, and why.
-Function Form_Error(Kind, Number, Description, Source, Field, RS, FormRS)
- If Kind <> "UpdateField" Then Exit Function
- c = CaptionOf(Field)
- If c <> "" Then Failed = Failed & vbCrLf & c & ": " & Description
-End Function
-Sub AddRecord()
- Set v = ActiveForm.View
- Set rs = v.RS(0)
- On Error Resume Next
- rs.AddNew
-@ADDS@ rs.Update
- problem = Err.Description
- refused = (Err.Number <> 0)
- If refused Then rs.CancelUpdate
- On Error GoTo 0
- If refused Then
-  MsgBox "The @NOUN@ was not added: " & problem, vbExclamation, "@CAPTION@"
-  Exit Sub
- End If
- 'The new record is the recordset's last: its key is the one the database gave it.
- rs.MoveLast
- key = rs.Fields("@KEY@").Value
- If Not v.Query("@QUERY@", 0, 2) Then Exit Sub
- GoToKey key
- Sys.Status "@CAPTIONONE@ added"
-End Sub
-)VB",
-               {{"SHOW", show},
-                {"CLEAR", clear},
-                {"LIST", list},
-                {"CASES", cases},
-                {"CHECKS", checks},
-                {"ADDS", adds},
-                {"QUERYSCRIPT", recordScript(query, plan.key, caption)},
-                {"FIELDCHECK", QString::fromLatin1(plan.fieldCheck)},
-                {"QUERY", query},
-                {"KEY", QString::fromLatin1(plan.key)},
-                {"TABLE", caption},
-                {"NAMECOL", QString::fromLatin1(first.name)},
-                {"NAMELOWER", QString::fromUtf8(first.caption).toLower() + QStringLiteral(" name")},
-                {"FIRSTFIELD", fieldName(plan, first)},
-                {"NOUN", noun},
-                {"NOUNS", noun + QLatin1Char('s')},
-                {"CAPTION", caption},
-                {"CAPTIONONE", noun.left(1).toUpper() + noun.mid(1)},
-                {"USES", QString::fromLatin1(plan.uses)}});
+    form.Script = demoScript(form.Name());
+    form.ScriptModified = true;
 }
 
 bool createDatabase(const QString &path, const QString &script)
@@ -644,8 +252,6 @@ void layOutForm(Form &form, const FormPlan &plan, int valueWidth)
         }
         ++row;
     }
-    QString query = QString::fromLatin1(plan.query);
-    QString extraScript;
     if (QByteArray(plan.name) == "Products") {
         // A placeholder: the list starts at the price typed into the form.
         grid->setTextSRC(1, row + 1, 1, QStringLiteral("From price"));
@@ -656,31 +262,13 @@ void layOutForm(Form &form, const FormPlan &plan, int valueWidth)
         const int32_t box = grid->ObjCreate(sheet::ObjCheckBox, 0.05, row + 1.1, 1.0, row + 1.9);
         grid->setObjName(box, QStringLiteral("chkDiscontinued"));
         grid->setObjText(box, QStringLiteral("Show discontinued"));
-        query = QStringLiteral("SELECT * FROM Products WHERE UnitPrice >= {fldMinPrice}\" & ProductFilter() & \" "
-                               "ORDER BY ProductName");
-        extraScript = QStringLiteral(
-            "' Runs before the query takes its placeholder: a from-price that is not a\r\n"
-            "' number counts as 0 (an empty one would compare as text and list nothing).\r\n"
-            "Function ProductFilter()\r\n"
-            " Set v = ActiveForm.View\r\n"
-            " If Not IsNumeric(v.Fields(\"fldMinPrice\").value) Then v.Fields(\"fldMinPrice\").value = 0\r\n"
-            " ProductFilter = \"\"\r\n"
-            " If v.Objs.Item(\"chkDiscontinued\").value = 0 Then ProductFilter = \" AND Discontinued = 0\"\r\n"
-            "End Function\r\n"
-            "' Ticking or clearing the check box lists the products afresh.\r\n"
-            "Sub Form_ObjChange(Name, ID, Copy, Field)\r\n"
-            " If Name <> \"chkDiscontinued\" Then Exit Sub\r\n"
-            " Form_Show\r\n"
-            " Sys.Status ActiveForm.View.RecordCount(0) & \" products listed\"\r\n"
-            "End Sub\r\n");
     }
     allow(form, {"AllowGoTop", "AllowGoPrevious", "AllowGoNext", "AllowGoBottom", "AllowFind", "AllowRefresh",
                  "AllowModify", "AllowUpdate", "AllowNew", "AllowDelete"});
     // Navigation steps records, not sheet rows.
     allow(form, {"AllowAutoNavigating"}, "0");
     form.Settings()->Update();
-    form.Script = formScript(plan, query) + extraScript;
-    form.ScriptModified = true;
+    giveScript(form);
     grid->SetColWidthTwips(1, 1, 2200, false);
     grid->SetColWidthTwips(2, 2, qMax(3600, valueWidth), false);
     const QString noun = QString::fromLatin1(plan.noun);
@@ -784,173 +372,7 @@ void layOutOrders(Form &form, int productWidth)
                      QStringLiteral("In Modify, Refresh and the buttons above the list first ask whether to save the quantities "
                                     "you typed: No drops them, Cancel stays."),
                      QStringLiteral("Help > Contents (F1) shows this page and takes you back to the form.")});
-    // The filters reach the SQL only as numbers: customer numbers read from
-    // the pick form's recordset and months made from the ticked "yyyy-mm"
-    // entries, each through CLng.
-    form.Script = changesScript(QStringLiteral("Orders")) + quantityScript() + QStringLiteral(
-        "'Filters of the list: the customers picked (numbers) and their names, the months ticked (yyyymm numbers)\r\n"
-        "'and their entries; Failed collects what Form_Error reports during a save\r\n"
-        "Dim Customers, CustomerNames, Months, MonthNames, Failed\r\n"
-        "Function OrderFilter(Prefix)\r\n"
-        " w = \"\"\r\n"
-        " If Customers <> \"\" Then w = w & \" AND \" & Prefix & \"CustomerID IN (\" & Customers & \")\"\r\n"
-        " If Months <> \"\" Then w = w & \" AND CAST(strftime('%Y%m', \" & Prefix & \"OrderDate) AS INTEGER) IN (\" & Months & \")\"\r\n"
-        " OrderFilter = w\r\n"
-        "End Function\r\n"
-        "'The month of an order's date as its short name (\"Jan\"), in SQL.\r\n"
-        "Function MonthName(Prefix)\r\n"
-        " MonthName = \"substr('JanFebMarAprMayJunJulAugSepOctNovDec', 3 * CAST(strftime('%m', \" & Prefix & \"OrderDate) AS INTEGER) - 2, 3)\"\r\n"
-        "End Function\r\n"
-        "Function FilterText()\r\n"
-        " t = \"\"\r\n"
-        " If Customers <> \"\" Then t = \"Customers: \" & CustomerNames\r\n"
-        " If Months <> \"\" Then\r\n"
-        "  If t <> \"\" Then t = t & \"; \"\r\n"
-        "  t = t & \"months: \" & MonthNames\r\n"
-        " End If\r\n"
-        " If t = \"\" Then t = \"All orders\"\r\n"
-        " FilterText = t\r\n"
-        "End Function\r\n"
-        "Sub Form_Show()\r\n"
-        " Set v = ActiveForm.View\r\n"
-        " Changed = False\r\n"
-        " 'A shorter list must not keep the rows of a longer one.\r\n"
-        " For Each name In Array(\"fldOrderID\", \"fldOrderDate\", \"fldQuantity\", \"fldProduct\", \"fldMonth\", \"fldByMonth\")\r\n"
-        "  v.Fields(name).Clear\r\n"
-        " Next\r\n"
-        " 'The filter line first: the refreshes after it fit the sheet to the whole of its text.\r\n"
-        " v.Fields(\"fldFilter\").value = FilterText()\r\n"
-        " f = OrderFilter(\"o.\")\r\n"
-        " v.Query \"SELECT OrderID, OrderDate, Quantity FROM Orders WHERE 1 = 1\" & OrderFilter(\"\") & \" ORDER BY OrderID\", 0, 2\r\n"
-        " v.Query \"SELECT DISTINCT p.ProductName FROM Orders o JOIN Products p ON p.ProductID = o.ProductID \" & _\r\n"
-        "  \"WHERE 1 = 1\" & f & \" ORDER BY p.ProductName\", 1\r\n"
-        " v.Query \"SELECT DISTINCT \" & MonthName(\"o.\") & \" AS Mon, strftime('%m', o.OrderDate) AS MonthNo FROM Orders o \" & _\r\n"
-        "  \"WHERE 1 = 1\" & f & \" ORDER BY MonthNo\", 2\r\n"
-        " v.Query \"SELECT p.ProductName, \" & MonthName(\"o.\") & \" AS Mon, SUM(o.Quantity) AS Qty \" & _\r\n"
-        "  \"FROM Orders o JOIN Products p ON p.ProductID = o.ProductID WHERE 1 = 1\" & f & \" GROUP BY p.ProductName, Mon\", 3\r\n"
-        " v.Fields(\"fldOrderID\").Refresh \"\", 0, 0\r\n"
-        " v.Fields(\"fldOrderDate\").Refresh \"\", 0, 0\r\n"
-        " v.Fields(\"fldQuantity\").Refresh \"\", 0, 0\r\n"
-        " v.Fields(\"fldProduct\").Refresh \"\", 0, 1\r\n"
-        " v.Fields(\"fldMonth\").Refresh \"\", 0, 2\r\n"
-        " v.Fields(\"fldByMonth\").Refresh \"\", 0, 3\r\n"
-        " 'Numbers, dates and the cross-tab are shown, not typed over: only quantities take typing.\r\n"
-        " For Each name In Array(\"fldOrderID\", \"fldOrderDate\", \"fldProduct\", \"fldMonth\", \"fldByMonth\", \"fldFilter\")\r\n"
-        "  v.Fields(name).Enabled = False\r\n"
-        " Next\r\n"
-        " Sys.Status v.RecordCount(0) & \" orders listed\"\r\n"
-        " 'The cursor on the list's first quantity, the first cell that takes typing.\r\n"
-        " r = 0 : c = 0\r\n"
-        " v.Fields(\"fldQuantity\").Activate r, c\r\n"
-        "End Sub\r\n"
-        "Sub Form_Refresh()\r\n"
-        " If Not ChangesSettled() Then Exit Sub\r\n"
-        " Form_Show\r\n"
-        "End Sub\r\n"
-        "'A quantity typed over is checked as the order card checks it; a refused one keeps the cell's former text.\r\n"
-        "Function Form_FieldChange(Value, Field)\r\n"
-        " If Field <> \"fldQuantity\" Then Exit Function\r\n"
-        " If Not IsQuantity(Value) Then\r\n"
-        "  MsgBox \"The quantity must be a positive whole number.\", vbExclamation, \"Orders\"\r\n"
-        "  Form_FieldChange = True\r\n"
-        "  Exit Function\r\n"
-        " End If\r\n"
-        " Changed = True\r\n"
-        "End Function\r\n"
-        "Sub Form_Update()\r\n"
-        " SaveCard True\r\n"
-        "End Sub\r\n"
-        "'The quantities written back; one the database refuses is told by its column and stays to be corrected.\r\n"
-        "Sub SaveCard(Ask)\r\n"
-        " Set v = ActiveForm.View\r\n"
-        " If v.EndEdit Then Exit Sub\r\n"
-        " Failed = \"\"\r\n"
-        " If Not v.Fields(\"fldQuantity\").Update(\"\", 0, 0, \"\") Then\r\n"
-        "  If Failed = \"\" Then Failed = vbCrLf & \"A script refused the save.\"\r\n"
-        "  MsgBox \"The quantities were not saved:\" & Failed, vbExclamation, \"Orders\"\r\n"
-        "  Exit Sub\r\n"
-        " End If\r\n"
-        " Form_Show\r\n"
-        "End Sub\r\n"
-        "Function Form_Error(Kind, Number, Description, Source, Field, RS, FormRS)\r\n"
-        " If Kind = \"UpdateField\" And Field = \"fldQuantity\" Then Failed = Failed & vbCrLf & \"Quantity: \" & Description\r\n"
-        "End Function\r\n"
-        "'Customers picked on a modal list: a double click or Enter takes the row, right clicks mark more rows\r\n"
-        "'first, Esc leaves; Show gives how many were picked and Param(i) their row numbers.\r\n"
-        "Sub PickCustomers()\r\n"
-        " ModalForm.ParamClear\r\n"
-        " r = ModalForm.Show(\"CustomerPick\", vmModal + vmMenu, 0.1, 0.05, 0.9, 0.95)\r\n"
-        " If r = -1000001 Then Exit Sub\r\n"
-        " If r >= 1 Then\r\n"
-        "  Set rs = App.Forms(\"CustomerPick\").View.RS(0)\r\n"
-        "  ids = \"\" : names = \"\"\r\n"
-        "  For i = 1 To r\r\n"
-        "   n = CLng(ModalForm.Param(i)) - 2\r\n"
-        "   If n >= 1 Then\r\n"
-        "    rs.MoveFirst\r\n"
-        "    If n > 1 Then rs.Move n - 1\r\n"
-        "    If Not rs.EOF Then\r\n"
-        "     If ids <> \"\" Then ids = ids & \",\" : names = names & \", \"\r\n"
-        "     ids = ids & CLng(rs.Fields(\"CustomerID\").Value)\r\n"
-        "     names = names & rs.Fields(\"CompanyName\").Value\r\n"
-        "    End If\r\n"
-        "   End If\r\n"
-        "  Next\r\n"
-        "  If ids <> \"\" Then Customers = ids : CustomerNames = names\r\n"
-        " End If\r\n"
-        " 'The list comes back without its records: it is read again either way.\r\n"
-        " Form_Show\r\n"
-        "End Sub\r\n"
-        "'Months ticked in a pick list beside the button; none ticked shows every month.\r\n"
-        "Sub PickMonths()\r\n"
-        " ActiveForm.View.Query \"SELECT DISTINCT strftime('%Y-%m', OrderDate) AS Period FROM Orders ORDER BY Period\", 4\r\n"
-        " PopupMenu.Clear\r\n"
-        " PopupMenu.LoadFromRS \"Period\", 4\r\n"
-        " For i = 0 To PopupMenu.ItemsCount - 1\r\n"
-        "  If InStr(\",\" & Months & \",\", \",\" & Replace(PopupMenu.ItemText(i), \"-\", \"\") & \",\") > 0 Then PopupMenu.ItemSelected(i) = True\r\n"
-        " Next\r\n"
-        " PopupMenu.Show \"Months\", True\r\n"
-        " If Not PopupMenu.Ok Then Exit Sub\r\n"
-        " m = \"\" : names = \"\"\r\n"
-        " For i = 0 To PopupMenu.ItemsCount - 1\r\n"
-        "  t = PopupMenu.ItemText(i)\r\n"
-        "  If PopupMenu.ItemSelected(i) And Len(t) = 7 And Mid(t, 5, 1) = \"-\" And IsNumeric(Left(t, 4)) And IsNumeric(Right(t, 2)) Then\r\n"
-        "   If m <> \"\" Then m = m & \",\" : names = names & \", \"\r\n"
-        "   m = m & (CLng(Left(t, 4)) * 100 + CLng(Right(t, 2))) : names = names & t\r\n"
-        "  End If\r\n"
-        " Next\r\n"
-        " Months = m : MonthNames = names\r\n"
-        " Form_Show\r\n"
-        "End Sub\r\n"
-        "'Popup (F4): the order of the row clicked, told in a message.\r\n"
-        "Sub Form_Popup()\r\n"
-        " ShowOrder ActiveForm.View.Fields(\"fldOrderID\").GetIndex(Grid.Row, 1)\r\n"
-        "End Sub\r\n"
-        "'The order of the list's No-th row.\r\n"
-        "Sub ShowOrder(No)\r\n"
-        " id = ActiveForm.View.Fields(\"fldOrderID\").value(No)\r\n"
-        " If Not IsNumeric(id) Or id = \"\" Then Exit Sub\r\n"
-        " Set rs = ActiveForm.View.RS(0)\r\n"
-        " ActiveForm.View.Query \"SELECT o.OrderID, o.OrderDate, o.Quantity, c.CompanyName, p.ProductName \" & _\r\n"
-        "  \"FROM Orders o JOIN Customers c ON c.CustomerID = o.CustomerID JOIN Products p ON p.ProductID = o.ProductID \" & _\r\n"
-        "  \"WHERE o.OrderID = \" & CLng(id), 5\r\n"
-        " Set o = ActiveForm.View.RS(5)\r\n"
-        " If o.EOF Then Exit Sub\r\n"
-        " MsgBox \"Order \" & o.Fields(\"OrderID\").Value & \" of \" & o.Fields(\"OrderDate\").Value & vbCrLf & _\r\n"
-        "  o.Fields(\"CompanyName\").Value & vbCrLf & o.Fields(\"Quantity\").Value & \" x \" & o.Fields(\"ProductName\").Value, _\r\n"
-        "  vbInformation, \"Orders\"\r\n"
-        "End Sub\r\n"
-        "'Each button reads the list again: changes not saved are asked about first.\r\n"
-        "Sub Form_ObjClick(Name, ID, No, Field)\r\n"
-        " If Not ChangesSettled() Then Exit Sub\r\n"
-        " Select Case Name\r\n"
-        "  Case \"btnCustomer\": PickCustomers\r\n"
-        "  Case \"btnMonths\": PickMonths\r\n"
-        "  Case \"btnAllOrders\": Customers = \"\" : CustomerNames = \"\" : Months = \"\" : MonthNames = \"\" : Form_Show\r\n"
-
-        " End Select\r\n"
-        "End Sub\r\n");
-    form.ScriptModified = true;
+    giveScript(form);
     form.Fields()->Update();
 }
 
@@ -1016,258 +438,7 @@ void layOutOrderCard(Form &form)
                  "AllowModify", "AllowUpdate", "AllowPopup", "AllowInsertRow", "AllowDeleteRow"});
     allow(form, {"AllowAutoNavigating"}, "0");
     form.Settings()->Update();
-    form.Script =
-        QStringLiteral(
-            "Const LineSlots = 10\r\n"
-            "'The stored lines taken off the card (their numbers joined by \",\"), deleted by the next Update.\r\n"
-            "Dim Removed\r\n"
-            "Sub ShowRecord()\r\n"
-            " Set v = ActiveForm.View\r\n"
-            " Set rs = v.RS(0)\r\n"
-            " If rs.EOF Or rs.BOF Then Exit Sub\r\n"
-            " Removed = \"\"\r\n"
-            " Changed = False\r\n"
-            " v.Fields(\"fldOrderNo\").Refresh \"\", 0, 0, \"\", vmRefreshValues\r\n"
-            " v.Fields(\"fldOrderDate\").Refresh \"\", 0, 0, \"\", vmRefreshValues\r\n"
-            " v.Fields(\"fldCustomer\").Refresh \"\", 0, 0, \"\", vmRefreshValues\r\n"
-            " v.Query \"SELECT l.LineID, l.ProductID, p.ProductName, l.Quantity, l.UnitPrice, \" & _\r\n"
-            "  \"l.Quantity * l.UnitPrice AS Amount FROM OrderLines l JOIN Products p ON p.ProductID = l.ProductID \" & _\r\n"
-            "  \"WHERE l.OrderID = {fldOrderNo} ORDER BY l.LineID\", 1, 2\r\n"
-            " ShowLines \"fldLineProduct\"\r\n"
-            " ShowLines \"fldLineQuantity\"\r\n"
-            " ShowLines \"fldLinePrice\"\r\n"
-            " ShowLines \"fldLineAmount\"\r\n"
-            " ShowLines \"fldLineProductID\"\r\n"
-            " ShowLines \"fldLineID\"\r\n"
-            " ShowTotal 0, \"\"\r\n"
-            "End Sub\r\n"
-            "' The design's locks do not come through the build: the form sets its own.\r\n"
-            "Sub Form_Build()\r\n"
-            " Set v = ActiveForm.View\r\n"
-            " v.Fields(\"fldOrderNo\").Enabled = False\r\n"
-            " v.Fields(\"fldOrderDate\").Enabled = False\r\n"
-            " v.Fields(\"fldCustomer\").Enabled = False\r\n"
-            " v.Fields(\"fldTotal\").Enabled = False\r\n"
-            "End Sub\r\n"
-            "' The field takes all its slots again and is emptied before the lines fill it,\r\n"
-            "' so an order with fewer lines leaves no old ones behind and has room for new ones.\r\n"
-            "Sub ShowLines(Name)\r\n"
-            " Set f = ActiveForm.View.Fields(Name)\r\n"
-            " c = \"$\" & Chr(64 + f.StartCol) & \"$\"\r\n"
-            " f.Range = c & f.StartRow & \":\" & c & (f.StartRow + f.MaxRowsCount - 1)\r\n"
-            " f.Enabled = Name = \"fldLineQuantity\"\r\n"
-            " f.Clear\r\n"
-            " f.Refresh \"\", 0, 1, \"\", vmRefreshValues\r\n"
-            "End Sub\r\n") +
-        quantityScript() +
-        QStringLiteral(
-            "' The amounts and the total from the cells; line Typed counts with\r\n"
-            "' Quantity, the text being typed that the cell does not hold yet.\r\n"
-            "Sub ShowTotal(Typed, Quantity)\r\n"
-            " Set v = ActiveForm.View\r\n"
-            " total = 0\r\n"
-            " For i = 1 To LineSlots\r\n"
-            "  q = v.Fields(\"fldLineQuantity\").value(i)\r\n"
-            "  If i = Typed Then q = Quantity\r\n"
-            "  p = v.Fields(\"fldLinePrice\").value(i)\r\n"
-            "  If IsQuantity(q) And IsNumeric(p) Then\r\n"
-            "   amount = Round(CDbl(q) * CDbl(p), 2)\r\n"
-            "   v.Fields(\"fldLineAmount\").value(i) = FormatNumber(amount, 2, -1, 0, 0)\r\n"
-            "   total = total + amount\r\n"
-            "  End If\r\n"
-            " Next\r\n"
-            " v.Fields(\"fldTotal\").value = FormatNumber(total, 2, -1, 0, 0)\r\n"
-            "End Sub\r\n"
-            "' A quantity must be a positive whole number; a refused one keeps the cell's former text.\r\n"
-            "Function Form_FieldChange(Value, Field)\r\n"
-            " If Field <> \"fldLineQuantity\" Then Exit Function\r\n"
-            " If Trim(Value) <> \"\" And Not IsQuantity(Value) Then\r\n"
-            "  MsgBox \"The quantity must be a positive whole number.\", vbExclamation, \"Order\"\r\n"
-            "  Form_FieldChange = True\r\n"
-            "  Exit Function\r\n"
-            " End If\r\n"
-            " ShowTotal ActiveForm.View.Fields(\"fldLineQuantity\").GetIndex(Grid.Row, 2), Value\r\n"
-            " Changed = True\r\n"
-            "End Function\r\n"
-            "' The line of the active cell, or else the first line without a product; 0 when none.\r\n"
-            "Function ChosenLine()\r\n"
-            " Set v = ActiveForm.View\r\n"
-            " ChosenLine = v.Fields(\"fldLineQuantity\").GetIndex(Grid.Row, 2)\r\n"
-            " If ChosenLine > 0 Then Exit Function\r\n"
-            " For i = 1 To LineSlots\r\n"
-            "  If Trim(v.Fields(\"fldLineProductID\").value(i)) = \"\" Then\r\n"
-            "   ChosenLine = i\r\n"
-            "   Exit Function\r\n"
-            "  End If\r\n"
-            " Next\r\n"
-            "End Function\r\n"
-            "' The pick list of products, shown modally; a double click or Enter picks a row, Esc cancels.\r\n"
-            "Sub PickProduct()\r\n"
-            " If Not ActiveForm.EditEnabled Then\r\n"
-            "  MsgBox \"Choose Document > Modify to change the order's lines.\", vbInformation, \"Order\"\r\n"
-            "  Exit Sub\r\n"
-            " End If\r\n"
-            " PickProductFor ChosenLine()\r\n"
-            "End Sub\r\n"
-            "Sub PickProductFor(n)\r\n"
-            " Set v = ActiveForm.View\r\n"
-            " If n = 0 Then\r\n"
-            "  MsgBox \"Every line of this order is taken.\", vbExclamation, \"Order\"\r\n"
-            "  Exit Sub\r\n"
-            " End If\r\n"
-            " ' Over the middle of the order card, which stays in sight around it.\r\n"
-            " If ModalForm.Show(\"ProductPick\", vmModal + vmMenu, 0.1, 0.08, 0.9, 0.92) < 1 Then Exit Sub\r\n"
-            " Set pick = Forms.Item(\"ProductPick\").View\r\n"
-            " k = ModalForm.Param(1) - 2\r\n"
-            " id = Trim(pick.Fields(\"fldPickID\").value(k))\r\n"
-            " If k < 1 Or id = \"\" Then Exit Sub\r\n"
-            " v.Fields(\"fldLineProductID\").value(n) = id\r\n"
-            " v.Fields(\"fldLineProduct\").value(n) = pick.Fields(\"fldPickName\").value(k)\r\n"
-            " v.Fields(\"fldLinePrice\").value(n) = pick.Fields(\"fldPickPrice\").value(k)\r\n"
-            " If Not IsQuantity(v.Fields(\"fldLineQuantity\").value(n)) Then v.Fields(\"fldLineQuantity\").value(n) = 1\r\n"
-            " ShowTotal 0, \"\"\r\n"
-            " Changed = True\r\n"
-            "End Sub\r\n"
-            "Sub Form_ObjClick(Name, ID, Copy, Field)\r\n"
-            " If Name = \"btnPickProduct\" Then PickProduct\r\n"
-            "End Sub\r\n"
-            "Sub Form_Popup()\r\n"
-            " PickProduct\r\n"
-            "End Sub\r\n"
-            "' Insert Row: a new line in the first free slot, its product chosen from the pick list.\r\n"
-            "Sub Form_InsertRow()\r\n"
-            " Set v = ActiveForm.View\r\n"
-            " n = 0\r\n"
-            " For i = LineSlots To 1 Step -1\r\n"
-            "  If Trim(v.Fields(\"fldLineProductID\").value(i)) = \"\" Then n = i\r\n"
-            " Next\r\n"
-            " PickProductFor n\r\n"
-            "End Sub\r\n"
-            "' Delete Row: the line clicked leaves the card, the lines below move up; Update (F12)\r\n"
-            "' deletes it from the order.\r\n"
-            "Sub Form_DeleteRow()\r\n"
-            " Set v = ActiveForm.View\r\n"
-            " If Not ActiveForm.EditEnabled Then\r\n"
-            "  MsgBox \"Choose Document > Modify to change the order's lines.\", vbInformation, \"Order\"\r\n"
-            "  Exit Sub\r\n"
-            " End If\r\n"
-            " n = v.Fields(\"fldLineQuantity\").GetIndex(Grid.Row, 2)\r\n"
-            " If n > 0 Then\r\n"
-            "  If Trim(v.Fields(\"fldLineProductID\").value(n)) = \"\" Then n = 0\r\n"
-            " End If\r\n"
-            " If n = 0 Then\r\n"
-            "  MsgBox \"Click a line of the order first.\", vbInformation, \"Order\"\r\n"
-            "  Exit Sub\r\n"
-            " End If\r\n"
-            " line = Trim(v.Fields(\"fldLineID\").value(n))\r\n"
-            " If line <> \"\" Then Removed = Removed & \",\" & CLng(line)\r\n"
-            " For Each name In Array(\"fldLineProduct\", \"fldLineQuantity\", \"fldLinePrice\", \"fldLineAmount\", \"fldLineProductID\", \"fldLineID\")\r\n"
-            "  Set f = v.Fields(name)\r\n"
-            "  For i = n To LineSlots - 1\r\n"
-            "   f.value(i) = f.value(i + 1)\r\n"
-            "  Next\r\n"
-            "  f.value(LineSlots) = \"\"\r\n"
-            " Next\r\n"
-            " ShowTotal 0, \"\"\r\n"
-            " Changed = True\r\n"
-            " Sys.Status \"Line removed: Update (F12) saves the order\"\r\n"
-            "End Sub\r\n"
-            "Sub Form_Update()\r\n"
-            " SaveCard True\r\n"
-            "End Sub\r\n"
-            "' Every line is checked before anything is written, and the saving asked about when Ask;\r\n"
-            "' the writes are one transaction.\r\n"
-            "Sub SaveCard(Ask)\r\n"
-            " Set v = ActiveForm.View\r\n"
-            " If v.EndEdit Then Exit Sub\r\n"
-            " count = 0\r\n"
-            " For i = 1 To LineSlots\r\n"
-            "  q = Trim(v.Fields(\"fldLineQuantity\").value(i))\r\n"
-            "  If Trim(v.Fields(\"fldLineProductID\").value(i)) = \"\" Then\r\n"
-            "   If q <> \"\" Then\r\n"
-            "    MsgBox \"Line \" & i & \" has no product: choose one first.\", vbExclamation, \"Order\"\r\n"
-            "    Exit Sub\r\n"
-            "   End If\r\n"
-            "  ElseIf Not IsQuantity(q) Then\r\n"
-            "   MsgBox \"The quantity of line \" & i & \" must be a positive whole number.\", vbExclamation, \"Order\"\r\n"
-            "   Exit Sub\r\n"
-            "  Else\r\n"
-            "   count = count + 1\r\n"
-            "  End If\r\n"
-            " Next\r\n"
-            " order = v.Fields(\"fldOrderNo\").value\r\n"
-            " If count = 0 Then\r\n"
-            "  MsgBox \"An order keeps at least one line.\", vbExclamation, \"Order\"\r\n"
-            "  Exit Sub\r\n"
-            " End If\r\n"
-            " If Ask Then\r\n"
-            "  If MsgBox(\"Save the \" & count & \" lines of order \" & order & \"?\", vbYesNo + vbQuestion, \"Order\") <> vbYes Then Exit Sub\r\n"
-            " End If\r\n"
-            " v.Query \"SELECT LineID, OrderID, ProductID, Quantity, UnitPrice FROM OrderLines WHERE OrderID = {fldOrderNo}\", 3, 2\r\n"
-            " Set rs = v.RS(3)\r\n"
-            " WS.BeginTrans\r\n"
-            " On Error Resume Next\r\n"
-            " For Each line In Split(Mid(Removed, 2), \",\")\r\n"
-            "  If Err.Number = 0 Then\r\n"
-            "   rs.FindFirst \"LineID = \" & CLng(line)\r\n"
-            "   If Not rs.NoMatch Then rs.Delete\r\n"
-            "  End If\r\n"
-            " Next\r\n"
-            " For i = 1 To LineSlots\r\n"
-            "  id = Trim(v.Fields(\"fldLineProductID\").value(i))\r\n"
-            "  If id <> \"\" And Err.Number = 0 Then\r\n"
-            "   line = Trim(v.Fields(\"fldLineID\").value(i))\r\n"
-            "   If line = \"\" Then\r\n"
-            "    rs.AddNew\r\n"
-            "    rs.Fields(\"OrderID\").Value = CLng(order)\r\n"
-            "   Else\r\n"
-            "    rs.FindFirst \"LineID = \" & CLng(line)\r\n"
-            "    rs.Edit\r\n"
-            "   End If\r\n"
-            "   rs.Fields(\"ProductID\").Value = CLng(id)\r\n"
-            "   rs.Fields(\"Quantity\").Value = CLng(Trim(v.Fields(\"fldLineQuantity\").value(i)))\r\n"
-            "   rs.Fields(\"UnitPrice\").Value = CDbl(v.Fields(\"fldLinePrice\").value(i))\r\n"
-            "   rs.Update\r\n"
-            "  End If\r\n"
-            " Next\r\n"
-            " If Err.Number <> 0 Then\r\n"
-            "  problem = Err.Description\r\n"
-            "  On Error GoTo 0\r\n"
-            "  WS.Rollback\r\n"
-            "  MsgBox \"The lines of order \" & order & \" were not saved: \" & problem, vbCritical, \"Order\"\r\n"
-            "  Exit Sub\r\n"
-            " End If\r\n"
-            " On Error GoTo 0\r\n"
-            " WS.CommitTrans\r\n"
-            " MsgBox \"The lines of order \" & order & \" were saved.\", vbInformation, \"Order\"\r\n"
-            " ShowRecord\r\n"
-            "End Sub\r\n") +
-        recordScript(QStringLiteral("SELECT o.OrderID, o.OrderDate, c.CompanyName FROM Orders o "
-                                    "JOIN Customers c ON c.CustomerID = o.CustomerID ORDER BY o.OrderID"),
-                     "OrderID", QStringLiteral("Order")) +
-        QStringLiteral("' Find: the order of the number asked for, checked as digits before it is converted.\r\n"
-                       "Sub Form_Find()\r\n"
-                       " If Not ChangesSettled() Then Exit Sub\r\n"
-                       " t = Trim(InputBox(\"Order number:\", \"Find\"))\r\n"
-                       " If t = \"\" Then Exit Sub\r\n"
-                       " For i = 1 To Len(t)\r\n"
-                       "  If InStr(\"0123456789\", Mid(t, i, 1)) = 0 Then\r\n"
-                       "   MsgBox \"An order number is a whole number.\", vbExclamation, \"Find\"\r\n"
-                       "   Exit Sub\r\n"
-                       "  End If\r\n"
-                       " Next\r\n"
-                       " If Len(t) > 9 Then\r\n"
-                       "  MsgBox \"There is no order \" & t & \".\", vbInformation, \"Find\"\r\n"
-                       "  Exit Sub\r\n"
-                       " End If\r\n"
-                       " k = CLng(t)\r\n"
-                       " If ActiveForm.View.Find(k, \"OrderID\") Then\r\n"
-                       "  ShowRecord\r\n"
-                       " Else\r\n"
-                       "  MsgBox \"There is no order \" & k & \".\", vbInformation, \"Find\"\r\n"
-                       " End If\r\n"
-                       "End Sub\r\n");
-    form.ScriptModified = true;
+    giveScript(form);
     // The lines' numbers and their headings to the right, as figures read;
     // prices and amounts with two decimals.
     alignCells(*grid, 7, 2, 18, 6, sheet::HAlignRight);
@@ -1296,23 +467,21 @@ void layOutOrderCard(Form &form)
 }
 
 // A list shown modally to pick rows from: a hint in row 1, the captions in
-// row 2 and one field per column from row 3 on, which Form_Show fills from the
-// query; the caller reads the picked rows back by their position in the list.
+// row 2 and one field per column from row 3 on, which the script's Form_Show
+// fills from its query; the caller reads the picked rows back by their
+// position in the list.
 struct PickColumn {
     const char *name, *caption, *column;
     int width;
 };
 
 void layOutPickList(Form &form, const QString &name, const QString &caption, const QString &hint,
-                    const QString &query, std::initializer_list<PickColumn> columns, int rows)
+                    std::initializer_list<PickColumn> columns, int rows)
 {
     nameForm(form, name, caption);
     sheet::F1Book *grid = form.Grid();
     grid->setSheet(1);
     grid->setTextSRC(1, 1, 1, hint);
-    QString show = QStringLiteral("Sub Form_Show()\r\n Set v = ActiveForm.View\r\n"
-                                  " If Not v.Query(\"%1\", 0, 2) Then Exit Sub\r\n")
-                       .arg(query);
     int col = 1;
     for (const PickColumn &item : columns) {
         grid->setTextSRC(1, 2, col, QString::fromLatin1(item.caption));
@@ -1320,11 +489,9 @@ void layOutPickList(Form &form, const QString &name, const QString &caption, con
                  modCommonFunctions::CellRef(3, col) + QLatin1Char(':') + modCommonFunctions::CellRef(2 + rows, col),
                  QString::fromLatin1(item.column), rows);
         grid->SetColWidthTwips(col, col, item.width, false);
-        show += QStringLiteral(" v.Fields(\"%1\").Refresh \"\", 0, 0\r\n").arg(QString::fromLatin1(item.name));
         ++col;
     }
-    form.Script = show + QStringLiteral("End Sub\r\n");
-    form.ScriptModified = true;
+    giveScript(form);
 }
 
 // The modal pick list of the products still sold: a double click or Enter on
@@ -1333,8 +500,6 @@ void layOutProductPick(Form &form)
 {
     layOutPickList(form, QStringLiteral("ProductPick"), QStringLiteral("Choose a product"),
                    QStringLiteral("Double click a product, or select it and press Enter; Esc cancels."),
-                   QStringLiteral("SELECT ProductID, ProductName, UnitPrice FROM Products WHERE Discontinued = 0 "
-                                  "ORDER BY ProductName"),
                    {{"fldPickName", "Product", "ProductName", 3600},
                     {"fldPickPrice", "Unit price", "UnitPrice", 1500},
                     {"fldPickID", "Product no.", "ProductID", 1500}},
@@ -1344,7 +509,6 @@ void layOutProductPick(Form &form)
     form.Grid()->setNumberFormat(QStringLiteral("0.00"));
     allow(form, {"AllowFind"});
     form.Settings()->Update();
-    form.Script += QStringLiteral("Sub Form_Find()\r\n ActiveForm.View.FindDlg\r\nEnd Sub\r\n");
     writeHelp(form, {QStringLiteral("Choose a product"),
                      QStringLiteral("The products still sold, by name, over the order card."),
                      QString(),
@@ -1377,16 +541,7 @@ void layOutSalesChart(Form &form)
                      QString(),
                      QStringLiteral("Document > Refresh (F11) draws it again from the database."),
                      QStringLiteral("Help > Contents (F1) shows this page and takes you back to the chart.")});
-    form.Script = QStringLiteral(
-        "Sub Form_Show()\r\n"
-        " Chart.Load \"SELECT substr('JanFebMarAprMayJunJulAugSepOctNovDec', \" & _\r\n"
-        "  \"3 * CAST(strftime('%m', o.OrderDate) AS INTEGER) - 2, 3) AS Month, \" & _\r\n"
-        "  \"ROUND(SUM(l.Quantity * l.UnitPrice), 2) AS Sales FROM Orders o \" & _\r\n"
-        "  \"JOIN OrderLines l ON l.OrderID = o.OrderID \" & _\r\n"
-        "  \"GROUP BY strftime('%m', o.OrderDate) ORDER BY strftime('%m', o.OrderDate)\", 0\r\n"
-        "End Sub\r\n"
-        "Sub Form_Refresh()\r\n Form_Show\r\nEnd Sub\r\n");
-    form.ScriptModified = true;
+    giveScript(form);
     form.Fields()->Update();
 }
 
@@ -1415,15 +570,7 @@ void layOutSalesReport(Form &form, int customerWidth)
     addField(form, QStringLiteral("fldGrandTotal?SUM"), QStringLiteral("$C$6"), QStringLiteral("Amount"));
     allow(form, {"AllowRefresh", "AllowPrint"});
     form.Settings()->Update();
-    form.Script = QStringLiteral(
-        "Sub Form_Show()\r\n"
-        " ActiveForm.View.Report.Create \"SELECT c.Country, c.CompanyName, ROUND(SUM(l.Quantity * l.UnitPrice), 2) AS Amount \" & _\r\n"
-        "  \"FROM Customers c JOIN Orders o ON o.CustomerID = c.CustomerID \" & _\r\n"
-        "  \"JOIN OrderLines l ON l.OrderID = o.OrderID GROUP BY c.Country, c.CompanyName \" & _\r\n"
-        "  \"ORDER BY c.Country, c.CompanyName\"\r\n"
-        "End Sub\r\n"
-        "Sub Form_Refresh()\r\n Form_Show\r\nEnd Sub\r\n");
-    form.ScriptModified = true;
+    giveScript(form);
     // Amounts are numbers: right-aligned with two decimals and thousands
     // grouped, the grand total as wide as it needs.
     grid->SetSelection(2, 3, 6, 3);
@@ -1450,8 +597,6 @@ void layOutCustomerPick(Form &form)
 {
     layOutPickList(form, QStringLiteral("CustomerPick"), QStringLiteral("Pick a customer"),
                    QStringLiteral("Double-click a customer, or mark several with right clicks and press Enter"),
-                   QStringLiteral("SELECT CustomerID, CompanyName, City, Country FROM Customers "
-                                  "ORDER BY CompanyName, CustomerID"),
                    {{"fldPickID", "No.", "CustomerID", 700},
                     {"fldPickCompany", "Company", "CompanyName", 3600},
                     {"fldPickCity", "City", "City", 1800},
@@ -1503,27 +648,12 @@ int main(int argc, char *argv[])
     }
 
     const QList<FormPlan> plans = {
-        {"Customers", "Customers", "customer", "CustomerID", "SELECT * FROM Customers ORDER BY CompanyName",
-         {{"CompanyName", "Company", Kind::Text, 60, true},
-          {"ContactName", "Contact", Kind::Text, 40},
-          {"City", "City", Kind::Text, 30},
-          {"Country", "Country", Kind::Text, 30},
-          {"Phone", "Phone", Kind::Text, 24}},
-         "SELECT COUNT(*) AS Uses FROM Orders WHERE CustomerID = ", "",
-         // An empty company name is refused: the cell keeps its former text.
-         " If Field = \"fldCustomersCompanyName\" And Trim(Value) = \"\" Then\n"
-         "  Sys.Status \"A customer needs a company name\"\n"
-         "  Form_FieldChange = True\n"
-         "  Exit Function\n"
-         " End If\n"},
-        {"Products", "Products", "product", "ProductID", "SELECT * FROM Products ORDER BY ProductName",
-         {{"ProductName", "Product", Kind::Text, 60, true},
-          {"UnitPrice", "Unit price", Kind::Number, 0, true},
-          {"UnitsInStock", "Units in stock", Kind::Whole, 0, true}},
-         // Orders, each once, whether the product is the order's own or on one of its lines.
-         "SELECT COUNT(DISTINCT OrderID) AS Uses FROM (SELECT OrderID, ProductID FROM Orders "
-         "UNION ALL SELECT OrderID, ProductID FROM OrderLines) WHERE ProductID = ",
-         " rs.Fields(\"Discontinued\").Value = 0\n"},
+        {"Customers", "Customers", "customer", "SELECT * FROM Customers ORDER BY CompanyName",
+         {{"CompanyName", "Company"}, {"ContactName", "Contact"}, {"City", "City"}, {"Country", "Country"},
+          {"Phone", "Phone"}}},
+        {"Products", "Products", "product", "SELECT * FROM Products ORDER BY ProductName",
+         {{"ProductName", "Product"}, {"UnitPrice", "Unit price", Kind::Number},
+          {"UnitsInStock", "Units in stock", Kind::Whole}}},
     };
     // Name columns are as wide as the longest name the database holds.
     const QString database = folder + QStringLiteral("/demo.db");
@@ -1565,54 +695,21 @@ int main(int argc, char *argv[])
     if (auto customerPick = forms->Item(automation::Variant(qint32(plans.size() + 6))))
         layOutCustomerPick(*customerPick);
 
-    // One form script and one module, so the code view and the debugger have something to walk.
-    if (auto customers = forms->Item(automation::Variant(QStringLiteral("Customers")))) {
-        // Its record stepping stays; the load calls into the module.
-        customers->Script = QStringLiteral(
-                                "'Customers form\r\n"
-                                "Function Form_Load()\r\n"
-                                "\tSys.Status Greeting(\"customers\")\r\n"
-                                "\tForm_Load = False\r\n"
-                                "End Function\r\n") +
-                            customers->Script;
-        // A link cell: a click on it in run mode opens the page.
+    // A link cell: a click on it in run mode opens the page.
+    if (auto customers = forms->Item(automation::Variant(QStringLiteral("Customers"))))
         customers->Grid()->setTextSRC(1, 9, 1, QStringLiteral("URL:https://www.example.org/"));
-        customers->ScriptModified = true;
-    }
+    // One module besides the forms' scripts, so the code view and the debugger have something to walk.
     auto modules = velmo.Modules();
     if (modules->Create()) {
         if (auto global = modules->Item(automation::Variant(modules->CurId))) {
             global->setName(QStringLiteral("Global"));
             global->setFile(QStringLiteral("Global.vmm"));
-            global->Script = QStringLiteral(
-                "'The application's own events and helpers shared by its forms\r\n"
-                "Function Greeting(What)\r\n"
-                "\tGreeting = \"Velmora Demo: \" & What\r\n"
-                "End Function\r\n"
-                "\r\n"
-                "Sub App_Load()\r\n"
-                "\tSys.Status Greeting(\"welcome\")\r\n"
-                "End Sub\r\n"
-                "\r\n"
-                "' A label without a form runs its command here; True keeps a\r\n"
-                "' label's form from being shown.\r\n"
-                "Function App_MenuClick(ID, Name, FormName)\r\n"
-                "\tIf ID = \"Export\" Then\r\n"
-                "\t\t'A chart is drawn, not held in cells: there is nothing to export.\r\n"
-                "\t\tIf ActiveForm.Name = \"SalesChart\" Then\r\n"
-                "\t\t\tMsgBox \"A chart has no cells to export. Export a list or the report \"\"Sales by country\"\" instead.\", vbInformation, \"Export\"\r\n"
-                "\t\t\tApp_MenuClick = True\r\n"
-                "\t\t\tExit Function\r\n"
-                "\t\tEnd If\r\n"
-                "\t\tfile = App.Path & ActiveForm.Name & \".xlsx\"\r\n"
-                "\t\tActiveForm.View.ExportToExcel file, True, False\r\n"
-                "\t\tMsgBox \"Exported to \" & file, vbInformation, \"Export\"\r\n"
-                "\t\tApp_MenuClick = True\r\n"
-                "\tEnd If\r\n"
-                "End Function\r\n");
+            global->Script = demoScript(QStringLiteral("Global"));
             global->ScriptModified = true;
         }
     }
+    if (unreadScripts > 0)
+        return 1;
 
     QString path = folder + QStringLiteral("/Demo.vmp");
     QFile::remove(path);

@@ -123,3 +123,41 @@ TEST(Demo, VersionIsWrittenAndTheFirstWindowPlacedOnce)
     ASSERT_EQ(runProcess(generator, {QStringLiteral("--place-window")}, env, &errors), 0) << errors.toStdString();
     EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value("Settings/MainWidth").toString(), QStringLiteral("9000"));
 }
+
+// The demo's scripts are the .vbs files of its sources, one per form and one
+// for the Global module, each the project's script with Windows' line ends;
+// a new record's key comes from the recordset, never from MAX of the column.
+TEST(Demo, ScriptsAreTheVbsFilesOfTheSources)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    QString errors;
+    const QDir demo(home.filePath("demo"));
+    ASSERT_EQ(runProcess(QStringLiteral(VELMO_BIN_DIR "/velmo-make-demo"), {demo.path()}, env, &errors), 0)
+        << errors.toStdString();
+
+    const QDir sources(QStringLiteral(VELMO_SOURCE_DIR "/examples/demo"));
+    QStringList made;
+    for (const QString &file : demo.entryList({QStringLiteral("*.vms"), QStringLiteral("*.vmm")}, QDir::Files))
+        made << QFileInfo(file).completeBaseName();
+    QStringList kept;
+    for (const QString &file : sources.entryList({QStringLiteral("*.vbs")}, QDir::Files))
+        kept << QFileInfo(file).completeBaseName();
+    made.sort();
+    kept.sort();
+    EXPECT_EQ(kept.join(u' ').toStdString(), made.join(u' ').toStdString());
+    EXPECT_TRUE(made.contains(QStringLiteral("Global")));
+    for (const QString &name : kept) {
+        QFile source(sources.filePath(name + QStringLiteral(".vbs")));
+        QFile script(demo.filePath(name + (name == QStringLiteral("Global") ? QStringLiteral(".vmm") : QStringLiteral(".vms"))));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly) && script.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray text = source.readAll();
+        QByteArray windows = text;
+        windows.replace("\r\n", "\n").replace("\n", "\r\n");
+        EXPECT_EQ(script.readAll(), windows) << name.toStdString();
+        EXPECT_FALSE(text.toUpper().contains("MAX(")) << name.toStdString();
+    }
+}
