@@ -9,6 +9,7 @@
 #include "ui/Twips.h"
 #include "view/clsModalForm.h"
 
+#include <QFrame>
 #include <QLayout>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -182,12 +183,29 @@ void PaneLayout::apply()
     }
 }
 
+// A modal form stands over its frozen caller: a line around it shows where
+// it ends. The line lies inside the sheet's place, in the room the fitted
+// width keeps beside the columns.
+void PaneLayout::frameModalSheet(QWidget *run, bool modal)
+{
+    auto *frame = qobject_cast<QFrame *>(run);
+    if (!frame)
+        return;
+    if (modal) {
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setLineWidth(1);
+    } else {
+        frame->setFrameStyle(QFrame::NoFrame);
+    }
+}
+
 void PaneLayout::placeRunSheet(double left, double width, double top, double height)
 {
     QWidget *run = m_window.widgetOf(m_window.ctrDocument);
     sheet::F1Book &book = *m_window.ctrDocument;
     const clsModalForm &modal = Globals::ModalForm();
     const qint32 mode = modal.Mode();
+    frameModalSheet(run, mode != 0);
     if (mode == 0) {
         setLeft(run, left);
         setWidth(run, width);

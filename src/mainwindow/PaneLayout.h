@@ -49,6 +49,7 @@ private:
     void setTop(QWidget *control, double v);
     void setWidth(QWidget *control, double v);
     void setHeight(QWidget *control, double v);
+    static void frameModalSheet(QWidget *run, bool modal);
     void placeRunSheet(double left, double width, double top, double height);
     // Moves the controls to their places.
     void apply();

@@ -33,7 +33,9 @@ automation::Ref<clsModalForm> &instance()
 
 using modCommonFunctions::skipOnError;
 
-constexpr sheet::ColorRef pickedRowColour = 200; // RGB(200, 0, 0)
+// A light red: the row's own text, dark as a form's text usually is, stays
+// readable on it (a deep red fill hid it).
+constexpr sheet::ColorRef pickedRowColour = 0xAAAAFF; // RGB(255, 170, 170)
 constexpr int16_t refreshNormal = 0;
 constexpr int16_t showWithoutShowProcedure = 1;
 

@@ -6,6 +6,21 @@
 
 namespace demodb {
 
+bool create(const QString &database, const QStringList &statements)
+{
+    bool made = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e-create"));
+        db.setDatabaseName(database);
+        made = db.open();
+        QSqlQuery query(db);
+        for (const QString &sql : statements)
+            made = made && query.exec(sql);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("e2e-create"));
+    return made;
+}
+
 void read(const QString &database, const std::function<void(QSqlDatabase &)> &reader)
 {
     {

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QListWidget>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -25,7 +27,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -229,6 +234,63 @@ TEST_F(DemoOrders, CustomersPickedOnAModalListAndMonthsTickedNarrowTheList)
     clickButton("btnAllOrders");
     EXPECT_EQ(listed(), all);
     EXPECT_EQ(shown(), QStringLiteral("All orders"));
+}
+
+// Relative luminance and contrast ratio of two colours, as the common
+// readability guidelines measure them.
+double luminance(QRgb colour)
+{
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The pick form stands framed over the Orders form, and a row marked with a
+// right click keeps its text readable on the mark: on screen, the text's
+// pixels stand out from the fill around them.
+TEST_F(DemoOrders, ThePickFormIsFramedAndItsMarkedRowsReadable)
+{
+    int frameWidth = 0;
+    double frameContrast = 0;
+    double textContrast = 0;
+    pickCustomers([&](sheet::SheetControl &sheet) {
+        QTest::mouseClick(sheet.viewport(), Qt::RightButton, {}, sheet.cellRect(5, 2).center());
+        ASSERT_EQ(Globals::ModalForm().ParamCount, 1);
+        frameWidth = sheet.frameWidth();
+        const QImage control = sheet.grab().toImage();
+        const QRgb background = QColor(QRgb(0xFFFFFF)).rgb();
+        frameContrast = contrast(control.pixel(0, control.height() / 2), background);
+
+        // The cell's most common colour is its fill; the one furthest from
+        // it in brightness is the text.
+        sheet.viewport()->repaint();
+        const QImage shown = sheet.viewport()->grab().toImage();
+        const QRect cell = sheet.cellRect(5, 2).adjusted(1, 1, -2, -2) & shown.rect();
+        QHash<QRgb, int> counts;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                ++counts[shown.pixel(x, y)];
+        QRgb fill = 0;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most)
+                std::tie(fill, most) = std::pair(it.key(), it.value());
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            textContrast = std::max(textContrast, contrast(it.key(), fill));
+        QTest::keyClick(sheet.viewport(), Qt::Key_Escape);
+    });
+    EXPECT_GE(frameWidth, 1) << "no frame around the pick form";
+    EXPECT_GE(frameContrast, 3.0) << "the frame does not stand out";
+    EXPECT_GE(textContrast, 4.5) << "a marked row's text is hard to read on its fill";
+    EXPECT_EQ(runControl().frameWidth(), 0) << "the Orders form itself is not framed";
 }
 
 } // namespace

@@ -4,17 +4,14 @@
 // reopened, run, renamed while its script is open, compiled under the
 // proposed name, and run from the package. Results are read from the files
 // on disk, the window titles and what the run prints.
+#include "DemoDatabase.h"
+#include "ProjectRows.h"
 #include "XSession.h"
-
-#include "core/ProjectWorkbook.h"
-#include "sheet/F1Book.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,39 +24,9 @@ constexpr int Height = 900;
 // A shop's table of books, made as a user's own database would be.
 bool makeBooks(const QString &file)
 {
-    bool made = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e-books"));
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery query(db);
-            made = query.exec(QStringLiteral("CREATE TABLE Books (ID INTEGER PRIMARY KEY, Title TEXT, Author TEXT, Price REAL)"))
-                && query.exec(QStringLiteral("INSERT INTO Books (Title, Author, Price) VALUES ('Dune', 'Herbert', 9.5), "
-                                             "('Emma', 'Austen', 7.25), ('Ulysses', 'Joyce', 12)"));
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("e2e-books"));
-    return made;
-}
-
-// The rows of one sheet of a project file, each as its cells' texts joined
-// by "|", read with the program's own workbook reader.
-QStringList projectRows(const QString &project, int sheetNo)
-{
-    QStringList rows;
-    try {
-        sheet::F1Book book;
-        book.Read(project, ProjectWorkbook::FileType);
-        book.setSheet(sheetNo);
-        for (int row = 1; row <= book.LastRow(); ++row) {
-            QStringList cells;
-            for (int col = 1; col <= book.LastCol(); ++col)
-                cells << book.TextSRC(sheetNo, row, col);
-            rows << cells.join(QLatin1Char('|'));
-        }
-    } catch (const std::exception &) {
-    }
-    return rows;
+    return demodb::create(file, {QStringLiteral("CREATE TABLE Books (ID INTEGER PRIMARY KEY, Title TEXT, Author TEXT, Price REAL)"),
+                                 QStringLiteral("INSERT INTO Books (Title, Author, Price) VALUES ('Dune', 'Herbert', 9.5), "
+                                                "('Emma', 'Austen', 7.25), ('Ulysses', 'Joyce', 12)")});
 }
 
 // The form record (ID|ObjType|File|AutoLoad|ObjID|ObjName|Lib) of the
@@ -105,54 +72,23 @@ protected:
     QString inShop(const QString &name) const { return QDir(shop).filePath(name); }
     QString listing() const { return QDir(shop).entryList(QDir::Files).join(QLatin1Char(' ')); }
 
-    // Waits for a window of exactly that title and focuses it; 0 when none came.
-    qulonglong dialog(const QString &title)
-    {
-        const qulonglong window = x.waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), 15000);
-        if (window)
-            x.settle(window);
-        return window;
-    }
-
-    // Waits until no window of that title is left.
-    bool closed(const QString &title)
-    {
-        return XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), 0) == 0; },
-                                   10000);
-    }
-
     // Types a name into a file dialog of that title and takes it.
     void answerFileDialog(const QString &title, const QString &name)
     {
-        const qulonglong window = dialog(title);
+        const qulonglong window = x.dialog(title);
         ASSERT_NE(window, 0u) << "no dialog " << title.toStdString();
         x.keys(window, {QStringLiteral("ctrl+a")});
         x.type(window, name);
         x.keys(window, {QStringLiteral("Return")});
-        ASSERT_TRUE(closed(title));
-    }
-
-    // Waits for the main window's title to match; the title seen last when it did not.
-    ::testing::AssertionResult titled(qulonglong window, const QString &pattern)
-    {
-        const QRegularExpression expected(pattern);
-        if (XSession::waitUntil([&] { return expected.match(x.title(window)).hasMatch(); }, 15000))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the title is \"" << x.title(window).toStdString() << "\", not "
-                                             << pattern.toStdString();
+        ASSERT_TRUE(x.closed(title));
     }
 
     // Starts velmo (on a file, or with none); its main window at the size
     // the points below are taken at.
     qulonglong start(const QStringList &args, const QString &titlePattern)
     {
-        EXPECT_TRUE(x.start(args));
-        const qulonglong window = x.waitForWindow(titlePattern);
+        const qulonglong window = x.startAt(args, titlePattern, {Width, Height});
         EXPECT_NE(window, 0u) << x.errorOutput().toStdString();
-        if (!window)
-            return 0;
-        x.settle(window);
-        EXPECT_TRUE(x.resize(window, Width, Height));
         return window;
     }
     qulonglong openProject()
@@ -178,7 +114,7 @@ protected:
     ::testing::AssertionResult compilesAsProposed(qulonglong window, const QString &package)
     {
         x.keys(window, {QStringLiteral("alt+p"), QStringLiteral("c")});
-        const qulonglong compile = dialog(QStringLiteral("Compile"));
+        const qulonglong compile = x.dialog(QStringLiteral("Compile"));
         if (!compile)
             return ::testing::AssertionFailure() << "Project > Compile... asked for no file";
         x.keys(compile, {QStringLiteral("Return")});
@@ -212,7 +148,7 @@ protected:
 
         // Project > Properties: the Name, then Database > Connect... to the file.
         x.keys(window, {QStringLiteral("alt+p"), QStringLiteral("p")});
-        const qulonglong properties = dialog(QStringLiteral("Project Properties"));
+        const qulonglong properties = x.dialog(QStringLiteral("Project Properties"));
         EXPECT_NE(properties, 0u);
         if (!properties)
             return 0;
@@ -221,22 +157,22 @@ protected:
         x.type(properties, QStringLiteral("BookShop"));
         EXPECT_TRUE(x.clickAndSee(properties, 124, 24)) << "the Database tab did not show";
         x.click(properties, 186, 224);  // Connect...
-        const qulonglong logon = dialog(QStringLiteral("ODBC Logon"));
+        const qulonglong logon = x.dialog(QStringLiteral("ODBC Logon"));
         EXPECT_NE(logon, 0u);
         if (!logon)
             return 0;
         EXPECT_TRUE(x.clickAndSee(logon, 150, 134)) << "the Database box was not reached";
         x.type(logon, books);
         x.keys(logon, {QStringLiteral("Return")});
-        EXPECT_TRUE(closed(QStringLiteral("ODBC Logon")));
+        EXPECT_TRUE(x.closed(QStringLiteral("ODBC Logon")));
         x.click(properties, 150, 436);   // OK
-        EXPECT_TRUE(closed(QStringLiteral("Project Properties")));
+        EXPECT_TRUE(x.closed(QStringLiteral("Project Properties")));
 
         // Project > New Form; the database browser (F11), the table and its
         // fields opened, Title and Author dragged onto B3 and C3.
         // The title shows the project's new name from the next form on.
         x.keys(window, {QStringLiteral("alt+p"), QStringLiteral("n")});
-        EXPECT_TRUE(titled(window, QStringLiteral("^Velmora - BookShop \\(\\) - Form2")));
+        EXPECT_TRUE(x.titled(window, QStringLiteral("^Velmora - BookShop \\(\\) - Form2")));
         // Each step waits until the window shows what it asked for.
         EXPECT_TRUE(x.keysAndSee(window, {QStringLiteral("F11")})) << "the database browser did not show";
         EXPECT_TRUE(x.clickAndSee(window, 10, 106)) << "the table did not open";
@@ -284,7 +220,7 @@ protected:
     ::testing::AssertionResult labelOpens(qulonglong window, const QString &caption)
     {
         x.click(window, 64, 67);
-        return titled(window, QStringLiteral("^My Project - ") + caption + QStringLiteral("$"));
+        return x.titled(window, QStringLiteral("^My Project - ") + caption + QStringLiteral("$"));
     }
 
     XSession x;
@@ -353,7 +289,7 @@ TEST_F(NewUserRoad, BuildOnOnesOwnDatabaseSaveReopenAndRun)
     const qulonglong again = openProject();
     ASSERT_NE(again, 0u);
     x.keys(again, {QStringLiteral("F5")});
-    ASSERT_TRUE(titled(again, QStringLiteral("^My Project - Form1$")));
+    ASSERT_TRUE(x.titled(again, QStringLiteral("^My Project - Form1$")));
     ASSERT_TRUE(labelOpens(again, QStringLiteral("Form2")));
     ASSERT_TRUE(x.clickAndSee(again, 520, 152)) << "the button showed nothing";
     const QString printed = x.printedText(again);
@@ -375,16 +311,16 @@ TEST_F(NewUserRoad, RenameWhileTheScriptIsOpenThenCompileAndRunThePackage)
     // explorer (F4), then F7; a line typed at the end.
     x.keys(window, {QStringLiteral("F4")});
     x.click(window, 110, 160);
-    ASSERT_TRUE(titled(window, QStringLiteral(" - Form2 \\(Shelf.vmf\\)$")));
+    ASSERT_TRUE(x.titled(window, QStringLiteral(" - Form2 \\(Shelf.vmf\\)$")));
     x.keys(window, {QStringLiteral("F7")});
-    ASSERT_TRUE(titled(window, QStringLiteral(" - Form2 \\(Shelf.vms\\)$")));
+    ASSERT_TRUE(x.titled(window, QStringLiteral(" - Form2 \\(Shelf.vms\\)$")));
     ASSERT_TRUE(x.clickAndSee(window, 600, 500)) << "the code was not reached";
     x.keys(window, {QStringLiteral("ctrl+End")});
     typeCode(window, {QStringLiteral("' Books on the shelf")});
 
     // The toolbar's Form Properties: Name and Caption "Books", OK; then Save.
     x.click(window, 565, 38);
-    const qulonglong properties = dialog(QStringLiteral("Form Properties"));
+    const qulonglong properties = x.dialog(QStringLiteral("Form Properties"));
     ASSERT_NE(properties, 0u) << "the toolbar's Form Properties button is not at hand in the code view";
     for (const int y : {57, 85}) {
         EXPECT_TRUE(x.clickAndSee(properties, 300, y)) << "the box at " << y << " was not reached";
@@ -392,7 +328,7 @@ TEST_F(NewUserRoad, RenameWhileTheScriptIsOpenThenCompileAndRunThePackage)
         x.type(properties, QStringLiteral("Books"));
     }
     x.click(properties, 307, 367);   // OK
-    ASSERT_TRUE(closed(QStringLiteral("Form Properties")));
+    ASSERT_TRUE(x.closed(QStringLiteral("Form Properties")));
     x.keys(window, {QStringLiteral("ctrl+s")});
     EXPECT_TRUE(XSession::waitUntil(
         [&] { return contentsOf(inShop(QStringLiteral("Shelf.vms"))).contains("' Books on the shelf\r\n"); }, 15000))
@@ -409,7 +345,7 @@ TEST_F(NewUserRoad, RenameWhileTheScriptIsOpenThenCompileAndRunThePackage)
     ASSERT_NE(reopened, 0u);
     EXPECT_TRUE(contentsOf(inShop(QStringLiteral("Shelf.vms"))).contains("' Books on the shelf\r\n"));
     x.keys(reopened, {QStringLiteral("F5")});
-    ASSERT_TRUE(titled(reopened, QStringLiteral("^My Project - Form1$")));
+    ASSERT_TRUE(x.titled(reopened, QStringLiteral("^My Project - Form1$")));
     EXPECT_TRUE(labelOpens(reopened, QStringLiteral("Books")));
     x.stop();
 

@@ -167,6 +167,17 @@ bool XSession::start(const QStringList &args)
     return m_velmo.waitForStarted(10000);
 }
 
+qulonglong XSession::startAt(const QStringList &args, const QString &titlePattern, QSize size)
+{
+    if (!start(args))
+        return 0;
+    const qulonglong window = waitForWindow(titlePattern);
+    if (!window)
+        return 0;
+    settle(window);
+    return resize(window, size.width(), size.height()) ? window : 0;
+}
+
 qulonglong XSession::openAndRunDemo(const QString &project)
 {
     if (!start({project}))
@@ -415,6 +426,29 @@ bool XSession::dragAndSee(qulonglong window, QPoint from, QPoint to) const
 bool XSession::keysAndSee(qulonglong window, const QStringList &keys) const
 {
     return step(window, [&] { this->keys(window, keys); });
+}
+
+::testing::AssertionResult XSession::titled(qulonglong window, const QString &pattern) const
+{
+    const QRegularExpression expected(pattern);
+    if (waitUntil([&] { return expected.match(title(window)).hasMatch(); }, StepTimeoutMs))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the title is \"" << title(window).toStdString() << "\", not "
+                                         << pattern.toStdString();
+}
+
+qulonglong XSession::dialog(const QString &title)
+{
+    const qulonglong window = waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), StepTimeoutMs);
+    if (window)
+        settle(window);
+    return window;
+}
+
+bool XSession::closed(const QString &title)
+{
+    return waitUntil([&] { return waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), 0) == 0; },
+                     StepTimeoutMs);
 }
 
 QString XSession::pdfText(const QString &pdf)

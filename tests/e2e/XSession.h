@@ -2,10 +2,12 @@
 
 #include <QProcess>
 #include <QPoint>
+#include <QSize>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -42,6 +44,10 @@ public:
 
     // Starts velmo; false when it did not start.
     bool start(const QStringList &args);
+    // Starts velmo and waits for its window of that title, settled and given
+    // that size, so that points on it are the same on every run; 0 when it
+    // did not come (errorOutput() may say why).
+    qulonglong startAt(const QStringList &args, const QString &titlePattern, QSize size);
     // Opens the demo project in the designer and runs it with F5; the main
     // window once it shows the start form, 0 when it did not come.
     qulonglong openAndRunDemo(const QString &project);
@@ -101,6 +107,14 @@ public:
     bool clickAndSee(qulonglong window, int x, int y, int times = 1) const;
     bool dragAndSee(qulonglong window, QPoint from, QPoint to) const;
     bool keysAndSee(qulonglong window, const QStringList &keys) const;
+    // Waits until the window's title matches the pattern; the failure names
+    // the title seen last.
+    ::testing::AssertionResult titled(qulonglong window, const QString &pattern) const;
+    // Waits for a window of exactly that title (a dialog, a message box) and
+    // focuses it; 0 when none came.
+    qulonglong dialog(const QString &title);
+    // Waits until no window of exactly that title is left.
+    bool closed(const QString &title);
 
 private:
     QString xdotool(const QStringList &args) const;

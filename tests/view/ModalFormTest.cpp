@@ -169,7 +169,7 @@ TEST_F(ModalFormTest, RowPicksToggleAndComeBackAsParameters)
         EXPECT_EQ(modal().ParamCount, 1);
         EXPECT_EQ(modal().Param(1).toLong(), 7);
         expectPattern(5, 0, 0);
-        expectPattern(7, 1, 200);
+        expectPattern(7, 1, 0xAAAAFF); // RGB(255, 170, 170)
         exec(QStringLiteral("ModalForm.Hide ModalForm.ParamCount"));
     });
     EXPECT_EQ(result.toLong(), 1);

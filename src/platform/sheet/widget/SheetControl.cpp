@@ -277,8 +277,11 @@ void SheetControl::syncFromBook()
     setViewportMargins(0, barHeight, 0, tabsHeight);
     m_editBarBox->setVisible(bar);
     m_editBarRef->setVisible(m_book->ShowEditBarCellRef());
-    if (bar)
-        m_editBarBox->setGeometry(0, 0, width(), barHeight);
+    if (bar) {
+        // Inside the frame, when the control has one.
+        const QRect inside = contentsRect();
+        m_editBarBox->setGeometry(inside.left(), inside.top(), inside.width(), barHeight);
+    }
     m_tabs->setVisible(tabs);
     if (tabs) {
         const QRect v = viewport()->geometry();
