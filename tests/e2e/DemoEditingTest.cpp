@@ -66,7 +66,7 @@ protected:
     bool openForm(qulonglong window, int y, const QString &caption)
     {
         x.click(window, 97, y);
-        return XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - ") + caption; }, 15000);
+        return XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - ") + caption; }, XSession::StepTimeoutMs);
     }
 
     // Runs the demo, opens the form of that menu tree label and turns Modify
@@ -84,14 +84,14 @@ protected:
     // with the keys; the text, or "" when none came.
     QString answer(const QString &title, const QStringList &keys)
     {
-        const qulonglong box = x.waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), 10000);
+        const qulonglong box = x.waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), XSession::StepTimeoutMs);
         if (!box)
             return {};
         x.settle(box);
         x.keys(box, {QStringLiteral("ctrl+c")});
         const QString text = x.clipboard();
         x.keys(box, keys);
-        XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), 0) != box; }, 5000);
+        XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), 0) != box; }, XSession::StepTimeoutMs);
         return text;
     }
 
@@ -160,7 +160,7 @@ TEST_F(DemoEditing, NewAndDeleteChangeTheDatabaseAsShown)
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
     EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("Return")}).contains(QStringLiteral("Add this customer")));
     ASSERT_TRUE(XSession::waitUntil(
-        [&] { return value(QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt() == customers + 1; }, 10000));
+        [&] { return value(QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt() == customers + 1; }, XSession::StepTimeoutMs));
     EXPECT_EQ(value(QStringLiteral("SELECT ContactName FROM Customers WHERE CompanyName = 'Quince Traders'")).toString(),
               QStringLiteral("Ann Quince"));
 
@@ -168,7 +168,7 @@ TEST_F(DemoEditing, NewAndDeleteChangeTheDatabaseAsShown)
     x.keys(window, {QStringLiteral("F6")});
     EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("y")}).contains(QStringLiteral("Delete \"Quince Traders\"")));
     EXPECT_TRUE(XSession::waitUntil(
-        [&] { return value(QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt() == customers; }, 10000));
+        [&] { return value(QStringLiteral("SELECT COUNT(*) FROM Customers")).toInt() == customers; }, XSession::StepTimeoutMs));
     // A customer with orders stays.
     x.keys(window, {QStringLiteral("F6")});
     EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("Return")}).contains(QStringLiteral("cannot be deleted")));
@@ -183,13 +183,13 @@ TEST_F(DemoEditing, FindShowsTheCustomerWhoseNameBeginsWithTheText)
     ASSERT_NE(window, 0u);
     auto find = [&](const QString &text) {
         x.keys(window, {QStringLiteral("F7")});
-        const qulonglong box = x.waitForWindow(QStringLiteral("^Find$"), 10000);
+        const qulonglong box = x.waitForWindow(QStringLiteral("^Find$"), XSession::StepTimeoutMs);
         if (!box)
             return false;
         x.settle(box);
         x.type(box, text);
         x.keys(box, {QStringLiteral("Return")});
-        return XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^Find$"), 0) != box; }, 5000);
+        return XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^Find$"), 0) != box; }, XSession::StepTimeoutMs);
     };
     x.keys(window, {QStringLiteral("ctrl+F2")});
     ASSERT_TRUE(find(QStringLiteral("elm")));
@@ -215,10 +215,10 @@ TEST_F(DemoEditing, InsertRowAndDeleteRowChangeTheOrdersLines)
     ASSERT_TRUE(openForm(window, 139, QStringLiteral("Order")));
 
     x.keys(window, {QStringLiteral("ctrl+F2"), QStringLiteral("F9")});
-    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Choose a product"); }, 10000))
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Choose a product"); }, XSession::StepTimeoutMs))
         << x.title(window).toStdString();
     x.click(window, 340, 228, 2);   // Chang, the fifth product by name
-    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Order"); }, 10000));
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Order"); }, XSession::StepTimeoutMs));
     x.keys(window, {QStringLiteral("F12")});
     EXPECT_TRUE(answer(QStringLiteral("Order"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the 3 lines")));
     EXPECT_TRUE(answer(QStringLiteral("Order"), {QStringLiteral("Return")}).contains(QStringLiteral("were saved")));
@@ -275,7 +275,7 @@ TEST_F(DemoEditing, TheReportsAmountsAreNumbersThatSumToTheDatabasesTotal)
     const qulonglong window = openAndRun();
     ASSERT_NE(window, 0u);
     x.click(window, 115, 175);
-    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Sales by country"); }, 15000));
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Sales by country"); }, XSession::StepTimeoutMs));
     x.click(window, 115, 193);
     EXPECT_TRUE(answer(QStringLiteral("Export"), {QStringLiteral("Return")}).contains(QStringLiteral("SalesReport.xlsx")));
     const QMap<QString, QString> cells = xlsxCells(x.path(QStringLiteral("demo/SalesReport.xlsx")));
@@ -319,7 +319,7 @@ TEST_F(DemoEditing, AClickOnALockedDateTypesIntoThatOrdersQuantity)
     x.type(window, QStringLiteral("2026"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
     ASSERT_TRUE(XSession::waitUntil(
-        [&] { return value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 10")).toInt() == 2026; }, 10000))
+        [&] { return value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 10")).toInt() == 2026; }, XSession::StepTimeoutMs))
         << "order 1: " << value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 1")).toInt()
         << ", order 2: " << value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 2")).toInt();
     QString order10 = before.value(QStringLiteral("Orders")).value(10);
@@ -343,13 +343,13 @@ TEST_F(DemoEditing, OrdersRefuseTheQuantitiesTheOrderCardRefuses)
         EXPECT_TRUE(refusal.contains(QStringLiteral("positive whole number"))) << typed << ": " << refusal.toStdString();
     }
     x.keys(window, {QStringLiteral("F12")});
-    EXPECT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Orders"); }, 10000));
+    EXPECT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Orders"); }, XSession::StepTimeoutMs));
     // Update read the list again: the quantity typed next is saved, nothing else.
     x.click(window, 400, 110);
     x.type(window, QStringLiteral("7"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
     ASSERT_TRUE(XSession::waitUntil(
-        [&] { return value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 1")).toInt() == 7; }, 10000));
+        [&] { return value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 1")).toInt() == 7; }, XSession::StepTimeoutMs));
     EXPECT_EQ(onlyOrderChanged(before, 1, QStringLiteral("qlonglong:1|qlonglong:1|QString:2026-01-12|qlonglong:1|qlonglong:7")),
               "");
 }
@@ -373,7 +373,7 @@ TEST_F(DemoEditing, RefreshAsksBeforeDroppingWhatWasTyped)
         const QString question = answer(QStringLiteral("Customers"), {QString::fromLatin1(c.key)});
         EXPECT_TRUE(question.contains(QStringLiteral("Save the changes first?"))) << question.toStdString();
         const QString expected = c.saved ? QString::fromLatin1(c.saved) : was;
-        EXPECT_TRUE(XSession::waitUntil([&] { return value(contact).toString() == expected; }, 10000))
+        EXPECT_TRUE(XSession::waitUntil([&] { return value(contact).toString() == expected; }, XSession::StepTimeoutMs))
             << c.typed << ": " << value(contact).toString().toStdString();
     }
 }
@@ -390,12 +390,12 @@ TEST_F(DemoEditing, TheProductsCardTakesTypingAfterASave)
     x.type(window, QStringLiteral("40"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
     EXPECT_TRUE(answer(QStringLiteral("Products"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the changes")));
-    ASSERT_TRUE(XSession::waitUntil([&] { return value(price).toDouble() == 40; }, 10000));
+    ASSERT_TRUE(XSession::waitUntil([&] { return value(price).toDouble() == 40; }, XSession::StepTimeoutMs));
     x.keys(window, {QStringLiteral("Up")});
     x.type(window, QStringLiteral("41"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
     EXPECT_TRUE(answer(QStringLiteral("Products"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the changes")));
-    EXPECT_TRUE(XSession::waitUntil([&] { return value(price).toDouble() == 41; }, 10000)) << value(price).toDouble();
+    EXPECT_TRUE(XSession::waitUntil([&] { return value(price).toDouble() == 41; }, XSession::StepTimeoutMs)) << value(price).toDouble();
 
     // New: the name, Enter, the price, Enter, the stock, Enter, Update.
     x.keys(window, {QStringLiteral("F5")});
@@ -407,7 +407,7 @@ TEST_F(DemoEditing, TheProductsCardTakesTypingAfterASave)
     const QString question = answer(QStringLiteral("Products"), {QStringLiteral("Return")});
     EXPECT_TRUE(question.contains(QStringLiteral("Add this product"))) << question.toStdString();
     EXPECT_TRUE(XSession::waitUntil(
-        [&] { return value(QStringLiteral("SELECT COUNT(*) FROM Products")).toInt() == products + 1; }, 10000));
+        [&] { return value(QStringLiteral("SELECT COUNT(*) FROM Products")).toInt() == products + 1; }, XSession::StepTimeoutMs));
     EXPECT_EQ(value(QStringLiteral("SELECT UnitPrice FROM Products WHERE ProductName = 'Quince Jelly'")).toDouble(), 7.5);
 }
 
@@ -423,12 +423,12 @@ TEST_F(DemoEditing, FindOnTheOrderCardChecksTheNumberFirst)
     } cases[] = {{"99999999999", "There is no order 99999999999."}, {"12x", "An order number is a whole number."}};
     for (const auto &c : cases) {
         x.keys(window, {QStringLiteral("F7")});
-        const qulonglong box = x.waitForWindow(QStringLiteral("^Find$"), 10000);
+        const qulonglong box = x.waitForWindow(QStringLiteral("^Find$"), XSession::StepTimeoutMs);
         ASSERT_NE(box, 0u);
         x.settle(box);
         x.type(box, QString::fromLatin1(c.typed));
         x.keys(box, {QStringLiteral("Return")});
-        XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^Find$"), 0) != box; }, 5000);
+        XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^Find$"), 0) != box; }, XSession::StepTimeoutMs);
         const QString told = answer(QStringLiteral("Find"), {QStringLiteral("Return")});
         EXPECT_TRUE(told.contains(QString::fromLatin1(c.told))) << c.typed << ": " << told.toStdString();
     }

@@ -69,12 +69,12 @@ TEST_F(DemoRoads, RunNavigateEditAndUpdateChangesTheRowInTheDatabase)
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
 
     // The form's script asks before it writes; Yes is the default button.
-    const qulonglong question = x.waitForWindow(QStringLiteral("^Customers$"), 10000);
+    const qulonglong question = x.waitForWindow(QStringLiteral("^Customers$"), XSession::StepTimeoutMs);
     ASSERT_NE(question, 0u) << "no confirmation was asked";
     x.settle(question);
     x.keys(question, {QStringLiteral("Return")});
 
-    EXPECT_TRUE(XSession::waitUntil([&] { return companyOf(database, 2) == QStringLiteral("Bluebell Trading Co"); }, 10000))
+    EXPECT_TRUE(XSession::waitUntil([&] { return companyOf(database, 2) == QStringLiteral("Bluebell Trading Co"); }, XSession::StepTimeoutMs))
         << companyOf(database, 2).toStdString();
     EXPECT_EQ(companyOf(database, 1), QStringLiteral("Alder & Sons")) << "only the current record changes";
 }
@@ -99,7 +99,7 @@ TEST_F(DemoRoads, PickListFillsAnOrderLine)
     ASSERT_TRUE(x.resize(window, 1200, 850));
     // Sales > Order card in the menu tree: order 1 shows.
     x.click(window, 97, 139);
-    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Order"); }, 15000))
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Order"); }, XSession::StepTimeoutMs))
         << x.title(window).toStdString();
 
     // Document > Modify, the quantity of the third line, then F4 opens the
@@ -107,23 +107,23 @@ TEST_F(DemoRoads, PickListFillsAnOrderLine)
     ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
     x.click(window, 440, 217);
     x.keys(window, {QStringLiteral("F4")});
-    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Choose a product"); }, 10000))
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Choose a product"); }, XSession::StepTimeoutMs))
         << x.title(window).toStdString();
     // The list is sorted by name: Chang is its fifth product.
     x.click(window, 340, 228, 2);
-    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Order"); }, 10000))
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Order"); }, XSession::StepTimeoutMs))
         << "the pick list did not close: " << x.title(window).toStdString();
     EXPECT_EQ(contentsOf(database), before) << "nothing is written before Update";
 
     // Update asks first; Yes is the default button.
     x.keys(window, {QStringLiteral("F12")});
-    const qulonglong question = x.waitForWindow(QStringLiteral("^Order$"), 10000);
+    const qulonglong question = x.waitForWindow(QStringLiteral("^Order$"), XSession::StepTimeoutMs);
     ASSERT_NE(question, 0u) << "Update asked nothing";
     x.settle(question);
     x.keys(question, {QStringLiteral("Return")});
 
     const QString added = QStringLiteral("SELECT COUNT(*) FROM OrderLines WHERE OrderID = 1");
-    ASSERT_TRUE(XSession::waitUntil([&] { return valueOf(database, added).toInt() == 3; }, 10000)) << "no line was written";
+    ASSERT_TRUE(XSession::waitUntil([&] { return valueOf(database, added).toInt() == 3; }, XSession::StepTimeoutMs)) << "no line was written";
     // The confirmation follows the write; its text, copied, says so.
     qulonglong saved = 0;
     XSession::waitUntil(
@@ -137,7 +137,7 @@ TEST_F(DemoRoads, PickListFillsAnOrderLine)
     x.keys(saved, {QStringLiteral("ctrl+c")});
     EXPECT_TRUE(x.clipboard().contains(QStringLiteral("The lines of order 1 were saved."))) << x.clipboard().toStdString();
     x.keys(saved, {QStringLiteral("Return")});
-    EXPECT_TRUE(XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^Order$"), 0) == 0; }, 10000));
+    EXPECT_TRUE(XSession::waitUntil([&] { return x.waitForWindow(QStringLiteral("^Order$"), 0) == 0; }, XSession::StepTimeoutMs));
     EXPECT_EQ(x.title(window), QStringLiteral("Velmora Demo - Order"));
 
     // One new row, the chosen product at its price; every other row as before.
@@ -176,7 +176,7 @@ TEST_F(DemoRoads, ScriptErrorShowsTheReportAndOpensTheModule)
     x.settle(window);
     x.keys(window, {QStringLiteral("F5")});
 
-    const qulonglong report = x.waitForWindow(QStringLiteral("^Velmora$"), 15000);
+    const qulonglong report = x.waitForWindow(QStringLiteral("^Velmora$"), XSession::StepTimeoutMs);
     ASSERT_NE(report, 0u) << "no error report";
     x.settle(report);
     // The report's text, copied as a user would to mail it, names the line.
@@ -193,7 +193,7 @@ TEST_F(DemoRoads, ScriptErrorShowsTheReportAndOpensTheModule)
         x.settle(again);
         x.keys(again, {QStringLiteral("Return")});
     }
-    EXPECT_TRUE(XSession::waitUntil([&] { return x.title(window).endsWith(QStringLiteral("- Module (Global.vmm)")); }, 10000))
+    EXPECT_TRUE(XSession::waitUntil([&] { return x.title(window).endsWith(QStringLiteral("- Module (Global.vmm)")); }, XSession::StepTimeoutMs))
         << x.title(window).toStdString();
 }
 
@@ -205,7 +205,7 @@ TEST_F(DemoRoads, ReportPrintsToPdfWithItsTotals)
     ASSERT_NE(window, 0u);
     // Reports > Sales by country in the menu tree.
     x.click(window, 115, 175);
-    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Sales by country"); }, 15000))
+    ASSERT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Sales by country"); }, XSession::StepTimeoutMs))
         << x.title(window).toStdString();
     // File > Print (F3); without a printer the pages go to the user's documents.
     const QString text = x.printedText(window);
@@ -245,13 +245,13 @@ TEST_F(DemoRoads, CompiledPackageRunsForANewUser)
     ASSERT_NE(window, 0u) << x.errorOutput().toStdString();
     x.settle(window);
     x.keys(window, {QStringLiteral("alt+p"), QStringLiteral("c")});
-    const qulonglong dialog = x.waitForWindow(QStringLiteral("^Compile$"), 10000);
+    const qulonglong dialog = x.waitForWindow(QStringLiteral("^Compile$"), XSession::StepTimeoutMs);
     ASSERT_NE(dialog, 0u) << "Project > Compile... asked for no file";
     x.settle(dialog);
     const QString package = x.path(QStringLiteral("demo/Demo.vmx"));
     x.type(dialog, package);
     x.keys(dialog, {QStringLiteral("Return")});
-    ASSERT_TRUE(XSession::waitUntil([&] { return QFileInfo(package).size() > 0; }, 20000)) << "no package was built";
+    ASSERT_TRUE(XSession::waitUntil([&] { return QFileInfo(package).size() > 0; }, XSession::StepTimeoutMs)) << "no package was built";
 
     ASSERT_TRUE(x.switchToNewUser(QStringLiteral("newcomer")));
     ASSERT_TRUE(x.start({package}));
@@ -277,16 +277,17 @@ TEST_F(DemoRoads, DroppedColumnBecomesAFieldThatIsSaved)
     const qulonglong window = x.waitForWindow(title);
     ASSERT_NE(window, 0u) << x.errorOutput().toStdString();
     x.settle(window);
-    // View > Database Browser, then Customers > Fields opened.
-    x.keys(window, {QStringLiteral("F11")});
-    x.click(window, 70, 106);
-    x.keys(window, {QStringLiteral("Right")});
-    x.click(window, 80, 124, 2);
-    x.keys(window, {QStringLiteral("Right")});
+    // View > Database Browser, then Customers > Fields opened by their
+    // branch marks (a click on the chosen name would start renaming it);
+    // each step waits until the pane shows what it did, so the next one
+    // meets it.
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("F11")})) << "the database browser did not show";
+    ASSERT_TRUE(x.clickAndSee(window, 10, 106)) << "Customers did not open";
+    ASSERT_TRUE(x.clickAndSee(window, 30, 124)) << "its Fields did not open";
     // The CustomerID column onto the empty cell B12.
-    x.drag(window, {100, 142}, {510, 308});
+    ASSERT_TRUE(x.dragAndSee(window, {100, 142}, {510, 308})) << "the drop showed nothing";
     x.keys(window, {QStringLiteral("ctrl+s")});
-    EXPECT_TRUE(XSession::waitUntil([&] { return saved().contains("fldCustomersCustomerid"); }, 10000))
+    EXPECT_TRUE(XSession::waitUntil([&] { return saved().contains("fldCustomersCustomerid"); }, XSession::StepTimeoutMs))
         << "the dropped field was not saved";
     EXPECT_TRUE(saved().contains("CustomerID")) << "the field is bound to the column by its exact name";
 

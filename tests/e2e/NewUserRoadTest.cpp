@@ -118,7 +118,7 @@ protected:
         if (!compile)
             return ::testing::AssertionFailure() << "Project > Compile... asked for no file";
         x.keys(compile, {QStringLiteral("Return")});
-        const bool written = XSession::waitUntil([&] { return QFileInfo(inShop(package)).size() > 0; }, 20000);
+        const bool written = XSession::waitUntil([&] { return QFileInfo(inShop(package)).size() > 0; }, XSession::StepTimeoutMs);
         x.stop();
         if (written)
             return ::testing::AssertionSuccess();
@@ -210,7 +210,7 @@ protected:
         answerFileDialog(QStringLiteral("Save Project As"), inShop(QStringLiteral("BookShop")));
         answerFileDialog(QStringLiteral("Save Form Form1 As"), QStringLiteral("Welcome"));
         answerFileDialog(QStringLiteral("Save Form Form2 As"), QStringLiteral("Shelf"));
-        EXPECT_TRUE(XSession::waitUntil([&] { return QFileInfo::exists(inShop(QStringLiteral("BookShop.vmp"))); }, 15000))
+        EXPECT_TRUE(XSession::waitUntil([&] { return QFileInfo::exists(inShop(QStringLiteral("BookShop.vmp"))); }, XSession::StepTimeoutMs))
             << listing().toStdString();
         return window;
     }
@@ -240,7 +240,7 @@ TEST_F(NewUserRoad, SaveAsIntoANewFolderReopenUntouchedAndCompile)
     x.press({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
     answerFileDialog(QStringLiteral("Save Project As"), inShop(QStringLiteral("BookShop")));
     answerFileDialog(QStringLiteral("Save Form Form1 As"), QStringLiteral("Card"));
-    ASSERT_TRUE(XSession::waitUntil([&] { return QFileInfo::exists(inShop(QStringLiteral("BookShop.vmp"))); }, 15000))
+    ASSERT_TRUE(XSession::waitUntil([&] { return QFileInfo::exists(inShop(QStringLiteral("BookShop.vmp"))); }, XSession::StepTimeoutMs))
         << listing().toStdString();
     EXPECT_TRUE(QFileInfo::exists(inShop(QStringLiteral("Card.vmf")))) << "the form lands beside the project";
     EXPECT_TRUE(QFileInfo::exists(inShop(QStringLiteral("Card.vms"))));
@@ -331,7 +331,7 @@ TEST_F(NewUserRoad, RenameWhileTheScriptIsOpenThenCompileAndRunThePackage)
     ASSERT_TRUE(x.closed(QStringLiteral("Form Properties")));
     x.keys(window, {QStringLiteral("ctrl+s")});
     EXPECT_TRUE(XSession::waitUntil(
-        [&] { return contentsOf(inShop(QStringLiteral("Shelf.vms"))).contains("' Books on the shelf\r\n"); }, 15000))
+        [&] { return contentsOf(inShop(QStringLiteral("Shelf.vms"))).contains("' Books on the shelf\r\n"); }, XSession::StepTimeoutMs))
         << contentsOf(inShop(QStringLiteral("Shelf.vms"))).toStdString();
     ASSERT_TRUE(quitsWithoutAsking(window)) << "the saved project asked before quitting";
     // On disk the form's record bears its new name, and the label still opens it.

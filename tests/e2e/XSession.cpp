@@ -66,7 +66,7 @@ XSession::XSession()
     m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
                                                      QStringLiteral("touch ") + ready});
     if (!m_windowManager.waitForStarted(10000)
-        || !waitUntil([&] { return QFile::exists(ready) || m_windowManager.state() != QProcess::Running; }, 20000)
+        || !waitUntil([&] { return QFile::exists(ready) || m_windowManager.state() != QProcess::Running; }, StepTimeoutMs)
         || !QFile::exists(ready)) {
         m_why = QStringLiteral("the window manager did not start: ")
             + QString::fromLocal8Bit(m_windowManager.readAllStandardError());
