@@ -17,6 +17,13 @@ function(velmo_precompile target kind)
   # includes it reads the same in every checkout and the compiler cache
   # serves one checkout's precompiled header and objects to another.
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
+  if(kind STREQUAL "tests")
+    # Qt's test library names each program's own folders in two macros that
+    # only QTEST_MAIN's data look-up reads (the programs run GoogleTest's
+    # main): left defined, they would differ between the programs and make
+    # each refuse the precompiled header they share.
+    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  endif()
   if(ARG_REUSE_FROM)
     target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
   else()
