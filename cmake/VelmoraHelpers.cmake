@@ -1,5 +1,36 @@
 # Shared build conventions.
 
+# velmo_precompile(<target> core|widgets|tests [REUSE_FROM <target>])
+# Parses the headers most of the target's units include once, for the whole
+# target (cmake/precompiled/<kind>.h): the Qt and test-framework headers are
+# half the compile time of a unit that uses widgets. Each precompiled header
+# takes 130-230 MB, so only the targets of many units have their own; the
+# test programs share one (REUSE_FROM). VELMO_PRECOMPILED_HEADERS=OFF turns
+# it off.
+option(VELMO_PRECOMPILED_HEADERS "Precompile the common Qt headers of the larger targets" ON)
+function(velmo_precompile target kind)
+  cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
+  if(NOT VELMO_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  # Named relative to an include folder, so the generated header that
+  # includes it reads the same in every checkout and the compiler cache
+  # serves one checkout's precompiled header and objects to another.
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
+  if(kind STREQUAL "tests")
+    # Qt's test library names each program's own folders in two macros that
+    # only QTEST_MAIN's data look-up reads (the programs run GoogleTest's
+    # main): left defined, they would differ between the programs and make
+    # each refuse the precompiled header they share.
+    target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  endif()
+  if(ARG_REUSE_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
+  else()
+    target_precompile_headers(${target} PRIVATE "\"precompiled/${kind}.h\"")
+  endif()
+endfunction()
+
 # Adds every direct subfolder of DIR that has its own CMakeLists.txt, in name order.
 function(velmo_add_subdirectories dir)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_SOURCE_DIR}/${dir}/*)
@@ -38,6 +69,16 @@ function(velmo_platform_library folder)
   endif()
   target_include_directories(platform_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/src/platform)
   target_link_libraries(platform_${folder} PUBLIC ${ARG_DEPS})
+  set(units ${sources})
+  list(FILTER units INCLUDE REGEX "\\.cpp$")
+  list(LENGTH units unit_count)
+  if(unit_count GREATER_EQUAL 30)
+    if("Qt6::Widgets" IN_LIST ARG_DEPS)
+      velmo_precompile(platform_${folder} widgets)
+    elseif("Qt6::Core" IN_LIST ARG_DEPS)
+      velmo_precompile(platform_${folder} core)
+    endif()
+  endif()
 endfunction()
 
 # velmo_test(<name> LIBS <targets>... [EXCLUDE <subfolders>...])
@@ -60,6 +101,7 @@ function(velmo_test name)
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     BUILD_RPATH ${CMAKE_BINARY_DIR}/bin)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} velmo_test_support)
+  velmo_precompile(test_${name} tests REUSE_FROM velmo_test_pch)
   target_compile_definitions(test_${name} PRIVATE
     VELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMO_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     VELMO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")

@@ -13,6 +13,10 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 # (-ffile-prefix-map), so the option's text differs between checkouts while
 # its output does not.
 export CCACHE_IGNOREOPTIONS="${CCACHE_IGNOREOPTIONS:--ffile-prefix-map=*}"
+# Each target precompiles the headers its units share (cmake/precompiled);
+# the compiler cache serves units built with one only when told that the
+# header's macros and time stamps need no check of their own.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 BUILD_TYPE=${VELMO_BUILD_TYPE:-RelWithDebInfo}
 cached=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null || true)
 if [[ ! -f "$BUILD_DIR/build.ninja" || "$cached" != "$BUILD_TYPE" ]]; then

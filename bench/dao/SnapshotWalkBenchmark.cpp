@@ -1,6 +1,8 @@
 // Opening a 100 000-row, 10-column snapshot and walking it with MoveNext, reading
-// every field's Value, against a forward-only QSqlQuery loop that copies every
-// value into a QVariant; and the memory the open snapshot holds against a
+// every field's Value, against a forward-only QSqlQuery loop that keeps every
+// value in a std::vector<QVariant>, as the snapshot keeps its rows: both sides
+// fill the same amount of new memory, whose pages cost far more on some
+// virtual machines than the reading itself; and the memory the open snapshot holds against a
 // std::vector<QVariant> of the same values. Both measured side by side, for the
 // file database (QSQLITE) and for an ODBC source (the SQLite ODBC driver).
 // Memory is the heap's bytes in use (malloc's own count): the resident size
@@ -93,6 +95,8 @@ double baselineLoop(const QString &driver, const QString &name, std::vector<QVar
         q.setForwardOnly(true);
         q.exec(Query);
         const int columns = 10;
+        if (keep)
+            keep->reserve(size_t(Rows) * columns);
         qint64 checksum = 0;
         while (q.next()) {
             for (int c = 0; c < columns; ++c) {
@@ -137,8 +141,13 @@ Result measure(const QString &driver, const QString &qtName, const QString &daoN
     Result r;
     auto db = dao::DBEngine::instance().workspaces(0)->openDatabase(daoName, 0, false, daoConnect);
     for (int round = 0; round < 3; ++round) {
-        r.baselineMs = std::min(r.baselineMs, baselineLoop(driver, qtName, nullptr));
-        r.daoMs = std::min(r.daoMs, daoWalk(db, nullptr));
+        {
+            std::vector<QVariant> values;
+            r.baselineMs = std::min(r.baselineMs, baselineLoop(driver, qtName, &values));
+        }
+        std::shared_ptr<dao::Recordset> open;
+        r.daoMs = std::min(r.daoMs, daoWalk(db, &open));
+        open->close();
     }
     // Memory: what the values take while held.
     {

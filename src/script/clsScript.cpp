@@ -62,12 +62,16 @@ void appendConstants(QString &text, const automation::TypeLibrary &library)
     }
 }
 
-// Line breaks as the code editor counts them: CR LF, CR or LF.
-qint32 editorLineBreaks(const QString &text)
+// Line breaks as the code editor counts them: CR LF, CR or LF; from `from`
+// on, when the text before it was counted already (a CR LF pair split at
+// `from` was counted at its CR).
+qint32 editorLineBreaks(const QString &text, qsizetype from = 0)
 {
     qint32 breaks = 0;
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    if (from > 0 && from < size && text.at(from - 1) == u'\r' && text.at(from) == u'\n')
+        ++from;
+    for (qsizetype i = from; i < size; ++i) {
         const QChar c = text.at(i);
         if (c == u'\r') {
             ++breaks;
@@ -181,10 +185,17 @@ bool clsScript::LoadCode()
             modules->Item(automation::Variant(int32_t(i)))->StartCode = StartNotComputed;
         qint32 start = 1;
         std::vector<int> breakpoints;
+        // The text's line breaks so far, counted once for each piece added:
+        // counting the whole text again for every module made loading grow
+        // with the square of the modules.
+        qint32 lineBreaks = 0;
+        qsizetype counted = 0;
         for (int i = 1; i <= modules->Count(); ++i) {
             auto module = modules->Item(automation::Variant(int32_t(i)));
             // Breakpoints are editor lines of the module's own script.
-            module->StartLine = editorLineBreaks(text);
+            lineBreaks += editorLineBreaks(text, counted);
+            counted = text.size();
+            module->StartLine = lineBreaks;
             for (int line : breakpointsOf(module->Name(), 2))
                 breakpoints.push_back(module->StartLine + line);
             text += (modMain::DesignMode ? Globals::CodePane().GetDebugCode(module->Name(), 2) : module->Script) +

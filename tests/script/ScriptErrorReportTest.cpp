@@ -173,3 +173,19 @@ TEST_F(ScriptHostFixture, UnusableRegistryStoreIsNamedInTheLogWithItsReason)
     winreg::resetDefaultStore();
     ScriptObjects::releaseReg();
 }
+
+// Each module's first line in the joined script text, counted as the code
+// editor counts line breaks (so breakpoints land on their lines), also where
+// a module begins with a bare LF right after the leading CRs or ends with a
+// bare CR before the joining CR LF.
+TEST_F(ScriptHostFixture, ModulesStartAtTheirEditorLinesInTheJoinedText)
+{
+    auto first = addModule(QStringLiteral("M1"), QStringLiteral("\nDim a"));
+    auto second = addModule(QStringLiteral("M2"), QStringLiteral("Dim b\r"));
+    auto third = addModule(QStringLiteral("M3"), QStringLiteral("Dim c"));
+    ASSERT_TRUE(host().LoadObj());
+    ASSERT_TRUE(host().LoadCode());
+    EXPECT_EQ(first->StartLine, clsScript::GlobalLeadingLines);
+    EXPECT_EQ(second->StartLine, clsScript::GlobalLeadingLines + 1); // the LF pairs with the last leading CR
+    EXPECT_EQ(third->StartLine, clsScript::GlobalLeadingLines + 3);
+}
