@@ -64,6 +64,15 @@ QString reasonLine(std::exception_ptr error)
     return reason.isEmpty() ? QString() : QStringLiteral("\n") + ui::quoted(reason);
 }
 
+QString notFound(const QString &file)
+{
+    QString text = QStringLiteral("File '") + ui::quoted(file) + QStringLiteral("' not found");
+    if (file.contains(QChar::ReplacementCharacter))
+        text += QStringLiteral(": its name holds bytes that are not UTF-8 text, which Velmora cannot open; "
+                               "rename the file or its folder");
+    return text;
+}
+
 QString damaged(const QString &kind, const QString &file, const QString &reason)
 {
     return QStringLiteral("The %1 file '%2' is damaged: %3").arg(kind, ui::quoted(file), ui::quoted(reason));

@@ -28,5 +28,9 @@ QString loadFailure(const QString &kind, const QString &file, std::exception_ptr
 // "The entry '<entry>' of the package '<package>' is damaged: <reason>", for
 // an image or script read from a package that could not be used.
 QString damagedEntry(const QString &package, const QString &entry, std::exception_ptr error);
+// "File '<file>' not found", saying why where the name reached the program
+// with bytes that are not UTF-8 (a folder named in another encoding): such a
+// name cannot be kept as text, so the file may exist and still not be reached.
+QString notFound(const QString &file);
 
 } // namespace FailureText

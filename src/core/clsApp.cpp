@@ -447,8 +447,7 @@ bool clsApp::Load(QString &strFile, bool AllForms)
     }
     const QString path = CurrentFolder::resolve(strFile);
     if (!modCommonFunctions::FileExists(path)) {
-        ui::PromptService::msgBox(QStringLiteral("File '") + ui::quoted(strFile) + QStringLiteral("' not found"),
-                                  ui::vbCritical);
+        ui::PromptService::msgBox(FailureText::notFound(strFile), ui::vbCritical);
         return false;
     }
     // A project file that cannot be read is refused before anything is

@@ -124,11 +124,6 @@ void openSettings(clsINI &settings, const QString &path)
     }
 }
 
-QString notFound(const QString &file)
-{
-    return QStringLiteral("File '") + ui::quoted(file) + QStringLiteral("' not found");
-}
-
 // A name without a folder lies in the current folder.
 QString completed(const QString &name)
 {
@@ -157,7 +152,7 @@ int Main(const QStringList &arguments)
 
     const QString iniPath = ProgramFolder::path() + QStringLiteral("/Velmo.ini");
     if (!modCommonFunctions::FileExists(iniPath))
-        return fatal(notFound(QStringLiteral("Velmo.ini")));
+        return fatal(FailureText::notFound(QStringLiteral("Velmo.ini")));
     openSettings(IniFile(), iniPath);
 
     const QString system = QStringLiteral("SYSTEM");
@@ -165,7 +160,7 @@ int Main(const QStringList &arguments)
     if (!language.isEmpty()) {
         const QString languagePath = ProgramFolder::path() + QLatin1Char('/') + language;
         if (!modCommonFunctions::FileExists(languagePath))
-            return fatal(notFound(languagePath));
+            return fatal(FailureText::notFound(languagePath));
         openSettings(LanguageFile(), languagePath);
     }
 
@@ -193,7 +188,7 @@ int Main(const QStringList &arguments)
             else
                 name = completed(name);
             if (!modCommonFunctions::FileExists(name))
-                return fatal(notFound(name));
+                return fatal(FailureText::notFound(name));
             Globals::PackageZip().File = name;
             app.File = name;
             PackageMode = true;
@@ -203,7 +198,7 @@ int Main(const QStringList &arguments)
             StartKind = 2;
             name = completed(name);
             if (!modCommonFunctions::FileExists(name))
-                return fatal(notFound(name));
+                return fatal(FailureText::notFound(name));
             app.File = name;
             DesignMode = true;
         }

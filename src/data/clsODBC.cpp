@@ -72,7 +72,9 @@ std::shared_ptr<dao::Database> clsODBC::open(const QString &StrDBname, const QSt
         return db;
     } catch (const automation::Error &e) {
         error = errorNumber(e.number());
-        m_lastErrorText = e.description();
+        // For messages: a path of kilobytes is shortened in its middle, so
+        // that the reason after it shows.
+        m_lastErrorText = ui::quoted(e.description());
     } catch (const std::exception &e) {
         error = 3000;
         m_lastErrorText = QString::fromLocal8Bit(e.what());
@@ -116,7 +118,9 @@ std::int16_t clsODBC::HasODBCConnect(const QString &StrDBname, const QString &St
         }
         return 0;
     } catch (const automation::Error &e) {
-        m_lastErrorText = e.description();
+        // For messages: a path of kilobytes is shortened in its middle, so
+        // that the reason after it shows.
+        m_lastErrorText = ui::quoted(e.description());
         return errorNumber(e.number());
     } catch (const std::exception &e) {
         m_lastErrorText = QString::fromLocal8Bit(e.what());

@@ -677,12 +677,10 @@ bool Form::Load(const QString &strFile, const QString &libName)
         if (fromPackage) {
             // Out of a package: the image and the script are read into memory.
             const QString name = QFileInfo(strFile).fileName();
-            if (LoadObj(imageFileFor(name), 0, libName) == QStringLiteral("Error")) {
-                if (libName.isEmpty())
-                    ui::PromptService::msgBox(QStringLiteral("Invalid form '") + ui::quoted(name) + QStringLiteral("'"),
-                                              ui::vbCritical);
+            // The reader's own message names the package and the entry: one
+            // message says it all.
+            if (LoadObj(imageFileFor(name), 0, libName) == QStringLiteral("Error"))
                 return false;
-            }
             const QString script = LoadObj(scriptFileFor(name), 1, libName);
             Script = script == QStringLiteral("Error") ? QString() : script;
             ScriptModified = false;

@@ -9,6 +9,7 @@
 #include "core/modCommonFunctions.h"
 #include "sheet/F1Book.h"
 #include "sheet/MergedAreas.h"
+#include "sheet/SheetFileTypes.h"
 #include "sheet/Sheet.h"
 #include "sheet/Workbook.h"
 
@@ -109,7 +110,11 @@ bool Form::Import(const QString &strFile)
         // The workbook is read aside: the run sheet shows a form's own
         // workbook, which a staging read would overwrite.
         sheet::F1Book staging;
-        staging.Read(path, ExcelFileType);
+        {
+            // The read is the long part of an import: it fills the first tenth.
+            const sheet::SheetFileTypes::ReadProgress reading([](int percent) { showProgress(qint16(percent / 10)); });
+            staging.Read(path, ExcelFileType);
+        }
         QCoreApplication::processEvents();
         showProgress(10);
         staging.setSheet(1);

@@ -88,8 +88,9 @@ void Forms::removeCurrentForm()
     const int at = position(Variant(CurId));
     if (at >= 0)
         m_forms.erase(m_forms.begin() + at);
-    if (!m_forms.empty())
-        CurId = m_forms.front()->ID;
+    // The key of a form that never loaded must not stay current, even with
+    // no form left: every run sheet event would look it up and report it.
+    CurId = m_forms.empty() ? QString() : m_forms.front()->ID;
 }
 
 bool Forms::Add(const QString &File, bool AddComponent, const QString &Lib)
@@ -121,7 +122,12 @@ bool Forms::add(QString &File, bool AddComponent, const QString &Lib)
         if (File.contains(QStringLiteral(".XLS"), Qt::CaseInsensitive))
             return importWorkbook(File);
         auto form = addNewForm(Lib);
-        if (!form->Load(File, Lib)) {
+        bool loaded = false;
+        try {
+            loaded = form->Load(File, Lib);
+        } catch (...) {
+        }
+        if (!loaded) {
             removeCurrentForm();
             return false;
         }

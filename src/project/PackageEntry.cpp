@@ -84,7 +84,9 @@ std::optional<QByteArray> PackageEntry::read(const QString &package, const QStri
     delivered() = false;
     const int code = zip.unZip();
     if (code != 0 && code != archive::zrEntryNotFound) {
-        ui::PromptService::msgBox(zip.getErrorDescription(0, code), ui::vbCritical);
+        // The project image is asked for by its extension alone: no name to give.
+        const QString wanted = entryName.compare(projectImage, Qt::CaseInsensitive) == 0 ? QString() : entryName;
+        ui::PromptService::msgBox(zip.lastResultDescription(wanted), ui::vbCritical);
         return std::nullopt;
     }
     // The control knows no entry it did not find: the message names the one wanted.

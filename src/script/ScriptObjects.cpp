@@ -4,6 +4,7 @@
 #include "core/DesignView.h"
 #include "core/PropertyDialogs.h"
 #include "core/RunView.h"
+#include "FirstUseObject.h"
 #include "ServiceObject.h"
 #include "clsAddIns.h"
 #include "clsPubFunc.h"
@@ -262,7 +263,9 @@ std::vector<ScriptObjects::Entry> ScriptObjects::list()
         {QStringLiteral("SQLEditor"), [] { return always(sqlEditorObject()); }},
         {QStringLiteral("VMApplication"), [] { return always(Globals::Window().scriptObject()); }},
         {QStringLiteral("SQLBrowser"), [] { return always(object(Globals::SQLBrowserRef().get())); }},
-        {QStringLiteral("Reg"), [] { return always(Reg()); }},
+        // Made on first use: a registry store that cannot be read stops only
+        // the scripts that use the registry, with the store's file and reason.
+        {QStringLiteral("Reg"), [] { return always(object(makeRef<FirstUseObject>(&ScriptObjects::Reg).get())); }},
         {QStringLiteral("Calendar"), [] { return always(object(&Globals::Calendar())); }},
         {QStringLiteral("ProgressBar"), [] { return always(progressBarObject()); }},
     };

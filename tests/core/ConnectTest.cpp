@@ -4,6 +4,7 @@
 #include "core/ProjectConnection.h"
 #include "core/frmLogin.h"
 #include "data/clsODBC.h"
+#include "ui/MessageText.h"
 #include "ui/VbConstants.h"
 
 #include <QLineEdit>
@@ -159,3 +160,21 @@ TEST_F(ConnectTest, UnreachableSourceIsReportedWithoutThePassword)
     EXPECT_FALSE(Globals::SQL().Connected);
 }
 } // namespace
+
+// A database path of some kilobytes: the message shortens the path in its
+// middle, so that its start, its end and the reason after it all show.
+TEST_F(ConnectTest, LongDatabasePathIsShortenedAndTheReasonShows)
+{
+    QString path = home.path();
+    while (path.size() < 3700)
+        path += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    path += QStringLiteral("/shop.db");
+    setSetting("DBname", path);
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Impossible connected to database\nCould not find file '"));
+    EXPECT_FALSE(Globals::App().Connect());
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    const QString text = velmotest::responder().prompts().last().text;
+    EXPECT_LE(text.size(), ui::QuotedTextLimit + 40) << text.toStdString();
+    EXPECT_TRUE(text.contains(path.left(60))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("dddd/shop.db'."))) << text.toStdString();
+}

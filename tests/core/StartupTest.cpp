@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 using automation::Variant;
 
 namespace {
@@ -310,4 +312,23 @@ TEST_F(ProjectFixture, UnreadableSettingsFilesAreReadAsEmptyAndLogged)
         EXPECT_TRUE(entry.contains(QFileInfo(unreadable).fileName()) && entry.contains(QLatin1String(c.reason)))
             << entry.toStdString();
     }
+}
+
+// A package named on the command line inside a folder whose name is not
+// UTF-8: the name cannot reach the program intact, and the message says so
+// rather than only "not found".
+TEST_F(ProjectFixture, NameThatIsNotUtf8IsReportedAsSuch)
+{
+    writeIni("");
+    const QByteArray folder = QFile::encodeName(home.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    FILE *package = std::fopen(folder + "/App.vmx", "wb"); // there, but out of reach
+    ASSERT_TRUE(package);
+    std::fclose(package);
+    const QString name = QFile::decodeName(folder + "/App.vmx");
+    velmotest::responder().expectMsgBox(
+        ui::vbOK, QStringLiteral("' not found: its name holds bytes that are not UTF-8 text, which Velmora cannot "
+                                 "open; rename the file or its folder"));
+    EXPECT_EQ(modMain::Main({name}), 1);
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }

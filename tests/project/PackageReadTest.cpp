@@ -101,7 +101,7 @@ TEST_F(PackageReadTest, PackageRunLoadsFormsOutOfThePackage)
     ProgressBar().Hide();
 }
 
-// Every failure names the package and, where there is one, the entry.
+// Every failure names the package and the entry asked for.
 TEST_F(PackageReadTest, PackageFailuresNameThePackageAndTheEntry)
 {
     const QString locked = compile(QStringLiteral("not the package password"));
@@ -145,7 +145,7 @@ TEST_F(PackageReadTest, PackageFailuresNameThePackageAndTheEntry)
         {"wrong password", wrongPassword, QStringLiteral("Form1.vms"),
          QStringLiteral("Wrong password: '%1', entry 'Form1.vms'").arg(wrongPassword)},
         {"not a package", damaged, QStringLiteral("Form1.vof"),
-         QStringLiteral("Not a zip archive or damaged archive: '%1': ").arg(damaged)},
+         QStringLiteral("Not a zip archive or damaged archive: '%1', entry 'Form1.vof': ").arg(damaged)},
         {"no such entry", package, QStringLiteral("Form1"),
          QStringLiteral("Entry not found in archive: '%1', entry 'Form1'").arg(package)},
         {"damaged image", badImage, QStringLiteral("Form1.vof"),
@@ -178,3 +178,34 @@ TEST_F(PackageReadTest, ScriptsZipCallsLeaveTheFilterAlone)
     EXPECT_TRUE(QFileInfo::exists(QDir(target.path()).filePath(QStringLiteral("Form1.vms"))));
 }
 } // namespace
+// A package damaged while it runs: the form a script shows again cannot be
+// read, which one message says, naming the package and the entry; the run
+// sheet's events find no key of a form that never loaded.
+TEST_F(PackageReadTest, PackageDamagedWhileRunningIsReportedOnce)
+{
+    const QString package = compile(PackagePasswordSetting::value());
+    reset();
+    writeIni("PATH=" + projectDir.path().toUtf8() + "\r\n");
+    for (const char *name : {"Form1.vmf", "Form1.vms", "Demo.vmp"})
+        QFile::remove(path(QString::fromLatin1(name)));
+    ASSERT_EQ(modMain::Main({package}), 0);
+    ASSERT_TRUE(velmotest::responder().prompts().isEmpty());
+    {
+        QFile bytes(package);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(bytes.resize(bytes.size() / 2));
+    }
+    Globals::ScriptHost().engine().addCode(
+        QStringLiteral("Sub Again\r\n Forms.UnLoad \"Form1\"\r\n Forms.Show \"Form1\"\r\nEnd Sub\r\n"));
+    const QString message = QStringLiteral("Not a zip archive or damaged archive: '%1', entry 'Form1.vof': ").arg(package);
+    velmotest::responder().expectMsgBox(ui::vbOK, message);
+    EXPECT_TRUE(Globals::ScriptHost().Run(QString(), QStringLiteral("Again")));
+    EXPECT_EQ(forms()->Count(), 0);
+    EXPECT_EQ(forms()->CurId, QString());
+    // What the run sheet's events ask of the current form.
+    EXPECT_EQ(Globals::ActiveForm().Name(), QString());
+    EXPECT_TRUE(Globals::ActiveForm().Run(QStringLiteral("Form_Click")));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    ASSERT_EQ(velmotest::responder().prompts().size(), 1);
+    EXPECT_TRUE(velmotest::responder().prompts().first().text.startsWith(message));
+}

@@ -365,19 +365,23 @@ TEST_F(AddInsTest, AFailedSettingsWriteIsReported)
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }
 
-// An object the add-ins cannot be given is named in the load message.
-TEST_F(AddInsTest, LoadMessageNamesTheObjectThatFailed)
+// An unusable registry store stops only an add-in that uses "Reg", and its
+// message names the store's file and the reason.
+TEST_F(AddInsTest, UnusableRegistryStoreStopsOnlyTheAddInThatUsesIt)
 {
     registered(QStringLiteral("Plain"), QStringLiteral("Function AddIn_Start()\r\nEnd Function\r\n"));
+    registered(QStringLiteral("Keys"), QStringLiteral("Function AddIn_Start()\r\n x = Reg.KeyName\r\nEnd Function\r\n"));
     const QByteArray ownStore = qgetenv("VELMORA_REGISTRY");
     QTemporaryDir folder; // a folder where the registry store should be
     qputenv("VELMORA_REGISTRY", folder.path().toUtf8());
     winreg::resetDefaultStore();
     ScriptObjects::releaseReg();
-    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The procedure Reg caused an Automation error."));
     addins().Start(QStringLiteral("Plain"));
+    EXPECT_TRUE(velmotest::responder().prompts().isEmpty());
+    velmotest::responder().expectMsgBox(
+        ui::vbOK, QStringLiteral("The registry store '%1' cannot be read: not a regular file").arg(folder.path()));
+    addins().Start(QStringLiteral("Keys"));
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
-    EXPECT_EQ(velmotest::responder().prompts().first().text, QStringLiteral("The procedure Reg caused an Automation error."));
     qputenv("VELMORA_REGISTRY", ownStore);
     winreg::resetDefaultStore();
     ScriptObjects::releaseReg();

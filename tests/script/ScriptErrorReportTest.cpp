@@ -118,17 +118,28 @@ TEST_F(ScriptHostFixture, ModalFormEndingErrorIsNotShown)
     EXPECT_EQ(Globals::ModalForm().RetCode, -1000001);
 }
 
-TEST_F(ScriptHostFixture, MissingRegistryLibraryNamesReg)
+// Scripts are given "Reg" although the registry library cannot be made: only
+// a procedure that uses it fails, and the error names "Reg".
+TEST_F(ScriptHostFixture, MissingRegistryLibraryFailsOnlyWhereRegIsUsed)
 {
     ASSERT_EQ(callKeystash("DllUnregisterServer"), S_OK);
-    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Automation error of object: 'Reg'"));
-    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Call procedure 'Reg' in form '' invalid."));
-    EXPECT_FALSE(host().LoadObj());
+    ScriptObjects::releaseReg();
+    addModule(QStringLiteral("Main"), QStringLiteral("Sub Plain\r\n x = 1\r\nEnd Sub\r\n"
+                                                     "Sub UsesReg\r\n x = Reg.KeyName\r\nEnd Sub\r\n"));
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(velmotest::responder().prompts().isEmpty());
+    EXPECT_TRUE(host().Run(QString(), QStringLiteral("Plain")));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Reg\r\nActiveX component can't create object: Class {"));
+    EXPECT_FALSE(host().Run(QString(), QStringLiteral("UsesReg")));
+    EXPECT_EQ(host().engine().error().number, automation::ErrCannotCreateObject);
+    EXPECT_EQ(host().engine().error().source, QStringLiteral("Reg"));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }
 
-// A registry store that cannot serve: the package's one message, and a log
-// entry whose description names the store's file and the reason.
-TEST_F(ScriptHostFixture, UnusableRegistryStoreIsNamedInTheLogWithItsReason)
+// A registry store that cannot serve: a package whose scripts do not use the
+// registry starts and runs; one that uses it gets the package's one message
+// and a log entry whose description names the store's file and the reason.
+TEST_F(ScriptHostFixture, UnusableRegistryStoreStopsOnlyTheScriptsThatUseIt)
 {
     const QByteArray ownStore = qgetenv("VELMORA_REGISTRY");
     QTemporaryDir folder;
@@ -146,6 +157,8 @@ TEST_F(ScriptHostFixture, UnusableRegistryStoreIsNamedInTheLogWithItsReason)
         {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(store)); },
          QStringLiteral("The registry store '%1' cannot be read: not a regular file").arg(store)},
     };
+    addModule(QStringLiteral("Main"), QStringLiteral("Sub Plain\r\n x = 1\r\nEnd Sub\r\n"
+                                                     "Sub UsesReg\r\n x = Reg.KeyName\r\nEnd Sub\r\n"));
     modMain::DesignMode = false;
     modMain::PackageMode = true;
     for (const auto &c : cases) {
@@ -157,13 +170,17 @@ TEST_F(ScriptHostFixture, UnusableRegistryStoreIsNamedInTheLogWithItsReason)
         winreg::resetDefaultStore();
         ScriptObjects::releaseReg();
         QFile::remove(modErrorHandling::logFilePath());
+        ASSERT_TRUE(start());
+        EXPECT_TRUE(host().Run(QString(), QStringLiteral("Plain")));
+        EXPECT_TRUE(velmotest::responder().prompts().isEmpty());
         velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Script runtime error"));
-        EXPECT_FALSE(host().LoadObj());
+        EXPECT_FALSE(host().Run(QString(), QStringLiteral("UsesReg")));
         EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        velmotest::responder().clear();
         QFile log(modErrorHandling::logFilePath());
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
         const QString entry = QString::fromUtf8(log.readAll());
-        EXPECT_TRUE(entry.contains(QStringLiteral("Source: Reg\r\n"))) << entry.toStdString();
+        EXPECT_TRUE(entry.contains(QStringLiteral("Source: UsesReg\r\n"))) << entry.toStdString();
         EXPECT_TRUE(entry.contains(QStringLiteral("ErrNo: 429\r\n"))) << entry.toStdString();
         EXPECT_TRUE(entry.contains(QStringLiteral("ErrDesc: ActiveX component can't create object: "))) << entry.toStdString();
         EXPECT_TRUE(entry.contains(c.reason)) << entry.toStdString();

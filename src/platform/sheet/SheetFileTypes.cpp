@@ -11,6 +11,24 @@
 
 namespace sheet {
 
+namespace {
+std::function<void(int)> &readProgress()
+{
+    static std::function<void(int)> progress;
+    return progress;
+}
+} // namespace
+
+SheetFileTypes::ReadProgress::ReadProgress(std::function<void(int)> progress) : m_former(std::move(readProgress()))
+{
+    readProgress() = std::move(progress);
+}
+
+SheetFileTypes::ReadProgress::~ReadProgress()
+{
+    readProgress() = std::move(m_former);
+}
+
 void SheetFileTypes::readExcel(Workbook &book, const QString &path)
 {
     QString reason;
@@ -21,7 +39,7 @@ void SheetFileTypes::readExcel(Workbook &book, const QString &path)
     const QByteArray magic = file.read(4);
     file.close();
     if (magic.startsWith("PK\x03\x04"))
-        XlsxReader::read(book, path);
+        XlsxReader::read(book, path, readProgress());
     else if (magic == QByteArray("\xD0\xCF\x11\xE0", 4))
         XlsReader::read(book, path);
     else

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 namespace sheet {
 
 // The file types the control reads and writes besides its own (type 12):
@@ -16,6 +18,19 @@ public:
     static Handlers standardHandlers();
     // Reads an Excel file of either kind, told apart by its first bytes.
     static void readExcel(Workbook &book, const QString &path);
+
+    // While one lives, the reading of an .xlsx file reports its percentage
+    // read to `progress` (for a progress window during a long import).
+    class ReadProgress {
+    public:
+        explicit ReadProgress(std::function<void(int)> progress);
+        ~ReadProgress();
+        ReadProgress(const ReadProgress &) = delete;
+        ReadProgress &operator=(const ReadProgress &) = delete;
+
+    private:
+        std::function<void(int)> m_former;
+    };
 };
 
 } // namespace sheet

@@ -90,6 +90,12 @@ QString ZipControl::getErrorDescription(int /*kind*/, int code) const
     return zipResultDescription(code, m_lastArchive, m_lastEntry, m_lastDetail);
 }
 
+QString ZipControl::lastResultDescription(const QString &wantedEntry) const
+{
+    return zipResultDescription(m_lastResult, m_lastArchive, m_lastEntry.isEmpty() ? wantedEntry : m_lastEntry,
+                                m_lastDetail);
+}
+
 int ZipControl::zip()
 {
     m_lastPercent = -1;

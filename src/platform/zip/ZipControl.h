@@ -80,6 +80,10 @@ public:
     // archive library's own detail follows when there is one. The kind
     // argument is kept for callers that pass it and has no effect.
     QString getErrorDescription(int kind, int code) const;
+    // The text of the last result, naming `wantedEntry` where the failure
+    // lay in no entry of its own (a damaged archive): for a caller that asked
+    // for one entry.
+    QString lastResultDescription(const QString &wantedEntry) const;
 
     void setEntryFilter(EntryFilter filter) { m_entryFilter = std::move(filter); }
     void setEntryData(EntryData data) { m_entryData = std::move(data); }

@@ -10,8 +10,10 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sheet {
@@ -169,12 +171,20 @@ int8_t borderCode(QStringView style)
     return 0;
 }
 
-constexpr qsizetype kMaxSharedStrings = 16 * 1024 * 1024;
+// No more shared strings than a sheet has cells, and no more text in all of
+// them than a sheet shows (a few hundred megabytes of strings in a small file
+// is a bomb, not a workbook).
+constexpr qsizetype kMaxSharedStrings = qsizetype(kMaxRow) * kMaxCol;
+constexpr qsizetype kMaxSharedText = qsizetype(64) << 20;
+constexpr qsizetype kMaxSheetCells = qsizetype(kMaxRow) * kMaxCol;
 constexpr qsizetype kMaxFormats = 256 * 1024;
 
 class Reader {
 public:
-    Reader(Workbook &book, const QString &path) : m_book(book), m_path(path), m_zip(path) {}
+    Reader(Workbook &book, const QString &path, const std::function<void(int)> &progress)
+        : m_book(book), m_path(path), m_zip(path), m_progress(progress)
+    {
+    }
 
     void run()
     {
@@ -182,6 +192,7 @@ public:
         if (!workbookXml)
             refuse(m_path, QStringLiteral("it has no workbook part"));
         readRelationships();
+        measure();
         readSharedStrings();
         readStyles();
         readWorkbook(*workbookXml);
@@ -195,8 +206,10 @@ public:
             if (!xml)
                 refuse(m_path, QStringLiteral("the sheet '%1' is missing").arg(m_sheets[i].name));
             readSheet(i + 1, *xml, target);
+            partDone(*xml);
         }
         applyNames();
+        report(m_totalBytes); // parts not parsed (a theme) are done too
         m_book.setCurrentSheet(qBound(1, m_activeTab + 1, m_book.sheetCount()));
         m_book.setModified(false);
     }
@@ -216,6 +229,50 @@ private:
     {
         auto data = m_zip.read(name);
         return data ? *data : QByteArray();
+    }
+
+    // Progress runs over the expanded sizes of the parts the reader parses.
+    void measure()
+    {
+        if (!m_progress)
+            return;
+        QSet<QString> parts(m_targets.cbegin(), m_targets.cend());
+        parts << (m_sharedStringsPart.isEmpty() ? QStringLiteral("xl/sharedStrings.xml") : m_sharedStringsPart)
+              << (m_stylesPart.isEmpty() ? QStringLiteral("xl/styles.xml") : m_stylesPart);
+        for (const QString &p : parts)
+            m_totalBytes += m_zip.size(p);
+    }
+
+    void report(qint64 bytes)
+    {
+        if (!m_progress || m_totalBytes <= 0)
+            return;
+        const int percent = int(std::clamp<qint64>(bytes * 100 / m_totalBytes, 0, 100));
+        if (percent != m_lastPercent) {
+            m_lastPercent = percent;
+            m_progress(percent);
+        }
+    }
+
+    // Called for each element of a large part: reports now and then.
+    void tick(Xml &x)
+    {
+        if ((++m_ticks & 4095) == 0)
+            report(m_doneBytes + qMin<qint64>(x.raw().characterOffset(), m_partBytes));
+    }
+
+    void partStarted(const QByteArray &data) { m_partBytes = data.size(); }
+    void partDone(const QByteArray &data)
+    {
+        m_doneBytes += data.size();
+        report(m_doneBytes);
+    }
+
+    // Text longer than a cell holds is no cell's text.
+    void checkCellText(const QString &text, const QString &where)
+    {
+        if (text.size() > XlsxReader::kMaxCellText)
+            refuse(m_path, QStringLiteral("%1 is longer than the %2 characters a cell holds").arg(where).arg(XlsxReader::kMaxCellText));
     }
 
     void readRelationships()
@@ -248,14 +305,23 @@ private:
                                                                    : m_sharedStringsPart);
         if (data.isEmpty())
             return;
+        partStarted(data);
         Xml x(data, m_path, QStringLiteral("sharedStrings.xml"));
-        while (x.nextStart())
+        qsizetype text = 0;
+        while (x.nextStart()) {
+            tick(x);
             if (x.name() == u"si") {
-                // Excel's own limits are far below these.
                 if (m_strings.size() >= kMaxSharedStrings)
-                    refuse(m_path, QStringLiteral("it has too many shared strings"));
+                    refuse(m_path, QStringLiteral("it has more shared strings than a sheet has cells"));
                 m_strings.append(richText(x));
+                checkCellText(m_strings.last(), QStringLiteral("a shared string"));
+                text += m_strings.last().size();
+                if (text > kMaxSharedText)
+                    refuse(m_path, QStringLiteral("its shared strings hold more than %1 million characters")
+                                       .arg(kMaxSharedText >> 20));
             }
+        }
+        partDone(data);
     }
 
     // The text of an <si> or <is> element: its <t> parts, phonetic runs left out.
@@ -415,6 +481,7 @@ private:
             }
         }
         x.check();
+        partDone(data);
         m_xfIndex.resize(m_xfs.size());
         for (qsizetype i = 0; i < m_xfs.size(); ++i)
             m_xfIndex[i] = m_book.internFormat(m_xfs[i]);
@@ -491,13 +558,16 @@ private:
     void readSheet(int n, const QByteArray &data, const QString &partName)
     {
         Sheet &s = m_book.sheet(n);
+        partStarted(data);
         Xml x(data, m_path, partName);
         QXmlStreamReader &r = x.raw();
         int nextRow = 1;
         int nextCol = 1;
+        qsizetype cells = 0;
         // Shared formulas: the master's text and cell by group index.
         QHash<QString, std::tuple<QString, int, int>> shared;
         while (x.nextStart()) {
+            tick(x);
             const QStringView name = r.name();
             if (name == u"sheetFormatPr") {
                 if (x.has("defaultRowHeight"))
@@ -533,6 +603,9 @@ private:
                     if (const uint32_t f = styleIndex(x.attr("s")))
                         s.rowFormats[row] = f;
             } else if (name == u"c") {
+                // Cells beyond the extent are skipped, but each costs a read.
+                if (++cells > kMaxSheetCells)
+                    refuse(m_path, QStringLiteral("the part '%1' has more cells than a sheet holds").arg(partName));
                 readCell(x, s, nextRow - 1, nextCol, shared, partName);
             } else if (name == u"mergeCell") {
                 const auto area = RangeText::parseArea(x.attr("ref"));
@@ -663,8 +736,10 @@ private:
                 refuse(m_path, QStringLiteral("the cell %1 refers to a missing shared string").arg(ref));
             cell.value = CellValue::fromText(m_strings[i]);
         } else if (type == u"inlineStr") {
+            checkCellText(inlineText, QStringLiteral("the text of the cell %1").arg(ref));
             cell.value = CellValue::fromText(inlineText);
         } else if (type == u"str") {
+            checkCellText(hasInline ? inlineText : value, QStringLiteral("the text of the cell %1").arg(ref));
             cell.value = CellValue::fromText(hasInline ? inlineText : value);
         } else if (type == u"b") {
             cell.value = CellValue::fromBool(value.trimmed() == u"1");
@@ -781,6 +856,12 @@ private:
     Workbook &m_book;
     QString m_path;
     ZipEntryReader m_zip;
+    std::function<void(int)> m_progress;
+    qint64 m_totalBytes = 0;
+    qint64 m_doneBytes = 0;
+    qint64 m_partBytes = 0;
+    quint32 m_ticks = 0;
+    int m_lastPercent = -1;
     QHash<QString, QString> m_targets;
     QString m_sharedStringsPart, m_stylesPart;
     QStringList m_strings;
@@ -795,9 +876,9 @@ private:
 
 } // namespace
 
-void XlsxReader::read(Workbook &book, const QString &path)
+void XlsxReader::read(Workbook &book, const QString &path, const std::function<void(int)> &progress)
 {
-    Reader(book, path).run();
+    Reader(book, path, progress).run();
 }
 
 } // namespace sheet

@@ -50,16 +50,22 @@ ZipEntryReader::~ZipEntryReader()
 
 std::optional<QByteArray> ZipEntryReader::read(const QString &name)
 {
-    const QByteArray entry = name.toUtf8();
-    zip_int64_t index = zipApi().zip_name_locate(m_zip, entry.constData(), ZIP_FL_ENC_GUESS);
-    if (index < 0)
-        index = zipApi().zip_name_locate(m_zip, entry.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    const zip_int64_t index = locate(name);
     if (index < 0)
         return std::nullopt;
+    // What the part expands to is known before a byte is inflated: a part
+    // that would pass the limits is refused at once, not after the work.
+    const qint64 declared = declaredSize(index);
+    if (declared > kMaxEntryBytes || m_totalRead + declared > kMaxTotalBytes)
+        refuse(m_path, QStringLiteral("the part '%1' would expand to %2 MB, more than the %3 MB a workbook may hold")
+                           .arg(name)
+                           .arg(declared >> 20)
+                           .arg((declared > kMaxEntryBytes ? kMaxEntryBytes : kMaxTotalBytes) >> 20));
     zip_file_t *file = zipApi().zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
         refuse(m_path, QStringLiteral("the part '%1' cannot be read").arg(name));
     QByteArray data;
+    data.reserve(qsizetype(declared));
     char buffer[65536];
     for (;;) {
         const zip_int64_t n = zipApi().zip_fread(file, buffer, sizeof buffer);
@@ -70,14 +76,40 @@ std::optional<QByteArray> ZipEntryReader::read(const QString &name)
         if (n == 0)
             break;
         m_totalRead += n;
-        if (data.size() + n > kMaxEntryBytes || m_totalRead > kMaxTotalBytes) {
+        // More than the header said: a damaged or forged part.
+        if (data.size() + n > declared) {
             zipApi().zip_fclose(file);
-            refuse(m_path, QStringLiteral("the part '%1' is too large").arg(name));
+            refuse(m_path, QStringLiteral("the part '%1' is damaged: it holds more than its size").arg(name));
         }
         data.append(buffer, qsizetype(n));
     }
     zipApi().zip_fclose(file);
     return data;
+}
+
+qint64 ZipEntryReader::size(const QString &name)
+{
+    const zip_int64_t index = locate(name);
+    return index < 0 ? 0 : declaredSize(index);
+}
+
+qint64 ZipEntryReader::locate(const QString &name) const
+{
+    const QByteArray entry = name.toUtf8();
+    zip_int64_t index = zipApi().zip_name_locate(m_zip, entry.constData(), ZIP_FL_ENC_GUESS);
+    if (index < 0)
+        index = zipApi().zip_name_locate(m_zip, entry.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    return index;
+}
+
+qint64 ZipEntryReader::declaredSize(qint64 index) const
+{
+    zip_stat_t st;
+    zipApi().zip_stat_init(&st);
+    if (zipApi().zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        refuse(m_path, QStringLiteral("a part's size cannot be read"));
+    // Beyond every limit, whatever the header's number.
+    return st.size > zip_uint64_t(kMaxTotalBytes) ? kMaxTotalBytes + 1 : qint64(st.size);
 }
 
 } // namespace sheet

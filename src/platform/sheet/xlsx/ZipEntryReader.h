@@ -10,8 +10,9 @@ struct zip;
 namespace sheet {
 
 // Reads the parts of an Office file (a zip archive) with limits that keep an
-// untrusted file from exhausting memory: entries are read up to a byte limit
-// whatever their headers claim, and the archive's total is bounded too.
+// untrusted file from exhausting memory: an entry whose header gives it more
+// than the limits is refused before it is inflated, an entry is never read
+// beyond the size its header gives, and the archive's total is bounded too.
 class ZipEntryReader {
 public:
     static constexpr qint64 kMaxEntryBytes = 256ll << 20;
@@ -27,8 +28,13 @@ public:
     // The entry's bytes; nullopt when there is no such entry. Throws when it
     // cannot be read or exceeds the limits.
     std::optional<QByteArray> read(const QString &name);
+    // The size the entry's header gives it expanded; 0 when there is none.
+    qint64 size(const QString &name);
 
 private:
+    qint64 locate(const QString &name) const;
+    qint64 declaredSize(qint64 index) const;
+
     zip *m_zip = nullptr;
     QString m_path;
     qint64 m_totalRead = 0;

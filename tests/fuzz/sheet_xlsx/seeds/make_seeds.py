@@ -5,7 +5,8 @@ Small real workbooks, their parts stored uncompressed so that the fuzzer's
 mutations reach the XML instead of breaking the deflate stream: values and
 shared strings, styles and merged cells (one title merged past the last
 column with content), a used range from A1 to IV65536,
-formulas and defined names, column widths and row heights, inline strings.
+formulas and defined names, column widths and row heights, inline strings,
+texts at a cell's length limit.
 Run it again after changing it; the files it writes are committed."""
 import os
 import zipfile
@@ -107,3 +108,8 @@ write("formulas_names.xlsx", sheet(
           '<oddFooter>&amp;P</oddFooter></headerFooter><rowBreaks count="1"><brk id="2" max="16383" man="1"/></rowBreaks>'),
     workbook_xml=workbook('<definedNames><definedName name="Total">Sheet1!$A$1:$A$3</definedName>'
                           '<definedName name="_xlnm.Print_Area" localSheetId="0">Sheet1!$A$1:$B$3</definedName></definedNames>'))
+# Texts at a cell's limit (32767 characters), in a shared and an inline string:
+# a mutation that lengthens either meets the limit.
+write("text_limits.xlsx", sheet(
+    '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>' + "b" * 32767 + '</t></is></c></row>'),
+    shared=strings("a" * 32767))

@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using namespace sheet;
 
 namespace {
@@ -59,6 +61,43 @@ class ExcelFileTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString path(const QString &name) const { return dir.filePath(name); }
+
+    // A valid one-cell workbook written by openpyxl, to damage part by part.
+    QString goodWorkbook() const
+    {
+        runPython(QStringLiteral(R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+wb.active['A1'] = 'ok'
+wb.save(sys.argv[1])
+)"),
+                  {path("good.xlsx")});
+        return path("good.xlsx");
+    }
+
+    // Writes target as good.xlsx rewritten by `python`, which changes `parts`
+    // (names to bytes) or sets `big` to (name, count, bytes): a part written
+    // in count pieces, never whole in memory.
+    void rewrite(const QString &good, const QString &python, const QString &target) const
+    {
+        runPython(QStringLiteral(R"(
+import sys, zipfile
+src = zipfile.ZipFile(sys.argv[1])
+parts = {n: src.read(n) for n in src.namelist()}
+big = None
+%1
+with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:
+    for n, data in parts.items():
+        if big is None or n != big[0]:
+            out.writestr(n, data)
+    if big is not None:
+        with out.open(big[0], 'w', force_zip64=True) as part:
+            for i in range(big[1]):
+                part.write(big[2])
+)")
+                      .arg(python),
+                  {good, target});
+    }
 };
 
 } // namespace
@@ -275,14 +314,7 @@ with zipfile.ZipFile(sys.argv[1], 'w') as out:
 
 TEST_F(ExcelFileTest, MalformedFilesAreRefusedAndLeaveTheWorkbookAlone)
 {
-    // A valid file to damage part by part.
-    runPython(QStringLiteral(R"(
-import sys, openpyxl
-wb = openpyxl.Workbook()
-wb.active['A1'] = 'ok'
-wb.save(sys.argv[1])
-)"),
-              {path("good.xlsx")});
+    const QString good = goodWorkbook();
     struct Case {
         const char *name;
         const char *python; // rewrites the archive: `parts` maps names to bytes
@@ -302,17 +334,7 @@ wb.save(sys.argv[1])
     };
     for (const Case &c : cases) {
         const QString target = path(QStringLiteral("bad-%1.xlsx").arg(QString::fromLatin1(c.name).replace(' ', '-')));
-        runPython(QStringLiteral(R"(
-import sys, zipfile
-src = zipfile.ZipFile(sys.argv[1])
-parts = {n: src.read(n) for n in src.namelist()}
-%1
-with zipfile.ZipFile(sys.argv[2], 'w') as out:
-    for n, data in parts.items():
-        out.writestr(n, data)
-)")
-                      .arg(QString::fromLatin1(c.python)),
-                  {path("good.xlsx"), target});
+        rewrite(good, QString::fromLatin1(c.python), target);
         F1Book g;
         g.setTextRC(1, 1, "mine");
         expectSheetError(SheetError::BadImage, [&] { g.Read(target, SheetFileTypes::Excel); }, c.name);
@@ -336,6 +358,84 @@ with zipfile.ZipFile(sys.argv[2], 'w') as out:
     oldKind.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, 'x'));
     oldKind.close();
     expectSheetError(SheetError::BadImage, [&] { g.Read(path("old.xls"), SheetFileTypes::Excel); }, "damaged .xls");
+}
+
+// A small file that expands to more than a sheet holds is refused with the
+// reason, before the work its size would cost: a part whose header promises
+// hundreds of megabytes is never inflated, a cell text beyond a cell's limit
+// and shared strings beyond what sheets show stop the read.
+TEST_F(ExcelFileTest, WorkbooksExpandingBeyondASheetAreRefusedWithTheReason)
+{
+    const QString good = goodWorkbook();
+    const QString sheetStart = QStringLiteral(
+        "b'<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>'");
+    struct Case {
+        const char *name;
+        QString python; // for rewrite()
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"deflate bomb", QStringLiteral("big = ('xl/worksheets/sheet1.xml', 300, b' ' * (1 << 20))"),
+         "the part 'xl/worksheets/sheet1.xml' would expand to 300 MB, more than the 256 MB a workbook may hold"},
+        {"cell text beyond a cell",
+         QStringLiteral("parts['xl/sharedStrings.xml'] = b'<sst><si><t>' + b'a' * 40000 + b'</t></si></sst>'"),
+         "a shared string is longer than the 32767 characters a cell holds"},
+        {"inline text beyond a cell",
+         QStringLiteral("parts['xl/worksheets/sheet1.xml'] = %1 + b'<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>'"
+                        " + b'a' * 40000 + b'</t></is></c></row></sheetData></worksheet>'")
+             .arg(sheetStart),
+         "the text of the cell A1 is longer than the 32767 characters a cell holds"},
+        {"shared strings beyond the sheets",
+         QStringLiteral("parts['xl/sharedStrings.xml'] = b'<sst>' + (b'<si><t>' + b'a' * 32000 + b'</t></si>') * 2200"
+                        " + b'</sst>'"),
+         "its shared strings hold more than 64 million characters"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(QStringLiteral("big-%1.xlsx").arg(QString::fromLatin1(c.name).replace(' ', '-')));
+        rewrite(good, c.python, target);
+        F1Book g;
+        g.setTextRC(1, 1, "mine");
+        try {
+            g.Read(target, SheetFileTypes::Excel);
+            ADD_FAILURE() << "read";
+        } catch (const SheetError &e) {
+            EXPECT_EQ(e.number(), SheetError::BadImage);
+            EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.reason))) << e.description().toStdString();
+        }
+        EXPECT_EQ(g.TextRC(1, 1), "mine");
+    }
+}
+
+// The read of a workbook reports its progress as it goes, up to 100.
+TEST_F(ExcelFileTest, ReadingReportsItsProgress)
+{
+    runPython(QStringLiteral(R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for r in range(1, 2001):
+    for c in range(1, 11):
+        ws.cell(row=r, column=c, value='t%d' % (r * c))
+wb.save(sys.argv[1])
+)"),
+              {path("long.xlsx")});
+    QList<int> seen;
+    {
+        const SheetFileTypes::ReadProgress progress([&](int percent) { seen << percent; });
+        F1Book g;
+        g.Read(path("long.xlsx"), SheetFileTypes::Excel);
+        EXPECT_EQ(g.TextRC(2000, 10), "t20000");
+    }
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int p) { return p > 0 && p < 100; }));
+    EXPECT_EQ(seen.last(), 100);
+    // Outside the scope nobody hears.
+    const qsizetype heard = seen.size();
+    F1Book again;
+    again.Read(path("long.xlsx"), SheetFileTypes::Excel);
+    EXPECT_EQ(seen.size(), heard);
 }
 
 TEST(ExcelFormula, ExcelSpelling)
