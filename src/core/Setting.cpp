@@ -21,7 +21,6 @@ void Setting::setValue(const automation::Variant &newValue)
 {
     m_value = newValue.deref();
     auto form = Globals::App().Forms()->Item(automation::Variant(ID));
-    if (!form)
-        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+    form.require();
     form->markSettingsModified();
 }

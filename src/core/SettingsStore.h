@@ -78,8 +78,7 @@ public:
         const int position = find(index);
         if (position < 0) {
             notFound(index);
-            automation::noteMissingReported();
-            return {};
+            return automation::missingReported;
         }
         return at(position);
     }

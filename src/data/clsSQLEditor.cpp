@@ -644,8 +644,7 @@ void storeConnection(const Store &settings)
     const clsODBC &connection = ::Globals::SQL();
     auto put = [&settings](const char *name, const QString &value) {
         auto setting = settings->Item(automation::Variant(QString::fromLatin1(name)));
-        if (!setting)
-            throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+        setting.require();
         setting->setValue(automation::Variant(value));
     };
     if (connection.DSN.isEmpty()) {

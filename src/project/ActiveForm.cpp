@@ -111,8 +111,7 @@ automation::Ref<Form> ActiveForm::current() const
 {
     auto forms = Globals::App().Forms();
     auto form = forms->Item(Variant(forms->CurId));
-    if (!form)
-        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+    form.require();
     return form;
 }
 

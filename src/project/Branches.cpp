@@ -151,7 +151,6 @@ void Branches::notFound(const Variant &index) const
     } catch (...) {
     }
     ui::PromptService::msgBox(QStringLiteral("MenuItem '") + ui::quoted(text) + QStringLiteral("' not found"), ui::vbCritical);
-    automation::noteMissingReported();
 }
 
 Ref<Branch> Branches::Item(const Variant &vntIndexID) const
@@ -159,7 +158,7 @@ Ref<Branch> Branches::Item(const Variant &vntIndexID) const
     const int position = find(vntIndexID);
     if (position < 0) {
         notFound(vntIndexID);
-        return {};
+        return automation::missingReported;
     }
     return m_branches[std::size_t(position)];
 }

@@ -180,8 +180,7 @@ Ref<Field> Fields::Copy(const QString &Name, const QString &Range, const QString
 {
     // A source that names no field is the caller's error, before anything
     // is defined or added.
-    if (!m_entries.item(Variant(CopyFromName)))
-        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+    m_entries.item(Variant(CopyFromName)).require();
     const int from = m_entries.find(Variant(CopyFromName));
     auto field = append(Name, Range);
     if (!field)
@@ -250,7 +249,7 @@ void Fields::Delete(const Variant &vntIndexName)
     const int position = m_entries.find(v);
     if (position < 0) {
         m_entries.item(v);   // the not-found message
-        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+        automation::throwObjectNotSet(true);
     }
     const Ref<Field> doomed = m_entries.at(position);
     for (int i = 1; i <= Count(); ++i) {

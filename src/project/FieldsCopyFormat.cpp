@@ -4,7 +4,6 @@
 #include "Form.h"
 #include "Forms.h"
 
-#include "automation/Error.h"
 #include "core/clsApp.h"
 #include "sheet/F1Book.h"
 
@@ -18,8 +17,7 @@ namespace {
 template <typename T>
 automation::Ref<T> required(automation::Ref<T> found)
 {
-    if (!found)
-        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+    found.require();
     return found;
 }
 

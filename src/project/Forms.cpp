@@ -195,8 +195,7 @@ Ref<Form> Forms::Item(const Variant &vntIndexName)
     const Variant &v = vntIndexName.deref();
     const auto notFound = [](const QString &what) {
         ui::PromptService::msgBox(QStringLiteral("Form ") + what + QStringLiteral(" not found"), ui::vbCritical);
-        automation::noteMissingReported();
-        return Ref<Form>();
+        return Ref<Form>(automation::missingReported);
     };
     if (isName(v)) {
         if (const int at = Index(v.rawString()); at > 0)

@@ -60,7 +60,6 @@ void Modules::notFound(const Variant &argument) const
     } catch (...) {
     }
     ui::PromptService::msgBox(QStringLiteral("Module ") + ui::quoted(text) + QStringLiteral(" not found"), ui::vbCritical);
-    automation::noteMissingReported();
 }
 
 Ref<Module> Modules::addNewModule(const QString &key, const QString &Lib)
@@ -137,7 +136,7 @@ Ref<Module> Modules::Item(const Variant &vntIndexName)
             return m_modules.back();
     }
     notFound(v);
-    return {};
+    return automation::missingReported;
 }
 
 void Modules::Delete(const Variant &vntIndexName)

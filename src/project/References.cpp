@@ -112,7 +112,6 @@ void References::notFound(const Variant &argument)
     } catch (...) {
     }
     ui::PromptService::msgBox(QStringLiteral("Reference '") + ui::quoted(text) + QStringLiteral("' not found"), ui::vbCritical);
-    automation::noteMissingReported();
 }
 
 Ref<Reference> References::Add(QString &File)
@@ -131,7 +130,7 @@ Ref<Reference> References::Item(const Variant &vntIndexID)
     if (const int at = position(vntIndexID); at >= 0)
         return m_references[std::size_t(at)];
     notFound(vntIndexID);
-    return {};
+    return automation::missingReported;
 }
 
 void References::Delete(const Variant &vntIndexID)

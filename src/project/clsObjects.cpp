@@ -49,7 +49,6 @@ void clsObjects::notFound(const Variant &argument)
     } catch (...) {
     }
     ui::PromptService::msgBox(QStringLiteral("Object ") + ui::quoted(text) + QStringLiteral(" not found"), ui::vbCritical);
-    automation::noteMissingReported();
 }
 
 sheet::F1Book &clsObjects::grid() const
@@ -73,7 +72,7 @@ Ref<clsObject> clsObjects::Item(const Variant &vntObj, bool OnID)
         const int32_t id = findID(vntObj, OnID);
         if (!OnID && id == 0) {
             notFound(vntObj);
-            return {};
+            return automation::missingReported;
         }
         // A handle of its own per call: one held earlier keeps its object.
         auto item = automation::makeRef<clsObject>();
@@ -82,7 +81,7 @@ Ref<clsObject> clsObjects::Item(const Variant &vntObj, bool OnID)
         return item;
     } catch (...) {
         notFound(vntObj);
-        return {};
+        return automation::missingReported;
     }
 }
 

@@ -169,9 +169,12 @@ Variant progressBarObject()
                      }},
                     {QStringLiteral("Hide"), [](Args) { ProgressBar().Hide(); return Variant(); }},
                     {QStringLiteral("value"), [](Args) { return Variant(int16_t(ProgressBar().value())); },
-                     [](const Variant &v) {
-                         qint16 n = v.toInteger();
+                     [](Variant &v) {
+                         const qint16 given = v.toInteger();
+                         qint16 n = given;
                          ProgressBar().setValue(n);
+                         if (n != given)
+                             v = Variant(n);
                      }},
                     {QStringLiteral("text"), [](Args) { return Variant(ProgressBar().text()); },
                      [](const Variant &v) { ProgressBar().setText(v.toString()); }}});

@@ -12,14 +12,15 @@
 // A script-visible object whose members are given as functions: the form in
 // which the host hands scripts the services whose own classes are small (or
 // not built out yet). A member read or call runs `call` with the arguments;
-// an assignment runs `assign` with the value; a member without `assign`
-// refuses assignments (error 383, read-only).
+// an assignment runs `assign` with the value (the caller's own variable when
+// it was passed by reference, so a member may correct it); a member without
+// `assign` refuses assignments (error 383, read-only).
 class ServiceObject : public automation::Object {
 public:
     struct Member {
         QString name;
         std::function<automation::Variant(automation::Args)> call;
-        std::function<void(const automation::Variant &)> assign = {};
+        std::function<void(automation::Variant &)> assign = {};
     };
 
     ServiceObject(QString className, std::vector<Member> members);

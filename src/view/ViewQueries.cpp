@@ -329,8 +329,7 @@ Variant View::SetValueOfRange(const QString &strRange, int32_t lngCurRow, int32_
 QString View::LinkField(const Variant &Obj, Variant &ObjRow, Variant &ObjCol)
 {
     auto form = Globals::App().Forms()->Item(Variant(ID));
-    if (!form)
-        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+    form.require();
     auto view = form->View();
     sheet::F1Book &grid = *view->Grid();
     const Variant &obj = Obj.deref();

@@ -263,14 +263,12 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
                 std::shared_ptr<dao::Field> rowKey, colKey;
                 if (!design.RelFieldRow.isEmpty()) {
                     rowKeys = view->Fields->Item(Variant(design.RelFieldRow));
-                    if (!rowKeys)
-                        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+                    rowKeys.require();
                     rowKey = rs->fields()->item(rowKeys->DataField());
                 }
                 if (!design.RelFieldCol.isEmpty()) {
                     colKeys = view->Fields->Item(Variant(design.RelFieldCol));
-                    if (!colKeys)
-                        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+                    colKeys.require();
                     colKey = rs->fields()->item(colKeys->DataField());
                 }
                 for (int32_t c = c1; c <= c2 && !rs->eof(); c += colStep) {

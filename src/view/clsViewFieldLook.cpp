@@ -91,8 +91,7 @@ int32_t clsViewField::Find(const Variant &value, int32_t Options) const
 Variant clsViewField::GetObjs() const
 {
     auto form = Globals::App().Forms()->Item(Variant(ID));
-    if (!form)
-        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+    form.require();
     const sheet::F1Book &book = *form->Grid();
     QStringList found;
     for (auto id = book.firstObjectId(); id; id = book.nextObjectId(*id)) {
@@ -125,8 +124,7 @@ bool clsViewField::ObjsDelete()
     if (names.isEmpty())
         throw automation::Error::standard(automation::ErrTypeMismatch);
     auto form = Globals::App().Forms()->Item(Variant(ID));
-    if (!form)
-        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+    form.require();
     auto objects = form->View()->Objs();
     const int32_t count = ValuesCount().toLong();
     for (const QString &name : names)

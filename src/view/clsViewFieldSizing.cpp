@@ -30,8 +30,7 @@ constexpr int ListBoxKind = 10;
 automation::Ref<Form> loadedForm(const QString &id)
 {
     auto form = Globals::App().Forms()->Item(Variant(id));
-    if (!form)
-        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+    form.require();
     return form;
 }
 } // namespace
@@ -74,10 +73,14 @@ bool clsViewField::RefreshFormat(int16_t RS, const QString &FormRS, bool InsertM
     if (rs < 1 || cs < 1)
         throw automation::Error::standard(automation::ErrInvalidProcedureCall);
     automation::Ref<clsViewField> rowKeys, colKeys;
-    if (!design.RelFieldRow.isEmpty() && !(rowKeys = view->Fields->Item(Variant(design.RelFieldRow))))
-        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
-    if (!design.RelFieldCol.isEmpty() && !(colKeys = view->Fields->Item(Variant(design.RelFieldCol))))
-        throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+    if (!design.RelFieldRow.isEmpty()) {
+        rowKeys = view->Fields->Item(Variant(design.RelFieldRow));
+        rowKeys.require();
+    }
+    if (!design.RelFieldCol.isEmpty()) {
+        colKeys = view->Fields->Item(Variant(design.RelFieldCol));
+        colKeys.require();
+    }
     const int32_t rowSpan = er - sr + 1, colSpan = ec - sc + 1;
 
     sheet::F1Book &sheet = *view->Grid();

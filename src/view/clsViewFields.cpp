@@ -176,8 +176,7 @@ automation::Ref<clsViewField> clsViewFields::Item(const Variant &vntName) const
     }
     ui::PromptService::msgBox(QStringLiteral("Field '") + key.toString() + QStringLiteral("' not found"),
                               ui::vbCritical, QStringLiteral("Velmora"));
-    automation::noteMissingReported();
-    return {};
+    return automation::missingReported;
 }
 
 void clsViewFields::RefreshRangeForFixErrorShiftColumns(int32_t StartCol, int32_t, int32_t CountCol)

@@ -43,7 +43,6 @@ void reportNotFound(const Variant &argument)
     }
     ui::PromptService::msgBox(QStringLiteral("Object '") + ui::quoted(text) + QStringLiteral("' not found"),
                               ui::vbCritical, QStringLiteral("Velmora"));
-    automation::noteMissingReported();
 }
 
 sheet::F1Book &viewWorkbook(const QString &formId)
@@ -71,7 +70,7 @@ automation::Ref<clsViewObject> clsViewObjects::Item(const Variant &vntObj, bool 
         const int32_t id = findID(vntObj, OnID);
         if (!OnID && id == 0) {
             reportNotFound(vntObj);
-            return {};
+            return automation::missingReported;
         }
         // A handle of its own per call: one held earlier keeps its object.
         auto item = automation::makeRef<clsViewObject>();
@@ -80,7 +79,7 @@ automation::Ref<clsViewObject> clsViewObjects::Item(const Variant &vntObj, bool 
         return item;
     } catch (...) {
         reportNotFound(vntObj);
-        return {};
+        return automation::missingReported;
     }
 }
 

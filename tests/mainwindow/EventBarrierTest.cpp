@@ -6,6 +6,8 @@
 
 #include "core/FileError.h"
 #include "core/modErrorHandling.h"
+#include "project/Form.h"
+#include "project/Forms.h"
 #include "automation/Error.h"
 #include "sheet/SheetError.h"
 #include "ui/VbConstants.h"
@@ -119,4 +121,40 @@ TEST_F(EventBarrierTest, AnErrorAlreadyReportedGetsNoSecondMessage)
     }));
     EXPECT_TRUE(velmotest::responder().prompts().isEmpty());
     EXPECT_TRUE(QString::fromUtf8(contentOf(modErrorHandling::logFilePath())).contains(QStringLiteral("ErrorNo: 91")));
+}
+
+// Two failures in one turn of the event loop. A missing form's lookup has
+// spoken for its own empty reference only: using that reference adds no
+// second message, but an unrelated error 91 raised right after, by a caller
+// that tested the lookup and went on, still shows its message.
+TEST_F(EventBarrierTest, OnlyTheReportedLookupStaysSilent)
+{
+    const auto lookUp = [] { return Globals::App().Forms()->Item(automation::Variant(QStringLiteral("Nowhere"))); };
+    const struct {
+        const char *title;
+        std::function<void()> step;
+        QStringList shown;
+    } cases[] = {
+        {"the reported reference used", [&] { lookUp()->Name(); }, {QStringLiteral("Form 'Nowhere' not found")}},
+        {"an unrelated one used after",
+         [&] {
+             if (!lookUp()) {
+                 const automation::Ref<Form> unset;
+                 unset->Name();
+             }
+         },
+         {QStringLiteral("Form 'Nowhere' not found"),
+          QStringLiteral("The command 'Compile' failed.\nObject variable not set")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        velmotest::responder().clear();
+        for (const QString &text : c.shown)
+            velmotest::responder().expectMsgBox(ui::vbOK, text);
+        choose(failingCompile(c.step));
+        QStringList shown;
+        for (const ui::Prompt &prompt : velmotest::responder().prompts())
+            shown << prompt.text;
+        EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), c.shown.join(QStringLiteral(" | ")).toStdString());
+    }
 }

@@ -206,3 +206,22 @@ TEST_F(ScriptHostFixture, ModulesStartAtTheirEditorLinesInTheJoinedText)
     EXPECT_EQ(second->StartLine, clsScript::GlobalLeadingLines + 1); // the LF pairs with the last leading CR
     EXPECT_EQ(third->StartLine, clsScript::GlobalLeadingLines + 3);
 }
+
+// A member whose lookup has already said what is missing fails the script
+// with that one message; the script's own error 91 keeps its report.
+TEST_F(ScriptHostFixture, AnItemTheCalleeReportedMissingGetsNoSecondMessage)
+{
+    auto form = scriptedForm(QStringLiteral("Orders"),
+                             QStringLiteral("Sub CopyLook\r\n ActiveForm.Fields.CopyFormat \"A\", \"B\", \"Nowhere\"\r\nEnd Sub\r\n"
+                                            "Sub UseNothing\r\n Set f = Nothing\r\n f.Name = 1\r\nEnd Sub\r\n"));
+    ASSERT_TRUE(start());
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Form 'Nowhere' not found"));
+    EXPECT_FALSE(host().Run(form->ID, QStringLiteral("CopyLook")));
+    EXPECT_TRUE(host().ErrFound);
+    EXPECT_EQ(host().engine().error().number, 91);
+    EXPECT_EQ(velmotest::responder().prompts().size(), 1);
+
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Object variable not set"));
+    EXPECT_FALSE(host().Run(form->ID, QStringLiteral("UseNothing")));
+    EXPECT_EQ(velmotest::responder().prompts().size(), 2);
+}

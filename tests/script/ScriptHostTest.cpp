@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/DesignView.h"
+#include "core/ColProg.h"
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "script/ScriptObjects.h"
@@ -222,6 +223,33 @@ TEST_F(ScriptHostFixture, ObjectsOfferTheirWholeInterface)
     }
     run(QStringLiteral("Set Kept = ActiveForm.Objs : Set ActiveForm.Objs = Nothing"));
     EXPECT_FALSE(global(QStringLiteral("ActiveForm.Objs Is Kept")).toBool()) << "a fresh set after Nothing";
+}
+
+// A value a script writes reaches the progress window's bar and reads back
+// as the window took it; a value out of range is corrected, in the variable
+// of a caller that passed it by reference too.
+TEST_F(ScriptHostFixture, ProgressBarValueFromAScriptReachesTheWindow)
+{
+    ASSERT_TRUE(start());
+    const struct {
+        const char *written;
+        int shown;
+    } cases[] = {{"40", 40}, {"150", 100}, {"-5", 0}, {"CInt(100)", 100}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.written);
+        host().engine().executeStatement(QStringLiteral("ProgressBar.value = ") + QLatin1String(c.written));
+        EXPECT_EQ(global(QStringLiteral("ProgressBar.value")).toLong(), c.shown);
+        ASSERT_NE(ProgressBar().window(), nullptr);
+        EXPECT_EQ(ProgressBar().window()->ctrProgressBar()->value(), c.shown);
+    }
+    const Variant bar = global(QStringLiteral("ProgressBar"));
+    Variant held(int32_t(150));
+    Variant passed = Variant::byRef(held);
+    bar.rawObject()->invoke(bar.rawObject()->memberId(u"value"), automation::PropertyLet,
+                            automation::Args(&passed, 1));
+    EXPECT_EQ(held.toLong(), 100);
+    EXPECT_EQ(global(QStringLiteral("ProgressBar.value")).toLong(), 100);
+    ProgressBar().Hide();
 }
 
 TEST_F(ScriptHostFixture, ScriptsReachSys)
