@@ -1,6 +1,7 @@
 #include "data/DataControl.h"
 #include "data/DataGrid.h"
 #include "data/LazyQueryModel.h"
+#include "data/QueryHistory.h"
 #include "data/clsODBC.h"
 #include "data/clsSQLEditor.h"
 
@@ -174,6 +175,38 @@ TEST_F(SqlEditorTest, HistoryWalkStoresAndRestoresTexts)
     EXPECT_FALSE(editor.tbQuery()->findChild<QAction *>("Prev")->isEnabled());
     editor.LoadQuery(2);
     EXPECT_TRUE(editor.tbQuery()->findChild<QAction *>("Prev")->isEnabled());
+}
+
+// The toolbar's Prev and Next walk the history one slot at a time and stop
+// at its first and last slot, each keeping what its query pane held.
+TEST_F(SqlEditorTest, PrevAndNextStopAtTheFirstAndTheLastSlot)
+{
+    clsSQLEditor editor;
+    QAction *prev = editor.tbQuery()->findChild<QAction *>("Prev");
+    QAction *next = editor.tbQuery()->findChild<QAction *>("Next");
+    ASSERT_TRUE(prev && next);
+    editor.Query()->setText("select 1");
+    editor.LoadQuery(2);
+    editor.Query()->setText("select 2");
+    prev->trigger();
+    EXPECT_EQ(editor.CurQuery, 1);
+    EXPECT_EQ(editor.Query()->Text(), "select 1");
+    prev->trigger();
+    EXPECT_EQ(editor.CurQuery, 1) << "no slot before the first";
+    next->trigger();
+    EXPECT_EQ(editor.CurQuery, 2);
+    EXPECT_EQ(editor.Query()->Text(), "select 2");
+
+    editor.LoadQuery(QueryHistory::LastSlot - 1);
+    editor.Query()->setText("select last but one");
+    next->trigger();
+    EXPECT_EQ(editor.CurQuery, QueryHistory::LastSlot);
+    editor.Query()->setText("select last");
+    next->trigger();
+    EXPECT_EQ(editor.CurQuery, QueryHistory::LastSlot) << "no slot after the last";
+    EXPECT_EQ(editor.Query()->Text(), "select last");
+    prev->trigger();
+    EXPECT_EQ(editor.Query()->Text(), "select last but one");
 }
 
 TEST_F(SqlEditorTest, SettingsRoundTripThroughTheIniSection)

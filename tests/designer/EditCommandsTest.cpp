@@ -294,6 +294,27 @@ TEST_F(EditCommandsTest, UndoFollowsTheHistoryAndTheMenuEnablesBySnapshots)
     EXPECT_EQ(text(2, 2), "");
 }
 
+// Undo gives the design sheet the form's background colour again, whatever
+// colour the restored workbook had; black is a colour like any other, and
+// -1 (none chosen) leaves the sheet's own.
+TEST_F(EditCommandsTest, UndoGivesTheSheetTheFormsBackgroundColourBlackIncluded)
+{
+    const int32_t sheetOwn = 0xABCDEF;
+    for (const auto &[setting, expected] : {std::pair{"0", 0}, {"1", 1}, {"-1", sheetOwn}}) {
+        SCOPED_TRACE(setting);
+        form().Settings()->Item(automation::Variant(QStringLiteral("BackColor")))
+            ->setValue(automation::Variant(QString::fromLatin1(setting)));
+        design().setBackColor(sheetOwn);
+        design().setTextRC(2, 2, "typed");
+        form().SnapSave("Typing");
+        design().SetSelection(2, 2, 2, 2);
+        run(Command::ClearAll);
+        run(Command::Undo);
+        EXPECT_EQ(text(2, 2), "typed");
+        EXPECT_EQ(design().BackColor(), expected);
+    }
+}
+
 TEST_F(EditCommandsTest, CodeViewClearAllIsOneUndoableStep)
 {
     clsEditor &editor = Globals::ScriptEditor();

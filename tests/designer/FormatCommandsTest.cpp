@@ -162,6 +162,22 @@ TEST_F(FormatCommandsTest, SetBackColorStoresTheColourWhereTheShownSheetSays)
     EXPECT_EQ(undoCaption(), "Set backcolor");
 }
 
+// Opening a form in the designer gives the sheet the form's background
+// colour; black is a colour like any other.
+TEST_F(FormatCommandsTest, ActivatingAFormGivesTheDesignSheetItsColourBlackIncluded)
+{
+    auto shown = Globals::App().Forms()->Item(automation::Variant(int32_t(1)));
+    ASSERT_TRUE(shown);
+    for (const auto &[setting, expected] : {std::pair{"0", 0}, {"1", 1}}) {
+        SCOPED_TRACE(setting);
+        shown->Settings()->Item(automation::Variant(QStringLiteral("BackColor")))
+            ->setValue(automation::Variant(QString::fromLatin1(setting)));
+        design().setBackColor(0xABCDEF);
+        shown->Activate(false, true);
+        EXPECT_EQ(design().BackColor(), expected);
+    }
+}
+
 TEST_F(FormatCommandsTest, ObjectSubmenuOnlyOnTheFormSheet)
 {
     QAction *object = window().menuItem("mnpFormatObject");

@@ -333,25 +333,30 @@ TEST_F(PackageCompileTest, ALibraryReferenceComesAndGoesByObjectID)
 // library's (fewer than five sheets): refused by name, nothing added.
 TEST_F(PackageCompileTest, AddReferenceRefusesAPackageThatIsNoLibrary)
 {
-    {
-        sheet::F1Book book;
-        book.setSheetCount(2);
-        QByteArray image;
-        book.WriteToBlob(image, 0);
-        writeFile(QStringLiteral("Foreign.VOP"), image);
-    }
-    archive::ZipControl zip;
-    zip.setZipFileName(path(QStringLiteral("Foreign.vml")));
-    zip.setEncryptionPassword(PackagePasswordSetting::value());
-    zip.addFile(path(QStringLiteral("Foreign.VOP")));
-    ASSERT_EQ(zip.zip(), 0);
+    // A library's workbook has five sheets: two, or one short of five, is no library.
+    for (const int sheets : {2, 4}) {
+        SCOPED_TRACE(sheets);
+        const QString name = QStringLiteral("Foreign%1").arg(sheets);
+        {
+            sheet::F1Book book;
+            book.setSheetCount(sheets);
+            QByteArray image;
+            book.WriteToBlob(image, 0);
+            writeFile(name + QStringLiteral(".VOP"), image);
+        }
+        archive::ZipControl zip;
+        zip.setZipFileName(path(name + QStringLiteral(".vml")));
+        zip.setEncryptionPassword(PackagePasswordSetting::value());
+        zip.addFile(path(name + QStringLiteral(".VOP")));
+        ASSERT_EQ(zip.zip(), 0);
 
-    Components &registry = Globals::ProjectComponents();
-    const int before = registry.Count();
-    velmotest::responder().expectFile(ui::Prompt::Kind::OpenFile, path(QStringLiteral("Foreign.vml")));
-    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Foreign.vml' is not a function library"));
-    Globals::frmMain().mnpProjectAddRef->trigger();
-    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
-    EXPECT_EQ(registry.Count(), before);
-    EXPECT_EQ(Globals::App().Modules()->Count(), 1);
+        Components &registry = Globals::ProjectComponents();
+        const int before = registry.Count();
+        velmotest::responder().expectFile(ui::Prompt::Kind::OpenFile, path(name + QStringLiteral(".vml")));
+        velmotest::responder().expectMsgBox(ui::vbOK, name + QStringLiteral(".vml' is not a function library"));
+        Globals::frmMain().mnpProjectAddRef->trigger();
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_EQ(registry.Count(), before);
+        EXPECT_EQ(Globals::App().Modules()->Count(), 1);
+    }
 }

@@ -411,4 +411,106 @@ TEST_F(ProjectSaveTest, TheEditorsTextIsWrittenOnlyToAChosenTarget)
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
     EXPECT_EQ(velmotest::responder().prompts().size() - asked, 2) << "the project's name, then the script's once";
 }
+
+// The project's list of components is rewritten whole on save: a module
+// removed from the end of it stays removed when the project is opened again,
+// as one removed from before the end does.
+TEST_F(ProjectSaveTest, ARemovedModuleStaysOutOfTheReopenedProject)
+{
+    for (const char *name : {"First.vmm", "Middle.vmm", "Last.vmm"}) {
+        QFile out(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("' module\r\n");
+        out.close();
+        QString file = QString::fromLatin1(name);
+        ASSERT_TRUE(Globals::App().Modules()->Add(file, true));
+    }
+    ASSERT_TRUE(saveAs(QStringLiteral("Demo.vmp")));
+    const auto reopenedModules = [this] {
+        QString file = path(QStringLiteral("Demo.vmp"));
+        EXPECT_TRUE(Globals::App().Load(file, true));
+        QStringList names;
+        auto modules = Globals::App().Modules();
+        for (int i = 1; i <= modules->Count(); ++i)
+            names << modules->Item(Variant(int32_t(i)))->Name();
+        return names;
+    };
+    ASSERT_EQ(reopenedModules(), (QStringList{"First", "Middle", "Last"}));
+
+    for (const auto &[removed, left] : {std::pair{"Last", QStringList{"First", "Middle"}},
+                                        std::pair{"First", QStringList{"Middle"}}}) {
+        SCOPED_TRACE(removed);
+        Globals::App().Modules()->Delete(Variant(QString::fromLatin1(removed)));
+        ASSERT_TRUE(Globals::App().Save(false));
+        EXPECT_EQ(reopenedModules(), left);
+        EXPECT_FALSE(Globals::ProjectComponents().HasObjName(QString::fromLatin1(removed)));
+    }
+}
+
+// The components sheet as written by hand or by an older program: the flag
+// is any text that converts to a Boolean (a number counts when it is not 0),
+// the type is the number at the start of the text.
+TEST_F(ProjectSaveTest, ComponentRowsTakeTheFlagAsABooleanAndTheTypeAsALeadingNumber)
+{
+    sheet::F1Book &grid = *Globals::App().Grid();
+    const struct {
+        const char *autoLoad;
+        bool expected;
+        const char *type;
+        qint16 expectedType;
+    } rows[] = {
+        {"True", true, "2", 2},   {"false", false, "2 ", 2}, {"-1", true, "1x", 1},
+        {"1", true, "+5", 5},     {"0", false, "-2", -2},    {"", false, "", 0},
+    };
+    int first = 2;
+    while (!grid.TextSRC(Components::SheetNumber, first, 1).isEmpty())
+        ++first;
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const int row = first + i;
+        const QStringList cells = {QStringLiteral("k%1").arg(i), QString::fromLatin1(rows[i].type),
+                                   QStringLiteral("F%1.vmm").arg(i), QString::fromLatin1(rows[i].autoLoad),
+                                   QStringLiteral("id%1").arg(i), QStringLiteral("Name%1").arg(i)};
+        for (int col = 1; col <= cells.size(); ++col)
+            grid.setTextSRC(Components::SheetNumber, row, col, cells[col - 1]);
+    }
+    Globals::releaseProjectComponents();
+    Components &registry = Globals::ProjectComponents();
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        SCOPED_TRACE(rows[i].autoLoad);
+        const Component *record = registry.Item(QVariant(registry.IDbyObjID(QStringLiteral("id%1").arg(i))));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->AutoLoad, rows[i].expected);
+        EXPECT_EQ(record->ObjType, rows[i].expectedType);
+    }
+}
+
+// A library's form is loaded with the project only when its record says so:
+// one not marked is left alone, one marked is tried (and here, from a file
+// that is no package, fails with the question).
+TEST_F(ProjectSaveTest, ALibraryFormLoadsWithTheProjectOnlyWhenMarked)
+{
+    {
+        QFile library(path(QStringLiteral("Tools.vml")));
+        ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+        library.write("no package");
+    }
+    Component *record = Globals::ProjectComponents().Add(QStringLiteral("libform"), QStringLiteral("Shown.vmf"),
+                                                         Components::FormType, false, QStringLiteral("Shown"),
+                                                         QStringLiteral("Tools.vml"));
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(saveAs(QStringLiteral("Demo.vmp")));
+    QString file = path(QStringLiteral("Demo.vmp"));
+    ASSERT_TRUE(Globals::App().Load(file, true));
+    EXPECT_FALSE(forms()->HasName(QStringLiteral("Shown")));
+    EXPECT_EQ(velmotest::responder().prompts().size(), 0) << "nothing was tried";
+
+    Components &registry = Globals::ProjectComponents();
+    registry.Item(QVariant(registry.IDbyObjID(QStringLiteral("libform"))))->AutoLoad = true;
+    registry.Modified = true; // as the form's properties dialog leaves it
+    ASSERT_TRUE(Globals::App().Save(false));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Not a zip archive or damaged archive"));
+    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Invalid Project or files not found detected."));
+    Globals::App().Load(file, true);
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+}
 } // namespace

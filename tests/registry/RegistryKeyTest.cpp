@@ -89,6 +89,13 @@ TEST_F(RegistryKeyTest, TheDefaultValueReadsAndWritesAsText)
     ASSERT_EQ(key->put_Value(Text(longText)), S_OK);
     ASSERT_EQ(key->get_Value(&text), S_OK);
     EXPECT_EQ(taken(text), longText);
+    // As long as the first buffer with the closing NUL, and one byte longer.
+    for (const int bytes : {2044, 2045}) {
+        const QString edge(bytes, QLatin1Char('e'));
+        ASSERT_EQ(key->put_Value(Text(edge)), S_OK);
+        ASSERT_EQ(key->get_Value(&text), S_OK) << bytes;
+        EXPECT_EQ(taken(text), edge) << bytes;
+    }
 
     const std::int32_t number = 7;
     setRaw("D", "", REG_DWORD, &number, sizeof number);

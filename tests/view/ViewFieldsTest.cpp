@@ -5,6 +5,7 @@
 #include "project/Field.h"
 #include "project/Fields.h"
 #include "sheet/F1Book.h"
+#include "sheet/SheetObject.h"
 #include "view/AppIniFile.h"
 #include "view/SheetProtection.h"
 #include "view/View.h"
@@ -72,6 +73,61 @@ TEST_F(ViewFieldsTest, ValueCellsWalkColumnByColumn)
     EXPECT_EQ(grid().TextRC(7, 4), QString());
     EXPECT_EQ(grid().TextRC(4, 2), QStringLiteral("B4"));   // between value cells
     EXPECT_EQ(grid().TextRC(3, 3), QStringLiteral("C3"));
+}
+
+// An object names the field whose value cell it stands on: the cells of the
+// last row and the last column count as the first ones do; a cell between
+// the value cells or past the range names none.
+TEST_F(ViewFieldsTest, LinkFieldNamesTheFieldUnderAnObject)
+{
+    const struct {
+        double x, y;
+        int32_t row, col;
+        const char *field;
+    } cases[] = {
+        {1.2, 2.2, 3, 2, "fldW"}, // B3, the first value cell
+        {3.2, 2.2, 3, 4, "fldW"}, // D3, the last column
+        {1.2, 6.2, 7, 2, "fldW"}, // B7, the last row
+        {3.2, 6.2, 7, 4, "fldW"}, // D7, the last of all
+        {2.2, 4.2, 5, 3, ""},     // C5, between value cells
+        {1.2, 7.2, 8, 2, ""},     // B8, below the range
+        {4.2, 6.2, 7, 5, ""},     // E7, beside it
+    };
+    auto view = form(1)->View();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row * 100 + c.col);
+        const int32_t id = grid().ObjCreate(sheet::ObjButton, c.x, c.y, c.x + 0.5, c.y + 0.5);
+        Variant row, col;
+        EXPECT_EQ(view->LinkField(Variant(id), row, col), QString::fromLatin1(c.field));
+        EXPECT_EQ(row.toLong(), c.row);
+        EXPECT_EQ(col.toLong(), c.col);
+    }
+}
+
+// The record keys walk the run sheet's used rows and stop at the first and
+// at the last.
+TEST_F(ViewFieldsTest, GoNextAndGoPreviousStopAtTheFirstAndTheLastRow)
+{
+    sheet::F1Book &sheet = run();
+    sheet.setTextRC(9, 1, QStringLiteral("last"));
+    const int last = sheet.LastRow();
+    ASSERT_GE(last, 9);
+    auto view = form(1)->View();
+    sheet.SetActiveCell(last - 1, 2);
+    view->GoNext();
+    EXPECT_EQ(sheet.Row(), last);
+    view->GoNext();
+    EXPECT_EQ(sheet.Row(), last);
+    sheet.SetActiveCell(2, 2);
+    view->GoPrevious();
+    EXPECT_EQ(sheet.Row(), 1);
+    view->GoPrevious();
+    EXPECT_EQ(sheet.Row(), 1);
+    view->GoBottom();
+    EXPECT_EQ(sheet.Row(), last);
+    view->GoTop();
+    EXPECT_EQ(sheet.Row(), 1);
+    EXPECT_EQ(sheet.Col(), 2);
 }
 
 TEST_F(ViewFieldsTest, CalcSkipsHiddenCellsAndSumsInDouble)

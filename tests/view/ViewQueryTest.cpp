@@ -102,6 +102,8 @@ TEST_F(ViewQueryTest, PlaceholdersBecomeLiteralsOfTheirPlace)
     run.setEntryRC(1, 3, QStringLiteral("O'Brien"));
     run.setEntryRC(2, 3, QStringLiteral("5 OR 1=1"));
     run.setEntryRC(3, 3, QStringLiteral("2024-01-31"));
+    run.setDefinedName(QStringLiteral("Braces"), QStringLiteral("$C$4"));
+    run.setEntryRC(4, 3, QStringLiteral("{fldLow}"));
     struct Case {
         const char *sql;
         const char *expected;   // nullptr: refused with the message
@@ -116,6 +118,9 @@ TEST_F(ViewQueryTest, PlaceholdersBecomeLiteralsOfTheirPlace)
         {"X = {fn UCASE(x)}", nullptr, "Field 'fn UCASE(x)' not found"},
         {"} AND N = {fldLow}", "} AND N = 1", nullptr},
         {"D = #{fldText}#", nullptr, "Field 'fldText' not found"},
+        // A value is never searched for placeholders of its own.
+        {"Name = {Braces}", "Name = '{fldLow}'", nullptr},
+        {"Name = '{Braces}{fldLow}'", "Name = '{fldLow}1'", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);
@@ -145,6 +150,20 @@ TEST_F(ViewQueryTest, LocateTakesAColumnAndOneLiteralOnly)
     EXPECT_TRUE(view->Find(quoted, Variant(QStringLiteral("N")), Variant(), Variant()));
     EXPECT_TRUE(view->RsGo(Variant(int32_t(1)), Variant(), Variant()));
     EXPECT_FALSE(view->RsGo(Variant(int32_t(9)), Variant(), Variant()));
+}
+
+// RsGo counts the records from one: the last record is reached, one past it
+// and record 0 are not.
+TEST_F(ViewQueryTest, RsGoCountsTheRecordsFromOne)
+{
+    Variant sql(QStringLiteral("SELECT N FROM T ORDER BY N"));
+    ASSERT_TRUE(view->Query(sql));
+    for (const auto &[record, reached] : {std::pair{1, true}, {3, true}, {4, false}, {0, false}}) {
+        SCOPED_TRACE(record);
+        EXPECT_EQ(view->RsGo(Variant(int32_t(record)), Variant(), Variant()), reached);
+        if (reached)
+            EXPECT_EQ(view->RS(0)->absolutePosition(), record - 1);
+    }
 }
 
 // Brackets are how a column with blanks is named, and a table's name may

@@ -144,6 +144,33 @@ TEST_F(AtomicFileTest, ALinkIsWrittenThrough)
     EXPECT_EQ(contentOf(path("real.txt")), QByteArray("new"));
 }
 
+// A link to a link is followed to the file at the end, by the writer that
+// streams and by the one that hands a temporary file to a library; every
+// link stays a link.
+TEST_F(AtomicFileTest, AChainOfLinksIsWrittenThroughByEveryWriter)
+{
+    ASSERT_TRUE(fileio::AtomicFile::write(path("real.txt"), "old"));
+    ASSERT_TRUE(QFile::link(path("real.txt"), path("inner.txt")));
+    ASSERT_TRUE(QFile::link(path("inner.txt"), path("outer.txt")));
+    for (const char *link : {"inner.txt", "outer.txt"}) {
+        SCOPED_TRACE(link);
+        const QByteArray streamed = QByteArray("streamed through ") + link;
+        ASSERT_TRUE(fileio::AtomicFile::write(path(link), streamed));
+        EXPECT_EQ(contentOf(path("real.txt")), streamed);
+
+        const QByteArray handed = QByteArray("handed through ") + link;
+        QString reason;
+        const QString temporary = fileio::AtomicFile::createTemporary(path(link), &reason);
+        ASSERT_FALSE(temporary.isEmpty()) << reason.toStdString();
+        ASSERT_TRUE(fileio::AtomicFile::write(temporary, handed));
+        ASSERT_TRUE(fileio::AtomicFile::replace(temporary, path(link), &reason)) << reason.toStdString();
+        EXPECT_EQ(contentOf(path("real.txt")), handed);
+        EXPECT_TRUE(QFileInfo(path("inner.txt")).isSymLink());
+        EXPECT_TRUE(QFileInfo(path("outer.txt")).isSymLink());
+    }
+    EXPECT_EQ(leftovers().size(), 3);
+}
+
 // A temporary file handed to a library is made with the mode the finished
 // file will have: the content of a private file is never readable by others
 // while it is written.

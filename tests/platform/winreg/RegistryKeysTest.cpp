@@ -108,6 +108,7 @@ TEST_F(RegistryKeys, RootsAndPathForms)
         {"one leading backslash", HKEY_LOCAL_MACHINE, "\\Present", ERROR_SUCCESS},
         {"two leading backslashes", HKEY_LOCAL_MACHINE, "\\\\Present", ERROR_FILE_NOT_FOUND},
         {"inner empty part", HKEY_LOCAL_MACHINE, "Present\\\\X", ERROR_FILE_NOT_FOUND},
+        {"trailing backslash", HKEY_LOCAL_MACHINE, "Present\\", ERROR_FILE_NOT_FOUND},
         {"missing key", HKEY_LOCAL_MACHINE, "Absent", ERROR_FILE_NOT_FOUND},
         {"other root", HKEY_CLASSES_ROOT, "Present", ERROR_FILE_NOT_FOUND},
         {"performance data", HKEY_PERFORMANCE_DATA, "", ERROR_FILE_NOT_FOUND},
@@ -129,6 +130,11 @@ TEST_F(RegistryKeys, RootsAndPathForms)
     EXPECT_EQ(root, HKEY_LOCAL_MACHINE);
     EXPECT_EQ(RegCloseKey(root), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS); // closing a root does nothing
+    // Every root, up to the last one, closes; the next value names none.
+    for (const HKEY predefined : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_USERS, HKEY_PERFORMANCE_DATA,
+                                  HKEY_CURRENT_CONFIG, HKEY_DYN_DATA})
+        EXPECT_EQ(RegCloseKey(predefined), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(predefinedKey(static_cast<std::int32_t>(0x80000007u))), ERROR_INVALID_HANDLE);
 
     HKEY created = nullptr;
     EXPECT_EQ(RegCreateKeyA(HKEY_PERFORMANCE_DATA, "X", &created), ERROR_FILE_NOT_FOUND);

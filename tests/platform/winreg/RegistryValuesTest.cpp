@@ -39,6 +39,12 @@ TEST_F(RegistryValues, TypesRoundTrip)
         EXPECT_EQ(type, c.type) << c.name;
         EXPECT_EQ(std::string(reinterpret_cast<const char *>(data.data()), size), c.stored) << c.name;
     }
+    // No data at all is an empty value; a size without data is refused.
+    EXPECT_EQ(RegSetValueExA(key, "nothing", 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+    DWORD size = 7;
+    EXPECT_EQ(RegQueryValueExA(key, "nothing", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(RegSetValueExA(key, "sizeOnly", 0, REG_BINARY, nullptr, 1), ERROR_INVALID_PARAMETER);
     RegCloseKey(key);
 }
 
