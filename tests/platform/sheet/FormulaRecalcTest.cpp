@@ -412,8 +412,9 @@ TEST(FormulaRecalc, ChangesThroughATangledGraphMatchAnEvaluationOfTheirOwn)
         sheet.inputs[size_t(row)] = step % 9 - 4;
         g.setNumberRC(row, 1, sheet.inputs[size_t(row)]);
         SCOPED_TRACE(QStringLiteral("A%1, step %2").arg(row).arg(step).toStdString());
-        if (const qsizetype expected = sheet.dependants(row); expected > 0)
+        if (const qsizetype expected = sheet.dependants(row); expected > 0) {
             EXPECT_EQ(engine().lastEvaluationCount(), expected);
+        }
         sheet.expectSheetHolds(g);
     }
 
