@@ -771,9 +771,10 @@ public:
     bool position(Frame& frame, Variant*& variable, ElementPosition& where) const
     {
         const size_t count = m_args.size();
-        // A call of a procedure (while the names are those it was last
-        // found with) is no element: an argument f(x) skips the lookup.
-        if (count == 0 || count > 4 || m_procedureSeen == frame.engine.generation())
+        // A module-level name that stood for a procedure while the names
+        // are what they were then still does: an argument f(x) is no
+        // element and skips the lookup.
+        if (count == 0 || count > 4 || (m_callsByName && m_procedureSeen == frame.engine.generation()))
             return false;
         variable = m_callee->isVariable() ? m_callee->existing(frame) : nullptr;
         if (!variable || !variable->isArray())
