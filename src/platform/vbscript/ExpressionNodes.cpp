@@ -623,7 +623,7 @@ public:
         member = static_cast<const ClassDef::Member*>(known->member);
         return instance;
     }
-    Variant* cachedField(Frame& frame) const
+    [[gnu::always_inline]] Variant* cachedField(Frame& frame) const
     {
         const ClassDef::Member* member;
         ClassInstance* instance = cachedMember(frame, member);
