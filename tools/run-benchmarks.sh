@@ -39,15 +39,6 @@ for exe in "$BUILD_DIR"/bench/bench_* "$BUILD_DIR"/bin/bench_*; do
   status=0
   QT_QPA_PLATFORM=offscreen timeout 3600 "$exe" "${args[@]}" </dev/null >"$logs/$name.txt" 2>&1 || status=$?
   rows=$(grep '^@result|' "$logs/$name.txt" | cut -d'|' -f2- || true)
-  if [[ -z "$rows" && $name == bench_vbscript ]]; then
-    # Its table: program, engine ms, Lua ms, …, the same-work ratio last;
-    # its goal on the line "goal: … <= N".
-    goal=$(sed -n 's/^goal:.*<= *\([0-9.]*\).*/\1/p' "$logs/$name.txt" | head -n1)
-    rows=$(awk -v goal="${goal:-0}" '
-      $1 ~ /^[a-z_]+$/ && $NF ~ /^[0-9.]+$/ && NF >= 4 {
-        printf "%s|Lua 5.4, same program|%.2f|<= %.2f|%s\n", $1, $NF, goal, ($NF <= goal ? "meets" : "misses") }' \
-      "$logs/$name.txt")
-  fi
   if [[ -z "$rows" || ( $status != 0 && "$rows" != *"|misses"* ) ]]; then
     rows+=${rows:+$'\n'}"the benchmark ran to its end|exit status 0|exit $status|0|misses"
   fi

@@ -44,7 +44,7 @@ const Benchmark Benchmarks[] = {
     {"Bounce", "bounce", 50},   {"List", "list", 50},       {"Mandelbrot", "mandelbrot", 500},
     {"NBody", "nbody", 250000}, {"Permute", "permute", 50}, {"Queens", "queens", 50},
     {"Sieve", "sieve", 20},     {"Storage", "storage", 5},  {"Towers", "towers", 20},
-    {"Richards", "richards", 1},
+    {"Richards", "richards", 1}, {"Json", "json", 10},
 };
 
 QByteArray readFile(const QString& name)

@@ -9,6 +9,7 @@
 // runs only that; --once runs the suite's benchmarks one measured iteration
 // each (for callgrind: VELMO_CALLGRIND_OUT=F valgrind --tool=callgrind
 // --callgrind-out-file=F bench_vbscript awfy --once).
+// Exits 1 when a goal is missed, as every benchmark does.
 
 #include "AreWeFastYet.h"
 #include "../BenchSupport.h"
@@ -184,6 +185,6 @@ int main(int argc, char** argv)
     if (anyProgram)
         std::printf("%s\n", allMet ? "goal met" : "goal missed");
     if (only.isEmpty() || !anyProgram)
-        runAreWeFastYet(only == QLatin1String("awfy") ? QString() : only, once);
-    return 0;
+        allMet = runAreWeFastYet(only == QLatin1String("awfy") ? QString() : only, once) && allMet;
+    return allMet ? 0 : 1;
 }
