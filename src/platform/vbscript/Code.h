@@ -72,6 +72,20 @@ struct Number {
     }
 };
 
+// Stores a Boolean into a variable as Number::storeInto stores a number: a
+// variable that holds a number or a Boolean is overwritten in place.
+[[gnu::always_inline]] inline void storeBoolean(Variant& variable, bool value)
+{
+    switch (variable.isByRef() ? automation::VarType::Object : variable.type()) {
+    case automation::VarType::Empty: case automation::VarType::Integer: case automation::VarType::Long:
+    case automation::VarType::Double: case automation::VarType::Boolean:
+        new (&variable) Variant(value);
+        return;
+    default:
+        variable = Variant(value);
+    }
+}
+
 // A comparison of a local variable with a constant (rightSlot -1) or with
 // another local, as known when compiling: statements that branch on one
 // compare the numbers in place.

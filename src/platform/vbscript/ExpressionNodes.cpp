@@ -35,7 +35,11 @@ Error namedError(int number, const QString& name)
 
 bool ExprNode::truth(Frame& frame) const
 {
-    return ops::truth(objectcalls::letValue(eval(frame)));
+    const Variant value = eval(frame);
+    // Only an object has a default value to read first.
+    if (value.type() != automation::VarType::Object)
+        return ops::truth(value);
+    return ops::truth(objectcalls::letValue(value));
 }
 
 void ExprNode::assign(Frame&, Variant, bool) const
@@ -142,6 +146,7 @@ public:
         out = m_number;
         return m_isNumber;
     }
+    int booleanValue(Frame&) const override { return storedBoolean(m_value); }
 
 private:
     Variant m_value;
@@ -790,7 +795,10 @@ public:
     bool position(Frame& frame, Variant*& variable, ElementPosition& where) const
     {
         const size_t count = m_args.size();
-        if (count == 0 || count > 4)
+        // A module-level name that stood for a procedure while the names
+        // are what they were then still does: an argument f(x) is no
+        // element and skips the lookup.
+        if (count == 0 || count > 4 || (m_callsByName && m_procedureSeen == frame.engine.generation()))
             return false;
         variable = m_callee->isVariable() ? m_callee->existing(frame) : nullptr;
         if (!variable || !variable->isArray())
@@ -803,6 +811,14 @@ public:
         }
         where.count = count;
         return int(count) == variable->deref().array().dimensions();
+    }
+    // element(frame, false) with a(i) read in place (no call) where it
+    // applies: the reads of conditions and numbers.
+    [[gnu::always_inline]] const Variant* elementToRead(Frame& frame) const
+    {
+        if (isLocalElement())
+            return m_local.find(frame, false);
+        return element(frame, false);
     }
     // The element without building argument lists. Null when that does not apply.
     Variant* element(Frame& frame, bool forWrite) const
@@ -848,13 +864,16 @@ public:
             evalArgs(frame, m_args, out);
             return;
         }
-        // Sized first, so the copies never move.
-        elements.reserve(m_args.size());
         out.reserve(m_args.size() + 1);
         for (size_t i = 0; i < m_args.size(); ++i) {
             Variant* variable;
             ElementPosition where;
             if (const CallNode* element = m_elementArgs[i]; element && element->position(frame, variable, where)) {
+                // Sized at the first element (no copy exists yet to move), so
+                // the copies never move; an argument that turns out to be a
+                // call allocates nothing.
+                if (elements.empty())
+                    elements.reserve(m_args.size());
                 elements.push_back({element, i, where, std::as_const(variable->target()).array().at(where.indices())});
                 out.push_back(Variant::byRef(elements.back().copy));
                 continue;
@@ -876,7 +895,7 @@ public:
         Number out;
         if (m_procedureSeen == frame.engine.generation())
             return out;
-        if (const Variant* value = element(frame, false))
+        if (const Variant* value = elementToRead(frame))
             Number::from(*value, out);
         return out;
     }
@@ -1001,14 +1020,14 @@ public:
     {
         if (m_procedureSeen == frame.engine.generation())
             return -1;
-        const Variant* value = element(frame, false);
+        const Variant* value = elementToRead(frame);
         return value ? storedBoolean(*value) : -1;
     }
     // An element holding a Boolean or a whole number tested in place.
     bool truth(Frame& frame) const override
     {
         if (m_procedureSeen != frame.engine.generation()) {
-            if (const Variant* value = element(frame, false)) {
+            if (const Variant* value = elementToRead(frame)) {
                 switch (value->type()) {
                 case automation::VarType::Boolean: return value->rawBool();
                 case automation::VarType::Integer: return value->rawInteger() != 0;
@@ -1139,6 +1158,11 @@ public:
     // takes the general rules.
     Number evalNumber(Frame& frame, Variant& value) const override
     {
+        // Not of a stored Boolean or a comparison, as a Boolean.
+        if (const int truth = booleanValue(frame); truth >= 0) {
+            value = Variant(truth != 0);
+            return {};
+        }
         const Number a = m_operand->evalNumber(frame, value);
         if (Number out; a.kind != Number::None && ops::unaryArithmetic(m_op, a, out))
             return out;
@@ -1161,12 +1185,16 @@ private:
 // R (OperandKind) say how the operands are read, so that loops over locals,
 // constants and local array elements run without calls through the operand
 // nodes.
+//
+// `swapped`: the number fast path reads the operands the other way round
+// (a constant on the left of + or *, which give the same number and type
+// either way); the general rules always see them in the written order.
 template <int Fixed, int L, int R>
 class BinaryNode : public ExprNode {
 public:
-    BinaryNode(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand)
+    BinaryNode(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand, bool swapped)
         : ExprNode(offset), m_op(op), m_left(std::move(left)), m_right(std::move(right)), m_literal(literalOperand),
-          m_leftOperand(*m_left), m_rightOperand(*m_right)
+          m_leftOperand(swapped ? *m_right : *m_left), m_rightOperand(swapped ? *m_left : *m_right)
     {
         if (const auto* constant = dynamic_cast<const ConstantNode*>(m_right.get()))
             m_rightConstant = &constant->value();
@@ -1319,6 +1347,14 @@ public:
     // evaluated once, and numbers stay unboxed.
     Number evalNumber(Frame& frame, Variant& value) const override
     {
+        // Conditions combined from stored Booleans and comparisons (stored
+        // into a variable, say) are read as such, as eval() reads them.
+        if (logical()) {
+            if (const int truth = booleanValue(frame); truth >= 0) {
+                storeTruth(value, truth != 0);
+                return {};
+            }
+        }
         if (L != AnyOperand || m_misses.worthTrying()) {
             Number a, b, r;
             if (operands(frame, a, b)) {
@@ -1477,17 +1513,24 @@ ExprCode unary(int offset, ast::Op op, ExprCode operand)
 ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand)
 {
     Number constant;
-    const int leftKind = left->localSlot() >= 0 ? LocalOperand : AnyOperand;
+    int leftKind = left->localSlot() >= 0 ? LocalOperand : AnyOperand;
     const auto* call = dynamic_cast<const CallNode*>(right.get());
-    const int rightKind = right->constantNumber(constant) ? ConstantOperand
-        : right->localSlot() >= 0                       ? LocalOperand
-        : call && call->isLocalElement()                ? ElementOperand
-                                                        : AnyOperand;
+    int rightKind = right->constantNumber(constant) ? ConstantOperand
+        : right->localSlot() >= 0                     ? LocalOperand
+        : call && call->isLocalElement()              ? ElementOperand
+                                                      : AnyOperand;
+    // 2 * x: the constant is read as the right operand.
+    const bool swapped = (op == ast::Op::Add || op == ast::Op::Mul) && left->constantNumber(constant)
+        && (rightKind == LocalOperand || rightKind == AnyOperand);
+    if (swapped) {
+        leftKind = rightKind;
+        rightKind = ConstantOperand;
+    }
     auto make = [&](auto fixed) -> ExprCode {
         constexpr int F = decltype(fixed)::value;
         auto build = [&](auto l, auto r) -> ExprCode {
             return std::make_unique<BinaryNode<F, decltype(l)::value, decltype(r)::value>>(
-                offset, op, std::move(left), std::move(right), literalOperand);
+                offset, op, std::move(left), std::move(right), literalOperand, swapped);
         };
         using Any = std::integral_constant<int, AnyOperand>;
         using Local = std::integral_constant<int, LocalOperand>;

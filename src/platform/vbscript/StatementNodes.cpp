@@ -119,36 +119,49 @@ public:
     }
     Flow exec(Frame& frame) const override
     {
-        if constexpr (T == LocalOperand && V == AnyOperand) {
-            // A value that keeps failing as a plain read (a call, an
-            // operator over calls): evaluated here, without another call.
+        // A local or element target is never Set (see assign()).
+        if constexpr (V == AnyOperand) {
             if (!m_misses.worthTrying()) {
-                Variant value;
-                if (const Number number = m_value->evalNumber(frame, value); number.kind != Number::None)
-                    number.storeInto(frame.slot(m_targetSlot));
-                else
-                    nodes::store(frame.slot(m_targetSlot), std::move(value), false);
-                return Flow::Normal;
-            }
-        }
-        // A local or element target is never Set (see assign()); the misses
-        // are counted only for values read through their nodes.
-        if ((T != AnyOperand || !m_isSet) && (V != AnyOperand || m_misses.worthTrying())) {
-            if (Number number; m_valueOperand.template number<V>(frame, number)) {
-                if constexpr (V == AnyOperand)
-                    m_misses.hit();
-                if constexpr (T == LocalOperand) {
-                    number.storeInto(frame.slot(m_targetSlot));
-                    return Flow::Normal;
-                } else if constexpr (T == ElementOperand) {
-                    if (Variant* element = m_targetOperand.element.find(frame, true)) {
-                        number.storeInto(*element);
-                        return Flow::Normal;
+                // A value that keeps failing as a plain number read (a
+                // condition, a call, an operator over calls): a Boolean read
+                // as such while values keep being Booleans; else, into a
+                // local, evaluated here without another call.
+                if ((T != AnyOperand || !m_isSet) && m_booleanMisses.worthTrying()) {
+                    if (const int truth = m_value->booleanValue(frame); truth >= 0) {
+                        m_booleanMisses.hit();
+                        return storeTruth(frame, truth != 0);
                     }
-                } else if (Variant* variable = m_targetIsVariable ? m_target->ref(frame) : m_target->existing(frame)) {
-                    number.storeInto(*variable);
+                    m_booleanMisses.miss();
+                }
+                if constexpr (T == LocalOperand) {
+                    Variant value;
+                    if (const Number number = m_value->evalNumber(frame, value); number.kind != Number::None)
+                        number.storeInto(frame.slot(m_targetSlot));
+                    else
+                        nodes::store(frame.slot(m_targetSlot), std::move(value), false);
                     return Flow::Normal;
                 }
+                return execGeneral(frame);
+            }
+        }
+        if (T != AnyOperand || !m_isSet) {
+            if constexpr (V == LocalOperand || V == ElementOperand) {
+                // A stored number or Boolean, read where it is stored.
+                const Variant* source = V == LocalOperand ? &frame.slot(m_valueOperand.slot)
+                                                          : m_valueOperand.element.find(frame, false);
+                if (V == LocalOperand || source) {
+                    if (Number number; Number::from(*source, number)) {
+                        if (storeNumber(frame, number))
+                            return Flow::Normal;
+                    } else if (source->type() == automation::VarType::Boolean) {
+                        return storeTruth(frame, source->rawBool());
+                    }
+                }
+            } else if (Number number; m_valueOperand.template number<V>(frame, number)) {
+                if constexpr (V == AnyOperand)
+                    m_misses.hit();
+                if (storeNumber(frame, number))
+                    return Flow::Normal;
             } else if constexpr (V == AnyOperand) {
                 m_misses.miss();
             }
@@ -157,6 +170,40 @@ public:
     }
 
 private:
+    // Stores a number straight into its target; false when the target
+    // takes the general way.
+    [[gnu::always_inline]] bool storeNumber(Frame& frame, const Number& number) const
+    {
+        if constexpr (T == LocalOperand) {
+            number.storeInto(frame.slot(m_targetSlot));
+            return true;
+        } else if (Variant* target = numberTarget(frame)) {
+            number.storeInto(*target);
+            return true;
+        }
+        return false;
+    }
+    // A Boolean value stored where a number would go, else the general way.
+    // Out of line for a local target, so that its number path stays short.
+    [[gnu::always_inline]] Flow storeTruth(Frame& frame, bool truth) const
+    {
+        if constexpr (T == LocalOperand)
+            return storeTruthOutOfLine(frame, truth);
+        else
+            return storeTruthInline(frame, truth);
+    }
+    [[gnu::always_inline]] Flow storeTruthInline(Frame& frame, bool truth) const
+    {
+        if (Variant* target = numberTarget(frame)) {
+            storeBoolean(*target, truth);
+            return Flow::Normal;
+        }
+        return execGeneral(frame);
+    }
+    [[gnu::noinline]] Flow storeTruthOutOfLine(Frame& frame, bool truth) const
+    {
+        return storeTruthInline(frame, truth);
+    }
     // Out of line, so that the fast path above sets up no Variants.
     [[gnu::noinline]] Flow execGeneral(Frame& frame) const
     {
@@ -188,12 +235,25 @@ private:
     }
 
 private:
+    // Where a Let of a number or a Boolean goes, when it goes straight into
+    // a variable (a local, an element in range, an existing variable); null
+    // sends it the general way.
+    [[gnu::always_inline]] Variant* numberTarget(Frame& frame) const
+    {
+        if constexpr (T == LocalOperand)
+            return &frame.slot(m_targetSlot);
+        else if constexpr (T == ElementOperand)
+            return m_targetOperand.element.find(frame, true);
+        else
+            return m_targetIsVariable ? m_target->ref(frame) : m_target->existing(frame);
+    }
+
     ExprCode m_target, m_value;
     bool m_isSet;
     int m_targetSlot;
     bool m_targetIsVariable = m_target->isVariable();
     Operand m_targetOperand, m_valueOperand;
-    FastPathMisses m_misses;
+    FastPathMisses m_misses, m_booleanMisses;
 };
 
 // Set to a local variable (parameters included). From a stored object (a
@@ -344,15 +404,30 @@ public:
         double end = 0, stepValue = 0;
         Variant* counter = nullptr;
         const bool started = guarded(frame, [&] {
-            from = objectcalls::letValue(m_from->eval(frame));
-            to = objectcalls::letValue(m_to->eval(frame));
-            step = m_step ? objectcalls::letValue(m_step->eval(frame)) : Variant(std::int16_t(1));
-            end = to.toDouble();
-            stepValue = step.toDouble();
+            // Plain numbers (the common header) are read and converted
+            // without the general conversions, with the same results.
+            Number start, last, by;
+            from = headerValue(frame, *m_from, start);
+            to = headerValue(frame, *m_to, last);
+            if (m_step) {
+                step = headerValue(frame, *m_step, by);
+            } else {
+                by.kind = Number::Integer;
+                by.whole = 1;
+                step = by.toVariant();
+            }
+            end = last.kind != Number::None ? last.asDouble() : to.toDouble();
+            stepValue = by.kind != Number::None ? by.asDouble() : step.toDouble();
             counter = m_variable->ref(frame);
             if (!counter)
                 throw Error::standard(automation::ErrObjectRequired);
-            *counter = ops::binary(ast::Op::Add, from, Variant(std::int16_t(0)));
+            Number zero, first;
+            zero.kind = Number::Integer;
+            zero.whole = 0;
+            if (start.kind != Number::None && ops::arithmetic(ast::Op::Add, start, zero, first))
+                first.storeInto(*counter);
+            else
+                *counter = ops::binary(ast::Op::Add, from, Variant(std::int16_t(0)));
         });
         if (!started) {
             // A failed header under Resume Next runs the body once.
@@ -463,6 +538,16 @@ private:
             else
                 return Counted::BodyRan;
         }
+    }
+    // A bound or step evaluated once: its number in `number` (kind None
+    // for anything else) and its value as the general way reads it.
+    static Variant headerValue(Frame& frame, const ExprNode& node, Number& number)
+    {
+        Variant value;
+        number = node.evalNumber(frame, value);
+        if (number.kind != Number::None)
+            return number.toVariant();
+        return objectcalls::letValue(std::move(value));
     }
     static bool isWhole(const Variant& v)
     {

@@ -213,3 +213,120 @@ For k = 1 To 2
 Next
 ' => Boolean False False False False False Boolean False     Boolean False True  True  Integer 5 5 True 5 5
 ' => Boolean False False False False False Boolean False     Boolean False True  True  Integer 5 5 True 5 5
+' Booleans stored where numbers go: into locals, elements of local, field
+' and module-level arrays, fields and module-level variables, from
+' constants, variables, elements and conditions; first often enough for the
+' per-site paths, then values of other types, then Booleans again.
+Dim shared(3), sharedFlag
+Class Holder
+    Public Flag, Cells
+    Private marks(3)
+    Public Function Store(v, n)
+        Dim i, held, arr(3)
+        Cells = Array(0, 0, 0, 0)
+        For i = 0 To n
+            held = v
+            arr(i Mod 4) = held
+            marks(i Mod 4) = arr(i Mod 4)
+            Cells(i Mod 4) = (v And marks(i Mod 4))
+            Flag = marks(i Mod 4) Or False
+            shared(i Mod 4) = Not marks(i Mod 4)
+            sharedFlag = (i < n) And v
+        Next
+        Store = TypeName(held) & " " & held & " " & TypeName(arr(0)) & " " & arr(0) & " " & TypeName(Cells(1)) & " " & _
+            Cells(1) & " " & TypeName(Flag) & " " & Flag & " " & TypeName(shared(2)) & " " & shared(2) & " " & _
+            TypeName(sharedFlag) & " " & sharedFlag
+    End Function
+End Class
+Dim keeper
+Set keeper = New Holder
+Out.Echo keeper.Store(True, 20)                      ' => Boolean True Boolean True Boolean True Boolean True Boolean False Boolean False
+Out.Echo keeper.Store(False, 20)                     ' => Boolean False Boolean False Boolean False Boolean False Boolean True Boolean False
+Out.Echo keeper.Store(6, 3)                          ' => Integer 6 Integer 6 Integer 6 Integer 6 Integer -7 Integer 0
+Out.Echo keeper.Store(Null, 3)                       ' => Null  Null  Null  Null  Null  Boolean False
+Out.Echo keeper.Store(True, 3)                       ' => Boolean True Boolean True Boolean True Boolean True Boolean False Boolean False
+Sub SetFlag(x, v)
+    x = v
+End Sub
+Dim flagList(2)
+For k = 0 To 11
+    SetFlag flagList(k Mod 3), (k Mod 2 = 0)
+Next
+Out.Echo TypeName(flagList(0)), flagList(0), flagList(1), flagList(2) ' => Boolean False True False
+Function Overwrite(v, n)
+    Dim x, y, i, o
+    For i = 1 To n
+        x = "text"
+        x = v
+        Set y = New Holder
+        y = True
+        Set o = New Holder
+        o.Flag = "text"
+        o.Flag = v
+    Next
+    Overwrite = TypeName(x) & " " & x & " " & TypeName(y) & " " & TypeName(o.Flag)
+End Function
+Out.Echo Overwrite(True, 12), Overwrite(3, 2), Overwrite(False, 2)
+' => Boolean True Boolean Boolean Integer 3 Boolean Integer Boolean False Boolean Boolean
+Function OutOfRange(n)
+    On Error Resume Next
+    Dim a(2), i
+    For i = 0 To n
+        a(i) = True
+    Next
+    OutOfRange = Err.Number & " " & a(2) & " " & TypeName(a(1))
+End Function
+Out.Echo OutOfRange(12)                              ' => 9 True Boolean
+' Loop tests comparing a local with a constant or a local, over values that
+' are no plain numbers (Empty, Null, texts) as well.
+Function Steps(limit)
+    Dim x, n, t
+    n = 0
+    Do While x < limit
+        x = x + 1
+        n = n + 1
+    Loop
+    Do Until x <= 0.5
+        x = x - 0.75
+        n = n + 1
+    Loop
+    t = "10"
+    Do While n < t
+        n = n + 4
+        If n > 30 Then Exit Do
+    Loop
+    Steps = n & " " & TypeName(x) & " " & x
+End Function
+Out.Echo Steps(5), Steps(Null), Steps(CInt(2)), Steps(2.5) ' => 31 Double 0.5 32 Empty  32 Double 0.5 31 Double 0
+' A constant on the left of + and *, over numbers that widen and values
+' that are no plain numbers.
+Function LeftConstant(x)
+    Dim i, r
+    For i = 1 To 10
+        r = TypeName(2 + x) & " " & (2 + x) & " " & TypeName(2 * x) & " " & (2 * x) & " " & (1.5 * x * 2) & " " & (3 + Abs(x))
+    Next
+    LeftConstant = r
+End Function
+Out.Echo LeftConstant(CInt(32767)), LeftConstant(CInt(-16385))
+' => Long 32769 Long 65534 98301 32770 Integer -16383 Long -32770 -49155 16388
+Out.Echo LeftConstant(CLng(2147483647)), LeftConstant(0.25)
+' => Double 2147483649 Double 4294967294 6442450941 2147483650 Double 2.25 Double 0.5 0.75 3.25
+Out.Echo LeftConstant("3"), LeftConstant(True), LeftConstant(Empty)
+' => Double 5 Double 6 9 6 Integer 1 Integer -2 -3 4 Integer 2 Integer 0 0 3
+Out.Echo LeftConstant(CByte(200)), LeftConstant(CCur(1.5)), TypeName(2 + CSng(1.5))
+' => Integer 202 Integer 400 600 203 Currency 3.5 Currency 3 4.5 4.5 Single
+' For headers of numbers of each subtype, and of values that are none.
+Function Loops(a, b, s)
+    Dim i, n, t
+    For i = a To b Step s
+        n = n + 1
+        t = TypeName(i)
+    Next
+    Loops = n & " " & t & " " & TypeName(i) & " " & i
+End Function
+Out.Echo Loops(1, 3, 1), Loops(CInt(1), CLng(3), CInt(1)), Loops(0.5, 2, 0.5), Loops(3, 1, -1)
+' => 3 Integer Integer 4 3 Integer Integer 4 4 Double Double 2.5 3 Integer Integer 0
+Out.Echo Loops("1", 3, 1), Loops(CByte(1), 3, 1), Loops(-0.5, 0, 0.25), Loops(1, "2", 1)
+' => 3 Double Double 4 3 Integer Integer 4 3 Double Double 0.25 2 Integer Integer 3
+Out.Echo Loops(CLng(5), 7, CInt(2)), Loops(CInt(32766), 32767, 1), Loops(True, 1, 1), Loops(1, 2, CCur(0.5))
+' => 2 Long Long 9 2 Integer Long 32768 3 Integer Integer 2 3 Currency Currency 2.5
