@@ -7,6 +7,7 @@
 #include "vbscript/ObjectCalls.h"
 #include "vbscript/Ops.h"
 #include "vbscript/Operand.h"
+#include "vbscript/TextOps.h"
 
 #include "automation/Error.h"
 #include "automation/VariantArray.h"
@@ -1195,10 +1196,26 @@ public:
         case ast::Op::Eq: case ast::Op::Ne: case ast::Op::Lt: case ast::Op::Le: case ast::Op::Gt: case ast::Op::Ge: {
             Number a, b;
             bool result;
-            return operands(frame, a, b) && ops::compare(op(), a, b, result) ? int(result) : -1;
+            if (operands(frame, a, b))
+                return ops::compare(op(), a, b, result) ? int(result) : -1;
+            return storedTexts(frame, result) ? int(result) : -1;
         }
         default: return -1;
         }
+    }
+    bool comparison() const
+    {
+        const ast::Op o = op();
+        return o == ast::Op::Eq || o == ast::Op::Ne || o == ast::Op::Lt || o == ast::Op::Le || o == ast::Op::Gt
+            || o == ast::Op::Ge;
+    }
+    // A comparison of two stored texts (variables, constants, fields),
+    // compared where they are stored; false when either is something else.
+    bool storedTexts(Frame& frame, bool& result) const
+    {
+        const Variant* left = m_left->peek(frame);
+        const Variant* right = left ? m_right->peek(frame) : nullptr;
+        return right && ops::compareTexts(op(), *left, *right, result);
     }
     bool logical() const
     {
@@ -1225,7 +1242,26 @@ public:
                 m_misses.miss();
             }
         }
+        if (comparison())
+            return relationTruth(frame);
         return ExprNode::truth(frame);
+    }
+
+    // A comparison's truth, evaluated as eval() evaluates it: texts and
+    // numbers compared without building its Boolean.
+    [[gnu::noinline]] bool relationTruth(Frame& frame) const
+    {
+        bool result;
+        if (storedTexts(frame, result))
+            return result;
+        Variant left = m_left->eval(frame);
+        Variant held;
+        const Variant& right = rightOperand(frame, left, held);
+        if (Number a, b; Number::from(left, a) && Number::from(right, b) && ops::compare(op(), a, b, result))
+            return result;
+        if (ops::compareTexts(op(), left, right, result))
+            return result;
+        return ops::truth(general(std::move(left), right, held));
     }
 
     Variant eval(Frame& frame) const override
@@ -1249,25 +1285,36 @@ public:
                 m_misses.miss();
             }
         }
+        if (bool result; comparison() && storedTexts(frame, result))
+            return Variant(result);
         return evalRest(frame, m_left->eval(frame));
     }
 
-    // The right operand and the general rules, once the left operand is known.
-    Variant evalRest(Frame& frame, Variant left) const
+    // The right operand once the left one is known: as stored (a constant,
+    // a local) it is read without a copy; the left one is evaluated first,
+    // so it cannot change it any more (unless it is an object whose default
+    // member runs later). `held` keeps an evaluated one.
+    const Variant& rightOperand(Frame& frame, const Variant& left, Variant& held) const
     {
-        // The right operand as stored (a constant, a local) is read without a
-        // copy; the left one is evaluated first, so it cannot change it any
-        // more (unless it is an object whose default member runs below).
-        Variant held;
         const Variant* right = left.isObject() ? nullptr : m_right->peek(frame);
         if (!right || right->isObject() || right->isByRef()) {
             held = m_right->eval(frame);
             right = &held;
         }
+        return *right;
+    }
+
+    // The right operand and the general rules, once the left operand is known.
+    Variant evalRest(Frame& frame, Variant left) const
+    {
+        Variant held;
+        const Variant& right = rightOperand(frame, left, held);
         // Operands that only turn out to be numbers once evaluated (calls).
-        if (Number a, b, r; Number::from(left, a) && Number::from(*right, b) && ops::arithmetic(op(), a, b, r))
+        if (Number a, b, r; Number::from(left, a) && Number::from(right, b) && ops::arithmetic(op(), a, b, r))
             return r.toVariant();
-        return general(std::move(left), *right, held);
+        if (bool result; comparison() && ops::compareTexts(op(), left, right, result))
+            return Variant(result);
+        return general(std::move(left), right, held);
     }
 
     // Operands that are no plain numbers read as such (calls, say): each is
