@@ -407,6 +407,24 @@ public:
         store(*implicitVariable(frame, true), value, isSet);
     }
 
+    // The function of the runtime library this name stands for, if any.
+    Symbol* native(Frame& frame) const
+    {
+        Symbol* symbol = lookup(frame);
+        return symbol && symbol->kind == Symbol::Kind::Native ? symbol : nullptr;
+    }
+
+    // A function of the runtime library called with its arguments: their
+    // count and the way it is called checked first.
+    static Variant callNative(Frame& frame, Symbol& symbol, std::vector<Variant>& args, bool wantValue)
+    {
+        if (int(args.size()) < symbol.minArgs || (symbol.maxArgs >= 0 && int(args.size()) > symbol.maxArgs))
+            throw Error::standard(automation::ErrWrongNumberOfArguments);
+        if (symbol.use != Symbol::Use::Any && (symbol.use == Symbol::Use::ValueOnly) != wantValue) [[unlikely]]
+            return misusedNative(frame, symbol, args);
+        return symbol.native(frame, args);
+    }
+
     // A conversion called as a statement, or a statement-only function used
     // for a value: the function runs first, so its own errors come first.
     static Variant misusedNative(Frame& frame, Symbol& symbol, std::vector<Variant>& args)
@@ -422,11 +440,7 @@ public:
             // The module keeps every procedure it compiled alive; no copy of the pointer needed.
             return frame.engine.callProcedure(*symbol.procedure, args, nullptr, &frame);
         case Symbol::Kind::Native:
-            if (int(args.size()) < symbol.minArgs || (symbol.maxArgs >= 0 && int(args.size()) > symbol.maxArgs))
-                throw Error::standard(automation::ErrWrongNumberOfArguments);
-            if (symbol.use != Symbol::Use::Any && (symbol.use == Symbol::Use::ValueOnly) != wantValue) [[unlikely]]
-                return misusedNative(frame, symbol, args);
-            return symbol.native(frame, args);
+            return callNative(frame, symbol, args, wantValue);
         case Symbol::Kind::Class:
             throw namedError(13, m_name);
         case Symbol::Kind::ObjectMember:
@@ -754,10 +768,26 @@ public:
             return m_callee->procedure(frame);
         if (m_procedureGeneration != frame.engine.generation() || m_procedureModule != frame.module) {
             m_procedure = m_callee->procedure(frame);
+            m_native = m_procedure ? nullptr : static_cast<const GlobalNode&>(*m_callee).native(frame);
             m_procedureGeneration = frame.engine.generation();
             m_procedureModule = frame.module;
         }
         return m_procedure;
+    }
+    // The function of the runtime library a module-level name stands for;
+    // known once calledProcedure() has looked.
+    Symbol* calledNative() const { return m_callsByName ? m_native : nullptr; }
+    // A function of the runtime library: its arguments evaluated into a
+    // borrowed list, no array element looked for first.
+    Variant callNative(Frame& frame, Symbol& native, bool wantValue) const
+    {
+        m_procedureSeen = frame.engine.generation();
+        Arguments args(frame.engine);
+        std::vector<ElementArgument> elements;
+        evalArguments(frame, args.list, elements);
+        Variant result = GlobalNode::callNative(frame, native, args.list, wantValue);
+        writeBackAll(frame, elements, nullptr);
+        return result;
     }
     // a(i) with a local a: an element of a local array, when a holds one.
     bool isLocalElement() const { return m_local.applies(); }
@@ -949,6 +979,8 @@ public:
                 return number.toVariant();
             return value;
         }
+        if (Symbol* native = calledNative())
+            return callNative(frame, *native, true);
         if (const Variant* value = element(frame, false))
             return *value;
         Arguments args(frame.engine);
@@ -1020,6 +1052,10 @@ public:
             callScript(frame, *procedure, value, me);
             return;
         }
+        if (Symbol* native = calledNative()) {
+            callNative(frame, *native, false);
+            return;
+        }
         Arguments args(frame.engine);
         std::vector<ElementArgument> elements;
         evalArguments(frame, args.list, elements);
@@ -1039,6 +1075,7 @@ private:
     bool m_callsMethod = false;
     int m_argCount = 0;
     mutable const Procedure* m_procedure = nullptr;
+    mutable Symbol* m_native = nullptr;
     mutable quint64 m_procedureGeneration = 0;
     mutable Module* m_procedureModule = nullptr;
 };

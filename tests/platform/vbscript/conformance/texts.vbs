@@ -239,3 +239,45 @@ t = "<"
 t = t & New CharReader
 Out.Echo Err.Number & " " & t     ' => 438 <
 On Error GoTo 0
+
+' Functions of the runtime library called from one call site many times,
+' then with arguments of other kinds; a module function of the same name
+' defined later takes over the call site.
+Function Pieces(s, at)
+    Pieces = Len(s) & " [" & Mid(s, at, 1) & "] [" & Mid(s, at) & "] [" & Left(s, at) & "] [" & Right(s, at) & "]"
+End Function
+Function Codes(s)
+    On Error Resume Next
+    Codes = AscW(s)
+    If Err.Number <> 0 Then Codes = "error " & Err.Number
+End Function
+For k = 1 To 10
+    e = Pieces("abc", k Mod 3 + 1)
+Next
+Out.Echo e                        ' => 3 [b] [bc] [ab] [bc]
+Out.Echo Pieces("abc", 4)         ' => 3 [] [] [abc] [abc]
+Out.Echo Pieces(12.5, 2)          ' => 4 [2] [2.5] [12] [.5]
+Out.Echo Pieces(Empty, 1)         ' => 0 [] [] [] []
+Out.Echo TypeName(Len(Null)) & " " & TypeName(Mid(Null, 1, 1)) & " " & TypeName(Left(Null, 1))   ' => Null Null Null
+Out.Echo Codes("A") & " " & Codes(ChrW(&H20AC)) & " " & Codes("") & " " & Codes(Null) & " " & Codes(7)   ' => 65 8364 error 5 error 94 55
+Function Converted(v)
+    On Error Resume Next
+    CStr v
+    Converted = Err.Number
+    Err.Clear
+    Converted = Converted & " " & CStr(v)
+    Err.Clear
+    Randomize
+    v = Len(v, 1)
+    Converted = Converted & " " & Err.Number
+End Function
+For k = 1 To 3
+    e = Converted(5)
+Next
+Out.Echo e                        ' => 458 5 450
+Function Measure(s)
+    Measure = Len(s)
+End Function
+Out.Echo Measure("abcd")          ' => 4
+ExecuteGlobal "Function Len(x) : Len = ""own "" & x : End Function"
+Out.Echo Measure("abcd")          ' => own abcd
