@@ -6,11 +6,13 @@
 #include "core/ImageList.h"
 #include "core/modErrorHandling.h"
 #include "core/modMain.h"
+#include "fileio/NativeName.h"
 #include "ui/GuardedApplication.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,10 +39,26 @@ int startFailed(std::exception_ptr failure)
     return StartFailed;
 }
 
+// Qt reads the command line as text, which cannot hold a name's bytes that
+// are not UTF-8: such a name is handed over as the path that reaches it.
+void reachableArguments(int argc, char *argv[])
+{
+    static std::vector<QByteArray> paths;
+    paths.reserve(argc);
+    for (int i = 1; i < argc; ++i) {
+        const QString path = fileio::NativeName::toPath(QByteArray(argv[i]));
+        if (!fileio::NativeName::isProcessLocal(path))
+            continue;
+        paths.push_back(QFile::encodeName(path));
+        argv[i] = paths.back().data();
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    reachableArguments(argc, argv);
     ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));

@@ -1,12 +1,14 @@
 #include "CurrentFolder.h"
 
+#include "fileio/NativeName.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 QString &current()
 {
-    static QString folder = QDir::currentPath();
+    static QString folder = fileio::NativeName::currentFolder();
     return folder;
 }
 } // namespace
@@ -36,5 +38,5 @@ QString CurrentFolder::resolve(const QString &name)
 
 void CurrentFolder::reset()
 {
-    current() = QDir::currentPath();
+    current() = fileio::NativeName::currentFolder();
 }

@@ -1,5 +1,6 @@
 #include "RecentFiles.h"
 
+#include "fileio/NativeName.h"
 #include "ui/PerUserSettings.h"
 
 #include <QAction>
@@ -20,6 +21,10 @@ QString slot(int number)
 
 bool update(const QString &file)
 {
+    // A folder reached through this process's handle has no text name that
+    // another session could open.
+    if (fileio::NativeName::isProcessLocal(file))
+        return false;
     for (int i = 1; i <= 3; ++i)
         if (slot(i).toUpper() == file.toUpper())
             return false;

@@ -38,6 +38,7 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "script/ScriptObjects.h"
+#include "fileio/NativeName.h"
 #include "script/ServiceObject.h"
 #include "script/clsScript.h"
 
@@ -359,9 +360,9 @@ void clsApp::updateCaption()
         formName = form->Name();
         formFile = form->File();
     }
-    Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora - ") + Name() + QStringLiteral(" (") + File
-                                  + QStringLiteral(") - ") + formName + QStringLiteral(" (") + formFile
-                                  + QStringLiteral(")"));
+    Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora - ") + Name() + QStringLiteral(" (")
+                                              + fileio::NativeName::shown(File) + QStringLiteral(") - ") + formName
+                                              + QStringLiteral(" (") + formFile + QStringLiteral(")"));
 }
 
 bool clsApp::Create()

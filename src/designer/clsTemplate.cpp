@@ -22,6 +22,7 @@
 #include "project/Forms.h"
 #include "sheet/F1Book.h"
 #include "view/clsPopup.h"
+#include "fileio/NativeName.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -197,8 +198,9 @@ void clsTemplate::Activate()
         auto form = forms->find(forms->CurId);
         if (!form)
             return;
-        w.setCaption(QStringLiteral("Velmora - ") + Globals::App().Name() + QStringLiteral(" (") + Globals::App().File
-                     + QStringLiteral(") - ") + form->Name() + QStringLiteral(" (") + form->File() + QStringLiteral(")"));
+        w.setCaption(QStringLiteral("Velmora - ") + Globals::App().Name() + QStringLiteral(" (")
+                     + fileio::NativeName::shown(Globals::App().File) + QStringLiteral(") - ") + form->Name()
+                     + QStringLiteral(" (") + form->File() + QStringLiteral(")"));
     });
     skipOnError([&] {
         w.ctrDocument->setVisible(false);

@@ -19,6 +19,7 @@
 #include "project/Module.h"
 #include "project/Modules.h"
 #include "sheet/F1Book.h"
+#include "fileio/NativeName.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -269,8 +270,8 @@ QString ProjectExplorerEvents::caption(const QString &formFile)
     clsApp &app = Globals::App();
     QString formName;
     skipOnError([&] { formName = Globals::ActiveForm().Name(); });
-    return QStringLiteral("Velmora - ") + app.Name() + QStringLiteral(" (") + app.File + QStringLiteral(") - ")
-         + formName + QStringLiteral(" (") + formFile + QLatin1Char(')');
+    return QStringLiteral("Velmora - ") + app.Name() + QStringLiteral(" (") + fileio::NativeName::shown(app.File)
+         + QStringLiteral(") - ") + formName + QStringLiteral(" (") + formFile + QLatin1Char(')');
 }
 
 void ProjectExplorerEvents::NodeClick(QTreeWidgetItem *node)

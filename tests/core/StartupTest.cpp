@@ -7,6 +7,8 @@
 #include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "fileio/InputFile.h"
+#include "fileio/NativeName.h"
+#include "core/RecentFiles.h"
 #include "ui/VbConstants.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -314,21 +317,77 @@ TEST_F(ProjectFixture, UnreadableSettingsFilesAreReadAsEmptyAndLogged)
     }
 }
 
-// A package named on the command line inside a folder whose name is not
-// UTF-8: the name cannot reach the program intact, and the message says so
-// rather than only "not found".
+namespace {
+// QTemporaryDir cannot remove what Qt cannot name: the folder goes by its bytes.
+struct RemovedByBytes {
+    QByteArray folder;
+    QList<QByteArray> files;
+    ~RemovedByBytes()
+    {
+        for (const QByteArray &file : files)
+            ::unlink(folder + '/' + file);
+        ::rmdir(folder.constData());
+    }
+};
+} // namespace
+
+// A package whose own name is not UTF-8: the name cannot reach the program
+// intact, and the message says so rather than only "not found".
 TEST_F(ProjectFixture, NameThatIsNotUtf8IsReportedAsSuch)
 {
     writeIni("");
     const QByteArray folder = QFile::encodeName(home.path()) + "/caf\xe9";
     ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
-    FILE *package = std::fopen(folder + "/App.vmx", "wb"); // there, but out of reach
+    const RemovedByBytes removed{folder, {"App\xe9.vmx"}};
+    FILE *package = std::fopen(folder + "/App\xe9.vmx", "wb"); // there, but out of reach
     ASSERT_TRUE(package);
     std::fclose(package);
-    const QString name = QFile::decodeName(folder + "/App.vmx");
+    const QString name = fileio::NativeName::toPath(folder + "/App\xe9.vmx");
     velmotest::responder().expectMsgBox(
         ui::vbOK, QStringLiteral("' not found: its name holds bytes that are not UTF-8 text, which Velmora cannot "
                                  "open; rename the file or its folder"));
     EXPECT_EQ(modMain::Main({name}), 1);
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+}
+
+// A folder named in another encoding than UTF-8 keeps its bytes: a project
+// in it is written there, opens from the command line and as the current
+// folder, and is not put in the recent files, whose text could not name it.
+TEST_F(ProjectFixture, FolderNamedInAnotherEncodingIsReachedByItsBytes)
+{
+    const QByteArray folder = QFile::encodeName(home.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const RemovedByBytes removed{folder, {"Orders.vmp", "Form1.vmf", "Form1.vms", "Form1.vof"}};
+    const QString project = fileio::NativeName::toPath(folder + "/Orders.vmp");
+    ASSERT_TRUE(fileio::NativeName::isProcessLocal(project)) << project.toStdString();
+    Globals::App().Create();
+    saveProject(project);
+    struct stat written {};
+    ASSERT_EQ(::stat(folder + "/Orders.vmp", &written), 0) << "written into the folder of that name";
+    ASSERT_TRUE(S_ISREG(written.st_mode));
+    reset();
+
+    writeIni("");
+    ASSERT_EQ(modMain::Main({project}), 0);
+    EXPECT_EQ(modMain::StartKind, 2);
+    EXPECT_EQ(Globals::App().File, project);
+    const QString shown = QFile::decodeName(folder) + QStringLiteral("/Orders.vmp");
+    EXPECT_EQ(fileio::NativeName::shown(project), shown);
+    EXPECT_TRUE(Globals::frmMain().windowTitle().contains(shown)) << Globals::frmMain().windowTitle().toStdString();
+    EXPECT_EQ(velmotest::responder().prompts().size(), 0);
+    EXPECT_FALSE(Globals::App().RecentFilesUpdate(project));
+    EXPECT_TRUE(RecentFiles::slot(1).isEmpty());
+    reset();
+
+    // Started inside the folder with the project's bare name.
+    const QByteArray before = QFile::encodeName(QDir::currentPath());
+    ASSERT_EQ(::chdir(folder.constData()), 0);
+    CurrentFolder::reset();
+    writeIni("");
+    const int status = modMain::Main({QStringLiteral("Orders.vmp")});
+    const QString opened = Globals::App().File;
+    ASSERT_EQ(::chdir(before.constData()), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fileio::NativeName::isProcessLocal(opened)) << opened.toStdString();
+    EXPECT_TRUE(opened.endsWith(QLatin1String("/Orders.vmp")));
 }

@@ -37,29 +37,31 @@ ClassInstance::ClassInstance(Engine& engine, std::shared_ptr<const ClassDef> def
 
 namespace {
 
-// Fields of objects being destroyed inside another object's destructor wait
-// here, so a long chain of objects is released in a loop, not by recursion.
-thread_local std::vector<Variant>* t_released = nullptr;
+// Objects and arrays held by fields of objects being destroyed wait here, so
+// a long chain of objects is released in a loop, not by recursion. Kept for
+// the thread's life: releasing an object allocates nothing.
+thread_local std::vector<Variant> t_released;
+thread_local bool t_releasing = false;
 
 } // namespace
 
 ClassInstance::~ClassInstance()
 {
     runTerminate();
-    if (t_released) {
-        for (Variant& field : m_fields)
-            t_released->push_back(std::move(field));
+    // Numbers and texts end with m_fields; only objects and arrays can hold
+    // further objects.
+    for (Variant& field : m_fields) {
+        if (field.isObject() || field.isArray())
+            t_released.push_back(std::move(field));
+    }
+    if (t_releasing)
         return;
+    t_releasing = true;
+    while (!t_released.empty()) {
+        Variant last = std::move(t_released.back());
+        t_released.pop_back();
     }
-    std::vector<Variant> released;
-    t_released = &released;
-    for (Variant& field : m_fields)
-        released.push_back(std::move(field));
-    while (!released.empty()) {
-        Variant last = std::move(released.back());
-        released.pop_back();
-    }
-    t_released = nullptr;
+    t_releasing = false;
 }
 
 void ClassInstance::runTerminate()

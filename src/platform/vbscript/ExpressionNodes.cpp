@@ -112,7 +112,7 @@ void store(Variant& variable, Variant value, bool isSet)
         return;
     }
     if (isSet)
-        variable = objectcalls::setValue(value);
+        variable = objectcalls::setValue(std::move(value));
     else if (value.isByRef() || value.isObject())
         variable = objectcalls::letValue(value);
     else
@@ -129,6 +129,7 @@ public:
     }
     Variant eval(Frame&) const override { return m_value; }
     const Variant* peek(Frame&) const override { return &m_value; }
+    const Variant& value() const { return m_value; }
     Number numberValue(Frame&) const override { return m_isNumber ? m_number : Number{}; }
     Number evalNumber(Frame&, Variant& value) const override
     {
@@ -215,7 +216,7 @@ public:
     Variant* ref(Frame& frame) const override { return &meOf(frame).field(m_index); }
     void assign(Frame& frame, Variant value, bool isSet) const override
     {
-        store(meOf(frame).field(m_index), value, isSet);
+        store(meOf(frame).field(m_index), std::move(value), isSet);
     }
     Variant call(Frame& frame, std::vector<Variant>& args, bool) const override
     {
@@ -269,6 +270,24 @@ private:
     int m_index;
 };
 
+// What a module-level name stands for, looked up again only when the names
+// or the module running the code change.
+struct ResolvedName {
+    Symbol* find(Frame& frame, const QString& lowerName) const
+    {
+        Engine& engine = frame.engine;
+        if (generation != engine.generation() || module != frame.module) {
+            symbol = engine.resolve(frame.module, lowerName);
+            generation = engine.generation();
+            module = frame.module;
+        }
+        return symbol;
+    }
+    mutable Symbol* symbol = nullptr;
+    mutable quint64 generation = 0;
+    mutable Module* module = nullptr;
+};
+
 // A name outside the procedure: the module, Global, added objects, the
 // runtime library; an implicit variable when none has it.
 class GlobalNode : public ExprNode {
@@ -279,16 +298,7 @@ public:
     {
     }
 
-    Symbol* lookup(Frame& frame) const
-    {
-        Engine& engine = frame.engine;
-        if (m_generation != engine.generation() || m_module != frame.module) {
-            m_symbol = engine.resolve(frame.module, m_lower);
-            m_generation = engine.generation();
-            m_module = frame.module;
-        }
-        return m_symbol;
-    }
+    Symbol* lookup(Frame& frame) const { return m_resolved.find(frame, m_lower); }
 
     // The variable to use when no symbol exists (creating it for writes).
     Variant* implicitVariable(Frame& frame, bool create) const
@@ -386,7 +396,7 @@ public:
         if (Symbol* symbol = lookup(frame)) {
             switch (symbol->kind) {
             case Symbol::Kind::Variable:
-                store(symbol->value, value, isSet);
+                store(symbol->value, std::move(value), isSet);
                 return;
             case Symbol::Kind::Object:
                 if (!isSet) {
@@ -404,7 +414,7 @@ public:
                 throw namedError(501, m_name);
             }
         }
-        store(*implicitVariable(frame, true), value, isSet);
+        store(*implicitVariable(frame, true), std::move(value), isSet);
     }
 
     // The function of the runtime library this name stands for, if any.
@@ -490,9 +500,7 @@ private:
     QString m_lower;
     int m_fallback;
     bool m_explicit;
-    mutable Symbol* m_symbol = nullptr;
-    mutable quint64 m_generation = 0;
-    mutable Module* m_module = nullptr;
+    ResolvedName m_resolved;
 };
 
 // A name in Eval/Execute text run inside a procedure: the procedure's slots
@@ -553,7 +561,7 @@ public:
     void assign(Frame& frame, Variant value, bool isSet) const override
     {
         if (Variant* variable = ref(frame)) {
-            store(*variable, value, isSet);
+            store(*variable, std::move(value), isSet);
             return;
         }
         GlobalNode::assign(frame, value, isSet);
@@ -580,8 +588,20 @@ private:
 class MemberNode : public ExprNode {
 public:
     MemberNode(int offset, ExprCode object, const QString& name)
-        : ExprNode(offset), m_object(std::move(object)), m_name(name)
+        : ExprNode(offset), m_object(std::move(object)), m_name(name),
+          m_objectSlot(m_object ? m_object->localSlot() : -1),
+          m_objectField(m_object && m_objectSlot < 0 ? m_object->fieldIndex() : -1)
     {
+    }
+    // The object as stored, read in place when it is a local or a field of
+    // the running object; null when it is no stored value.
+    [[gnu::always_inline]] const Variant* heldObject(Frame& frame) const
+    {
+        if (m_objectSlot >= 0)
+            return &frame.slot(m_objectSlot);
+        if (m_objectField >= 0)
+            return frame.me ? &frame.me->field(m_objectField) : nullptr;
+        return m_object ? m_object->peek(frame) : frame.withTop ? &frame.withTop->object : nullptr;
     }
     Variant object(Frame& frame) const
     {
@@ -596,27 +616,29 @@ public:
     // found then is a field: the site's inline cache, checked against the
     // object's class. Null when that does not apply (the general way then
     // decides, errors included).
-    ClassInstance* cachedMember(Frame& frame, const ClassDef::Member*& member) const
+    [[gnu::always_inline]] ClassInstance* cachedMember(Frame& frame, const ClassDef::Member*& member) const
     {
-        if (!m_cache.member)
+        if (!m_cache.scripted)
             return nullptr;
-        const Variant* held =
-            m_object ? m_object->peek(frame) : frame.withTop ? &frame.withTop->object : nullptr;
+        const Variant* held = heldObject(frame);
         if (!held)
             return nullptr;
         const Variant& value = held->deref();
         if (!value.isObject())
             return nullptr;
         automation::Object* target = value.rawObject();
-        if (!target || &target->classInfo() != m_cache.classInfo)
+        if (!target)
+            return nullptr;
+        const objectcalls::MemberCache::Entry* known = m_cache.find(&target->classInfo());
+        if (!known || !known->member)
             return nullptr;
         auto* instance = static_cast<ClassInstance*>(target);
-        if (instance->def().serial != m_cache.serial || !instance->alive())
+        if (instance->def().serial != known->serial || !instance->alive())
             return nullptr;
-        member = static_cast<const ClassDef::Member*>(m_cache.member);
+        member = static_cast<const ClassDef::Member*>(known->member);
         return instance;
     }
-    Variant* cachedField(Frame& frame) const
+    [[gnu::always_inline]] Variant* cachedField(Frame& frame) const
     {
         const ClassDef::Member* member;
         ClassInstance* instance = cachedMember(frame, member);
@@ -678,7 +700,7 @@ public:
         // A value whose default member would run first takes the general way.
         if (Variant* field = isSet || (!value.isObject() && !value.isByRef()) ? cachedField(frame) : nullptr) {
             if (isSet)
-                *field = objectcalls::setValue(value);
+                *field = objectcalls::setValue(std::move(value));
             else if (Number number; Number::from(value, number))
                 number.storeInto(*field);
             else
@@ -696,6 +718,8 @@ public:
 private:
     ExprCode m_object;
     QString m_name;
+    int m_objectSlot;    // the object is this local, -1 for anything else
+    int m_objectField;   // the object is this field of the running object, -1 for anything else
     mutable objectcalls::MemberCache m_cache;
 };
 
@@ -887,6 +911,13 @@ public:
             Number::from(*value, out);
         return out;
     }
+    // An element a(i) of a local or field array as stored: such a callee
+    // never names a procedure, so this is what eval() copies (an object
+    // whose member is called on it, an operand of Is).
+    const Variant* peek(Frame& frame) const override
+    {
+        return m_local.arraySlot >= 0 || m_local.arrayField >= 0 ? m_local.find(frame, false) : nullptr;
+    }
     // The array element to overwrite, when the target is one (see element()).
     Variant* existing(Frame& frame) const override
     {
@@ -1033,9 +1064,11 @@ public:
     }
     void assign(Frame& frame, Variant value, bool isSet) const override
     {
-        if (!isSet && !value.isObject() && !value.isByRef()) {
+        // An element found in place: its index is valid, so the only error
+        // left is Set's of a value that is no object, as the general way.
+        if (isSet || (!value.isObject() && !value.isByRef())) {
             if (Variant* target = element(frame, true)) {
-                *target = std::move(value);
+                *target = isSet ? objectcalls::setValue(std::move(value)) : std::move(value);
                 return;
             }
         }
@@ -1104,7 +1137,11 @@ private:
 
 class UnaryNode : public ExprNode {
 public:
-    UnaryNode(int offset, ast::Op op, ExprCode operand) : ExprNode(offset), m_op(op), m_operand(std::move(operand)) {}
+    UnaryNode(int offset, ast::Op op, ExprCode operand)
+        : ExprNode(offset), m_op(op), m_operand(std::move(operand)),
+          m_notIdentity(op == ast::Op::Not && m_operand->isIdentity())
+    {
+    }
     Variant eval(Frame& frame) const override
     {
         Variant value;
@@ -1123,7 +1160,7 @@ public:
     // holds exactly when the identity does not.
     bool truth(Frame& frame) const override
     {
-        if (m_op == ast::Op::Not && m_operand->isIdentity())
+        if (m_notIdentity)
             return !m_operand->truth(frame);
         if (const int value = booleanValue(frame); value >= 0)
             return value;
@@ -1154,6 +1191,7 @@ public:
 private:
     ast::Op m_op;
     ExprCode m_operand;
+    bool m_notIdentity;   // Not (a Is b)
 };
 
 // A binary operator. Fixed = the operator as a template argument, so the
@@ -1168,6 +1206,8 @@ public:
         : ExprNode(offset), m_op(op), m_left(std::move(left)), m_right(std::move(right)), m_literal(literalOperand),
           m_leftOperand(*m_left), m_rightOperand(*m_right)
     {
+        if (const auto* constant = dynamic_cast<const ConstantNode*>(m_right.get()))
+            m_rightConstant = &constant->value();
     }
 
     ast::Op op() const { return Fixed >= 0 ? ast::Op(Fixed) : m_op; }
@@ -1203,11 +1243,16 @@ public:
     {
         if (op() != ast::Op::Is)
             return false;
-        const Variant* left = m_left->peek(frame);
-        const Variant* right = left ? m_right->peek(frame) : nullptr;
+        const Variant* left = L == LocalOperand ? &frame.slot(m_leftOperand.slot) : m_left->peek(frame);
+        const Variant* right = !left ? nullptr : m_rightConstant ? m_rightConstant : m_right->peek(frame);
         if (!right)
             return false;
-        result = ops::same(*left, *right);
+        const Variant& a = left->deref();
+        const Variant& b = right->deref();
+        if (a.isObject() && b.isObject()) [[likely]]
+            result = a.rawObject() == b.rawObject();
+        else
+            result = ops::same(a, b);   // error 424
         return true;
     }
     bool isIdentity() const override { return op() == ast::Op::Is; }
@@ -1437,6 +1482,7 @@ private:
     bool m_literal;
     FastPathMisses m_misses;
     Operand m_leftOperand, m_rightOperand;
+    const Variant* m_rightConstant = nullptr;   // the right operand when it is a constant (Nothing)
 };
 
 class NewNode : public ExprNode {
@@ -1451,7 +1497,7 @@ public:
     {
         if (m_builtin)
             return m_builtin();
-        Symbol* symbol = frame.engine.resolve(frame.module, m_lower);
+        Symbol* symbol = m_resolved.find(frame, m_lower);
         if (!symbol || symbol->kind != Symbol::Kind::Class)
             throw namedError(506, m_name);
         if (symbol->create)
@@ -1465,6 +1511,7 @@ public:
 private:
     QString m_name, m_lower;
     Variant (*m_builtin)() = nullptr;
+    ResolvedName m_resolved;
 };
 
 class MeNode : public ExprNode {

@@ -5,6 +5,8 @@
 #include "automation/Error.h"
 #include "automation/VariantArray.h"
 
+#include <utility>
+
 namespace vbs::objectcalls {
 
 using automation::Error;
@@ -64,40 +66,44 @@ Variant setValue(const Variant& value)
     return v;
 }
 
+Variant setValue(Variant&& value)
+{
+    if (value.isByRef())
+        return setValue(std::as_const(value));
+    if (!value.isObject())
+        throw Error::standard(automation::ErrObjectRequired);
+    return std::move(value);
+}
+
 Variant callMember(const Variant& object, const QString& name, std::vector<Variant>& args, bool asStatement,
                    MemberCache* cache)
 {
     automation::Object* target = objectOf(object);
     const unsigned kinds = asStatement ? automation::Method : (automation::Method | automation::PropertyGet);
-    if (cache && cache->classInfo == &target->classInfo()) {
+    const MemberCache::Entry* known = cache ? cache->find(&target->classInfo()) : nullptr;
+    if (known) {
         automation::Ref<automation::Object> keep(target);
-        if (!cache->member)
-            return plain(target->invoke(cache->id, kinds, automation::Args(args.data(), args.size())));
+        if (!known->member)
+            return plain(target->invoke(known->id, kinds, automation::Args(args.data(), args.size())));
         // The serial tells a class from one made later at the same address.
         auto* instance = static_cast<ClassInstance*>(target);
-        if (instance->def().serial == cache->serial)
-            return instance->get(*static_cast<const ClassDef::Member*>(cache->member), args, asStatement);
+        if (instance->def().serial == known->serial)
+            return instance->get(*static_cast<const ClassDef::Member*>(known->member), args, asStatement);
     }
     if (auto* instance = dynamic_cast<ClassInstance*>(target)) {
         const ClassDef::Member* member = instance->def().find(name.toLower());
         if (!member || !member->isPublic)
             throw Error::standard(automation::ErrNoSuchMember);
-        if (cache) {
-            cache->classInfo = &target->classInfo();
-            cache->member = member;
-            cache->serial = instance->def().serial;
-        }
+        if (cache)
+            cache->remember({&target->classInfo(), 0, member, instance->def().serial});
         automation::Ref<automation::Object> keep(target);
         return instance->get(*member, args, asStatement);
     }
     const automation::DispId id = target->memberId(name);
     if (id == automation::DispIdUnknown)
         throw Error::standard(automation::ErrNoSuchMember);
-    if (cache) {
-        cache->classInfo = &target->classInfo();
-        cache->id = id;
-        cache->member = nullptr;
-    }
+    if (cache)
+        cache->remember({&target->classInfo(), int(id), nullptr, 0});
     automation::Ref<automation::Object> keep(target);
     return plain(target->invoke(id, kinds, automation::Args(args.data(), args.size())));
 }
@@ -108,9 +114,9 @@ void assignMember(const Variant& object, const QString& name, std::vector<Varian
     automation::Object* target = objectOf(object);
     const Variant stored = isSet ? setValue(value) : letValue(value);
     automation::Ref<automation::Object> keep(target);
-    const bool known = cache && cache->classInfo == &target->classInfo();
-    if (known && cache->member && static_cast<ClassInstance*>(target)->def().serial == cache->serial) {
-        static_cast<ClassInstance*>(target)->put(*static_cast<const ClassDef::Member*>(cache->member), args, stored,
+    const MemberCache::Entry* known = cache ? cache->find(&target->classInfo()) : nullptr;
+    if (known && known->member && static_cast<ClassInstance*>(target)->def().serial == known->serial) {
+        static_cast<ClassInstance*>(target)->put(*static_cast<const ClassDef::Member*>(known->member), args, stored,
                                                  isSet);
         return;
     }
@@ -118,22 +124,16 @@ void assignMember(const Variant& object, const QString& name, std::vector<Varian
         const ClassDef::Member* member = instance->def().find(name.toLower());
         if (!member || !member->isPublic)
             throw Error::standard(automation::ErrNoSuchMember);
-        if (cache) {
-            cache->classInfo = &target->classInfo();
-            cache->member = member;
-            cache->serial = instance->def().serial;
-        }
+        if (cache)
+            cache->remember({&target->classInfo(), 0, member, instance->def().serial});
         instance->put(*member, args, stored, isSet);
         return;
     }
-    const automation::DispId id = known && !cache->member ? automation::DispId(cache->id) : target->memberId(name);
+    const automation::DispId id = known && !known->member ? automation::DispId(known->id) : target->memberId(name);
     if (id == automation::DispIdUnknown)
         throw Error::standard(automation::ErrNoSuchMember);
-    if (cache) {
-        cache->classInfo = &target->classInfo();
-        cache->id = id;
-        cache->member = nullptr;
-    }
+    if (cache)
+        cache->remember({&target->classInfo(), int(id), nullptr, 0});
     args.push_back(stored);
     target->invoke(id, isSet ? automation::PropertySet : automation::PropertyLet,
                    automation::Args(args.data(), args.size()));

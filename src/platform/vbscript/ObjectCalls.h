@@ -14,14 +14,49 @@ struct Frame;
 // indexing of arrays; the rules VBScript applies around dispatch.
 namespace objectcalls {
 
-// What a call site learned about the last object it called: the member id
-// for objects of that class, so the name is looked up once per class.
+// What a call site learned about the objects it called: per class met (a
+// few, so that a site that sees objects of several classes in turn keeps
+// them all), the member id, so the name is looked up once per class.
 struct MemberCache {
-    const void* classInfo = nullptr;
-    int id = 0;
-    // For a script class (classInfo is its ClassDef's): the member itself.
-    const void* member = nullptr;
-    quint64 serial = 0;
+    struct Entry {
+        const void* classInfo = nullptr;
+        int id = 0;
+        // For a script class (classInfo is its ClassDef's): the member itself.
+        const void* member = nullptr;
+        quint64 serial = 0;
+    };
+    static constexpr int Size = 4;
+    Entry entries[Size];
+    unsigned char next = 0;     // the entry a new class takes (round robin)
+    bool scripted = false;      // some entry is a script class's
+
+    // The entry of that class, null when the site has not met it. Most
+    // sites meet one class: the first entry is tested inline.
+    [[gnu::always_inline]] const Entry* find(const void* classInfo) const
+    {
+        return entries[0].classInfo == classInfo ? &entries[0] : findOther(classInfo);
+    }
+    [[gnu::noinline]] const Entry* findOther(const void* classInfo) const
+    {
+        for (int i = 1; i < Size; ++i) {
+            if (entries[i].classInfo == classInfo)
+                return &entries[i];
+        }
+        return nullptr;
+    }
+    // Keeps what was found for a class, in place of what the site knew of it.
+    void remember(const Entry& found)
+    {
+        for (Entry& entry : entries) {
+            if (entry.classInfo == found.classInfo) {
+                entry = found;
+                return;
+            }
+        }
+        entries[next] = found;
+        next = (next + 1) % Size;
+        scripted = scripted || found.member;
+    }
 };
 
 // obj.name / obj.name(args) read or called.
@@ -41,6 +76,8 @@ void letDefault(const Variant& object, const Variant& value);
 Variant letValue(Variant value);
 // The value a Set-assignment stores: an object or Nothing, else error 424.
 Variant setValue(const Variant& value);
+// The same for a value the caller gives up: an object moved, not copied.
+Variant setValue(Variant&& value);
 
 std::vector<int> indices(const std::vector<Variant>& args);
 

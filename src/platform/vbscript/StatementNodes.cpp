@@ -174,15 +174,6 @@ private:
                 }
             }
         }
-        if (m_targetSlot >= 0 && m_isSet) {
-            // Set from a stored object (a variable, a field): one copy, made
-            // before the slot lets go of what it held (which may own the source).
-            if (const Variant* value = m_value->peek(frame); value && value->deref().isObject()) {
-                Variant object = value->deref();
-                frame.slot(m_targetSlot) = std::move(object);
-                return Flow::Normal;
-            }
-        }
         if (m_targetSlot >= 0 && !m_isSet) {
             Variant value;
             if (const Number number = m_value->evalNumber(frame, value); number.kind != Number::None)
@@ -204,6 +195,28 @@ private:
     bool m_targetIsVariable = m_target->isVariable();
     Operand m_targetOperand, m_valueOperand;
     FastPathMisses m_misses;
+};
+
+// Set to a local variable (parameters included). From a stored object (a
+// variable, a field, an element): one copy, made before the slot lets go of
+// what it held (which may own the source).
+class SetLocalNode : public StmtNode {
+public:
+    SetLocalNode(int offset, int slot, ExprCode value) : StmtNode(offset), m_slot(slot), m_value(std::move(value)) {}
+    Flow exec(Frame& frame) const override
+    {
+        if (const Variant* value = m_value->peek(frame); value && value->deref().isObject()) {
+            Variant object = value->deref();
+            frame.slot(m_slot) = std::move(object);
+            return Flow::Normal;
+        }
+        nodes::store(frame.slot(m_slot), m_value->eval(frame), true);
+        return Flow::Normal;
+    }
+
+private:
+    int m_slot;
+    ExprCode m_value;
 };
 
 class CallStatementNode : public StmtNode {
@@ -743,6 +756,8 @@ Variant makeArray(const std::vector<int>& upperBounds)
 
 StmtCode assign(int offset, ExprCode target, ExprCode value, bool isSet)
 {
+    if (const int slot = target->localSlot(); isSet && slot >= 0)
+        return std::make_unique<SetLocalNode>(offset, slot, std::move(value));
     const Operand to(*target), from(*value);
     const int targetKind = isSet ? AnyOperand : to.kind == LocalOperand || to.kind == ElementOperand ? to.kind : AnyOperand;
     auto build = [&](auto t) -> StmtCode {

@@ -3,6 +3,8 @@
 #include "sheet/CellChangeBatch.h"
 #include "sheet/formula/SheetFormulaEngine.h"
 
+#include <algorithm>
+
 using namespace sheet;
 
 namespace {
@@ -291,6 +293,160 @@ TEST(FormulaRecalc, LongChainsNeedNoDeepRecursion)
     g.setNumberRC(1, 1, 0);
     EXPECT_EQ(engine().lastEvaluationCount(), n - 1);
     EXPECT_EQ(g.NumberRC(n, 1), n - 1);
+}
+
+namespace {
+
+// Formulas in B..E reading earlier formulas (mostly the last few, some far
+// back) and now and then an input of column A, each kept with what it reads
+// so that the test can work out values and dependants on its own.
+struct TangledSheet {
+    struct Formula {
+        int row;
+        int col;
+        int x; // earlier formulas read
+        int y;
+        int input;    // row of column A added, 0: none
+        bool longWay; // through SUM, off the short way
+    };
+    std::vector<Formula> formulas;
+    std::vector<double> inputs; // by row, 1-based
+
+    explicit TangledSheet(int count)
+    {
+        uint32_t seed = 12345;
+        auto next = [&](int below) {
+            seed = seed * 1103515245 + 12345;
+            return int((seed >> 8) % uint32_t(below));
+        };
+        const int inputRows = count / 4 + 1;
+        inputs.assign(size_t(inputRows) + 1, 0);
+        for (int r = 1; r <= inputRows; ++r)
+            inputs[size_t(r)] = r % 7 + 1;
+        for (int i = 0; i < count; ++i) {
+            Formula f{i / 4 + 1, 2 + i % 4, -1, -1, 0, next(5) == 0};
+            if (i > 0) {
+                f.x = next(4) == 0 ? next(i) : std::max(0, i - 1 - next(6));
+                f.y = next(3) == 0 ? next(i) : std::max(0, i - 1 - next(3));
+            }
+            if (i == 0 || next(3) == 0)
+                f.input = 1 + next(inputRows);
+            formulas.push_back(f);
+        }
+    }
+    QString cellName(int i) const
+    {
+        return QStringLiteral("%1%2").arg(QChar(u'A' + formulas[size_t(i)].col - 1)).arg(formulas[size_t(i)].row);
+    }
+    QString text(int i) const
+    {
+        const Formula &f = formulas[size_t(i)];
+        QString t = f.x < 0 ? QStringLiteral("0") : QStringLiteral("(%1+%2)/2").arg(cellName(f.x), cellName(f.y));
+        if (f.longWay && f.x >= 0)
+            t = QStringLiteral("SUM(%1,%2)/2").arg(cellName(f.x), cellName(f.y));
+        if (f.input)
+            t += QStringLiteral("+A%1").arg(f.input);
+        return t;
+    }
+    void enter(F1Book &g) const
+    {
+        for (size_t r = 1; r < inputs.size(); ++r)
+            g.setNumberRC(int(r), 1, inputs[r]);
+        for (int i = 0; i < int(formulas.size()); ++i)
+            g.setFormulaRC(formulas[size_t(i)].row, formulas[size_t(i)].col, text(i));
+    }
+    std::vector<double> values() const
+    {
+        std::vector<double> v(formulas.size());
+        for (size_t i = 0; i < formulas.size(); ++i) {
+            const Formula &f = formulas[i];
+            v[i] = f.x < 0 ? 0 : (v[size_t(f.x)] + v[size_t(f.y)]) / 2;
+            if (f.input)
+                v[i] += inputs[size_t(f.input)];
+        }
+        return v;
+    }
+    // Which formulas read input row `row`, directly or not.
+    std::vector<bool> readersOf(int row) const
+    {
+        std::vector<bool> reached(formulas.size());
+        for (size_t i = 0; i < formulas.size(); ++i) {
+            const Formula &f = formulas[i];
+            reached[i] = f.input == row || (f.x >= 0 && (reached[size_t(f.x)] || reached[size_t(f.y)]));
+        }
+        return reached;
+    }
+    qsizetype dependants(int row) const
+    {
+        const std::vector<bool> reached = readersOf(row);
+        return std::count(reached.begin(), reached.end(), true);
+    }
+    void expectSheetHolds(const F1Book &g) const
+    {
+        const std::vector<double> v = values();
+        for (size_t i = 0; i < formulas.size(); ++i)
+            ASSERT_EQ(g.NumberRC(formulas[i].row, formulas[i].col), v[i]) << cellName(int(i)).toStdString();
+    }
+};
+
+} // namespace
+
+// A change reaches what its formulas read through chains inside a stretch of
+// the order and jumps far along it, in any mix; every change, first or
+// repeated, evaluates exactly the dependants, each after what it reads.
+TEST(FormulaRecalc, ChangesThroughATangledGraphMatchAnEvaluationOfTheirOwn)
+{
+    F1Book g;
+    g.setAutoRecalc(false);
+    TangledSheet sheet(600);
+    sheet.enter(g);
+    g.setAutoRecalc(true);
+    g.Recalc();
+    sheet.expectSheetHolds(g);
+
+    const int rows = int(sheet.inputs.size()) - 1;
+    for (int step = 0; step < 40; ++step) {
+        // Inputs in turn, each changed twice in a row (the second time runs
+        // the kept plan), with other inputs changed in between.
+        const int row = 1 + (step / 2 * 37) % rows;
+        sheet.inputs[size_t(row)] = step % 9 - 4;
+        g.setNumberRC(row, 1, sheet.inputs[size_t(row)]);
+        SCOPED_TRACE(QStringLiteral("A%1, step %2").arg(row).arg(step).toStdString());
+        if (const qsizetype expected = sheet.dependants(row); expected > 0) {
+            EXPECT_EQ(engine().lastEvaluationCount(), expected);
+        }
+        sheet.expectSheetHolds(g);
+    }
+
+    // A formula edited between two changes of the same cell: the second
+    // change must find its readers as they are now.
+    int row = 0; // the input with the fewest dependants, one at least
+    for (int r = 1; r <= rows; ++r)
+        if (const qsizetype n = sheet.dependants(r); n > 0 && (row == 0 || n < sheet.dependants(row)))
+            row = r;
+    ASSERT_GT(row, 0);
+    for (int value : {11, 12}) {
+        sheet.inputs[size_t(row)] = value;
+        g.setNumberRC(row, 1, value);
+        sheet.expectSheetHolds(g);
+    }
+    const std::vector<bool> before = sheet.readersOf(row);
+    const int edited = int(std::find(before.rbegin(), before.rend(), false).base() - before.begin()) - 1;
+    const int reader = int(std::find(before.begin(), before.end(), true) - before.begin());
+    ASSERT_LT(reader, edited);
+    sheet.formulas[size_t(edited)].x = reader; // a dependant now, though it reads no changed cell itself
+    g.setFormulaRC(sheet.formulas[size_t(edited)].row, sheet.formulas[size_t(edited)].col, sheet.text(edited));
+    for (int value : {13, 14, 15, 0, 16, 17}) {
+        SCOPED_TRACE(value);
+        if (value == 0) { // ordered anew: the walk and its plan start over
+            g.Recalc();
+            continue;
+        }
+        sheet.inputs[size_t(row)] = value;
+        g.setNumberRC(row, 1, value);
+        EXPECT_EQ(engine().lastEvaluationCount(), sheet.dependants(row));
+        sheet.expectSheetHolds(g);
+    }
 }
 
 TEST(FormulaRecalc, FormulasSurviveTheWorkbookImageAndAreLiveAfterIt)

@@ -29,6 +29,14 @@ void walk(const FormulaNode &node, const std::function<void(const FormulaNode &)
         walk(*arg, visit);
 }
 
+// A formula never gives -0. Adding 0 turns -0 into 0 and leaves every other
+// number exactly as it is; a comparison and a choice would instead hold up a
+// running total, whose every formula waits on the value stored before it.
+Q_ALWAYS_INLINE double withoutNegativeZero(double number)
+{
+    return number + 0.0;
+}
+
 } // namespace
 
 SheetFormulaEngine::SheetFormulaEngine() = default;
@@ -238,7 +246,7 @@ public:
         const bool isCircular = m_anyCircular && m_circular.contains(key);
         double number;
         if (!isCircular && FastFormula::run(ops, count, *m_cells, number)) {
-            m_cells->setFormulaNumber(row, col, number == 0 ? 0.0 : number);
+            m_cells->setFormulaNumber(row, col, withoutNegativeZero(number));
             return;
         }
         const Compiled *compiled = m_order[n].second;
@@ -250,6 +258,18 @@ public:
         else
             value = FormulaEvaluator(m_source, s, row, col).evaluate(*compiled->tree);
         m_cells->setFormulaValue(row, col, value);
+    }
+
+    // The formulas at the positions `bits` of block `block` (64 positions a
+    // block), in order. Out of line: in a loop of its own the short way keeps
+    // its values in registers, which the walk around it would crowd out (a
+    // running total is a chain, each formula waiting on the one before).
+    Q_NEVER_INLINE void block(size_t block, uint64_t bits, const BookState::Step *steps, const FastFormula::Op *ops)
+    {
+        for (; bits; bits &= bits - 1) {
+            const size_t at = block << 6 | size_t(std::countr_zero(bits));
+            (*this)(m_order[at].first, at, ops + steps[at].ops, steps[at + 1].ops - steps[at].ops);
+        }
     }
 
 private:
@@ -297,7 +317,8 @@ void SheetFormulaEngine::buildFullOrder(BookState &st)
         st.fullOps.insert(st.fullOps.end(), ops.begin(), ops.end());
     }
     st.fullSteps.push_back({uint32_t(st.fullOps.size()), 0});
-    for (size_t i = 0; i < st.fullOrder.size(); ++i) {
+    const size_t count = st.fullOrder.size();
+    for (size_t i = 0; i < count; ++i) {
         st.fullSteps[i].readers = uint32_t(st.fullReaders.size());
         if (const auto direct = readers.constFind(st.fullOrder[i].first); direct != readers.cend())
             for (CellKey reader : *direct)
@@ -305,9 +326,35 @@ void SheetFormulaEngine::buildFullOrder(BookState &st)
                     st.fullReaders.push_back(*it);
     }
     st.fullSteps.back().readers = uint32_t(st.fullReaders.size());
-    st.reached.assign((st.fullOrder.size() + 63) / 64, 0);
+    // What each formula reaches inside its block: its readers there stand
+    // higher in the same block, so going down the positions finds theirs done.
+    // (A reader at or below its formula happens only on circular chains,
+    // where no walk runs; it is left out regardless.)
+    st.fullNear.assign(count, 0);
+    for (size_t i = count; i-- > 0;) {
+        uint64_t near = uint64_t(1) << (i & 63);
+        for (uint32_t r = st.fullSteps[i].readers; r < st.fullSteps[i + 1].readers; ++r)
+            if (const uint32_t reader = st.fullReaders[r]; reader > i && reader >> 6 == i >> 6)
+                near |= st.fullNear[reader];
+        st.fullNear[i] = near;
+    }
+    // Only the readers in later blocks stay listed.
+    st.fullFar.assign((count + 63) / 64, 0);
+    uint32_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t first = st.fullSteps[i].readers, end = st.fullSteps[i + 1].readers;
+        st.fullSteps[i].readers = kept;
+        for (uint32_t r = first; r < end; ++r)
+            if (const uint32_t reader = st.fullReaders[r]; reader >> 6 > i >> 6) {
+                st.fullReaders[kept++] = reader;
+                st.fullFar[i >> 6] |= uint64_t(1) << (i & 63);
+            }
+    }
+    st.fullSteps.back().readers = kept;
+    st.fullReaders.resize(kept);
+    st.reached.assign((count + 63) / 64, 0);
     st.planRoots.clear();
-    st.planPositions.clear();
+    st.planReached.clear();
     st.plan.clear();
     st.planOps.clear();
     st.fullOrderValid = true;
@@ -322,7 +369,7 @@ void SheetFormulaEngine::evaluateDependants(Workbook &book, BookState &st, const
             rootPositions.push_back(*it);
     std::sort(rootPositions.begin(), rootPositions.end());
     rootPositions.erase(std::unique(rootPositions.begin(), rootPositions.end()), rootPositions.end());
-    if (!st.planPositions.empty() && rootPositions == st.planRoots) {
+    if (!st.planReached.empty() && rootPositions == st.planRoots) {
         if (st.plan.empty())
             makePlan(st);
         runPlan(book, st);
@@ -331,10 +378,14 @@ void SheetFormulaEngine::evaluateDependants(Workbook &book, BookState &st, const
     Evaluation evaluateAt(book, st.fullOrder, st.fullCircular);
 
     // The full order puts every formula after what it reads, so one pass up
-    // the positions evaluates each reached formula after its precedents and
-    // marks its readers, which stand further up, on the way.
+    // the blocks of positions evaluates each reached formula after its
+    // precedents. Entering a block, the marks its earlier ones left there
+    // give, through fullNear, everything the change reaches in it at once;
+    // those formulas mark their readers in later blocks and are evaluated in
+    // order. Deciding which formula comes next thus waits on one look-up per
+    // block, not on each formula's readers.
     st.planRoots = std::move(rootPositions);
-    st.planPositions.clear();
+    st.planReached.clear();
     st.plan.clear();
     st.planOps.clear();
     m_lastEvaluated = 0;
@@ -343,56 +394,58 @@ void SheetFormulaEngine::evaluateDependants(Workbook &book, BookState &st, const
     uint64_t *marks = st.reached.data();
     for (uint32_t at : st.planRoots)
         marks[at >> 6] |= uint64_t(1) << (at & 63);
-    size_t last = st.planRoots.back();
+    size_t lastBlock = st.planRoots.back() >> 6;
     const BookState::Step *steps = st.fullSteps.data();
+    const uint64_t *near = st.fullNear.data();
+    const uint64_t *far = st.fullFar.data();
     const uint32_t *readers = st.fullReaders.data();
     const FastFormula::Op *ops = st.fullOps.data();
-    st.planPositions.reserve(st.fullOrder.size() / 8);
-    // The word being walked stays in a register: readers landing in it are
-    // added there, later ones are marked in memory.
-    size_t word = st.planRoots.front() >> 6;
-    uint64_t bits = marks[word];
-    for (;;) {
-        if (!bits) {
-            marks[word] = 0;
-            if (++word > last >> 6)
-                break;
-            bits = marks[word];
+    qsizetype evaluated = 0;
+    for (size_t block = st.planRoots.front() >> 6; block <= lastBlock; ++block) {
+        uint64_t entered = marks[block];
+        if (!entered)
             continue;
-        }
-        const size_t at = word << 6 | size_t(std::countr_zero(bits));
-        bits &= bits - 1;
-        for (uint32_t r = steps[at].readers; r < steps[at + 1].readers; ++r) {
-            const size_t reader = readers[r];
-            if (reader <= at) // never so without circular chains; keeps the marks clean regardless
-                continue;
-            if (reader >> 6 == word)
-                bits |= uint64_t(1) << (reader & 63);
-            else
+        marks[block] = 0;
+        uint64_t reached = 0;
+        do {
+            reached |= near[block << 6 | size_t(std::countr_zero(entered))];
+            entered &= ~reached;
+        } while (entered);
+        for (uint64_t out = reached & far[block]; out; out &= out - 1) {
+            const size_t at = block << 6 | size_t(std::countr_zero(out));
+            for (uint32_t r = steps[at].readers; r < steps[at + 1].readers; ++r) {
+                const size_t reader = readers[r];
                 marks[reader >> 6] |= uint64_t(1) << (reader & 63);
-            last = std::max(last, reader);
+                lastBlock = std::max(lastBlock, reader >> 6);
+            }
         }
-        st.planPositions.push_back(uint32_t(at));
-        evaluateAt(st.fullOrder[at].first, at, ops + steps[at].ops, steps[at + 1].ops - steps[at].ops);
+        st.planReached.push_back({uint32_t(block), reached});
+        evaluated += std::popcount(reached);
+        evaluateAt.block(block, reached, steps, ops);
     }
-    m_lastEvaluated = qsizetype(st.planPositions.size());
+    m_lastEvaluated = evaluated;
 }
 
 void SheetFormulaEngine::makePlan(BookState &st) const
 {
+    size_t count = 0;
+    for (const BookState::ReachedBlock &reached : st.planReached)
+        count += size_t(std::popcount(reached.positions));
     st.plan.clear();
-    st.plan.reserve(st.planPositions.size() + 1);
+    st.plan.reserve(count + 1);
     st.planOps.clear();
     st.planSheets.clear();
-    for (uint32_t at : st.planPositions) {
-        const CellKey key = st.fullOrder[at].first;
-        st.plan.push_back({keySheet(key), keyRow(key), keyCol(key), at, uint32_t(st.planOps.size()), {}});
-        if (std::none_of(st.planSheets.cbegin(), st.planSheets.cend(),
-                         [&](const BookState::PlanSheet &p) { return p.sheet == keySheet(key); }))
-            st.planSheets.push_back({keySheet(key), 0});
-        st.planOps.insert(st.planOps.end(), st.fullOps.begin() + st.fullSteps[at].ops,
-                          st.fullOps.begin() + st.fullSteps[at + 1].ops);
-    }
+    for (const BookState::ReachedBlock &reached : st.planReached)
+        for (uint64_t bits = reached.positions; bits; bits &= bits - 1) {
+            const uint32_t at = reached.block << 6 | uint32_t(std::countr_zero(bits));
+            const CellKey key = st.fullOrder[at].first;
+            st.plan.push_back({keySheet(key), keyRow(key), keyCol(key), at, uint32_t(st.planOps.size()), {}});
+            if (std::none_of(st.planSheets.cbegin(), st.planSheets.cend(),
+                             [&](const BookState::PlanSheet &p) { return p.sheet == keySheet(key); }))
+                st.planSheets.push_back({keySheet(key), 0});
+            st.planOps.insert(st.planOps.end(), st.fullOps.begin() + st.fullSteps[at].ops,
+                              st.fullOps.begin() + st.fullSteps[at + 1].ops);
+        }
     st.plan.push_back({0, 0, 0, 0, uint32_t(st.planOps.size()), {}});
 }
 
@@ -434,7 +487,7 @@ void SheetFormulaEngine::runPlan(Workbook &book, BookState &st)
         }
         double number;
         if (cells && step.slot && FastFormula::run(program, length, *cells, number))
-            cells->setFormulaNumber(step.slot, step.row, step.col, number == 0 ? 0.0 : number);
+            cells->setFormulaNumber(step.slot, step.row, step.col, withoutNegativeZero(number));
         else
             evaluateAt(cellKey(step.sheet, step.row, step.col), step.position, program, length);
     }

@@ -67,16 +67,22 @@ private:
         std::vector<std::pair<CellKey, const Compiled *>> fullOrder;
         // The short-way programs of fullOrder side by side, for a fast sweep,
         // and the formulas reading each one by position, so a change finds
-        // its dependants without hashing each one: entry i runs
-        // fullOps[fullSteps[i].ops .. fullSteps[i + 1].ops) and is read by
-        // fullReaders[fullSteps[i].readers .. fullSteps[i + 1].readers).
+        // its dependants without hashing each one. The positions go in
+        // blocks of 64 (one bit each in a word): entry i runs
+        // fullOps[fullSteps[i].ops .. fullSteps[i + 1].ops); fullNear[i] holds
+        // the positions of its own block that it reaches through readers
+        // there, directly or not, itself included; its readers in later blocks
+        // are fullReaders[fullSteps[i].readers .. fullSteps[i + 1].readers),
+        // and fullFar has a bit for each position that has any.
         struct Step {
             uint32_t ops;
             uint32_t readers;
         };
         std::vector<FastFormula::Op> fullOps;
         std::vector<Step> fullSteps;
+        std::vector<uint64_t> fullNear;
         std::vector<uint32_t> fullReaders;
+        std::vector<uint64_t> fullFar; // one word per block
         QSet<CellKey> fullCircular;
         bool fullOrderValid = false;
         // With the full order: where each formula stands in it.
@@ -99,8 +105,12 @@ private:
             int sheet;
             quint64 layout; // of the sheet's cells when the steps' slots were taken; 0: not yet
         };
-        std::vector<uint32_t> planRoots;     // positions of the change's formulas, ascending
-        std::vector<uint32_t> planPositions; // what the walk evaluated, in order
+        struct ReachedBlock {
+            uint32_t block;
+            uint64_t positions; // one bit each
+        };
+        std::vector<uint32_t> planRoots;        // positions of the change's formulas, ascending
+        std::vector<ReachedBlock> planReached; // what the walk evaluated, block by block, ascending
         std::vector<PlanStep> plan;          // ends with a step that only closes the last one's operations
         std::vector<FastFormula::Op> planOps;
         std::vector<PlanSheet> planSheets; // the sheets the plan's steps are on
