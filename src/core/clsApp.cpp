@@ -27,6 +27,7 @@
 #include "project/Components.h"
 #include "project/Forms.h"
 #include "project/Modules.h"
+#include "project/PackageEntry.h"
 #include "project/Project.h"
 #include "project/References.h"
 #include "project/clsZip.h"
@@ -486,6 +487,33 @@ void clsApp::dropHalfLoaded()
     Loading = false;
 }
 
+void clsApp::loadPackageModules()
+{
+    auto modules = Modules();
+    const int count = modules->Count();
+    QStringList libs;
+    for (int i = 1; i <= count; ++i)
+        libs << Globals::Project().GetPathLib(modules->Item(Variant(int32_t(i)))->Lib);
+    for (int i = 1; i <= count; ++i) {
+        const QString &lib = libs.at(i - 1);
+        if (lib == QStringLiteral("Error"))
+            continue;
+        // The modules of one package (the running one, or a library's) come
+        // together: their entries are decrypted at once, as each costs a key
+        // derivation of its own. They are still taken, and any failure
+        // reported, one by one in their order.
+        if (i == 1 || libs.at(i - 2) != lib) {
+            QStringList names;
+            for (int j = i; j <= count && libs.at(j - 1) == lib; ++j)
+                names << modules->Item(Variant(int32_t(j)))->File();
+            PackageEntry::readAhead(lib, names);
+        }
+        auto module = modules->Item(Variant(int32_t(i)));
+        module->Script = LoadObj(1, module->File(), lib);
+    }
+    PackageEntry::dropReadAhead();
+}
+
 bool clsApp::loadProject(QString &strFile, const QString &path, bool AllForms)
 {
     Loading = true;
@@ -502,13 +530,7 @@ bool clsApp::loadProject(QString &strFile, const QString &path, bool AllForms)
             return false;
         }
         Globals::ProjectComponents().LoadModules(true);
-        auto modules = Modules();
-        for (int i = 1; i <= modules->Count(); ++i) {
-            auto module = modules->Item(Variant(int32_t(i)));
-            const QString lib = Globals::Project().GetPathLib(module->Lib);
-            if (lib != QStringLiteral("Error"))
-                module->Script = LoadObj(1, module->File(), lib);
-        }
+        loadPackageModules();
     } else {
         CurrentFolder::set(modCommonFunctions::FolderOf(path));
         m_grid->Read(path, ProjectWorkbook::FileType);

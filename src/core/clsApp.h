@@ -132,6 +132,8 @@ public:
 private:
     // Load from the reset on; throws when the project cannot be read.
     bool loadProject(QString &strFile, const QString &path, bool AllForms);
+    // A running package's modules take their scripts from their packages.
+    void loadPackageModules();
     // After a failed load: a new untitled project in place of what was read.
     void dropHalfLoaded();
     // The code editor's text goes back into its script (before any prompt).

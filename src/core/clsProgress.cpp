@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <memory>
+#include <utility>
 
 namespace {
 std::unique_ptr<clsProgress> g_progress;
@@ -34,6 +35,8 @@ frmProgress *clsProgress::form()
 
 void clsProgress::Show(const QString &text)
 {
+    if (!m_pendingTimer.isEmpty())
+        form()->lblTimer()->setText(std::exchange(m_pendingTimer, QString()));
     form()->ctrProgressBar()->setValue(0);
     form()->text()->setText(text);
     // Elapsed time runs on a monotonic clock, so a task across midnight
@@ -46,6 +49,7 @@ void clsProgress::Show(const QString &text)
 
 void clsProgress::Hide()
 {
+    m_pendingTimer.clear();
     if (!m_form)
         return;
     m_form->ctrProgressBar()->setValue(100);
@@ -67,7 +71,13 @@ void clsProgress::setValue(qint16 &n)
     m_last = n;
     form()->ctrProgressBar()->setValue(n);
     const double seconds = m_started.isValid() ? m_started.elapsed() / 1000.0 : 0.0;
-    form()->lblTimer()->setText(QString::asprintf("%06.2f", seconds));
+    QString timer = QString::asprintf("%06.2f", seconds);
+    if (!m_form->isVisible()) {
+        m_pendingTimer = std::move(timer);
+        return;
+    }
+    m_pendingTimer.clear();
+    form()->lblTimer()->setText(timer);
     form()->lblTimer()->repaint();
 }
 

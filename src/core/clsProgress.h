@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class frmProgress;
 
@@ -27,6 +28,10 @@ private:
 
     QElapsedTimer m_started;
     qint16 m_last = -1;
+    // The timer's text while the window is hidden, drawn when it is shown:
+    // reading a package reports every few entries, and laying the label out
+    // each time was a visible share of starting one.
+    QString m_pendingTimer;
     QPointer<frmProgress> m_form;
 };
 

@@ -14,6 +14,7 @@
 #include "zip/ZipResult.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace {
 const QString projectImage = QStringLiteral(".VOP");
@@ -30,6 +31,16 @@ QString &deliveredName()
 {
     static QString name;
     return name;
+}
+
+// The control set to read the package's entries with its password; the
+// package's file.
+QString readingFrom(archive::ZipControl &zip, const QString &package)
+{
+    const QString file = package.isEmpty() ? Globals::PackageZip().File : package;
+    zip.setZipFileName(file);
+    zip.setEncryptionPassword(PackagePasswordSetting::value());
+    return file;
 }
 } // namespace
 
@@ -66,19 +77,33 @@ void PackageEntry::attach(archive::ZipControl &control)
     });
 }
 
+void PackageEntry::readAhead(const QString &package, const QStringList &entryNames)
+{
+    archive::ZipControl &zip = Globals::Controls().zipControl();
+    readingFrom(zip, package);
+    // Names compare without case, as the reads' entry filter does.
+    QSet<QString> wanted;
+    for (const QString &name : entryNames)
+        wanted.insert(name.toUpper());
+    zip.readAhead([&wanted](const QString &entryName) { return wanted.contains(entryName.toUpper()); });
+}
+
+void PackageEntry::dropReadAhead()
+{
+    Globals::Controls().zipControl().dropReadAhead();
+}
+
 std::optional<QByteArray> PackageEntry::read(const QString &package, const QString &entryName)
 {
     archive::ZipControl &zip = Globals::Controls().zipControl();
     Globals::PackageZip().UnzipMemory = true;
-    const QString file = package.isEmpty() ? Globals::PackageZip().File : package;
-    zip.setZipFileName(file);
+    const QString file = readingFrom(zip, package);
     // Every entry is either excluded or delivered to memory: the folder
     // only completes the control's settings.
     zip.setUnZipToFolder(QDir::tempPath());
     // A file list left from packing would narrow the choice; the name alone decides.
     zip.setFileMask(QString());
     UnzipEntryName() = entryName;
-    zip.setEncryptionPassword(PackagePasswordSetting::value());
     UnzipBuffer().clear();
     deliveredName().clear();
     delivered() = false;

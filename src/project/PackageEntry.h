@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -31,6 +32,13 @@ public:
     // for its result is shown and nothing is returned; an unzip that
     // delivers no entry fails too.
     static std::optional<QByteArray> read(const QString &package, const QString &entryName);
+    // Decrypts the named entries of the package ("" = the running package)
+    // together, on several threads, for the reads of them that follow in
+    // any order; each such read then behaves as ever, its failure reported
+    // by that read alone. What is not read is forgotten by dropReadAhead,
+    // by a read of another package, or when the package changes.
+    static void readAhead(const QString &package, const QStringList &entryNames);
+    static void dropReadAhead();
     // The readers' rule: intType 1 gives the entry's text; any other type
     // reads the entry as a workbook image into target and gives ""; "Error"
     // when the entry cannot be read, the image is damaged or there is no

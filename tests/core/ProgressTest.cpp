@@ -69,3 +69,25 @@ TEST(Progress, TouchingTextLoadsTheWindowHidden)
     EXPECT_EQ(ProgressBar().text(), "Reading");
     resetProgressBar();
 }
+
+// While the window is hidden the timer is not laid out or drawn: its text
+// goes up when the window is shown.
+TEST(Progress, AHiddenWindowDrawsTheTimerWhenShown)
+{
+    resetProgressBar();
+    clsProgress &progress = ProgressBar();
+    progress.setText("Reading");
+    ASSERT_FALSE(progress.window()->isVisible());
+    progress.window()->lblTimer()->setText("marker");
+    qint16 forty = 40;
+    progress.setValue(forty);
+    EXPECT_EQ(progress.value(), 40);
+    EXPECT_EQ(progress.window()->lblTimer()->text(), "marker") << "not drawn while hidden";
+    progress.Show("Shown");
+    EXPECT_EQ(progress.value(), 0);
+    EXPECT_TRUE(progress.window()->lblTimer()->text().contains(QRegularExpression("^\\d{3,}\\.\\d\\d$")));
+    qint16 sixty = 60;
+    progress.setValue(sixty);
+    EXPECT_EQ(progress.value(), 60);
+    resetProgressBar();
+}

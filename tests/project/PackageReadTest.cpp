@@ -4,6 +4,7 @@
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "mainwindow/frmMain.h"
+#include "project/Modules.h"
 #include "project/PackageEntry.h"
 #include "project/clsZip.h"
 #include "zip/ZipControl.h"
@@ -208,4 +209,70 @@ TEST_F(PackageReadTest, PackageDamagedWhileRunningIsReportedOnce)
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
     ASSERT_EQ(velmotest::responder().prompts().size(), 1);
     EXPECT_TRUE(velmotest::responder().prompts().first().text.startsWith(message));
+}
+
+// A package of many modules: each module takes the script of its own entry,
+// in the modules' order. An entry that cannot be read is reported once,
+// naming it; the modules after it load all the same.
+TEST_F(PackageReadTest, ManyModulesLoadInTheirOrderAndABrokenEntryIsReportedOnce)
+{
+    constexpr int count = 40;
+    constexpr int broken = 23;
+    const auto script = [](int m) {
+        return QStringLiteral("' module %1\r\nFunction F%1(x)\r\n F%1 = x + %1\r\nEnd Function\r\n").arg(m);
+    };
+    const auto moduleFile = [](int m) { return QStringLiteral("Mod%1.vmm").arg(m); };
+    for (int m = 1; m <= count; ++m) {
+        QFile file(path(moduleFile(m)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script(m).toUtf8());
+        file.close();
+        QString name = moduleFile(m);
+        ASSERT_TRUE(Globals::App().Modules()->Add(name, true));
+    }
+    QString project = path(QStringLiteral("Demo.vmp"));
+    qint16 type = 12;
+    ASSERT_TRUE(Globals::App().SaveAs(project, type, false));
+    const QString package = path(QStringLiteral("Demo.vmx"));
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, package);
+    ASSERT_TRUE(Globals::PackageZip().Save());
+    // One module's entry replaced by one encrypted with another password.
+    archive::ZipControl other;
+    other.setZipFileName(package);
+    other.setEncryptionPassword(QStringLiteral("not the package password"));
+    other.addFile(path(moduleFile(broken)));
+    ASSERT_EQ(other.zip(), 0);
+
+    reset();
+    writeIni("PATH=" + projectDir.path().toUtf8() + "\r\n");
+    QFile::remove(project);
+    for (int m = 1; m <= count; ++m)
+        QFile::remove(path(moduleFile(m)));
+    const QString message = QStringLiteral("Wrong password: '%1', entry '%2'").arg(package, moduleFile(broken));
+    velmotest::responder().expectMsgBox(ui::vbOK, message);
+    // The package's project as the start loads it, before its run begins.
+    modMain::PackageMode = true;
+    modMain::DesignMode = false;
+    Globals::PackageZip().File = package;
+    QString file = package;
+    ASSERT_TRUE(Globals::App().Load(file, false));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    QStringList messages;
+    for (const ui::Prompt &prompt : velmotest::responder().prompts())
+        if (prompt.kind == ui::Prompt::Kind::MessageBox)
+            messages << prompt.text;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(message)) << messages.first().toStdString();
+
+    auto modules = Globals::App().Modules();
+    ASSERT_EQ(modules->Count(), count);
+    for (int m = 1; m <= count; ++m) {
+        SCOPED_TRACE(m);
+        auto module = modules->Item(Variant(int32_t(m)));
+        EXPECT_EQ(module->File(), moduleFile(m));
+        if (m == broken)
+            EXPECT_NE(module->Script, script(m));
+        else
+            EXPECT_EQ(module->Script, script(m));
+    }
 }

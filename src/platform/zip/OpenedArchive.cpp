@@ -49,9 +49,36 @@ ZipArchive *OpenedArchive::open(const QString &path, int *code, QString *detail)
 
 void OpenedArchive::close()
 {
+    dropReadAhead();
     m_archive.reset();
     m_path.clear();
     m_stamp = Stamp();
+}
+
+void OpenedArchive::keepReadAhead(const QString &password, QHash<int, QByteArray> entries)
+{
+    if (!m_archive)
+        return;
+    m_readAhead = std::move(entries);
+    m_readAheadPassword = password;
+}
+
+std::optional<QByteArray> OpenedArchive::takeReadAhead(int index, const QString &password)
+{
+    if (m_readAhead.isEmpty() || password != m_readAheadPassword)
+        return std::nullopt;
+    const auto found = m_readAhead.constFind(index);
+    if (found == m_readAhead.constEnd())
+        return std::nullopt;
+    QByteArray bytes = *found;
+    m_readAhead.erase(found);
+    return bytes;
+}
+
+void OpenedArchive::dropReadAhead()
+{
+    m_readAhead.clear();
+    m_readAheadPassword.clear();
 }
 
 } // namespace archive

@@ -2,9 +2,12 @@
 
 #include "zip/ZipArchive.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace archive {
 
@@ -23,6 +26,15 @@ public:
     // failed, or after the control wrote the file).
     void close();
 
+    // Entries of this archive read ahead of the calls that want them, by
+    // index, with the password they were read with. Forgotten with the
+    // archive (close, or a file that changed), or by dropReadAhead.
+    void keepReadAhead(const QString &password, QHash<int, QByteArray> entries);
+    // The entry's bytes when it was read ahead with that password; each is
+    // handed out once.
+    std::optional<QByteArray> takeReadAhead(int index, const QString &password);
+    void dropReadAhead();
+
 private:
     struct Stamp {
         quint64 device = 0, inode = 0;
@@ -34,6 +46,8 @@ private:
     std::unique_ptr<ZipArchive> m_archive;
     QString m_path;
     Stamp m_stamp;
+    QHash<int, QByteArray> m_readAhead;
+    QString m_readAheadPassword;
 };
 
 } // namespace archive

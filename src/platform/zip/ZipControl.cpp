@@ -5,6 +5,7 @@
 #include "zip/FileCollector.h"
 #include "zip/FileMask.h"
 #include "zip/PackagePassword.h"
+#include "zip/ParallelEntryReader.h"
 #include "zip/ZipArchive.h"
 #include "zip/ZipResult.h"
 
@@ -187,13 +188,50 @@ int ZipControl::unZip()
     return finish(zrSuccess);
 }
 
+void ZipControl::readAhead(const std::function<bool(const QString &entryName)> &wanted)
+{
+    m_lastPercent = -1;
+    if (m_zipFileName.isEmpty())
+        return;
+    const QString path = resolved(m_zipFileName);
+    int code = zrSuccess;
+    QString detail;
+    // A failure here is the next unZip()'s to report.
+    ZipArchive *archive = m_reading.open(path, &code, &detail);
+    if (!archive)
+        return;
+    QList<ParallelEntryReader::Wanted> chosen;
+    const QList<ZipEntryInfo> &entries = archive->entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        const ZipEntryInfo &info = entries.at(i);
+        if (!info.isDirectory && wanted(info.name))
+            chosen.append({i, info.name});
+    }
+    if (chosen.isEmpty())
+        return;
+    const int total = static_cast<int>(chosen.size());
+    report(0, total);
+    const auto bytes = ParallelEntryReader::read(path, m_encryptionPassword, m_maxEntrySize, chosen,
+                                                 [&](int done) { report(done, total); });
+    QHash<int, QByteArray> read;
+    for (int i = 0; i < total; ++i)
+        if (bytes[static_cast<size_t>(i)])
+            read.insert(chosen.at(i).index, *bytes[static_cast<size_t>(i)]);
+    m_reading.keepReadAhead(m_encryptionPassword, std::move(read));
+}
+
 int ZipControl::deliver(ZipArchive &archive, int index, const ZipEntryInfo &info, QString *detail)
 {
+    std::optional<QByteArray> ahead = m_reading.takeReadAhead(index, m_encryptionPassword);
     QByteArray bytes;
-    const int code = archive.read(index, m_encryptionPassword, m_maxEntrySize, &bytes);
-    if (code != zrSuccess) {
-        *detail = archive.errorDetail();
-        return code;
+    if (ahead && ahead->size() <= m_maxEntrySize) {
+        bytes = std::move(*ahead);
+    } else {
+        const int code = archive.read(index, m_encryptionPassword, m_maxEntrySize, &bytes);
+        if (code != zrSuccess) {
+            *detail = archive.errorDetail();
+            return code;
+        }
     }
     if (m_entryData)
         m_entryData(info.name, bytes);

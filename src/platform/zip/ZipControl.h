@@ -76,6 +76,15 @@ public:
     // through the entry filter to memory, to UnZipToFolder, or nowhere.
     // Non-zero when nothing was extracted or delivered.
     int unZip();
+    // Reads ahead, on several threads, the entries of ZipFileName that wanted
+    // chooses, for the unZip() calls that deliver them to memory next: those
+    // calls then behave as ever (filter, data, progress, results) without
+    // decrypting again. An entry that failed is simply read again by its
+    // unZip(), which reports it; so is any entry once the file, the password
+    // or the archive kept open changed. Progress goes from 0 to 100.
+    void readAhead(const std::function<bool(const QString &entryName)> &wanted);
+    // Forgets what was read ahead and not delivered.
+    void dropReadAhead() { m_reading.dropReadAhead(); }
     // The text of a result code; for the code the last call returned, the
     // archive library's own detail follows when there is one. The kind
     // argument is kept for callers that pass it and has no effect.
