@@ -466,6 +466,9 @@ StmtCode Compiler::compileStatement(Stmt& stmt, Scope& scope)
     const int at = stmt.offset;
     switch (stmt.kind) {
     case StmtKind::Assign:
+        if (StmtCode append = compileAppend(stmt, scope))
+            return append;
+        [[fallthrough]];
     case StmtKind::SetAssign:
         return nodes::assign(at, compileExpr(*stmt.target, scope), compileExpr(*stmt.value, scope),
                              stmt.kind == StmtKind::SetAssign);
@@ -610,6 +613,30 @@ StmtCode Compiler::compileStatement(Stmt& stmt, Scope& scope)
         return nodes::breakpoint(at, stmt.line);
     }
     return nullptr;
+}
+
+// s = s & a & b …: a chain of & whose first operand is the name assigned to.
+// Names in Eval/Execute text are looked up by name in the running frame and
+// keep the general way.
+StmtCode Compiler::compileAppend(Stmt& stmt, Scope& scope)
+{
+    if (scope.frame || stmt.target->kind != ExprKind::Name)
+        return nullptr;
+    std::vector<Expr*> pieces;
+    Expr* first = stmt.value.get();
+    while (first->kind == ExprKind::Binary && first->op == Op::Concat) {
+        pieces.push_back(first->right.get());
+        first = first->left.get();
+    }
+    if (pieces.empty() || pieces.size() > nodes::maxAppendedPieces() || first->kind != ExprKind::Name
+        || first->text.compare(stmt.target->text, Qt::CaseInsensitive) != 0)
+        return nullptr;
+    std::vector<ExprCode> code;
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
+        code.push_back(compileExpr(**piece, scope));
+    const int at = stmt.offset;
+    StmtCode general = nodes::assign(at, compileExpr(*stmt.target, scope), compileExpr(*stmt.value, scope), false);
+    return nodes::append(at, compileExpr(*stmt.target, scope), std::move(code), std::move(general));
 }
 
 // ---- expressions -----------------------------------------------------------

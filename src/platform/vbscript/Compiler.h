@@ -47,6 +47,7 @@ private:
     void collectLocals(const ast::Block& block, Scope& scope);
     BlockCode compileBlock(ast::Block& block, Scope& scope);
     StmtCode compileStatement(ast::Stmt& stmt, Scope& scope);
+    StmtCode compileAppend(ast::Stmt& stmt, Scope& scope);
     ExprCode compileExpr(ast::Expr& expr, Scope& scope);
     ExprCode compileName(const QString& name, int offset, Scope& scope, bool asCallee);
     std::vector<ExprCode> compileArgs(std::vector<ast::ExprPtr>& args, Scope& scope);

@@ -7,6 +7,7 @@
 #include "vbscript/ObjectCalls.h"
 #include "vbscript/Ops.h"
 #include "vbscript/Operand.h"
+#include "vbscript/TextOps.h"
 
 #include "automation/Error.h"
 #include "automation/VariantArray.h"
@@ -421,6 +422,24 @@ public:
         store(*implicitVariable(frame, true), std::move(value), isSet);
     }
 
+    // The function of the runtime library this name stands for, if any.
+    Symbol* native(Frame& frame) const
+    {
+        Symbol* symbol = lookup(frame);
+        return symbol && symbol->kind == Symbol::Kind::Native ? symbol : nullptr;
+    }
+
+    // A function of the runtime library called with its arguments: their
+    // count and the way it is called checked first.
+    static Variant callNative(Frame& frame, Symbol& symbol, std::vector<Variant>& args, bool wantValue)
+    {
+        if (int(args.size()) < symbol.minArgs || (symbol.maxArgs >= 0 && int(args.size()) > symbol.maxArgs))
+            throw Error::standard(automation::ErrWrongNumberOfArguments);
+        if (symbol.use != Symbol::Use::Any && (symbol.use == Symbol::Use::ValueOnly) != wantValue) [[unlikely]]
+            return misusedNative(frame, symbol, args);
+        return symbol.native(frame, args);
+    }
+
     // A conversion called as a statement, or a statement-only function used
     // for a value: the function runs first, so its own errors come first.
     static Variant misusedNative(Frame& frame, Symbol& symbol, std::vector<Variant>& args)
@@ -436,11 +455,7 @@ public:
             // The module keeps every procedure it compiled alive; no copy of the pointer needed.
             return frame.engine.callProcedure(*symbol.procedure, args, nullptr, &frame);
         case Symbol::Kind::Native:
-            if (int(args.size()) < symbol.minArgs || (symbol.maxArgs >= 0 && int(args.size()) > symbol.maxArgs))
-                throw Error::standard(automation::ErrWrongNumberOfArguments);
-            if (symbol.use != Symbol::Use::Any && (symbol.use == Symbol::Use::ValueOnly) != wantValue) [[unlikely]]
-                return misusedNative(frame, symbol, args);
-            return symbol.native(frame, args);
+            return callNative(frame, symbol, args, wantValue);
         case Symbol::Kind::Class:
             throw namedError(13, m_name);
         case Symbol::Kind::ObjectMember:
@@ -782,10 +797,26 @@ public:
             return m_callee->procedure(frame);
         if (m_procedureGeneration != frame.engine.generation() || m_procedureModule != frame.module) {
             m_procedure = m_callee->procedure(frame);
+            m_native = m_procedure ? nullptr : static_cast<const GlobalNode&>(*m_callee).native(frame);
             m_procedureGeneration = frame.engine.generation();
             m_procedureModule = frame.module;
         }
         return m_procedure;
+    }
+    // The function of the runtime library a module-level name stands for;
+    // known once calledProcedure() has looked.
+    Symbol* calledNative() const { return m_callsByName ? m_native : nullptr; }
+    // A function of the runtime library: its arguments evaluated into a
+    // borrowed list, no array element looked for first.
+    Variant callNative(Frame& frame, Symbol& native, bool wantValue) const
+    {
+        m_procedureSeen = frame.engine.generation();
+        Arguments args(frame.engine);
+        std::vector<ElementArgument> elements;
+        evalArguments(frame, args.list, elements);
+        Variant result = GlobalNode::callNative(frame, native, args.list, wantValue);
+        writeBackAll(frame, elements, nullptr);
+        return result;
     }
     // a(i) with a local a: an element of a local array, when a holds one.
     bool isLocalElement() const { return m_local.applies(); }
@@ -998,6 +1029,8 @@ public:
                 return number.toVariant();
             return value;
         }
+        if (Symbol* native = calledNative())
+            return callNative(frame, *native, true);
         if (const Variant* value = element(frame, false))
             return *value;
         Arguments args(frame.engine);
@@ -1071,6 +1104,10 @@ public:
             callScript(frame, *procedure, value, me);
             return;
         }
+        if (Symbol* native = calledNative()) {
+            callNative(frame, *native, false);
+            return;
+        }
         Arguments args(frame.engine);
         std::vector<ElementArgument> elements;
         evalArguments(frame, args.list, elements);
@@ -1090,6 +1127,7 @@ private:
     bool m_callsMethod = false;
     int m_argCount = 0;
     mutable const Procedure* m_procedure = nullptr;
+    mutable Symbol* m_native = nullptr;
     mutable quint64 m_procedureGeneration = 0;
     mutable Module* m_procedureModule = nullptr;
 };
@@ -1268,10 +1306,26 @@ public:
         case ast::Op::Eq: case ast::Op::Ne: case ast::Op::Lt: case ast::Op::Le: case ast::Op::Gt: case ast::Op::Ge: {
             Number a, b;
             bool result;
-            return operands(frame, a, b) && ops::compare(op(), a, b, result) ? int(result) : -1;
+            if (operands(frame, a, b))
+                return ops::compare(op(), a, b, result) ? int(result) : -1;
+            return storedTexts(frame, result) ? int(result) : -1;
         }
         default: return -1;
         }
+    }
+    bool comparison() const
+    {
+        const ast::Op o = op();
+        return o == ast::Op::Eq || o == ast::Op::Ne || o == ast::Op::Lt || o == ast::Op::Le || o == ast::Op::Gt
+            || o == ast::Op::Ge;
+    }
+    // A comparison of two stored texts (variables, constants, fields),
+    // compared where they are stored; false when either is something else.
+    bool storedTexts(Frame& frame, bool& result) const
+    {
+        const Variant* left = m_left->peek(frame);
+        const Variant* right = left ? m_right->peek(frame) : nullptr;
+        return right && ops::compareTexts(op(), *left, *right, result);
     }
     bool logical() const
     {
@@ -1298,7 +1352,26 @@ public:
                 m_misses.miss();
             }
         }
+        if (comparison())
+            return relationTruth(frame);
         return ExprNode::truth(frame);
+    }
+
+    // A comparison's truth, evaluated as eval() evaluates it: texts and
+    // numbers compared without building its Boolean.
+    [[gnu::noinline]] bool relationTruth(Frame& frame) const
+    {
+        bool result;
+        if (storedTexts(frame, result))
+            return result;
+        Variant left = m_left->eval(frame);
+        Variant held;
+        const Variant& right = rightOperand(frame, left, held);
+        if (Number a, b; Number::from(left, a) && Number::from(right, b) && ops::compare(op(), a, b, result))
+            return result;
+        if (ops::compareTexts(op(), left, right, result))
+            return result;
+        return ops::truth(general(std::move(left), right, held));
     }
 
     Variant eval(Frame& frame) const override
@@ -1322,25 +1395,36 @@ public:
                 m_misses.miss();
             }
         }
+        if (bool result; comparison() && storedTexts(frame, result))
+            return Variant(result);
         return evalRest(frame, m_left->eval(frame));
     }
 
-    // The right operand and the general rules, once the left operand is known.
-    Variant evalRest(Frame& frame, Variant left) const
+    // The right operand once the left one is known: as stored (a constant,
+    // a local) it is read without a copy; the left one is evaluated first,
+    // so it cannot change it any more (unless it is an object whose default
+    // member runs later). `held` keeps an evaluated one.
+    const Variant& rightOperand(Frame& frame, const Variant& left, Variant& held) const
     {
-        // The right operand as stored (a constant, a local) is read without a
-        // copy; the left one is evaluated first, so it cannot change it any
-        // more (unless it is an object whose default member runs below).
-        Variant held;
         const Variant* right = left.isObject() ? nullptr : m_right->peek(frame);
         if (!right || right->isObject() || right->isByRef()) {
             held = m_right->eval(frame);
             right = &held;
         }
+        return *right;
+    }
+
+    // The right operand and the general rules, once the left operand is known.
+    Variant evalRest(Frame& frame, Variant left) const
+    {
+        Variant held;
+        const Variant& right = rightOperand(frame, left, held);
         // Operands that only turn out to be numbers once evaluated (calls).
-        if (Number a, b, r; Number::from(left, a) && Number::from(*right, b) && ops::arithmetic(op(), a, b, r))
+        if (Number a, b, r; Number::from(left, a) && Number::from(right, b) && ops::arithmetic(op(), a, b, r))
             return r.toVariant();
-        return general(std::move(left), *right, held);
+        if (bool result; comparison() && ops::compareTexts(op(), left, right, result))
+            return Variant(result);
+        return general(std::move(left), right, held);
     }
 
     // Operands that are no plain numbers read as such (calls, say): each is

@@ -34,6 +34,11 @@ ExprCode me(int offset);
 ExprCode missing(int offset);
 
 StmtCode assign(int offset, ExprCode target, ExprCode value, bool isSet);
+// target = target & pieces…, the target a name: appended in place where it
+// holds a text; `general` is the assignment compiled as it is written.
+StmtCode append(int offset, ExprCode target, std::vector<ExprCode> pieces, StmtCode general);
+// The longest chain of pieces append() takes.
+size_t maxAppendedPieces();
 StmtCode callStatement(int offset, ExprCode call);
 StmtCode ifStatement(int offset, std::vector<std::pair<ExprCode, BlockCode>> branches);
 struct CaseTest {

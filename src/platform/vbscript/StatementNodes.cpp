@@ -7,6 +7,7 @@
 #include "vbscript/ObjectCalls.h"
 #include "vbscript/Ops.h"
 #include "vbscript/Operand.h"
+#include "vbscript/TextOps.h"
 
 #include "automation/Enumerator.h"
 #include "automation/Error.h"
@@ -354,6 +355,13 @@ public:
     }
     bool matches(Frame& frame, const Variant& subject, const CaseTest& test) const
     {
+        // A stored text (a constant, a variable) meets a text subject where it is stored.
+        if (!test.rangeEnd && test.isOp == ast::Op::None) {
+            if (const Variant* stored = test.value->peek(frame)) {
+                if (bool same; ops::compareTexts(ast::Op::Eq, subject, *stored, same))
+                    return same;
+            }
+        }
         const Variant value = objectcalls::letValue(test.value->eval(frame));
         if (test.rangeEnd) {
             const Variant end = objectcalls::letValue(test.rangeEnd->eval(frame));

@@ -47,6 +47,13 @@ Qt::CaseSensitivity sensitivity(CompareMode mode)
 // The first character of a text argument; Error 5 for "".
 QChar firstChar(Arguments &args)
 {
+    // A text as passed is read without a copy of it.
+    if (const Variant *plain = plainArgument(args, 0); plain && plain->isString()) {
+        const QString &text = plain->rawString();
+        if (text.isEmpty())
+            invalidArgument();
+        return text.at(0);
+    }
     const QString text = textOf(args, 0);
     if (text.isEmpty())
         invalidArgument();
@@ -299,6 +306,8 @@ Variant Mid(Arguments &args)
 
 Variant Len(Arguments &args)
 {
+    if (const Variant *plain = plainArgument(args, 0); plain && plain->isString())
+        return Variant(std::int32_t(plain->rawString().size()));
     const Variant value = valueOf(args, 0);
     if (value.isNull())
         return Variant::null();
