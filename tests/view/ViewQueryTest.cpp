@@ -161,8 +161,9 @@ TEST_F(ViewQueryTest, RsGoCountsTheRecordsFromOne)
     for (const auto &[record, reached] : {std::pair{1, true}, {3, true}, {4, false}, {0, false}}) {
         SCOPED_TRACE(record);
         EXPECT_EQ(view->RsGo(Variant(int32_t(record)), Variant(), Variant()), reached);
-        if (reached)
+        if (reached) {
             EXPECT_EQ(view->RS(0)->absolutePosition(), record - 1);
+        }
     }
 }
 
