@@ -23,6 +23,23 @@ bool holdsAny(const QString &line, std::initializer_list<QLatin1StringView> word
     return false;
 }
 
+// True when the line holds "End " followed by one of the words, in any case
+// (as holdsAny of each "End <word>"): one search for the part they share
+// instead of one search of the whole line per ending.
+bool holdsEnding(const QString &line, std::initializer_list<QLatin1StringView> words)
+{
+    const QLatin1StringView end("End ");
+    for (qsizetype at = line.indexOf(end, 0, Qt::CaseInsensitive); at >= 0;
+         at = line.indexOf(end, at + 1, Qt::CaseInsensitive)) {
+        const QStringView rest = QStringView(line).mid(at + end.size());
+        for (QLatin1StringView word : words) {
+            if (rest.startsWith(word, Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QString clsEditor::GetLex(bool LineAll, qint32 pLine, qint32 pCol)
@@ -230,8 +247,8 @@ bool clsEditor::SetDeviders()
     skipOnError([this] {
         const int lines = Script->LineCount();
         for (int line = 0; line < lines; ++line) {
-            if (holdsAny(Script->GetLine(line), {QLatin1StringView("End Sub"), QLatin1StringView("End Function"),
-                                                 QLatin1StringView("End Property"), QLatin1StringView("End Class")}))
+            if (holdsEnding(Script->GetLine(line), {QLatin1StringView("Sub"), QLatin1StringView("Function"),
+                                                    QLatin1StringView("Property"), QLatin1StringView("Class")}))
                 Script->SetDivider(line, true);
         }
         for (int line = 0; line < lines; ++line) {

@@ -166,6 +166,20 @@ TEST_F(EditorWordsTest, DividersFollowProcedureEndsAndPrecedeTheFirstHeading)
     editor().SetDeviders();
     EXPECT_TRUE(control().GetDivider(0));
     EXPECT_TRUE(control().GetDivider(2));
+
+    // An ending is "End " and the word anywhere in the line, in any case.
+    const struct {
+        const char *line;
+        bool divider;
+    } endings[] = {{"  END PROPERTY", true}, {"x = 1 ' the end class of it", true}, {"Legend Sub", true},
+                   {"end end function", true}, {"EndSub", false}, {"End  Sub", false}, {"End If", false},
+                   {"Sub End", false}, {"End Su", false}};
+    for (const auto &ending : endings) {
+        SCOPED_TRACE(ending.line);
+        control().setText(QStringLiteral("x\r\n") + QLatin1String(ending.line) + QStringLiteral("\r\ny\r\n"));
+        editor().SetDeviders();
+        EXPECT_EQ(control().GetDivider(1), ending.divider);
+    }
 }
 
 TEST_F(EditorWordsTest, ScriptsGetTheByReferenceArgumentsBack)
