@@ -361,9 +361,13 @@ void clsApp::updateCaption()
         formName = form->Name();
         formFile = form->File();
     }
-    Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora - ") + Name() + QStringLiteral(" (")
-                                              + fileio::NativeName::shown(File) + QStringLiteral(") - ") + formName
-                                              + QStringLiteral(" (") + formFile + QStringLiteral(")"));
+    Globals::Window().widget().setWindowTitle(designCaption(formName, formFile));
+}
+
+QString clsApp::designCaption(const QString &what, const QString &file)
+{
+    return QStringLiteral("Velmora - ") + Name() + QStringLiteral(" (") + fileio::NativeName::shown(File)
+         + QStringLiteral(") - ") + what + QStringLiteral(" (") + file + QLatin1Char(')');
 }
 
 bool clsApp::Create()

@@ -124,6 +124,9 @@ public:
     bool Run(const QString &strFunction, automation::Args Par = {});
     // The main window's caption: program, project and current form.
     void updateCaption();
+    // "Velmora - <project> (<project file>) - <what> (<file>)", the design
+    // mode's caption; the project file as a person reads it.
+    QString designCaption(const QString &what, const QString &file);
     // A form renamed from one name to another: the start form setting that
     // named it follows, so that F5 still finds it. Case does not count, as
     // the start does not count it.

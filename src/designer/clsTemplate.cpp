@@ -22,7 +22,6 @@
 #include "project/Forms.h"
 #include "sheet/F1Book.h"
 #include "view/clsPopup.h"
-#include "fileio/NativeName.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -198,9 +197,7 @@ void clsTemplate::Activate()
         auto form = forms->find(forms->CurId);
         if (!form)
             return;
-        w.setCaption(QStringLiteral("Velmora - ") + Globals::App().Name() + QStringLiteral(" (")
-                     + fileio::NativeName::shown(Globals::App().File) + QStringLiteral(") - ") + form->Name()
-                     + QStringLiteral(" (") + form->File() + QStringLiteral(")"));
+        w.setCaption(Globals::App().designCaption(form->Name(), form->File()));
     });
     skipOnError([&] {
         w.ctrDocument->setVisible(false);

@@ -1,6 +1,7 @@
 #include "clsEditor.h"
 #include "TypeInfos.h"
 
+#include "fileio/NativeName.h"
 #include "core/CurrentFolder.h"
 #include "core/FileError.h"
 #include "core/ProgramFileDialog.h"
@@ -384,7 +385,7 @@ bool clsEditor::Load(const QString &strFile)
                 Script->setText(text);
             }
             Name = file;
-            ::Globals::frmMain().setCaption(AppTitle + QStringLiteral(" (") + Name + QStringLiteral(")"));
+            ::Globals::frmMain().setCaption(AppTitle + QStringLiteral(" (") + fileio::NativeName::shown(Name) + QStringLiteral(")"));
             ::Globals::App().RefreshProjectExplorer(false);
             Script->setModified(false);
             result = true;
@@ -523,16 +524,14 @@ void clsEditor::Show()
                 if (auto module = app.Modules()->Item(Variant(Name)))
                     file = module->File();
             }
-            window.setCaption(AppTitle + QStringLiteral(" - ") + app.Name() + QStringLiteral(" (") + app.File
-                              + QStringLiteral(")") + QStringLiteral(" - ") + what + QStringLiteral(" (") + file
-                              + QStringLiteral(")"));
+            window.setCaption(app.designCaption(what, file));
         });
     }
 }
 
 void clsEditor::setCaptionOf(const QString &separator)
 {
-    ::Globals::frmMain().setCaption(AppTitle + separator + QStringLiteral(" (") + Name + QStringLiteral(")"));
+    ::Globals::frmMain().setCaption(AppTitle + separator + QStringLiteral(" (") + fileio::NativeName::shown(Name) + QStringLiteral(")"));
 }
 
 void clsEditor::Activate(const QString &strName, qint16 intMode, qint32 Line, qint32 Col)

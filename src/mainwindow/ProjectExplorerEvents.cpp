@@ -19,7 +19,6 @@
 #include "project/Module.h"
 #include "project/Modules.h"
 #include "sheet/F1Book.h"
-#include "fileio/NativeName.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -270,8 +269,7 @@ QString ProjectExplorerEvents::caption(const QString &formFile)
     clsApp &app = Globals::App();
     QString formName;
     skipOnError([&] { formName = Globals::ActiveForm().Name(); });
-    return QStringLiteral("Velmora - ") + app.Name() + QStringLiteral(" (") + fileio::NativeName::shown(app.File)
-         + QStringLiteral(") - ") + formName + QStringLiteral(" (") + formFile + QLatin1Char(')');
+    return app.designCaption(formName, formFile);
 }
 
 void ProjectExplorerEvents::NodeClick(QTreeWidgetItem *node)

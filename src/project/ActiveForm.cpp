@@ -401,9 +401,7 @@ void ActiveForm::Remove()
     try {
         first->Activate(false, true);
         clsApp &app = Globals::App();
-        Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora") + QStringLiteral(" - ") + app.Name() +
-                                      QStringLiteral(" (") + app.File + QStringLiteral(")") + QStringLiteral(" - ") +
-                                      first->Name() + QStringLiteral(" (") + first->File() + QStringLiteral(")"));
+        Globals::Window().widget().setWindowTitle(app.designCaption(first->Name(), first->File()));
         if (Globals::CodePane().Active())
             Globals::CodePane().Activate(first->Name(), 2, 0, 0);
     } catch (...) {
