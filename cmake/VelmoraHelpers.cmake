@@ -2,12 +2,12 @@
 
 # velmo_precompile(<target> core|widgets|tests [REUSE_FROM <target>])
 # Parses the headers most of the target's units include once, for the whole
-# target (cmake/precompiled/<kind>.h): the Qt and test-framework headers are
-# half the compile time of a unit that uses widgets. Each precompiled header
-# takes 130-230 MB, so only the targets of many units have their own; the
-# test programs share one (REUSE_FROM). VELMO_PRECOMPILED_HEADERS=OFF turns
-# it off.
-option(VELMO_PRECOMPILED_HEADERS "Precompile the common Qt headers of the larger targets" ON)
+# target (cmake/precompiled/<kind>.h). Off by default: each precompiled header
+# takes 130-230 MB, and with every core compiling, mapping it into each unit
+# cost more system time than parsing the headers saves (a sample of 96 units
+# at 8 jobs: 125 s with, 78 s without). VELMO_PRECOMPILED_HEADERS=ON turns it
+# on, which pays where only a few units compile at once.
+option(VELMO_PRECOMPILED_HEADERS "Precompile the common Qt headers of the larger targets" OFF)
 function(velmo_precompile target kind)
   cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
   if(NOT VELMO_PRECOMPILED_HEADERS)
@@ -101,6 +101,10 @@ function(velmo_test name)
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     BUILD_RPATH ${CMAKE_BINARY_DIR}/bin)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} velmo_test_support)
+  # The tests' own code is optimised less than the program they check: -O1
+  # compiles a test unit a fifth faster, and the time a test runs is spent in
+  # the program's code, which keeps its own options.
+  target_compile_options(test_${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   velmo_precompile(test_${name} tests REUSE_FROM velmo_test_pch)
   target_compile_definitions(test_${name} PRIVATE
     VELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMO_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
