@@ -81,13 +81,19 @@ function(velmo_platform_library folder)
   endif()
 endfunction()
 
-# velmo_test(<name> LIBS <targets>... [EXCLUDE <subfolders>...])
+# velmo_test(<name> LIBS <targets>... [EXCLUDE <subfolders>...] [COST <n>])
 # One GoogleTest executable `test_<name>` from the .cpp files of the current
 # folder, registered with CTest so that every test's name starts with "<name>.".
 # The shared main creates the QApplication offscreen and installs the prompt
-# responder that fails a test on any prompt it did not expect.
+# responder that fails a test on any prompt it did not expect. COST marks
+# programs whose tests run long, so that a first run in parallel (with no
+# timings kept from an earlier one) starts them first and the short ones fill
+# in around them.
 function(velmo_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "LIBS;EXCLUDE" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   velmo_exclude_subfolders(sources ${ARG_EXCLUDE})
@@ -113,7 +119,7 @@ function(velmo_test name)
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 COST ${ARG_COST})
 endfunction()
 
 # velmo_com_type_library(<target> <json-file>)
