@@ -2,12 +2,12 @@
 
 # velmo_precompile(<target> core|widgets|tests [REUSE_FROM <target>])
 # Parses the headers most of the target's units include once, for the whole
-# target (cmake/precompiled/<kind>.h): the Qt and test-framework headers are
-# half the compile time of a unit that uses widgets. Each precompiled header
-# takes 130-230 MB, so only the targets of many units have their own; the
-# test programs share one (REUSE_FROM). VELMO_PRECOMPILED_HEADERS=OFF turns
-# it off.
-option(VELMO_PRECOMPILED_HEADERS "Precompile the common Qt headers of the larger targets" ON)
+# target (cmake/precompiled/<kind>.h). Off by default: each precompiled header
+# takes 130-230 MB, and with every core compiling, mapping it into each unit
+# cost more system time than parsing the headers saves (a sample of 96 units
+# at 8 jobs: 125 s with, 78 s without). VELMO_PRECOMPILED_HEADERS=ON turns it
+# on, which pays where only a few units compile at once.
+option(VELMO_PRECOMPILED_HEADERS "Precompile the common Qt headers of the larger targets" OFF)
 function(velmo_precompile target kind)
   cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
   if(NOT VELMO_PRECOMPILED_HEADERS)
@@ -81,13 +81,19 @@ function(velmo_platform_library folder)
   endif()
 endfunction()
 
-# velmo_test(<name> LIBS <targets>... [EXCLUDE <subfolders>...])
+# velmo_test(<name> LIBS <targets>... [EXCLUDE <subfolders>...] [COST <n>])
 # One GoogleTest executable `test_<name>` from the .cpp files of the current
 # folder, registered with CTest so that every test's name starts with "<name>.".
 # The shared main creates the QApplication offscreen and installs the prompt
-# responder that fails a test on any prompt it did not expect.
+# responder that fails a test on any prompt it did not expect. COST marks
+# programs whose tests run long, so that a first run in parallel (with no
+# timings kept from an earlier one) starts them first and the short ones fill
+# in around them.
 function(velmo_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "LIBS;EXCLUDE" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   velmo_exclude_subfolders(sources ${ARG_EXCLUDE})
@@ -101,6 +107,10 @@ function(velmo_test name)
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     BUILD_RPATH ${CMAKE_BINARY_DIR}/bin)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} velmo_test_support)
+  # The tests' own code is optimised less than the program they check: -O1
+  # compiles a test unit a fifth faster, and the time a test runs is spent in
+  # the program's code, which keeps its own options.
+  target_compile_options(test_${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   velmo_precompile(test_${name} tests REUSE_FROM velmo_test_pch)
   target_compile_definitions(test_${name} PRIVATE
     VELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMO_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
@@ -109,7 +119,7 @@ function(velmo_test name)
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 COST ${ARG_COST})
 endfunction()
 
 # velmo_com_type_library(<target> <json-file>)

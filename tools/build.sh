@@ -17,6 +17,9 @@ export CCACHE_IGNOREOPTIONS="${CCACHE_IGNOREOPTIONS:--ffile-prefix-map=*}"
 # the compiler cache serves units built with one only when told that the
 # header's macros and time stamps need no check of their own.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
+# A unit the cache does not hold is compiled once, not preprocessed first to
+# be hashed: the compiler's own list of the headers it read serves instead.
+export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
 BUILD_TYPE=${VELMO_BUILD_TYPE:-RelWithDebInfo}
 cached=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null || true)
 if [[ ! -f "$BUILD_DIR/build.ninja" || "$cached" != "$BUILD_TYPE" ]]; then
