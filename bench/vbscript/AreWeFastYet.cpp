@@ -149,18 +149,19 @@ double geometricMean(const std::vector<double>& values)
 bool runAreWeFastYet(const QString& only, bool once, bench::InstructionCounter& counter)
 {
     std::printf("\nAre We Fast Yet? - VBScript / Lua 5.4 in one process, median of %d iterations after %d of "
-                "warm-up; instructions: %s\n",
+                "warm-up; instructions: %s; pf: page faults a run\n",
                 once ? 1 : Measured, once ? 1 : WarmUp, bench::countingNote(counter));
-    std::printf("%-11s %7s %11s %11s %7s %14s %14s %7s\n", "benchmark", "inner", "VBScript ms", "Lua ms", "ratio",
-                "VBScript instr", "Lua instr", "ratio");
+    std::printf("%-11s %7s %11s %11s %7s %14s %14s %7s %8s %8s\n", "benchmark", "inner", "VBScript ms", "Lua ms",
+                "ratio", "VBScript instr", "Lua instr", "ratio", "VBS pf", "Lua pf");
     std::vector<double> timeRatios, countRatios;
     bool met = true;
     for (const Benchmark& b : Benchmarks) {
         if (!only.isEmpty() && only.compare(QLatin1String(b.name), Qt::CaseInsensitive) != 0)
             continue;
         const bench::SideBySide f = measure(b, once, counter);
-        std::printf("%-11s %7d %11.2f %11.2f %7.2f %14.0f %14.0f %7.2f\n", b.name, b.inner, f.vbsMs, f.luaMs,
-                    f.timeRatio, f.vbsInstructions, f.luaInstructions, f.instructionRatio);
+        std::printf("%-11s %7d %11.2f %11.2f %7.2f %14.0f %14.0f %7.2f %8.0f %8.0f\n", b.name, b.inner, f.vbsMs,
+                    f.luaMs, f.timeRatio, f.vbsInstructions, f.luaInstructions, f.instructionRatio, f.vbsPageFaults,
+                    f.luaPageFaults);
         std::fflush(stdout);
         timeRatios.push_back(f.timeRatio);
         const QByteArray label = QByteArray("Are We Fast Yet ") + b.name + ", time";

@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+#include <sys/resource.h>
+
 #include <vector>
 
 namespace bench {
@@ -12,22 +14,33 @@ namespace bench {
 namespace {
 
 struct Runs {
-    std::vector<double> ms, instructions;
+    std::vector<double> ms, instructions, pageFaults;
 };
+
+// The fresh pages the kernel has handed this process so far.
+long pageFaults()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 void runOnce(Side& side, InstructionCounter& counter, Runs& runs, const char* what, const char* language)
 {
     side.prepare();
+    const long faultsBefore = pageFaults();
     QElapsedTimer timer;
     counter.start();
     timer.start();
     const bool ok = side.run();
     const double elapsed = timer.nsecsElapsed() / 1e6;
     const double count = counter.stop();
+    const long faults = pageFaults() - faultsBefore;
     if (!ok)
         qFatal("%s (%s): wrong result", what, language);
     runs.ms.push_back(elapsed);
     runs.instructions.push_back(count);
+    runs.pageFaults.push_back(double(faults));
 }
 
 } // namespace
@@ -59,7 +72,8 @@ SideBySide compareSides(Side& vbs, Side& lua, int warmUp, int rounds, Instructio
         countRatio.push_back(vc > 0 && lc > 0 ? vc / lc : -1);
     }
     return {median(v.ms),           median(l.ms),           median(timeRatio),
-            median(v.instructions), median(l.instructions), median(countRatio)};
+            median(v.instructions), median(l.instructions), median(countRatio),
+            median(v.pageFaults),   median(l.pageFaults)};
 }
 
 const char* countingNote(const InstructionCounter& counter)

@@ -24,6 +24,10 @@ public:
 struct SideBySide {
     double vbsMs, luaMs, timeRatio;
     double vbsInstructions, luaInstructions, instructionRatio;   // -1: not counted
+    // Fresh pages a run took from the kernel: on the shared machines each
+    // costs about a hundred times what it does on a desktop, so a side
+    // that meets many measures the machine more than itself.
+    double vbsPageFaults, luaPageFaults;
 };
 
 // Ends the benchmark on a wrong result: a side that stops early must not

@@ -27,6 +27,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -209,6 +210,14 @@ void checkMemory()
 
 int main(int argc, char** argv)
 {
+    // Both sides warm alike: the process keeps what it frees for the next
+    // run, big blocks included. Else malloc maps each block of megabytes
+    // afresh and gives the heap's top back, and every run of a program with
+    // large texts or arrays takes fresh pages from the kernel, which costs
+    // far more than the work on a shared machine (and the side that frees
+    // more pays it alone).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     const bool once = arguments.removeAll(QStringLiteral("--once")) > 0;
@@ -221,10 +230,11 @@ int main(int argc, char** argv)
     bench::InstructionCounter counter;
     if (anyProgram) {
         std::printf("goal: same-work ratio <= %.2f (VBScript / Lua 5.4, both in this process, compile and run "
-                    "in a fresh engine; median of %d rounds after %d of warm-up); instructions: %s\n",
+                    "in a fresh engine; median of %d rounds after %d of warm-up); instructions: %s; "
+                    "pf: page faults a run\n",
                     GoalRatio, once ? 1 : Rounds, once ? 1 : WarmUp, bench::countingNote(counter));
-        std::printf("%-16s %12s %12s %8s %14s %14s %8s\n", "program", "VBScript ms", "Lua ms", "ratio",
-                    "VBScript instr", "Lua instr", "ratio");
+        std::printf("%-16s %12s %12s %8s %14s %14s %8s %8s %8s\n", "program", "VBScript ms", "Lua ms", "ratio",
+                    "VBScript instr", "Lua instr", "ratio", "VBS pf", "Lua pf");
     }
     for (const Program& program : Programs) {
         const QString base = QString::fromLatin1(program.name);
@@ -235,8 +245,9 @@ int main(int argc, char** argv)
         const bench::SideBySide m =
             bench::compareSides(vbs, lua, once ? 1 : WarmUp, once ? 1 : Rounds, counter, program.name);
         allMet = allMet && m.timeRatio <= GoalRatio;
-        std::printf("%-16s %12.2f %12.2f %8.2f %14.0f %14.0f %8.2f\n", program.name, m.vbsMs, m.luaMs, m.timeRatio,
-                    m.vbsInstructions, m.luaInstructions, m.instructionRatio);
+        std::printf("%-16s %12.2f %12.2f %8.2f %14.0f %14.0f %8.2f %8.0f %8.0f\n", program.name, m.vbsMs, m.luaMs,
+                    m.timeRatio, m.vbsInstructions, m.luaInstructions, m.instructionRatio, m.vbsPageFaults,
+                    m.luaPageFaults);
         const QByteArray label = QByteArray("VBScript ") + program.name + ", same work";
         bench::result(label.constData(), "Lua 5.4 in this process", m.timeRatio, GoalRatio);
     }
