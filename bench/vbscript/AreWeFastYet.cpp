@@ -1,27 +1,23 @@
 // The suite's harness, as its own runs do it: each benchmark's inner loop
-// (its work repeated `inner` times, each result checked) is one iteration;
-// a few iterations warm each side up, then the measured iterations
-// alternate between the sides, VBScript first in even rounds and Lua first
-// in odd ones, so that both meet the same load. Each figure is the median
-// over the measured iterations; the ratios are VBScript / Lua.
+// (its work repeated `inner` times, each result checked) is one iteration,
+// measured on both sides in this process (SideBySide.h), each side keeping
+// its state from one iteration to the next.
 
 #include "AreWeFastYet.h"
 
 #include "../BenchSupport.h"
+#include "EmbeddedLua.h"
 #include "InstructionCounter.h"
+#include "SideBySide.h"
 
 #include "vbscript/ScriptControl.h"
 
 #include "automation/Error.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-
-#include <lua.hpp>
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -75,9 +71,9 @@ const char LuaInnerLoop[] = "function inner_benchmark_loop(bench, inner_iteratio
                             "    return true\n"
                             "end\n";
 
-class VbscriptSide {
+class VbscriptSide : public bench::Side {
 public:
-    explicit VbscriptSide(const char* file)
+    VbscriptSide(const char* file, int inner) : m_inner(inner)
     {
         QString text = QString::fromUtf8(readFile(QStringLiteral("som.vbs")));
         const QString program = QString::fromUtf8(readFile(QString::fromLatin1(file) + QStringLiteral(".vbs")));
@@ -90,10 +86,10 @@ public:
             qFatal("%s.vbs: %s (line %d)", file, qPrintable(m_control.error().description), m_control.error().line);
         }
     }
-    bool iteration(int inner)
+    bool run() override
     {
         try {
-            return m_control.run(QStringLiteral("InnerBenchmarkLoop"), {automation::Variant(std::int32_t(inner))})
+            return m_control.run(QStringLiteral("InnerBenchmarkLoop"), {automation::Variant(std::int32_t(m_inner))})
                 .toBool();
         } catch (const automation::Error&) {
             qFatal("VBScript: %s (line %d)", qPrintable(m_control.error().description), m_control.error().line);
@@ -102,92 +98,42 @@ public:
 
 private:
     vbs::ScriptControl m_control;
+    int m_inner;
 };
 
-class LuaSide {
+class LuaSide : public bench::Side {
 public:
-    explicit LuaSide(const char* file) : m_state(luaL_newstate())
+    LuaSide(const char* file, int inner) : m_inner(inner)
     {
-        luaL_openlibs(m_state);
-        run(readFile(QStringLiteral("som.lua")), "som.lua", 0);
-        run(LuaInnerLoop, "harness", 0);
-        run(readFile(QString::fromLatin1(file) + QStringLiteral(".lua")), file, 1);
-        m_bench = luaL_ref(m_state, LUA_REGISTRYINDEX);
+        m_lua.run(readFile(QStringLiteral("som.lua")), "som.lua");
+        m_lua.run(LuaInnerLoop, "harness");
+        m_lua.run(readFile(QString::fromLatin1(file) + QStringLiteral(".lua")), file, 1);
+        m_bench = luaL_ref(m_lua.state(), LUA_REGISTRYINDEX);
     }
-    ~LuaSide() { lua_close(m_state); }
-    LuaSide(const LuaSide&) = delete;
-    LuaSide& operator=(const LuaSide&) = delete;
 
-    bool iteration(int inner)
+    bool run() override
     {
-        lua_getglobal(m_state, "inner_benchmark_loop");
-        lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_bench);
-        lua_pushinteger(m_state, inner);
-        if (lua_pcall(m_state, 2, 1, 0) != LUA_OK)
-            qFatal("Lua: %s", lua_tostring(m_state, -1));
-        const bool ok = lua_toboolean(m_state, -1);
-        lua_pop(m_state, 1);
+        lua_State* state = m_lua.state();
+        lua_getglobal(state, "inner_benchmark_loop");
+        lua_rawgeti(state, LUA_REGISTRYINDEX, m_bench);
+        lua_pushinteger(state, m_inner);
+        m_lua.call(2, 1, "inner_benchmark_loop");
+        const bool ok = lua_toboolean(state, -1);
+        lua_pop(state, 1);
         return ok;
     }
 
 private:
-    void run(const QByteArray& text, const char* name, int results)
-    {
-        if (luaL_loadbuffer(m_state, text.constData(), size_t(text.size()), name) != LUA_OK
-            || lua_pcall(m_state, 0, results, 0) != LUA_OK)
-            qFatal("Lua %s: %s", name, lua_tostring(m_state, -1));
-    }
-    lua_State* m_state;
+    EmbeddedLua m_lua;
+    int m_inner;
     int m_bench = LUA_NOREF;
 };
 
-struct Figures {
-    double vbsMs, luaMs, timeRatio;
-    double vbsInstructions, luaInstructions, instructionRatio;   // -1: not counted
-};
-
-template <typename Side>
-void measureOnce(Side& side, int inner, bench::InstructionCounter& counter, std::vector<double>& ms,
-                 std::vector<double>& instructions, const char* what)
+bench::SideBySide measure(const Benchmark& b, bool once, bench::InstructionCounter& counter)
 {
-    QElapsedTimer timer;
-    counter.start();
-    timer.start();
-    const bool ok = side.iteration(inner);
-    const double elapsed = timer.nsecsElapsed() / 1e6;
-    const double count = counter.stop();
-    if (!ok)
-        qFatal("%s: wrong result", what);
-    ms.push_back(elapsed);
-    instructions.push_back(count);
-}
-
-Figures measure(const Benchmark& b, bool once, bench::InstructionCounter& counter)
-{
-    VbscriptSide vbs(b.file);
-    LuaSide lua(b.file);
-    const int warmUp = once ? 1 : WarmUp;
-    for (int i = 0; i < warmUp; ++i) {
-        if (!vbs.iteration(b.inner))
-            qFatal("%s (VBScript): wrong result", b.name);
-        if (!lua.iteration(b.inner))
-            qFatal("%s (Lua): wrong result", b.name);
-    }
-    std::vector<double> vbsMs, luaMs, vbsCount, luaCount, timeRatio, countRatio;
-    const int rounds = once ? 1 : Measured;
-    for (int round = 0; round < rounds; ++round) {
-        if (round % 2 == 0) {
-            measureOnce(vbs, b.inner, counter, vbsMs, vbsCount, b.name);
-            measureOnce(lua, b.inner, counter, luaMs, luaCount, b.name);
-        } else {
-            measureOnce(lua, b.inner, counter, luaMs, luaCount, b.name);
-            measureOnce(vbs, b.inner, counter, vbsMs, vbsCount, b.name);
-        }
-        timeRatio.push_back(vbsMs.back() / luaMs.back());
-        countRatio.push_back(vbsCount.back() > 0 && luaCount.back() > 0 ? vbsCount.back() / luaCount.back() : -1);
-    }
-    return {bench::median(vbsMs),    bench::median(luaMs),    bench::median(timeRatio),
-            bench::median(vbsCount), bench::median(luaCount), bench::median(countRatio)};
+    VbscriptSide vbs(b.file, b.inner);
+    LuaSide lua(b.file, b.inner);
+    return bench::compareSides(vbs, lua, once ? 1 : WarmUp, once ? 1 : Measured, counter, b.name);
 }
 
 double geometricMean(const std::vector<double>& values)
@@ -200,26 +146,22 @@ double geometricMean(const std::vector<double>& values)
 
 } // namespace
 
-bool runAreWeFastYet(const QString& only, bool once)
+bool runAreWeFastYet(const QString& only, bool once, bench::InstructionCounter& counter)
 {
-    bench::InstructionCounter counter;
-    const QString counting = counter.source();
     std::printf("\nAre We Fast Yet? - VBScript / Lua 5.4 in one process, median of %d iterations after %d of "
-                "warm-up; instructions: %s\n",
-                once ? 1 : Measured, once ? 1 : WarmUp,
-                counting.isEmpty() ? "not counted (no hardware counter; run under callgrind with "
-                                     "VELMO_CALLGRIND_OUT for counts)"
-                                   : qPrintable(counting));
-    std::printf("%-11s %7s %11s %11s %7s %14s %14s %7s\n", "benchmark", "inner", "VBScript ms", "Lua ms", "ratio",
-                "VBScript instr", "Lua instr", "ratio");
+                "warm-up; instructions: %s; pf: page faults a run\n",
+                once ? 1 : Measured, once ? 1 : WarmUp, bench::countingNote(counter));
+    std::printf("%-11s %7s %11s %11s %7s %14s %14s %7s %8s %8s\n", "benchmark", "inner", "VBScript ms", "Lua ms",
+                "ratio", "VBScript instr", "Lua instr", "ratio", "VBS pf", "Lua pf");
     std::vector<double> timeRatios, countRatios;
     bool met = true;
     for (const Benchmark& b : Benchmarks) {
         if (!only.isEmpty() && only.compare(QLatin1String(b.name), Qt::CaseInsensitive) != 0)
             continue;
-        const Figures f = measure(b, once, counter);
-        std::printf("%-11s %7d %11.2f %11.2f %7.2f %14.0f %14.0f %7.2f\n", b.name, b.inner, f.vbsMs, f.luaMs,
-                    f.timeRatio, f.vbsInstructions, f.luaInstructions, f.instructionRatio);
+        const bench::SideBySide f = measure(b, once, counter);
+        std::printf("%-11s %7d %11.2f %11.2f %7.2f %14.0f %14.0f %7.2f %8.0f %8.0f\n", b.name, b.inner, f.vbsMs,
+                    f.luaMs, f.timeRatio, f.vbsInstructions, f.luaInstructions, f.instructionRatio, f.vbsPageFaults,
+                    f.luaPageFaults);
         std::fflush(stdout);
         timeRatios.push_back(f.timeRatio);
         const QByteArray label = QByteArray("Are We Fast Yet ") + b.name + ", time";

@@ -1,18 +1,22 @@
-// Runs each program of programs/ in the VBScript engine and in Lua 5.4 and
-// prints the times (medians of seven rounds) and their ratio, VBScript / Lua,
-// for the same work: the engine's compile and run in wall time against the
-// Lua process's wall time less a bare Lua process's (its start-up), both
-// measured in the same round. Then the "Are We Fast Yet?" suite, both sides
-// in this process (AreWeFastYet.cpp).
+// Runs each program of programs/ in the VBScript engine and in Lua 5.4, both
+// in this process (SideBySide.h), and prints the times, their ratio
+// VBScript / Lua for the same work and the instructions beside: each run
+// compiles and runs the program in a fresh engine (a fresh Lua state), and
+// its result must be the program's known one. Then the "Are We Fast Yet?"
+// suite, the same way (AreWeFastYet.cpp).
 //
 // Arguments: a program's name, "memory", "awfy" or a suite benchmark's name
-// runs only that; --once runs the suite's benchmarks one measured iteration
-// each (for callgrind: VELMO_CALLGRIND_OUT=F valgrind --tool=callgrind
-// --callgrind-out-file=F bench_vbscript awfy --once).
+// runs only that; --once runs each program and each of the suite's
+// benchmarks one warm-up and one measured time (for callgrind:
+// VELMO_CALLGRIND_OUT=F valgrind --tool=callgrind --callgrind-out-file=F
+// bench_vbscript awfy --once).
 // Exits 1 when a goal is missed, as every benchmark does.
 
 #include "AreWeFastYet.h"
 #include "../BenchSupport.h"
+#include "EmbeddedLua.h"
+#include "InstructionCounter.h"
+#include "SideBySide.h"
 
 #include "vbscript/ScriptControl.h"
 
@@ -20,28 +24,32 @@
 #include "automation/Error.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <malloc.h>
+#include <memory>
 
 namespace {
 
 // The goal: every program's same-work ratio (the last column) at most this.
 constexpr double GoalRatio = 1.5;
 
+constexpr int WarmUp = 2;
 constexpr int Rounds = 7;
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+struct Program {
+    const char* name;
+    double result;   // what both sides' programs leave in Result / result
+};
 
-// The host object of the method-call program.
+const Program Programs[] = {
+    {"numeric_loop", 9e12},          {"fibonacci", 196418},          {"string_building", 20000},
+    {"array_sum", 500000500000},     {"host_calls", 500000500000},   {"method_calls", 500000500000},
+    {"string_functions", 1141782},
+};
+
+// The host object of the host-call program, the same on both sides.
 class Counter : public automation::Object {
     VELMO_AUTOMATION_OBJECT
 public:
@@ -61,60 +69,110 @@ const automation::ClassInfo& Counter::staticClassInfo()
     return info;
 }
 
-QString readProgram(const QString& name)
+QByteArray readProgram(const QString& name)
 {
     QFile file(QStringLiteral(VBS_BENCH_DIR "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(file.fileName()));
-    return QString::fromUtf8(file.readAll());
+    return file.readAll();
 }
 
-// One run of the program in a new engine: compile and run, wall time in ms.
-double timeVbscript(const QString& text)
-{
-    vbs::ScriptControl control;
-    control.addObject(QStringLiteral("Counter"), automation::Variant(automation::makeRef<Counter>()));
-    QElapsedTimer timer;
-    timer.start();
-    try {
-        control.addCode(text);
-    } catch (const automation::Error&) {
-        qFatal("script failed: %s (line %d)", qPrintable(control.error().description), control.error().line);
+// A program in a fresh engine each run: compile and run are timed.
+class VbscriptProgram : public bench::Side {
+public:
+    VbscriptProgram(const QByteArray& text, double result) : m_text(QString::fromUtf8(text)), m_result(result) {}
+
+    void prepare() override
+    {
+        m_control.reset();
+        m_control = std::make_unique<vbs::ScriptControl>();
+        m_control->addObject(QStringLiteral("Counter"), automation::Variant(automation::makeRef<Counter>()));
     }
-    return timer.nsecsElapsed() / 1e6;
-}
+    bool run() override
+    {
+        try {
+            m_control->addCode(m_text);
+            return m_control->eval(QStringLiteral("Result")).toDouble() == m_result;
+        } catch (const automation::Error&) {
+            qFatal("script failed: %s (line %d)", qPrintable(m_control->error().description),
+                   m_control->error().line);
+        }
+    }
 
-// The wall time of a whole lua5.4 process with these arguments, in ms.
-double timeLua(const QStringList& arguments)
-{
-    QProcess lua;
-    QElapsedTimer timer;
-    timer.start();
-    lua.start(QStringLiteral("lua5.4"), arguments);
-    if (!lua.waitForFinished(600000) || lua.exitCode() != 0)
-        qFatal("lua5.4 failed on %s", qPrintable(arguments.join(u' ')));
-    return timer.nsecsElapsed() / 1e6;
-}
-
-struct Measured {
-    double vbs, lua, luaStartup, luaWork, ratio;
+private:
+    QString m_text;
+    double m_result;
+    std::unique_ptr<vbs::ScriptControl> m_control;
 };
 
-// Rounds alternate the two sides (and Lua's bare start-up), so that both
-// meet the same load; each figure is the median over the rounds, the ratio
-// the median of the rounds' same-work ratios.
-Measured measure(const QString& text, const QString& luaPath)
+// The Counter as Lua's C API offers a host object: a userdata holding it,
+// whose methods are C functions found through its metatable, each checking
+// its object and argument as a binding must. A call crosses from the
+// interpreter into C++ and back, as the engine's call of a host method does.
+const char CounterType[] = "Counter";
+
+Counter* luaCounter(lua_State* state)
 {
-    std::vector<double> vbs, lua, startup, work, ratio;
-    for (int round = 0; round < Rounds; ++round) {
-        vbs.push_back(timeVbscript(text));
-        lua.push_back(timeLua({luaPath}));
-        startup.push_back(timeLua({QStringLiteral("-e"), QString()}));
-        work.push_back(std::max(lua.back() - startup.back(), 0.01));
-        ratio.push_back(vbs.back() / work.back());
-    }
-    return {median(vbs), median(lua), median(startup), median(work), median(ratio)};
+    return *static_cast<Counter**>(luaL_checkudata(state, 1, CounterType));
 }
+
+int luaCounterAdd(lua_State* state)
+{
+    luaCounter(state)->Add(luaL_checknumber(state, 2));
+    return 0;
+}
+
+int luaCounterTotal(lua_State* state)
+{
+    lua_pushnumber(state, luaCounter(state)->total());
+    return 1;
+}
+
+void setLuaCounter(lua_State* state, Counter* counter)
+{
+    *static_cast<Counter**>(lua_newuserdatauv(state, sizeof counter, 0)) = counter;
+    if (luaL_newmetatable(state, CounterType)) {
+        static const luaL_Reg methods[] = {{"Add", luaCounterAdd}, {"Total", luaCounterTotal}, {nullptr, nullptr}};
+        luaL_newlib(state, methods);
+        lua_setfield(state, -2, "__index");
+    }
+    lua_setmetatable(state, -2);
+    lua_setglobal(state, "Counter");
+}
+
+// The program in a fresh Lua state each run: compile and run are timed.
+class LuaProgram : public bench::Side {
+public:
+    LuaProgram(const char* name, const QByteArray& text, double result)
+        : m_name(name), m_text(text), m_result(result)
+    {
+    }
+
+    void prepare() override
+    {
+        m_lua.reset();
+        m_counter = automation::makeRef<Counter>();
+        m_lua = std::make_unique<EmbeddedLua>();
+        setLuaCounter(m_lua->state(), m_counter.get());
+    }
+    bool run() override
+    {
+        m_lua->run(m_text, m_name);
+        lua_State* state = m_lua->state();
+        lua_getglobal(state, "result");
+        int isNumber = 0;
+        const double result = lua_tonumberx(state, -1, &isNumber);
+        lua_pop(state, 1);
+        return isNumber && result == m_result;
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_text;
+    double m_result;
+    automation::Ref<Counter> m_counter;
+    std::unique_ptr<EmbeddedLua> m_lua;
+};
 
 // The process's resident memory in KiB (Linux).
 long residentKb()
@@ -152,39 +210,52 @@ void checkMemory()
 
 int main(int argc, char** argv)
 {
+    // Both sides warm alike: the process keeps what it frees for the next
+    // run, big blocks included. Else malloc maps each block of megabytes
+    // afresh and gives the heap's top back, and every run of a program with
+    // large texts or arrays takes fresh pages from the kernel, which costs
+    // far more than the work on a shared machine (and the side that frees
+    // more pays it alone).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     QCoreApplication app(argc, argv);
-    const char* programs[] = {"numeric_loop", "fibonacci", "string_building", "array_sum", "host_calls",
-                              "method_calls", "string_functions"};
     QStringList arguments = app.arguments().mid(1);
     const bool once = arguments.removeAll(QStringLiteral("--once")) > 0;
     // An optional argument picks one program (for profiling).
     const QString only = arguments.value(0);
     bool allMet = true;
     bool anyProgram = only.isEmpty();
-    for (const char* name : programs)
-        anyProgram = anyProgram || only == QLatin1String(name);
+    for (const Program& program : Programs)
+        anyProgram = anyProgram || only == QLatin1String(program.name);
+    bench::InstructionCounter counter;
     if (anyProgram) {
-        std::printf("goal: same-work ratio <= %.2f (VBScript compile and run / Lua process less its start-up)\n",
-                    GoalRatio);
-        std::printf("%-16s %12s %12s %12s %12s %8s\n", "program", "VBScript ms", "Lua ms", "start-up ms",
-                    "Lua work ms", "ratio");
+        std::printf("goal: same-work ratio <= %.2f (VBScript / Lua 5.4, both in this process, compile and run "
+                    "in a fresh engine; median of %d rounds after %d of warm-up); instructions: %s; "
+                    "pf: page faults a run\n",
+                    GoalRatio, once ? 1 : Rounds, once ? 1 : WarmUp, bench::countingNote(counter));
+        std::printf("%-16s %12s %12s %8s %14s %14s %8s %8s %8s\n", "program", "VBScript ms", "Lua ms", "ratio",
+                    "VBScript instr", "Lua instr", "ratio", "VBS pf", "Lua pf");
     }
-    for (const char* name : programs) {
-        const QString base = QString::fromLatin1(name);
+    for (const Program& program : Programs) {
+        const QString base = QString::fromLatin1(program.name);
         if (!only.isEmpty() && only != base)
             continue;
-        const Measured m = measure(readProgram(base + QStringLiteral(".vbs")),
-                                   QStringLiteral(VBS_BENCH_DIR "/") + base + QStringLiteral(".lua"));
-        allMet = allMet && m.ratio <= GoalRatio;
-        std::printf("%-16s %12.1f %12.1f %12.1f %12.1f %8.2f\n", name, m.vbs, m.lua, m.luaStartup, m.luaWork, m.ratio);
-        const QByteArray label = QByteArray("VBScript ") + name + ", same work";
-        bench::result(label.constData(), "Lua 5.4 process less its start-up", m.ratio, GoalRatio);
+        VbscriptProgram vbs(readProgram(base + QStringLiteral(".vbs")), program.result);
+        LuaProgram lua(program.name, readProgram(base + QStringLiteral(".lua")), program.result);
+        const bench::SideBySide m =
+            bench::compareSides(vbs, lua, once ? 1 : WarmUp, once ? 1 : Rounds, counter, program.name);
+        allMet = allMet && m.timeRatio <= GoalRatio;
+        std::printf("%-16s %12.2f %12.2f %8.2f %14.0f %14.0f %8.2f %8.0f %8.0f\n", program.name, m.vbsMs, m.luaMs,
+                    m.timeRatio, m.vbsInstructions, m.luaInstructions, m.instructionRatio, m.vbsPageFaults,
+                    m.luaPageFaults);
+        const QByteArray label = QByteArray("VBScript ") + program.name + ", same work";
+        bench::result(label.constData(), "Lua 5.4 in this process", m.timeRatio, GoalRatio);
     }
     if (only.isEmpty() || only == QLatin1String("memory"))
         checkMemory();
     if (anyProgram)
         std::printf("%s\n", allMet ? "goal met" : "goal missed");
     if (only.isEmpty() || !anyProgram)
-        allMet = runAreWeFastYet(only == QLatin1String("awfy") ? QString() : only, once) && allMet;
+        allMet = runAreWeFastYet(only == QLatin1String("awfy") ? QString() : only, once, counter) && allMet;
     return allMet ? 0 : 1;
 }

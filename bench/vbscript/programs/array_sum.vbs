@@ -1,4 +1,4 @@
-Sub Main()
+Function Main()
     Dim a(1000000), i, s
     For i = 0 To 1000000
         a(i) = i
@@ -7,6 +7,6 @@ Sub Main()
     For i = 0 To 1000000
         s = s + a(i)
     Next
-    Result = s
-End Sub
-Main
+    Main = s
+End Function
+Result = Main()

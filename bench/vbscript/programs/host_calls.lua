@@ -1,9 +1,9 @@
-local Counter = { total = 0 }
-function Counter:add(x) self.total = self.total + x end
+-- Counter is the benchmark's host object (a C++ object behind Lua's C API),
+-- as it is the VBScript program's.
 local function main()
     for i = 1, 1000000 do
-        Counter:add(i)
+        Counter:Add(i)
     end
-    return Counter.total
+    return Counter:Total()
 end
 result = main()

@@ -1,8 +1,8 @@
-Sub Main()
+Function Main()
     Dim i
     For i = 1 To 1000000
         Counter.Add i
     Next
-    Result = Counter.Total
-End Sub
-Main
+    Main = Counter.Total
+End Function
+Result = Main()

@@ -7,12 +7,12 @@ Class Accumulator
         Total = m_total
     End Property
 End Class
-Sub Main()
+Function Main()
     Dim acc, i
     Set acc = New Accumulator
     For i = 1 To 1000000
         acc.Add i
     Next
-    Result = acc.Total
-End Sub
-Main
+    Main = acc.Total
+End Function
+Result = Main()

@@ -1,4 +1,4 @@
-Sub Main()
+Function Main()
     Dim s, i, vowels, found, at, t
     s = "The quick brown fox jumps over the lazy dog. "
     Do While Len(s) < 1048576
@@ -17,6 +17,6 @@ Sub Main()
     Loop
     t = Replace(s, "lazy", "sleepy")
     t = Replace(t, "o", "0")
-    Result = vowels + found + Len(t)
-End Sub
-Main
+    Main = vowels + found + Len(t)
+End Function
+Result = Main()
