@@ -46,12 +46,12 @@ public:
         return slot->type == ValueType::Number;
     }
     // Stores the computed value of a formula cell; the formula stays. Does
-    // nothing for a cell without formula.
+    // nothing for a cell without formula (setFormulaNumber then gives false).
     void setFormulaValue(int row, int col, const CellValue &value);
-    Q_ALWAYS_INLINE void setFormulaNumber(int row, int col, double value)
+    Q_ALWAYS_INLINE bool setFormulaNumber(int row, int col, double value)
     {
-        if (Slot *slot = find(row, col))
-            storeFormulaNumber(*slot, row, col, value);
+        Slot *slot = find(row, col);
+        return slot && storeFormulaNumber(*slot, row, col, value);
     }
 
 private:
@@ -80,9 +80,9 @@ public:
     // taken again.
     quint64 layout() const { return m_layout; }
     // setFormulaNumber for the cell at `row`, `col` whose slot is `at`.
-    Q_ALWAYS_INLINE void setFormulaNumber(FormulaSlot at, int row, int col, double value)
+    Q_ALWAYS_INLINE bool setFormulaNumber(FormulaSlot at, int row, int col, double value)
     {
-        storeFormulaNumber(*at.m_slot, row, col, value);
+        return storeFormulaNumber(*at.m_slot, row, col, value);
     }
     bool contains(int row, int col) const { return find(row, col) != nullptr; }
 
@@ -183,14 +183,15 @@ private:
     Payload &payloadOf(int row, int col) { return m_payloads[payloadIndex(row, col)]; }
     const Payload &payloadOf(int row, int col) const;
     void dropText(int row, int col, Slot &slot);
-    Q_ALWAYS_INLINE void storeFormulaNumber(Slot &slot, int row, int col, double value)
+    Q_ALWAYS_INLINE bool storeFormulaNumber(Slot &slot, int row, int col, double value)
     {
         if (!(slot.flags & HasFormula))
-            return;
+            return false;
         if (slot.flags & HasText)
             dropText(row, col, slot);
         slot.number = value;
         slot.type = ValueType::Number;
+        return true;
     }
     void newLayout();
     void erase(int row, int col);

@@ -279,6 +279,56 @@ TEST(FormulaRecalc, RepeatedChangesStayExactWhenTheCellsAreLaidOutAnew)
     }
 }
 
+// A cell's first change walks the order and stores into the slots kept with
+// it; whatever happened to the cells in between must not leave it writing
+// where they were (or reading what the formula before it stored elsewhere).
+TEST(FormulaRecalc, FirstChangesStayExactWhenTheCellsAreLaidOutAnew)
+{
+    const struct {
+        const char *what;
+        void (*happen)(F1Book &);
+    } cases[] = {
+        {"nothing", [](F1Book &) {}},
+        {"a tile given back", [](F1Book &g) { g.ClearRange(500, 8, 500, 8, ClearAll); }},
+        {"a column of values sorted", [](F1Book &g) { g.Sort(1, 8, 40, 8, true, {8}); }},
+        {"rows inserted below", [](F1Book &g) { g.InsertRange(45, -1, 46, -1, WholeRows); }},
+        {"rows deleted below", [](F1Book &g) { g.DeleteRange(45, -1, 46, -1, WholeRows); }},
+        {"a formula removed", [](F1Book &g) { g.ClearRange(1, 10, 1, 10, ClearAll); }},
+        {"a circular pair added", [](F1Book &g) {
+             g.setFormulaRC(2, 10, "J3+1");
+             g.setFormulaRC(3, 10, "J2+1");
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        F1Book g;
+        g.setAutoRecalc(false);
+        // The values first: cells laid out anew come back band of columns by
+        // band, so the formulas' cells then land where the values were.
+        for (int r = 1; r <= 40; ++r)
+            g.setNumberRC(r, 8, 41 - r);
+        g.setNumberRC(500, 8, 7); // alone in its tile
+        fillRunningSums(g, 40);
+        g.setFormulaRC(1, 10, "H1*2");
+        g.setAutoRecalc(true);
+        g.Recalc();
+        std::vector<double> a(41, 1);
+        a[10] = 2;
+        g.setNumberRC(10, 1, a[10]);
+        c.happen(g);
+        for (int row : {20, 30, 5}) { // each a first change: the order is walked
+            a[size_t(row)] = row;
+            g.setNumberRC(row, 1, a[size_t(row)]);
+            EXPECT_EQ(engine().lastEvaluationCount(), 41 - row);
+            double sum = 0;
+            for (int r = 1; r <= 40; ++r) {
+                sum += a[size_t(r)];
+                ASSERT_EQ(g.NumberRC(r, 2), sum) << "B" << r;
+            }
+        }
+    }
+}
+
 TEST(FormulaRecalc, LongChainsNeedNoDeepRecursion)
 {
     F1Book g;

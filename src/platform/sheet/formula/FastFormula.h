@@ -43,20 +43,24 @@ public:
         };
     };
     const std::vector<Op> &ops() const { return m_ops; }
-    // Runs a program copied elsewhere (a recalculation keeps all of them in one block).
-    static inline bool run(const Op *ops, size_t count, const CellStore &cells, double &result);
+    // Runs a program copied elsewhere (a recalculation keeps all of them in one
+    // block). `cells` reads cells as CellStore::numberOrEmpty does.
+    template <typename Cells>
+    Q_ALWAYS_INLINE static bool run(const Op *ops, size_t count, const Cells &cells, double &result);
 
 private:
     static constexpr int kMaxStack = 16;
     bool add(const FormulaNode &node, int depth);
     // Applies an operation whose right operand it carries (AddNumber ..
     // DivideCell) to `top`; false where the tree must decide.
-    static inline bool applyOperand(const Op &op, const CellStore &cells, double &top);
+    template <typename Cells>
+    Q_ALWAYS_INLINE static bool applyOperand(const Op &op, const Cells &cells, double &top);
 
     std::vector<Op> m_ops;
 };
 
-Q_ALWAYS_INLINE bool FastFormula::run(const Op *ops, size_t count, const CellStore &cells, double &result)
+template <typename Cells>
+Q_ALWAYS_INLINE bool FastFormula::run(const Op *ops, size_t count, const Cells &cells, double &result)
 {
     if (count == 0)
         return false;
@@ -125,7 +129,8 @@ Q_ALWAYS_INLINE bool FastFormula::run(const Op *ops, size_t count, const CellSto
     return std::isfinite(result);
 }
 
-Q_ALWAYS_INLINE bool FastFormula::applyOperand(const Op &op, const CellStore &cells, double &top)
+template <typename Cells>
+Q_ALWAYS_INLINE bool FastFormula::applyOperand(const Op &op, const Cells &cells, double &top)
 {
     double operand;
     switch (op.code) {

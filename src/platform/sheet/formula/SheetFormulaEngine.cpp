@@ -223,7 +223,6 @@ SheetFormulaEngine::withFormulas(const BookState &st, const std::vector<CellKey>
 }
 
 // Evaluates formulas of an evaluation order one at a time, by position.
-// Evaluates formulas of an evaluation order one at a time, by position.
 class SheetFormulaEngine::Evaluation {
 public:
     Evaluation(Workbook &book, const std::vector<std::pair<CellKey, const Compiled *>> &order,
@@ -237,12 +236,8 @@ public:
     Q_ALWAYS_INLINE void operator()(CellKey key, size_t n, const FastFormula::Op *ops, size_t count)
     {
         const int s = keySheet(key), row = keyRow(key), col = keyCol(key);
-        if (s != m_sheetNo) {
-            if (!m_book.hasSheet(s))
-                return;
-            m_sheetNo = s;
-            m_cells = &m_book.sheet(s).cells;
-        }
+        if (!onSheet(s))
+            return;
         const bool isCircular = m_anyCircular && m_circular.contains(key);
         double number;
         if (!isCircular && FastFormula::run(ops, count, *m_cells, number)) {
@@ -264,15 +259,78 @@ public:
     // block), in order. Out of line: in a loop of its own the short way keeps
     // its values in registers, which the walk around it would crowd out (a
     // running total is a chain, each formula waiting on the one before).
-    Q_NEVER_INLINE void block(size_t block, uint64_t bits, const BookState::Step *steps, const FastFormula::Op *ops)
+    // No formula of the graph is on a circular chain.
+    Q_NEVER_INLINE void block(size_t block, uint64_t bits, const BookState::Step *steps, const FastFormula::Op *ops,
+                              const CellStore::FormulaSlot *cellSlots)
     {
+        AfterLast cells = m_last; // kept in registers while the loop runs
         for (; bits; bits &= bits - 1) {
             const size_t at = block << 6 | size_t(std::countr_zero(bits));
-            (*this)(m_order[at].first, at, ops + steps[at].ops, steps[at + 1].ops - steps[at].ops);
+            const CellKey key = m_order[at].first;
+            const int s = keySheet(key), row = keyRow(key), col = keyCol(key);
+            if (s != m_sheetNo) {
+                if (!onSheet(s))
+                    continue;
+                cells = AfterLast{m_cells}; // nothing handed on across sheets
+            }
+            const FastFormula::Op *program = ops + steps[at].ops;
+            const size_t length = steps[at + 1].ops - steps[at].ops;
+            double number;
+            if (cellSlots[at] && FastFormula::run(program, length, cells, number)) {
+                number = withoutNegativeZero(number);
+                if (m_cells->setFormulaNumber(cellSlots[at], row, col, number)) {
+                    cells.stored(row, col, number);
+                    continue;
+                }
+            } else {
+                (*this)(key, at, program, cellSlots[at] ? 0 : length); // the tree decides
+            }
+            cells.forget();
         }
+        m_last = cells;
     }
 
 private:
+    // Makes sheet `s` the one whose cells are read and written; false when it is gone.
+    Q_ALWAYS_INLINE bool onSheet(int s)
+    {
+        if (s == m_sheetNo)
+            return true;
+        if (!m_book.hasSheet(s))
+            return false;
+        m_sheetNo = s;
+        m_cells = &m_book.sheet(s).cells;
+        return true;
+    }
+
+    // Reads cells as the store holds them, except the cell the formula before
+    // stored its number into, which it hands on in a register: a change runs
+    // mostly down chains (a running total), each formula reading the one
+    // before, and through memory each would wait on a store and a load of it
+    // besides its own arithmetic.
+    struct AfterLast {
+        const CellStore *store = nullptr;
+        int row = 0; // 0: nothing handed on
+        int col = 0;
+        double number = 0;
+
+        Q_ALWAYS_INLINE bool numberOrEmpty(int r, int c, double &out) const
+        {
+            if (r == row && c == col) {
+                out = number;
+                return true;
+            }
+            return store->numberOrEmpty(r, c, out);
+        }
+        void stored(int r, int c, double value)
+        {
+            row = r;
+            col = c;
+            number = value;
+        }
+        void forget() { row = 0; }
+    };
+
     Workbook &m_book;
     const WorkbookCellSource m_source;
     const std::vector<std::pair<CellKey, const Compiled *>> &m_order;
@@ -280,6 +338,7 @@ private:
     const bool m_anyCircular;
     int m_sheetNo = 0;
     CellStore *m_cells = nullptr;
+    AfterLast m_last; // what block() hands on from one block to the next
 };
 
 void SheetFormulaEngine::evaluate(Workbook &book, const std::vector<std::pair<CellKey, const Compiled *>> &order,
@@ -300,7 +359,37 @@ void SheetFormulaEngine::evaluate(Workbook &book, const std::vector<std::pair<Ce
     m_lastEvaluated = qsizetype(order.size());
 }
 
-void SheetFormulaEngine::buildFullOrder(BookState &st)
+void SheetFormulaEngine::checkLayouts(Workbook &book, BookState &st)
+{
+    const size_t sheets = size_t(book.sheetCount());
+    bool same = st.slotsLayouts.size() == sheets;
+    for (size_t n = 0; same && n < sheets; ++n)
+        same = st.slotsLayouts[n] == book.sheet(int(n) + 1).cells.layout();
+    if (same)
+        return;
+    st.slotsLayouts.resize(sheets);
+    for (size_t n = 0; n < sheets; ++n)
+        st.slotsLayouts[n] = book.sheet(int(n) + 1).cells.layout();
+    ++st.slotsEpoch;
+}
+
+void SheetFormulaEngine::takeSlots(Workbook &book, BookState &st, size_t block)
+{
+    const size_t end = std::min(st.fullOrder.size(), (block + 1) << 6);
+    int sheetNo = 0;
+    CellStore *cells = nullptr;
+    for (size_t at = block << 6; at < end; ++at) {
+        const CellKey key = st.fullOrder[at].first;
+        if (keySheet(key) != sheetNo) {
+            sheetNo = keySheet(key);
+            cells = book.hasSheet(sheetNo) ? &book.sheet(sheetNo).cells : nullptr;
+        }
+        st.fullSlots[at] = cells ? cells->formulaSlot(keyRow(key), keyCol(key)) : CellStore::FormulaSlot();
+    }
+    st.fullSlotsTaken[block] = st.slotsEpoch;
+}
+
+void SheetFormulaEngine::buildFullOrder(Workbook &book, BookState &st)
 {
     st.fullCircular.clear();
     QHash<CellKey, std::vector<CellKey>> readers;
@@ -353,6 +442,12 @@ void SheetFormulaEngine::buildFullOrder(BookState &st)
     st.fullSteps.back().readers = kept;
     st.fullReaders.resize(kept);
     st.reached.assign((count + 63) / 64, 0);
+    // Taking every slot costs a fraction of ordering the graph.
+    checkLayouts(book, st);
+    st.fullSlots.assign(count, {});
+    st.fullSlotsTaken.assign((count + 63) / 64, 0);
+    for (size_t block = 0; block < st.fullSlotsTaken.size(); ++block)
+        takeSlots(book, st, block);
     st.planRoots.clear();
     st.planReached.clear();
     st.plan.clear();
@@ -400,6 +495,7 @@ void SheetFormulaEngine::evaluateDependants(Workbook &book, BookState &st, const
     const uint64_t *far = st.fullFar.data();
     const uint32_t *readers = st.fullReaders.data();
     const FastFormula::Op *ops = st.fullOps.data();
+    checkLayouts(book, st);
     qsizetype evaluated = 0;
     for (size_t block = st.planRoots.front() >> 6; block <= lastBlock; ++block) {
         uint64_t entered = marks[block];
@@ -421,7 +517,9 @@ void SheetFormulaEngine::evaluateDependants(Workbook &book, BookState &st, const
         }
         st.planReached.push_back({uint32_t(block), reached});
         evaluated += std::popcount(reached);
-        evaluateAt.block(block, reached, steps, ops);
+        if (st.fullSlotsTaken[block] != st.slotsEpoch)
+            takeSlots(book, st, block);
+        evaluateAt.block(block, reached, steps, ops, st.fullSlots.data());
     }
     m_lastEvaluated = evaluated;
 }
@@ -526,7 +624,7 @@ void SheetFormulaEngine::cellsChanged(Workbook &book, int sheet, const CellArea 
     // A change reaching a large share of the formulas pays for the whole
     // order, which the next such change then uses.
     if (circular.isEmpty() && order.size() * 8 > size_t(st.formulas.size()))
-        buildFullOrder(st);
+        buildFullOrder(book, st);
 }
 
 void SheetFormulaEngine::recalculate(Workbook &book)
@@ -537,7 +635,7 @@ void SheetFormulaEngine::recalculate(Workbook &book)
     std::vector<CellKey> renamed;
     refreshNames(book, st, renamed);
     if (!st.fullOrderValid)
-        buildFullOrder(st);
+        buildFullOrder(book, st);
     st.circular = st.fullCircular;
     evaluate(book, st.fullOrder, st.fullCircular, &st);
 }

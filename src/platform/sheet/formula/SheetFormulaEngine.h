@@ -85,6 +85,15 @@ private:
         std::vector<uint64_t> fullFar; // one word per block
         QSet<CellKey> fullCircular;
         bool fullOrderValid = false;
+        // Where each formula of the order keeps its value, for the walk to
+        // store into without finding the cell. Taken with the order; a block
+        // whose fullSlotsTaken differs from slotsEpoch takes its slots again
+        // before the walk evaluates in it. The epoch moves on whenever a
+        // sheet's cells were laid out anew since (slotsLayouts, by sheet).
+        std::vector<CellStore::FormulaSlot> fullSlots;
+        std::vector<uint32_t> fullSlotsTaken; // one per block
+        uint32_t slotsEpoch = 0;
+        std::vector<quint64> slotsLayouts;
         // With the full order: where each formula stands in it.
         QHash<CellKey, uint32_t> fullPosition;
         std::vector<uint64_t> reached; // scratch of the walk, one bit per position, all 0 between walks
@@ -118,7 +127,11 @@ private:
 
     BookState &state(Workbook &book);
     void rebuild(Workbook &book, BookState &st);
-    void buildFullOrder(BookState &st);
+    void buildFullOrder(Workbook &book, BookState &st);
+    // Brings slotsEpoch up to the sheets' layouts; takes the slots of `block`
+    // again when they were taken under another epoch.
+    static void checkLayouts(Workbook &book, BookState &st);
+    static void takeSlots(Workbook &book, BookState &st, size_t block);
     // Evaluates `roots` and every formula reading them, directly or not, in
     // the full order (which must be valid and free of circular chains).
     void evaluateDependants(Workbook &book, BookState &st, const std::vector<CellKey> &roots);
