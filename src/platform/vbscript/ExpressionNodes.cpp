@@ -549,6 +549,23 @@ public:
             return variable;
         return GlobalNode::existing(frame);
     }
+    // The reads without a copy (numbers, texts compared in place) find the
+    // procedure's own variable first, as eval() does.
+    const Variant* peek(Frame& frame) const override
+    {
+        if (const Variant* variable = own(frame, false))
+            return variable;
+        return GlobalNode::peek(frame);
+    }
+    Number numberValue(Frame& frame) const override
+    {
+        if (const Variant* variable = own(frame, false)) {
+            Number out;
+            Number::from(*variable, out);
+            return out;
+        }
+        return GlobalNode::numberValue(frame);
+    }
     const Procedure* procedure(Frame& frame) const override
     {
         return own(frame, false) ? nullptr : GlobalNode::procedure(frame);
@@ -1154,10 +1171,20 @@ private:
     ExprCode m_inner;
 };
 
-class UnaryNode : public ExprNode {
+// A unary or binary operator.
+class OperatorNode : public ExprNode {
+public:
+    using ExprNode::ExprNode;
+    // An assignment of this operator's value to local `slot` that computes
+    // the value in the statement itself; `general` (the assignment as
+    // compiled) where that does not apply.
+    virtual StmtCode assignedTo(int /*slot*/, StmtCode general) const { return general; }
+};
+
+class UnaryNode : public OperatorNode {
 public:
     UnaryNode(int offset, ast::Op op, ExprCode operand)
-        : ExprNode(offset), m_op(op), m_operand(std::move(operand)),
+        : OperatorNode(offset), m_op(op), m_operand(std::move(operand)),
           m_notIdentity(op == ast::Op::Not && m_operand->isIdentity())
     {
     }
@@ -1218,6 +1245,45 @@ private:
     bool m_notIdentity;   // Not (a Is b)
 };
 
+template <int Fixed, int L, int R>
+class BinaryNode;
+
+// local = x op y with an arithmetic operator: the operands read by their
+// shapes and the number stored in place by the statement itself, with no
+// call through the operator's node; anything else (no plain numbers, an
+// overflow, a division by zero) runs the assignment as compiled, which
+// decides under the general rules.
+template <int Fixed, int L, int R>
+class AssignOperatorNode : public StmtNode {
+public:
+    AssignOperatorNode(const BinaryNode<Fixed, L, R>& value, int slot, StmtCode general)
+        : StmtNode(general->offset()), m_value(value), m_slot(slot), m_general(std::move(general))
+    {
+    }
+    Flow exec(Frame& frame) const override
+    {
+        constexpr bool readsNodes = L == AnyOperand || R == AnyOperand;
+        if (!readsNodes || m_misses.worthTrying()) {
+            Number a, b, r;
+            if (m_value.operands(frame, a, b) && ops::arithmetic(m_value.op(), a, b, r)) [[likely]] {
+                if constexpr (readsNodes)
+                    m_misses.hit();
+                r.storeInto(frame.slot(m_slot));
+                return Flow::Normal;
+            }
+            if constexpr (readsNodes)
+                m_misses.miss();
+        }
+        return m_general->exec(frame);
+    }
+
+private:
+    const BinaryNode<Fixed, L, R>& m_value;   // owned by the assignment as compiled
+    int m_slot;
+    StmtCode m_general;
+    FastPathMisses m_misses;
+};
+
 // A binary operator. Fixed = the operator as a template argument, so the
 // number fast path compiles to that one operation; -1 = any operator. L and
 // R (OperandKind) say how the operands are read, so that loops over locals,
@@ -1228,10 +1294,10 @@ private:
 // (a constant on the left of + or *, which give the same number and type
 // either way); the general rules always see them in the written order.
 template <int Fixed, int L, int R>
-class BinaryNode : public ExprNode {
+class BinaryNode : public OperatorNode {
 public:
     BinaryNode(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand, bool swapped)
-        : ExprNode(offset), m_op(op), m_left(std::move(left)), m_right(std::move(right)), m_literal(literalOperand),
+        : OperatorNode(offset), m_op(op), m_left(std::move(left)), m_right(std::move(right)), m_literal(literalOperand),
           m_leftOperand(swapped ? *m_right : *m_left), m_rightOperand(swapped ? *m_left : *m_right)
     {
         if (const auto* constant = dynamic_cast<const ConstantNode*>(m_right.get()))
@@ -1284,6 +1350,16 @@ public:
         return true;
     }
     bool isIdentity() const override { return op() == ast::Op::Is; }
+    StmtCode assignedTo(int slot, StmtCode general) const override
+    {
+        using ast::Op;
+        constexpr bool arithmetic = Fixed == int(Op::Add) || Fixed == int(Op::Sub) || Fixed == int(Op::Mul)
+            || Fixed == int(Op::Div) || Fixed == int(Op::IntDiv) || Fixed == int(Op::Mod);
+        if constexpr (arithmetic)
+            return std::make_unique<AssignOperatorNode<Fixed, L, R>>(*this, slot, std::move(general));
+        else
+            return general;
+    }
 
     // Comparisons of plain numbers, and the logical operators over stored
     // Booleans and such comparisons, as 0 or 1 without Variants.
@@ -1589,7 +1665,20 @@ ExprCode call(int offset, ExprCode callee, std::vector<ExprCode> args)
 {
     return std::make_unique<CallNode>(offset, std::move(callee), std::move(args));
 }
-ExprCode paren(int offset, ExprCode inner) { return std::make_unique<ParenNode>(offset, std::move(inner)); }
+ExprCode paren(int offset, ExprCode inner)
+{
+    // An operator's value in parentheses is that value: no name to pass
+    // by reference, no procedure to call; its number paths stay in reach.
+    if (dynamic_cast<const OperatorNode*>(inner.get()))
+        return inner;
+    return std::make_unique<ParenNode>(offset, std::move(inner));
+}
+StmtCode assignToLocal(StmtCode general, int slot, const ExprNode& value)
+{
+    if (const auto* operation = dynamic_cast<const OperatorNode*>(&value))
+        return operation->assignedTo(slot, std::move(general));
+    return general;
+}
 ExprCode unary(int offset, ast::Op op, ExprCode operand)
 {
     return std::make_unique<UnaryNode>(offset, op, std::move(operand));

@@ -504,6 +504,13 @@ public:
                     continue;
                 }
             }
+            // A number counter and step (a Double loop): added as numbers,
+            // as the general addition adds them.
+            if (Number now, by, next; Number::from(c, now) && Number::from(step, by)
+                && ops::arithmetic(ast::Op::Add, now, by, next)) {
+                next.storeInto(c);
+                continue;
+            }
             c = ops::binary(ast::Op::Add, objectcalls::letValue(c), step);
         }
     }
@@ -839,7 +846,23 @@ Variant makeArray(const std::vector<int>& upperBounds)
     return Variant(automation::VariantArray(arrayBounds(upperBounds)));
 }
 
+namespace {
+
+StmtCode assignNode(int offset, ExprCode target, ExprCode value, bool isSet);
+
+} // namespace
+
 StmtCode assign(int offset, ExprCode target, ExprCode value, bool isSet)
+{
+    const int slot = isSet ? -1 : target->localSlot();
+    const ExprNode& assigned = *value;
+    StmtCode general = assignNode(offset, std::move(target), std::move(value), isSet);
+    return slot >= 0 ? assignToLocal(std::move(general), slot, assigned) : std::move(general);
+}
+
+namespace {
+
+StmtCode assignNode(int offset, ExprCode target, ExprCode value, bool isSet)
 {
     if (const int slot = target->localSlot(); isSet && slot >= 0)
         return std::make_unique<SetLocalNode>(offset, slot, std::move(value));
@@ -864,6 +887,9 @@ StmtCode assign(int offset, ExprCode target, ExprCode value, bool isSet)
     default: return build(std::integral_constant<int, AnyOperand>());
     }
 }
+
+} // namespace
+
 StmtCode callStatement(int offset, ExprCode call) { return std::make_unique<CallStatementNode>(offset, std::move(call)); }
 StmtCode ifStatement(int offset, std::vector<std::pair<ExprCode, BlockCode>> branches)
 {
