@@ -1367,8 +1367,11 @@ public:
     {
         switch (op()) {
         case ast::Op::And: case ast::Op::Or: case ast::Op::Xor: case ast::Op::Eqv: case ast::Op::Imp: {
-            const int left = m_left->booleanValue(frame);
-            const int right = left < 0 ? -1 : m_right->booleanValue(frame);
+            // A local operand read in place, as its node reads it.
+            const int left = L == LocalOperand ? storedBoolean(frame.slot(m_leftOperand.slot)) : m_left->booleanValue(frame);
+            const int right = left < 0 ? -1
+                : R == LocalOperand ? storedBoolean(frame.slot(m_rightOperand.slot))
+                                    : m_right->booleanValue(frame);
             if (right < 0)
                 return -1;
             switch (op()) {
@@ -1414,7 +1417,7 @@ public:
         if (bool same; sameStored(frame, same))
             return same;
         if (logical()) {
-            if (const int value = booleanValue(frame); value >= 0)
+            if (const int value = BinaryNode::booleanValue(frame); value >= 0)
                 return value;
         }
         if (L != AnyOperand || m_misses.worthTrying()) {
@@ -1455,7 +1458,7 @@ public:
         if (bool same; sameStored(frame, same))
             return Variant(same);
         if (logical()) {
-            if (const int value = booleanValue(frame); value >= 0)
+            if (const int value = BinaryNode::booleanValue(frame); value >= 0)
                 return Variant(value != 0);
         }
         if (L != AnyOperand || m_misses.worthTrying()) {
@@ -1737,6 +1740,8 @@ ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool lite
     case Op::Ge: return make(std::integral_constant<int, int(Op::Ge)>());
     case Op::Eq: return make(std::integral_constant<int, int(Op::Eq)>());
     case Op::Ne: return make(std::integral_constant<int, int(Op::Ne)>());
+    case Op::And: return make(std::integral_constant<int, int(Op::And)>());
+    case Op::Or: return make(std::integral_constant<int, int(Op::Or)>());
     default: return make(std::integral_constant<int, -1>());
     }
 }

@@ -75,7 +75,7 @@ std::vector<automation::ArrayBound> arrayBounds(const std::vector<int>& upperBou
 // goes on inside the construct, as VBScript does. Returns false when the
 // action failed that way.
 template <typename Action>
-bool guarded(Frame& frame, Action action)
+[[gnu::always_inline]] inline bool guarded(Frame& frame, Action action)
 {
     try {
         action();
@@ -90,7 +90,7 @@ bool guarded(Frame& frame, Action action)
 }
 
 // A condition; true (go on into the body) when it fails under Resume Next.
-bool guardedTruth(Frame& frame, const ExprNode& condition)
+[[gnu::always_inline]] inline bool guardedTruth(Frame& frame, const ExprNode& condition)
 {
     bool value = true;
     guarded(frame, [&] { value = condition.truth(frame); });
@@ -298,7 +298,14 @@ public:
         : StmtNode(offset), m_branches(std::move(branches))
     {
     }
-    Flow exec(Frame& frame) const override { return runFrom(frame, 0); }
+    Flow exec(Frame& frame) const override
+    {
+        // The first test and its body in line: most Ifs have one branch.
+        const auto& [condition, body] = m_branches.front();
+        if (!condition || guardedTruth(frame, *condition))
+            return runBlock(body, frame);
+        return m_branches.size() == 1 ? Flow::Normal : runFrom(frame, 1);
+    }
 
 protected:
     // Tests the branches from `first` on and runs the first that holds.
