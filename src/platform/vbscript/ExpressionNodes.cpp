@@ -1248,6 +1248,18 @@ private:
 template <int Fixed, int L, int R>
 class BinaryNode;
 
+// An operand read without a call of script code: no call of a procedure,
+// a method or a property of the running object (a(i) on a module-level
+// name may be a call of a function).
+bool readsStored(const ExprNode& node)
+{
+    if (const auto* call = dynamic_cast<const CallNode*>(&node)) {
+        const LocalElement* shape = call->elementShape();
+        return shape && (shape->arraySlot >= 0 || shape->arrayField >= 0);
+    }
+    return typeid(node) != typeid(MeMemberNode);
+}
+
 // local = x op y with an arithmetic operator: the operands read by their
 // shapes and the number stored in place by the statement itself, with no
 // call through the operator's node; anything else (no plain numbers, an
@@ -1355,10 +1367,14 @@ public:
         using ast::Op;
         constexpr bool arithmetic = Fixed == int(Op::Add) || Fixed == int(Op::Sub) || Fixed == int(Op::Mul)
             || Fixed == int(Op::Div) || Fixed == int(Op::IntDiv) || Fixed == int(Op::Mod);
-        if constexpr (arithmetic)
-            return std::make_unique<AssignOperatorNode<Fixed, L, R>>(*this, slot, std::move(general));
-        else
-            return general;
+        if constexpr (arithmetic) {
+            // Calls are no plain numbers: a sum of calls keeps the
+            // assignment as compiled (which evaluates each call once).
+            if ((L != AnyOperand || readsStored(*m_leftOperand.node))
+                && (R != AnyOperand || readsStored(*m_rightOperand.node)))
+                return std::make_unique<AssignOperatorNode<Fixed, L, R>>(*this, slot, std::move(general));
+        }
+        return general;
     }
 
     // Comparisons of plain numbers, and the logical operators over stored
