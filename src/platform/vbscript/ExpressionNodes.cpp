@@ -549,6 +549,23 @@ public:
             return variable;
         return GlobalNode::existing(frame);
     }
+    // The reads without a copy (numbers, texts compared in place) find the
+    // procedure's own variable first, as eval() does.
+    const Variant* peek(Frame& frame) const override
+    {
+        if (const Variant* variable = own(frame, false))
+            return variable;
+        return GlobalNode::peek(frame);
+    }
+    Number numberValue(Frame& frame) const override
+    {
+        if (const Variant* variable = own(frame, false)) {
+            Number out;
+            Number::from(*variable, out);
+            return out;
+        }
+        return GlobalNode::numberValue(frame);
+    }
     const Procedure* procedure(Frame& frame) const override
     {
         return own(frame, false) ? nullptr : GlobalNode::procedure(frame);
@@ -1154,10 +1171,20 @@ private:
     ExprCode m_inner;
 };
 
-class UnaryNode : public ExprNode {
+// A unary or binary operator.
+class OperatorNode : public ExprNode {
+public:
+    using ExprNode::ExprNode;
+    // An assignment of this operator's value to local `slot` that computes
+    // the value in the statement itself; `general` (the assignment as
+    // compiled) where that does not apply.
+    virtual StmtCode assignedTo(int /*slot*/, StmtCode general) const { return general; }
+};
+
+class UnaryNode : public OperatorNode {
 public:
     UnaryNode(int offset, ast::Op op, ExprCode operand)
-        : ExprNode(offset), m_op(op), m_operand(std::move(operand)),
+        : OperatorNode(offset), m_op(op), m_operand(std::move(operand)),
           m_notIdentity(op == ast::Op::Not && m_operand->isIdentity())
     {
     }
@@ -1218,6 +1245,57 @@ private:
     bool m_notIdentity;   // Not (a Is b)
 };
 
+template <int Fixed, int L, int R>
+class BinaryNode;
+
+// An operand read without a call of script code: no call of a procedure,
+// a method or a property of the running object (a(i) on a module-level
+// name may be a call of a function).
+bool readsStored(const ExprNode& node)
+{
+    if (const auto* call = dynamic_cast<const CallNode*>(&node)) {
+        const LocalElement* shape = call->elementShape();
+        return shape && (shape->arraySlot >= 0 || shape->arrayField >= 0);
+    }
+    return typeid(node) != typeid(MeMemberNode);
+}
+
+// local = x op y with an arithmetic operator: the operands read by their
+// shapes and the number stored in place by the statement itself, with no
+// call through the operator's node; anything else (no plain numbers, an
+// overflow, a division by zero) runs the assignment as compiled, which
+// decides under the general rules.
+template <int Fixed, int L, int R>
+class AssignOperatorNode : public StmtNode {
+public:
+    AssignOperatorNode(const BinaryNode<Fixed, L, R>& value, int slot, StmtCode general)
+        : StmtNode(general->offset()), m_value(value), m_slot(slot), m_general(std::move(general))
+    {
+    }
+    Flow exec(Frame& frame) const override
+    {
+        constexpr bool readsNodes = L == AnyOperand || R == AnyOperand;
+        if (!readsNodes || m_misses.worthTrying()) {
+            Number a, b, r;
+            if (m_value.operands(frame, a, b) && ops::arithmetic(m_value.op(), a, b, r)) [[likely]] {
+                if constexpr (readsNodes)
+                    m_misses.hit();
+                r.storeInto(frame.slot(m_slot));
+                return Flow::Normal;
+            }
+            if constexpr (readsNodes)
+                m_misses.miss();
+        }
+        return m_general->exec(frame);
+    }
+
+private:
+    const BinaryNode<Fixed, L, R>& m_value;   // owned by the assignment as compiled
+    int m_slot;
+    StmtCode m_general;
+    FastPathMisses m_misses;
+};
+
 // A binary operator. Fixed = the operator as a template argument, so the
 // number fast path compiles to that one operation; -1 = any operator. L and
 // R (OperandKind) say how the operands are read, so that loops over locals,
@@ -1228,10 +1306,10 @@ private:
 // (a constant on the left of + or *, which give the same number and type
 // either way); the general rules always see them in the written order.
 template <int Fixed, int L, int R>
-class BinaryNode : public ExprNode {
+class BinaryNode : public OperatorNode {
 public:
     BinaryNode(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand, bool swapped)
-        : ExprNode(offset), m_op(op), m_left(std::move(left)), m_right(std::move(right)), m_literal(literalOperand),
+        : OperatorNode(offset), m_op(op), m_left(std::move(left)), m_right(std::move(right)), m_literal(literalOperand),
           m_leftOperand(swapped ? *m_right : *m_left), m_rightOperand(swapped ? *m_left : *m_right)
     {
         if (const auto* constant = dynamic_cast<const ConstantNode*>(m_right.get()))
@@ -1284,6 +1362,20 @@ public:
         return true;
     }
     bool isIdentity() const override { return op() == ast::Op::Is; }
+    StmtCode assignedTo(int slot, StmtCode general) const override
+    {
+        using ast::Op;
+        constexpr bool arithmetic = Fixed == int(Op::Add) || Fixed == int(Op::Sub) || Fixed == int(Op::Mul)
+            || Fixed == int(Op::Div) || Fixed == int(Op::IntDiv) || Fixed == int(Op::Mod);
+        if constexpr (arithmetic) {
+            // Calls are no plain numbers: a sum of calls keeps the
+            // assignment as compiled (which evaluates each call once).
+            if ((L != AnyOperand || readsStored(*m_leftOperand.node))
+                && (R != AnyOperand || readsStored(*m_rightOperand.node)))
+                return std::make_unique<AssignOperatorNode<Fixed, L, R>>(*this, slot, std::move(general));
+        }
+        return general;
+    }
 
     // Comparisons of plain numbers, and the logical operators over stored
     // Booleans and such comparisons, as 0 or 1 without Variants.
@@ -1291,8 +1383,11 @@ public:
     {
         switch (op()) {
         case ast::Op::And: case ast::Op::Or: case ast::Op::Xor: case ast::Op::Eqv: case ast::Op::Imp: {
-            const int left = m_left->booleanValue(frame);
-            const int right = left < 0 ? -1 : m_right->booleanValue(frame);
+            // A local operand read in place, as its node reads it.
+            const int left = L == LocalOperand ? storedBoolean(frame.slot(m_leftOperand.slot)) : m_left->booleanValue(frame);
+            const int right = left < 0 ? -1
+                : R == LocalOperand ? storedBoolean(frame.slot(m_rightOperand.slot))
+                                    : m_right->booleanValue(frame);
             if (right < 0)
                 return -1;
             switch (op()) {
@@ -1338,7 +1433,7 @@ public:
         if (bool same; sameStored(frame, same))
             return same;
         if (logical()) {
-            if (const int value = booleanValue(frame); value >= 0)
+            if (const int value = BinaryNode::booleanValue(frame); value >= 0)
                 return value;
         }
         if (L != AnyOperand || m_misses.worthTrying()) {
@@ -1379,7 +1474,7 @@ public:
         if (bool same; sameStored(frame, same))
             return Variant(same);
         if (logical()) {
-            if (const int value = booleanValue(frame); value >= 0)
+            if (const int value = BinaryNode::booleanValue(frame); value >= 0)
                 return Variant(value != 0);
         }
         if (L != AnyOperand || m_misses.worthTrying()) {
@@ -1589,7 +1684,20 @@ ExprCode call(int offset, ExprCode callee, std::vector<ExprCode> args)
 {
     return std::make_unique<CallNode>(offset, std::move(callee), std::move(args));
 }
-ExprCode paren(int offset, ExprCode inner) { return std::make_unique<ParenNode>(offset, std::move(inner)); }
+ExprCode paren(int offset, ExprCode inner)
+{
+    // An operator's value in parentheses is that value: no name to pass
+    // by reference, no procedure to call; its number paths stay in reach.
+    if (dynamic_cast<const OperatorNode*>(inner.get()))
+        return inner;
+    return std::make_unique<ParenNode>(offset, std::move(inner));
+}
+StmtCode assignToLocal(StmtCode general, int slot, const ExprNode& value)
+{
+    if (const auto* operation = dynamic_cast<const OperatorNode*>(&value))
+        return operation->assignedTo(slot, std::move(general));
+    return general;
+}
 ExprCode unary(int offset, ast::Op op, ExprCode operand)
 {
     return std::make_unique<UnaryNode>(offset, op, std::move(operand));
@@ -1648,6 +1756,8 @@ ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool lite
     case Op::Ge: return make(std::integral_constant<int, int(Op::Ge)>());
     case Op::Eq: return make(std::integral_constant<int, int(Op::Eq)>());
     case Op::Ne: return make(std::integral_constant<int, int(Op::Ne)>());
+    case Op::And: return make(std::integral_constant<int, int(Op::And)>());
+    case Op::Or: return make(std::integral_constant<int, int(Op::Or)>());
     default: return make(std::integral_constant<int, -1>());
     }
 }

@@ -34,6 +34,9 @@ ExprCode me(int offset);
 ExprCode missing(int offset);
 
 StmtCode assign(int offset, ExprCode target, ExprCode value, bool isSet);
+// `general`, an assignment of `value` to local `slot`; where the value is
+// an arithmetic operator's, a statement that computes it in place.
+StmtCode assignToLocal(StmtCode general, int slot, const ExprNode& value);
 // target = target & pieces…, the target a name: appended in place where it
 // holds a text; `general` is the assignment compiled as it is written.
 StmtCode append(int offset, ExprCode target, std::vector<ExprCode> pieces, StmtCode general);

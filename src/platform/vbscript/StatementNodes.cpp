@@ -75,7 +75,7 @@ std::vector<automation::ArrayBound> arrayBounds(const std::vector<int>& upperBou
 // goes on inside the construct, as VBScript does. Returns false when the
 // action failed that way.
 template <typename Action>
-bool guarded(Frame& frame, Action action)
+[[gnu::always_inline]] inline bool guarded(Frame& frame, Action action)
 {
     try {
         action();
@@ -90,7 +90,7 @@ bool guarded(Frame& frame, Action action)
 }
 
 // A condition; true (go on into the body) when it fails under Resume Next.
-bool guardedTruth(Frame& frame, const ExprNode& condition)
+[[gnu::always_inline]] inline bool guardedTruth(Frame& frame, const ExprNode& condition)
 {
     bool value = true;
     guarded(frame, [&] { value = condition.truth(frame); });
@@ -298,7 +298,14 @@ public:
         : StmtNode(offset), m_branches(std::move(branches))
     {
     }
-    Flow exec(Frame& frame) const override { return runFrom(frame, 0); }
+    Flow exec(Frame& frame) const override
+    {
+        // The first test and its body in line: most Ifs have one branch.
+        const auto& [condition, body] = m_branches.front();
+        if (!condition || guardedTruth(frame, *condition))
+            return runBlock(body, frame);
+        return m_branches.size() == 1 ? Flow::Normal : runFrom(frame, 1);
+    }
 
 protected:
     // Tests the branches from `first` on and runs the first that holds.
@@ -503,6 +510,13 @@ public:
                     n.storeInto(c);
                     continue;
                 }
+            }
+            // A number counter and step (a Double loop): added as numbers,
+            // as the general addition adds them.
+            if (Number now, by, next; Number::from(c, now) && Number::from(step, by)
+                && ops::arithmetic(ast::Op::Add, now, by, next)) {
+                next.storeInto(c);
+                continue;
             }
             c = ops::binary(ast::Op::Add, objectcalls::letValue(c), step);
         }
@@ -839,7 +853,23 @@ Variant makeArray(const std::vector<int>& upperBounds)
     return Variant(automation::VariantArray(arrayBounds(upperBounds)));
 }
 
+namespace {
+
+StmtCode assignNode(int offset, ExprCode target, ExprCode value, bool isSet);
+
+} // namespace
+
 StmtCode assign(int offset, ExprCode target, ExprCode value, bool isSet)
+{
+    const int slot = isSet ? -1 : target->localSlot();
+    const ExprNode& assigned = *value;
+    StmtCode general = assignNode(offset, std::move(target), std::move(value), isSet);
+    return slot >= 0 ? assignToLocal(std::move(general), slot, assigned) : std::move(general);
+}
+
+namespace {
+
+StmtCode assignNode(int offset, ExprCode target, ExprCode value, bool isSet)
 {
     if (const int slot = target->localSlot(); isSet && slot >= 0)
         return std::make_unique<SetLocalNode>(offset, slot, std::move(value));
@@ -864,6 +894,9 @@ StmtCode assign(int offset, ExprCode target, ExprCode value, bool isSet)
     default: return build(std::integral_constant<int, AnyOperand>());
     }
 }
+
+} // namespace
+
 StmtCode callStatement(int offset, ExprCode call) { return std::make_unique<CallStatementNode>(offset, std::move(call)); }
 StmtCode ifStatement(int offset, std::vector<std::pair<ExprCode, BlockCode>> branches)
 {
