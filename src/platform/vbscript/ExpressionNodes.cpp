@@ -241,7 +241,7 @@ public:
     MeMemberNode(int offset, int index) : ExprNode(offset), m_index(index) {}
     const Procedure* method(Frame& frame, ClassInstance*& me) const override
     {
-        if (!frame.me || !frame.me->alive())
+        if (!frame.me || frame.me->liveSerial() == ClassDef::GoneSerial)
             return nullptr;
         const ClassDef::Member& found = frame.me->def().members[size_t(m_index)];
         if (!found.method)
@@ -616,9 +616,9 @@ public:
             throw Error::standard(505);
         return frame.withTop->object;
     }
-    // The field this names, when the object is a stored value (read without
-    // side effects) of the script class this site last met and the member
-    // found then is a field: the site's inline cache, checked against the
+    // The member this names, when the object is a stored value (read
+    // without side effects) of a script class this site has met, whose
+    // module is still there: the site's inline cache, checked against the
     // object's class. Null when that does not apply (the general way then
     // decides, errors included).
     [[gnu::always_inline]] ClassInstance* cachedMember(Frame& frame, const ClassDef::Member*& member) const
@@ -634,11 +634,12 @@ public:
         automation::Object* target = value.rawObject();
         if (!target)
             return nullptr;
-        const objectcalls::MemberCache::Entry* known = m_cache.find(&target->classInfo());
-        if (!known || !known->member)
+        ClassInstance* instance = ClassInstance::of(target);
+        if (!instance)
             return nullptr;
-        auto* instance = static_cast<ClassInstance*>(target);
-        if (instance->def().serial != known->serial || !instance->alive())
+        // One compare tells the class and that its module is still there.
+        const objectcalls::MemberCache::Entry* known = m_cache.findScript(instance->liveSerial());
+        if (!known)
             return nullptr;
         member = static_cast<const ClassDef::Member*>(known->member);
         return instance;
