@@ -75,7 +75,7 @@ std::vector<automation::ArrayBound> arrayBounds(const std::vector<int>& upperBou
 // goes on inside the construct, as VBScript does. Returns false when the
 // action failed that way.
 template <typename Action>
-bool guarded(Frame& frame, Action action)
+[[gnu::always_inline]] inline bool guarded(Frame& frame, Action action)
 {
     try {
         action();
@@ -266,8 +266,8 @@ public:
     Flow exec(Frame& frame) const override
     {
         if (const Variant* value = m_value->peek(frame); value && value->deref().isObject()) {
-            Variant object = value->deref();
-            frame.slot(m_slot) = std::move(object);
+            // The reference is taken before the slot lets go of the old one.
+            frame.slot(m_slot) = value->deref();
             return Flow::Normal;
         }
         nodes::store(frame.slot(m_slot), m_value->eval(frame), true);
