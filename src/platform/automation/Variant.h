@@ -32,12 +32,16 @@ class VariantArray;
 class Variant {
 public:
     Variant() noexcept : m_type(VarType::Empty) { m_data.int64 = 0; }
-    // Numbers copy and destroy inline; texts, objects and arrays take the
-    // out-of-line path. Moves relocate the bytes (QString is relocatable).
+    // Numbers and object references copy and destroy inline (a reference
+    // count moved, the object's destructor called only when it reaches 0);
+    // texts and arrays take the out-of-line path. Moves relocate the bytes
+    // (QString is relocatable).
     Variant(const Variant &other) : m_type(other.m_type)
     {
         if (isPlain(m_type))
             m_data.int64 = other.m_data.int64;
+        else if (m_type == VarType::Object)
+            holdObject(other.m_data.object);
         else
             copyFrom(other);
     }
@@ -45,31 +49,37 @@ public:
     {
         relocate(other);
     }
-    Variant &operator=(const Variant &other)
+    [[gnu::always_inline]] Variant &operator=(const Variant &other)
     {
         if (isPlain(m_type) && isPlain(other.m_type)) {
             m_type = other.m_type;
             m_data.int64 = other.m_data.int64;
+        } else if (other.m_type == VarType::Object && (isPlain(m_type) || m_type == VarType::Object)) {
+            // As assignFrom: the new reference is taken before the old one
+            // goes (which may own `other`), and the old object ends while
+            // this still names it.
+            Object *incoming = other.m_data.object;
+            if (incoming)
+                incoming->addRef();
+            releaseHeld();
+            m_type = VarType::Object;
+            m_data.int64 = 0;
+            m_data.object = incoming;
         } else {
             assignFrom(other);
         }
         return *this;
     }
-    Variant &operator=(Variant &&other) noexcept
+    [[gnu::always_inline]] Variant &operator=(Variant &&other) noexcept
     {
         if (this != &other) {
-            if (!isPlain(m_type))
-                clear();
+            releaseHeld();
             m_type = other.m_type;
             relocate(other);
         }
         return *this;
     }
-    ~Variant()
-    {
-        if (!isPlain(m_type))
-            clear();
-    }
+    [[gnu::always_inline]] ~Variant() { releaseHeld(); }
 
     // Scalars are written as one 8-byte store (little-endian: the narrow
     // members read the low bytes), so that reading them back right away is
@@ -214,6 +224,25 @@ private:
         other.m_type = VarType::Empty;
     }
     void clear() noexcept;
+    // What this holds let go of (the type left as it is): an object's
+    // reference inline, texts and arrays through clear().
+    [[gnu::always_inline]] void releaseHeld() noexcept
+    {
+        if (m_type == VarType::Object) {
+            if (m_data.object)
+                m_data.object->release();
+        } else if (!isPlain(m_type)) {
+            clear();
+        }
+    }
+    // Takes a reference to `object` (m_type already Object).
+    void holdObject(Object *object) noexcept
+    {
+        m_data.int64 = 0;
+        m_data.object = object;
+        if (object)
+            object->addRef();
+    }
     [[noreturn]] static void notAnArray();
     // Gives this Variant (an array shared with others) its own copy.
     void unshareArray();

@@ -8,6 +8,7 @@ ClassDef::ClassDef()
 {
     static std::atomic<quint64> next{1};
     serial = next.fetch_add(1, std::memory_order_relaxed);
+    liveSerial = serial;
 }
 
 ClassDef::Member& ClassDef::memberNamed(const QString& memberName)

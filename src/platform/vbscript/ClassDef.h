@@ -18,6 +18,11 @@ struct ClassDef {
     ClassDef();
     QString name;
     quint64 serial;                            // unique for the process's life
+    // The serial while the class's module (and so its engine) is there,
+    // GoneSerial (no class's serial) once it has gone: a member site tests
+    // class and liveness in one compare with it (see Module::retireClasses).
+    mutable quint64 liveSerial;
+    static constexpr quint64 GoneSerial = ~quint64(0);
     QStringList fieldNames;
     std::vector<bool> fieldPublic;
     QHash<QString, int> fieldIndex;            // lower-case name -> field

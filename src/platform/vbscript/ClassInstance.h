@@ -6,6 +6,7 @@
 #include "automation/Variant.h"
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace vbs {
@@ -15,10 +16,18 @@ class Module;
 
 // An object of a script class. The host reaches its public members through
 // dispatch like any other object; script code calls them directly.
-class ClassInstance : public automation::Object {
+class ClassInstance final : public automation::Object {
 public:
     ClassInstance(Engine& engine, std::shared_ptr<const ClassDef> def);
     ~ClassInstance() override;
+
+    // The object as a script object, null when it is another kind: one
+    // compare of its type's identity (the class has no subclasses). Two
+    // kinds never share that identity, whatever memory was reused.
+    [[gnu::always_inline]] static ClassInstance* of(automation::Object* object)
+    {
+        return &typeid(*object) == &typeid(ClassInstance) ? static_cast<ClassInstance*>(object) : nullptr;
+    }
 
     const automation::ClassInfo& classInfo() const override { return m_def->info; }
     automation::DispId memberId(QStringView name) const override;
@@ -29,6 +38,8 @@ public:
     // Whether its members may still run: the engine and the class's module
     // are there (else calls fail with error 440).
     bool alive() const { return !m_life.expired() && !m_def->home.expired(); }
+    // Its class's serial while alive(), else ClassDef::GoneSerial.
+    quint64 liveSerial() const { return m_def->liveSerial; }
     Variant& field(int index) { return m_fields[size_t(index)]; }
 
     // Runs Class_Initialize; called once right after creation.

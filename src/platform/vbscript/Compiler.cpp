@@ -398,6 +398,7 @@ std::shared_ptr<ClassDef> Compiler::compileClass(ClassDecl& decl)
     def->name = decl.name;
     def->module = &m_module;
     def->home = m_module.weak_from_this();
+    m_module.adoptClass(def);
     for (size_t i = 0; i < decl.fields.size(); ++i) {
         VarDecl& field = decl.fields[i];
         const QString key = field.name.toLower();

@@ -64,8 +64,14 @@ Engine::Engine()
 
 Engine::~Engine()
 {
-    // Objects of script classes that outlive the engine skip Class_Terminate.
+    // Objects of script classes that outlive the engine skip Class_Terminate
+    // and fail their calls.
     m_alive.reset();
+    m_global->retireClasses();
+    for (auto& module : m_modules)
+        module->retireClasses();
+    for (auto& module : m_retired)
+        module->retireClasses();
     m_modules.clear();
     m_global.reset();
     m_objects.clear();

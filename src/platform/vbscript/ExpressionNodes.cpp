@@ -241,7 +241,7 @@ public:
     MeMemberNode(int offset, int index) : ExprNode(offset), m_index(index) {}
     const Procedure* method(Frame& frame, ClassInstance*& me) const override
     {
-        if (!frame.me || !frame.me->alive())
+        if (!frame.me || frame.me->liveSerial() == ClassDef::GoneSerial)
             return nullptr;
         const ClassDef::Member& found = frame.me->def().members[size_t(m_index)];
         if (!found.method)
@@ -633,9 +633,9 @@ public:
             throw Error::standard(505);
         return frame.withTop->object;
     }
-    // The field this names, when the object is a stored value (read without
-    // side effects) of the script class this site last met and the member
-    // found then is a field: the site's inline cache, checked against the
+    // The member this names, when the object is a stored value (read
+    // without side effects) of a script class this site has met, whose
+    // module is still there: the site's inline cache, checked against the
     // object's class. Null when that does not apply (the general way then
     // decides, errors included).
     [[gnu::always_inline]] ClassInstance* cachedMember(Frame& frame, const ClassDef::Member*& member) const
@@ -651,11 +651,12 @@ public:
         automation::Object* target = value.rawObject();
         if (!target)
             return nullptr;
-        const objectcalls::MemberCache::Entry* known = m_cache.find(&target->classInfo());
-        if (!known || !known->member)
+        ClassInstance* instance = ClassInstance::of(target);
+        if (!instance)
             return nullptr;
-        auto* instance = static_cast<ClassInstance*>(target);
-        if (instance->def().serial != known->serial || !instance->alive())
+        // One compare tells the class and that its module is still there.
+        const objectcalls::MemberCache::Entry* known = m_cache.findScript(instance->liveSerial());
+        if (!known)
             return nullptr;
         member = static_cast<const ClassDef::Member*>(known->member);
         return instance;
@@ -787,15 +788,15 @@ public:
         // and the module it runs in (Eval's names also with the frame).
         m_callsByName = typeid(*m_callee) == typeid(GlobalNode);
         m_argCount = int(m_args.size());
-        // A method called inside its class, or on an object whose arguments
-        // are plain reads (no call can change or free the object before it
-        // is called): its slots filled like a procedure's.
-        bool plainArgs = true;
+        // A method called inside its class or on a stored object: its slots
+        // filled like a procedure's (the object read again after arguments
+        // that may run code, see callScript).
         for (const ExprCode& arg : m_args) {
             const std::type_info& type = typeid(*arg);
-            plainArgs = plainArgs && (type == typeid(LocalNode) || type == typeid(ConstantNode) || type == typeid(FieldNode));
+            m_argsRunCode = m_argsRunCode
+                || !(type == typeid(LocalNode) || type == typeid(ConstantNode) || type == typeid(FieldNode));
         }
-        m_callsMethod = typeid(*m_callee) == typeid(MeMemberNode) || (typeid(*m_callee) == typeid(MemberNode) && plainArgs);
+        m_callsMethod = typeid(*m_callee) == typeid(MeMemberNode) || typeid(*m_callee) == typeid(MemberNode);
     }
     // The script procedure the callee names, if any; for a method of a
     // script object, `me` is the object (else null).
@@ -959,24 +960,43 @@ public:
     {
         return isLocalElement() ? m_local.find(frame, true) : element(frame, true);
     }
+    // Array elements passed as arguments, by argument: written back from
+    // the callee's slots when it returns to a by-reference parameter.
+    using ElementSlots = std::vector<std::pair<int, ElementPosition>>;
+
     // A call of a script procedure: the arguments are evaluated straight
     // into the callee's frame (a variable bound by reference, a number
     // stored as one), and a number result comes back without a Variant.
-    Number callScript(Frame& frame, const Procedure& procedure, Variant& value, ClassInstance* me = nullptr) const
+    [[gnu::always_inline]] Number callScript(Frame& frame, const Procedure& procedure, Variant& value,
+                                             ClassInstance* me = nullptr, bool wantValue = true) const
+    {
+        if (m_argCount != procedure.paramCount()) [[unlikely]]
+            return callWithList(frame, procedure, value);
+        if (m_hasElementArgs) [[unlikely]]
+            return callScriptWithElements(frame, procedure, value, me, wantValue);
+        return callScriptAs<false>(frame, procedure, value, me, wantValue);
+    }
+    [[gnu::noinline]] Number callScriptWithElements(Frame& frame, const Procedure& procedure, Variant& value,
+                                                    ClassInstance* me, bool wantValue) const
+    {
+        return callScriptAs<true>(frame, procedure, value, me, wantValue);
+    }
+    // Elements: some argument a(i) may be an array element (see m_elementArgs).
+    template <bool Elements>
+    [[gnu::always_inline]] Number callScriptAs(Frame& frame, const Procedure& procedure, Variant& value,
+                                               ClassInstance* me, bool wantValue) const
     {
         const int count = m_argCount;
-        if (count != procedure.paramCount()) [[unlikely]]
-            return callWithList(frame, procedure, value);
-        // The object stays alive while its method runs, whatever the method does to its variable.
-        const automation::Ref<ClassInstance> keep(me);
+        // The object stays alive while its method runs, whatever the method
+        // does to its variable (taken once the arguments have run; it lets go
+        // after the callee's slots).
+        automation::Ref<ClassInstance> keep;
         Frame callee(frame.engine, procedure, &frame);
-        callee.me = me;
-        // Array elements passed to by-reference parameters: written back
-        // from the callee's slots when it returns (rare; allocates only then).
-        std::vector<std::pair<int, ElementPosition>> elements;
+        // Allocates only when an argument turns out to be an element.
+        [[maybe_unused]] std::conditional_t<Elements, ElementSlots, std::nullptr_t> elements{};
         for (int i = 0; i < count; ++i) {
             const ExprNode& node = *m_args[size_t(i)];
-            if (m_hasElementArgs) {
+            if constexpr (Elements) {
                 // An argument a(i) may be an element (passed as a copy by
                 // reference) or a call; which, only the running names tell.
                 Variant* variable;
@@ -984,8 +1004,7 @@ public:
                 if (const CallNode* element = m_elementArgs[size_t(i)];
                     element && element->position(frame, variable, where)) {
                     callee.own(i) = std::as_const(variable->target()).array().at(where.indices());
-                    if (!procedure.paramByVal[size_t(i)])
-                        elements.emplace_back(i, where);
+                    elements.emplace_back(i, where);
                     continue;
                 }
             }
@@ -1002,6 +1021,22 @@ public:
             else if (slot.isByRef())
                 callee.bind(i, &slot.target());
         }
+        // A method found before arguments that may run code: the object its
+        // member names is read again, as the general way reads it after
+        // them (they may have changed or freed it).
+        if (me && m_argsRunCode) {
+            ClassInstance* now = nullptr;
+            if (m_callee->method(frame, now) != &procedure || !now) [[unlikely]] {
+                if constexpr (Elements)
+                    return callChanged(frame, callee, &elements, value, wantValue);
+                else
+                    return callChanged(frame, callee, nullptr, value, wantValue);
+            }
+            me = now;
+        }
+        if (me)
+            keep = automation::Ref<ClassInstance>(me);
+        callee.me = me;
         // ByVal parameters copy their value once every argument is evaluated.
         if (procedure.anyByVal) {
             for (int i = 0; i < count; ++i) {
@@ -1010,8 +1045,12 @@ public:
             }
         }
         frame.engine.runFrame(callee);
-        for (auto& [index, where] : elements)
-            m_elementArgs[size_t(index)]->writeBack(frame, where, std::move(callee.own(index)));
+        if constexpr (Elements) {
+            for (auto& [index, where] : elements) {
+                if (!procedure.paramByVal[size_t(index)])
+                    m_elementArgs[size_t(index)]->writeBack(frame, where, std::move(callee.own(index)));
+            }
+        }
         if (procedure.resultSlot < 0)
             return {};
         // The result slot is never bound to a caller's variable.
@@ -1019,6 +1058,34 @@ public:
         Number number;
         if (!Number::from(result, number))
             value = std::move(result);
+        return number;
+    }
+
+    // A method whose object changed while its arguments ran: the arguments
+    // already evaluated into the callee's slots go as an argument list to
+    // whatever the member names now, as the general way passes them.
+    [[gnu::noinline]] Number callChanged(Frame& frame, Frame& callee, ElementSlots* elements, Variant& value,
+                                         bool wantValue) const
+    {
+        const auto isElement = [elements](int i) {
+            return elements && std::any_of(elements->begin(), elements->end(), [i](const auto& e) { return e.first == i; });
+        };
+        std::vector<Variant> list;
+        list.reserve(size_t(m_argCount) + 1);
+        for (int i = 0; i < m_argCount; ++i) {
+            Variant* bound = &callee.slot(i);
+            if (bound != &callee.own(i) || isElement(i))
+                list.push_back(Variant::byRef(*bound));
+            else
+                list.push_back(std::move(callee.own(i)));
+        }
+        value = m_callee->call(frame, list, wantValue);
+        if (elements) {
+            for (auto& [index, where] : *elements)
+                m_elementArgs[size_t(index)]->writeBack(frame, where, std::move(callee.own(index)));
+        }
+        Number number;
+        Number::from(value, number);
         return number;
     }
 
@@ -1118,7 +1185,7 @@ public:
         ClassInstance* me;
         if (const Procedure* procedure = calledProcedure(frame, me)) {
             Variant value;
-            callScript(frame, *procedure, value, me);
+            callScript(frame, *procedure, value, me, false);
             return;
         }
         if (Symbol* native = calledNative()) {
@@ -1142,6 +1209,7 @@ private:
     mutable quint64 m_procedureSeen = 0;
     bool m_callsByName = false;
     bool m_callsMethod = false;
+    bool m_argsRunCode = false;                   // some argument is no plain read (it may run code)
     int m_argCount = 0;
     mutable const Procedure* m_procedure = nullptr;
     mutable Symbol* m_native = nullptr;
@@ -1312,8 +1380,11 @@ public:
         : OperatorNode(offset), m_op(op), m_left(std::move(left)), m_right(std::move(right)), m_literal(literalOperand),
           m_leftOperand(swapped ? *m_right : *m_left), m_rightOperand(swapped ? *m_left : *m_right)
     {
-        if (const auto* constant = dynamic_cast<const ConstantNode*>(m_right.get()))
+        if (const auto* constant = dynamic_cast<const ConstantNode*>(m_right.get())) {
             m_rightConstant = &constant->value();
+            m_rightConstantIsObject = m_rightConstant->type() == automation::VarType::Object;
+            m_rightConstantObject = m_rightConstantIsObject ? m_rightConstant->rawObject() : nullptr;
+        }
     }
 
     ast::Op op() const { return Fixed >= 0 ? ast::Op(Fixed) : m_op; }
@@ -1345,11 +1416,18 @@ public:
 
     // a Is b on two stored values (variables, constants, fields), compared
     // where they are stored, without copies; false when one is no stored value.
-    bool sameStored(Frame& frame, bool& result) const
+    [[gnu::always_inline]] bool sameStored(Frame& frame, bool& result) const
     {
         if (op() != ast::Op::Is)
             return false;
         const Variant* left = L == LocalOperand ? &frame.slot(m_leftOperand.slot) : m_left->peek(frame);
+        // x Is Nothing: one compare with the constant's object.
+        if (m_rightConstantIsObject && left) [[likely]] {
+            if (const Variant& a = left->deref(); a.isObject()) [[likely]] {
+                result = a.rawObject() == m_rightConstantObject;
+                return true;
+            }
+        }
         const Variant* right = !left ? nullptr : m_rightConstant ? m_rightConstant : m_right->peek(frame);
         if (!right)
             return false;
@@ -1614,6 +1692,8 @@ private:
     FastPathMisses m_misses;
     Operand m_leftOperand, m_rightOperand;
     const Variant* m_rightConstant = nullptr;   // the right operand when it is a constant (Nothing)
+    bool m_rightConstantIsObject = false;       // ... and that constant is an object (Nothing)
+    const automation::Object* m_rightConstantObject = nullptr;
 };
 
 class NewNode : public ExprNode {

@@ -66,7 +66,9 @@ struct Frame {
     std::unique_ptr<std::map<QString, Variant>> dynamicVariables;
 
 private:
-    static constexpr int InlineSlots = 8;
+    // Procedures rarely have more slots (parameters, locals and the result
+    // together): their frames live on the native stack whole.
+    static constexpr int InlineSlots = 16;
     // Only the slots the procedure uses are constructed.
     alignas(Variant) unsigned char m_inlineStorage[InlineSlots * sizeof(Variant)];
     std::array<Variant*, InlineSlots> m_inlinePointers;
@@ -82,13 +84,21 @@ Frame::Frame(Engine& e, const Procedure& p, Frame* c)
     : engine(e), procedure(p), module(p.module), caller(c), source(p.source.get())
 {
     // The unrolled lists here and in the destructor name each inline slot.
-    static_assert(InlineSlots == 8, "the unrolled slot lists must match InlineSlots");
+    static_assert(InlineSlots == 16, "the unrolled slot lists must match InlineSlots");
     const int count = p.slotCount;
     m_count = count;
     if (count <= InlineSlots) [[likely]] {
         m_storage = reinterpret_cast<Variant*>(m_inlineStorage);
         slotRefs = m_inlinePointers.data();
         switch (count) {
+        case 16: slotRefs[15] = new (m_storage + 15) Variant(); [[fallthrough]];
+        case 15: slotRefs[14] = new (m_storage + 14) Variant(); [[fallthrough]];
+        case 14: slotRefs[13] = new (m_storage + 13) Variant(); [[fallthrough]];
+        case 13: slotRefs[12] = new (m_storage + 12) Variant(); [[fallthrough]];
+        case 12: slotRefs[11] = new (m_storage + 11) Variant(); [[fallthrough]];
+        case 11: slotRefs[10] = new (m_storage + 10) Variant(); [[fallthrough]];
+        case 10: slotRefs[9] = new (m_storage + 9) Variant(); [[fallthrough]];
+        case 9: slotRefs[8] = new (m_storage + 8) Variant(); [[fallthrough]];
         case 8: slotRefs[7] = new (m_storage + 7) Variant(); [[fallthrough]];
         case 7: slotRefs[6] = new (m_storage + 6) Variant(); [[fallthrough]];
         case 6: slotRefs[5] = new (m_storage + 5) Variant(); [[fallthrough]];
@@ -114,6 +124,14 @@ Frame::~Frame()
     // by-reference Variant owns nothing): numbers cost one type test each.
     if (m_count <= InlineSlots) [[likely]] {
         switch (m_count) {
+        case 16: m_storage[15].~Variant(); [[fallthrough]];
+        case 15: m_storage[14].~Variant(); [[fallthrough]];
+        case 14: m_storage[13].~Variant(); [[fallthrough]];
+        case 13: m_storage[12].~Variant(); [[fallthrough]];
+        case 12: m_storage[11].~Variant(); [[fallthrough]];
+        case 11: m_storage[10].~Variant(); [[fallthrough]];
+        case 10: m_storage[9].~Variant(); [[fallthrough]];
+        case 9: m_storage[8].~Variant(); [[fallthrough]];
         case 8: m_storage[7].~Variant(); [[fallthrough]];
         case 7: m_storage[6].~Variant(); [[fallthrough]];
         case 6: m_storage[5].~Variant(); [[fallthrough]];

@@ -1,10 +1,34 @@
 #include "vbscript/Module.h"
 
+#include "vbscript/ClassDef.h"
+
+#include <algorithm>
+
 namespace vbs {
 
 Module::Module(QString name, std::shared_ptr<Module> global)
     : m_name(std::move(name)), m_global(std::move(global))
 {
+}
+
+Module::~Module()
+{
+    retireClasses();
+}
+
+void Module::adoptClass(const std::shared_ptr<ClassDef>& def)
+{
+    // Classes compiled again and again (Execute in a loop) leave no trail.
+    std::erase_if(m_classes, [](const std::weak_ptr<ClassDef>& known) { return known.expired(); });
+    m_classes.push_back(def);
+}
+
+void Module::retireClasses()
+{
+    for (const std::weak_ptr<ClassDef>& known : m_classes) {
+        if (const std::shared_ptr<ClassDef> def = known.lock())
+            def->liveSerial = ClassDef::GoneSerial;
+    }
 }
 
 Symbol* Module::find(const QString& lowerName) const

@@ -75,35 +75,71 @@ Variant setValue(Variant&& value)
     return std::move(value);
 }
 
+namespace {
+
+// What a member site knows of an object: the script object it is, or the
+// host member it knew for its class (neither: a host class not met yet).
+struct SiteTarget {
+    ClassInstance* instance = nullptr;
+    const MemberCache::Entry* host = nullptr;
+};
+
+SiteTarget siteTarget(automation::Object* target, MemberCache* cache)
+{
+    SiteTarget found;
+    found.instance = ClassInstance::of(target);
+    if (found.instance)
+        return found;
+    found.host = cache ? cache->findHost(&target->classInfo()) : nullptr;
+    if (!found.host)
+        found.instance = dynamic_cast<ClassInstance*>(target);
+    return found;
+}
+
+// The public member of a script object named `name` (438 when there is
+// none), from the site's cache when it knows the object's class.
+const ClassDef::Member& scriptMember(ClassInstance& instance, const QString& name, MemberCache* cache)
+{
+    const ClassDef& def = instance.def();
+    if (const MemberCache::Entry* known = cache ? cache->findScript(def.serial) : nullptr)
+        return *static_cast<const ClassDef::Member*>(known->member);
+    const ClassDef::Member* member = def.find(name.toLower());
+    if (!member || !member->isPublic)
+        throw Error::standard(automation::ErrNoSuchMember);
+    if (cache)
+        cache->remember({nullptr, 0, def.serial, member});
+    return *member;
+}
+
+// The id of a host object's member (438 when there is none), from the
+// site's cache when it knows the object's class.
+automation::DispId hostMember(automation::Object& target, const QString& name, const MemberCache::Entry* known,
+                              MemberCache* cache)
+{
+    if (known)
+        return automation::DispId(known->id);
+    const automation::DispId id = target.memberId(name);
+    if (id == automation::DispIdUnknown)
+        throw Error::standard(automation::ErrNoSuchMember);
+    if (cache)
+        cache->remember({&target.classInfo(), int(id), 0, nullptr});
+    return id;
+}
+
+} // namespace
+
 Variant callMember(const Variant& object, const QString& name, std::vector<Variant>& args, bool asStatement,
                    MemberCache* cache)
 {
     automation::Object* target = objectOf(object);
+    const SiteTarget site = siteTarget(target, cache);
+    if (site.instance) {
+        const ClassDef::Member& member = scriptMember(*site.instance, name, cache);
+        automation::Ref<automation::Object> keep(target);
+        return site.instance->get(member, args, asStatement);
+    }
     const unsigned kinds = asStatement ? automation::Method : (automation::Method | automation::PropertyGet);
-    const MemberCache::Entry* known = cache ? cache->find(&target->classInfo()) : nullptr;
-    if (known) {
-        automation::Ref<automation::Object> keep(target);
-        if (!known->member)
-            return plain(target->invoke(known->id, kinds, automation::Args(args.data(), args.size())));
-        // The serial tells a class from one made later at the same address.
-        auto* instance = static_cast<ClassInstance*>(target);
-        if (instance->def().serial == known->serial)
-            return instance->get(*static_cast<const ClassDef::Member*>(known->member), args, asStatement);
-    }
-    if (auto* instance = dynamic_cast<ClassInstance*>(target)) {
-        const ClassDef::Member* member = instance->def().find(name.toLower());
-        if (!member || !member->isPublic)
-            throw Error::standard(automation::ErrNoSuchMember);
-        if (cache)
-            cache->remember({&target->classInfo(), 0, member, instance->def().serial});
-        automation::Ref<automation::Object> keep(target);
-        return instance->get(*member, args, asStatement);
-    }
-    const automation::DispId id = target->memberId(name);
-    if (id == automation::DispIdUnknown)
-        throw Error::standard(automation::ErrNoSuchMember);
-    if (cache)
-        cache->remember({&target->classInfo(), int(id), nullptr, 0});
+    const automation::DispId id = hostMember(*target, name, site.host, cache);
     automation::Ref<automation::Object> keep(target);
     return plain(target->invoke(id, kinds, automation::Args(args.data(), args.size())));
 }
@@ -114,26 +150,12 @@ void assignMember(const Variant& object, const QString& name, std::vector<Varian
     automation::Object* target = objectOf(object);
     const Variant stored = isSet ? setValue(value) : letValue(value);
     automation::Ref<automation::Object> keep(target);
-    const MemberCache::Entry* known = cache ? cache->find(&target->classInfo()) : nullptr;
-    if (known && known->member && static_cast<ClassInstance*>(target)->def().serial == known->serial) {
-        static_cast<ClassInstance*>(target)->put(*static_cast<const ClassDef::Member*>(known->member), args, stored,
-                                                 isSet);
+    const SiteTarget site = siteTarget(target, cache);
+    if (site.instance) {
+        site.instance->put(scriptMember(*site.instance, name, cache), args, stored, isSet);
         return;
     }
-    if (auto* instance = dynamic_cast<ClassInstance*>(target)) {
-        const ClassDef::Member* member = instance->def().find(name.toLower());
-        if (!member || !member->isPublic)
-            throw Error::standard(automation::ErrNoSuchMember);
-        if (cache)
-            cache->remember({&target->classInfo(), 0, member, instance->def().serial});
-        instance->put(*member, args, stored, isSet);
-        return;
-    }
-    const automation::DispId id = known && !known->member ? automation::DispId(known->id) : target->memberId(name);
-    if (id == automation::DispIdUnknown)
-        throw Error::standard(automation::ErrNoSuchMember);
-    if (cache)
-        cache->remember({&target->classInfo(), int(id), nullptr, 0});
+    const automation::DispId id = hostMember(*target, name, site.host, cache);
     args.push_back(stored);
     target->invoke(id, isSet ? automation::PropertySet : automation::PropertyLet,
                    automation::Args(args.data(), args.size()));

@@ -16,30 +16,46 @@ namespace objectcalls {
 
 // What a call site learned about the objects it called: per class met (a
 // few, so that a site that sees objects of several classes in turn keeps
-// them all), the member id, so the name is looked up once per class.
+// them all), the member, so the name is looked up once per class. A script
+// class is known by its serial, which no later class reuses (a class made
+// again, or one whose memory another class takes, is never mistaken for
+// it); a host class by its class information, which lives as long as the
+// program (host classes are built once).
 struct MemberCache {
     struct Entry {
+        // A host class: its class information and the member's id.
         const void* classInfo = nullptr;
         int id = 0;
-        // For a script class (classInfo is its ClassDef's): the member itself.
-        const void* member = nullptr;
+        // A script class: its serial and the member itself (never null).
         quint64 serial = 0;
+        const void* member = nullptr;
     };
     static constexpr int Size = 4;
     Entry entries[Size];
     unsigned char next = 0;     // the entry a new class takes (round robin)
     bool scripted = false;      // some entry is a script class's
 
-    // The entry of that class, null when the site has not met it. Most
-    // sites meet one class: the first entry is tested inline.
-    [[gnu::always_inline]] const Entry* find(const void* classInfo) const
+    // The entry of the script class of that serial, null when the site has
+    // not met it (never for ClassDef::GoneSerial, a class whose module has
+    // gone). Most sites meet one class: the first entry is tested inline.
+    [[gnu::always_inline]] const Entry* findScript(quint64 serial) const
     {
-        return entries[0].classInfo == classInfo ? &entries[0] : findOther(classInfo);
+        if (entries[0].serial == serial) [[likely]]
+            return &entries[0];
+        return findOther(nullptr, serial);
     }
-    [[gnu::noinline]] const Entry* findOther(const void* classInfo) const
+    [[gnu::always_inline]] const Entry* findHost(const void* classInfo) const
+    {
+        if (entries[0].classInfo == classInfo) [[likely]]
+            return &entries[0];
+        return findOther(classInfo, 0);
+    }
+    // Host entries have serial 0, script entries no class information, and
+    // an unused entry neither: a lookup names one or the other.
+    [[gnu::noinline]] const Entry* findOther(const void* classInfo, quint64 serial) const
     {
         for (int i = 1; i < Size; ++i) {
-            if (entries[i].classInfo == classInfo)
+            if (entries[i].classInfo == classInfo && entries[i].serial == serial)
                 return &entries[i];
         }
         return nullptr;
@@ -48,7 +64,7 @@ struct MemberCache {
     void remember(const Entry& found)
     {
         for (Entry& entry : entries) {
-            if (entry.classInfo == found.classInfo) {
+            if (entry.classInfo == found.classInfo && entry.serial == found.serial) {
                 entry = found;
                 return;
             }

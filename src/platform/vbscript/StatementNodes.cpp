@@ -266,8 +266,8 @@ public:
     Flow exec(Frame& frame) const override
     {
         if (const Variant* value = m_value->peek(frame); value && value->deref().isObject()) {
-            Variant object = value->deref();
-            frame.slot(m_slot) = std::move(object);
+            // The reference is taken before the slot lets go of the old one.
+            frame.slot(m_slot) = value->deref();
             return Flow::Normal;
         }
         nodes::store(frame.slot(m_slot), m_value->eval(frame), true);

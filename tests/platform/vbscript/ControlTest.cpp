@@ -8,6 +8,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 using automation::Variant;
@@ -48,6 +49,22 @@ const automation::ClassInfo& Caller::staticClassInfo()
         .method<&Caller::Fire>(QStringLiteral("Fire"), {"n"}).build();
     return info;
 }
+
+// A host object that reports another object's class information as its
+// own (as a wrapper may) and answers every member itself.
+class Mimic : public automation::Object {
+public:
+    explicit Mimic(const automation::ClassInfo& info) : m_info(info) {}
+    const automation::ClassInfo& classInfo() const override { return m_info; }
+    automation::DispId memberId(QStringView name) const override
+    {
+        return name.compare(u"Size", Qt::CaseInsensitive) == 0 ? 1 : automation::DispIdUnknown;
+    }
+    Variant invoke(automation::DispId, unsigned, automation::Args) override { return Variant(std::int32_t(7)); }
+
+private:
+    const automation::ClassInfo& m_info;
+};
 
 class Control : public ::testing::Test {
 protected:
@@ -260,6 +277,25 @@ TEST(ControlStack, DeepRecursionOnASmallStackFailsWithError28)
     EXPECT_EQ(number, 28);
 }
 
+// A member site that met a script class knows it by the class itself, not
+// by where its class information lies: a host object with the same class
+// information is asked for its own member.
+TEST_F(Control, MemberSitesTellScriptObjectsFromHostObjectsOfTheSameClassInformation)
+{
+    control.addCode(QStringLiteral("Class Shape\r\nPublic Size\r\nEnd Class\r\n"
+                                   "Function Make()\r\nSet Make = New Shape\r\nMake.Size = 3\r\nEnd Function\r\n"
+                                   "Function SizeOf(o)\r\nSizeOf = o.Size\r\nEnd Function\r\n"
+                                   "Sub Grow(o)\r\no.Size = 4\r\nEnd Sub"));
+    const Variant shape = control.run(QStringLiteral("Make"));
+    const Variant mimic(automation::makeRef<Mimic>(shape.rawObject()->classInfo()));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(control.run(QStringLiteral("SizeOf"), {shape}).toLong(), 3);
+        EXPECT_EQ(control.run(QStringLiteral("SizeOf"), {mimic}).toLong(), 7);
+        control.run(QStringLiteral("Grow"), {mimic});
+        EXPECT_EQ(control.run(QStringLiteral("SizeOf"), {shape}).toLong(), 3);
+    }
+}
+
 TEST_F(Control, ResourceExhaustionFailsWithScriptErrors)
 {
     control.addCode(QStringLiteral("Function Deep(n)\r\nDeep = Deep(n + 1)\r\nEnd Function"));
@@ -344,6 +380,37 @@ TEST_F(Control, ScriptObjectsKeptByTheHostFailCleanlyAfterReset)
 } // namespace
 
 namespace {
+
+// A member site of one engine that has met a class of another keeps failing
+// with error 440 once that class's module, or its whole engine, has gone.
+TEST(ControlSites, MembersOfObjectsWhoseEngineOrModuleWentFailWith440)
+{
+    vbs::ScriptControl reader;
+    reader.addCode(QStringLiteral("Function SizeOf(o)\r\nSizeOf = o.Size\r\nEnd Function\r\n"
+                                  "Function Twice(o)\r\nTwice = o.Twice()\r\nEnd Function"));
+    const auto errorOf = [&](const QString& procedure, const Variant& object) {
+        try {
+            reader.run(procedure, {object});
+        } catch (const automation::Error& error) {
+            return error.number();
+        }
+        return 0;
+    };
+    for (const bool wholeEngine : {false, true}) {
+        auto owner = std::make_unique<vbs::ScriptControl>();
+        owner->addCode(QStringLiteral("Class K\r\nPublic Size\r\nFunction Twice(): Twice = 2 * Size: End Function\r\n"
+                                      "End Class\r\nSet o = New K\r\no.Size = 3"));
+        const Variant object = owner->eval(QStringLiteral("o"));
+        EXPECT_EQ(reader.run(QStringLiteral("SizeOf"), {object}).toLong(), 3);
+        EXPECT_EQ(reader.run(QStringLiteral("Twice"), {object}).toLong(), 6);
+        if (wholeEngine)
+            owner.reset();
+        else
+            owner->reset();
+        EXPECT_EQ(errorOf(QStringLiteral("SizeOf"), object), 440) << wholeEngine;
+        EXPECT_EQ(errorOf(QStringLiteral("Twice"), object), 440) << wholeEngine;
+    }
+}
 
 TEST_F(Control, LongObjectChainsAreReleasedWithoutDeepRecursion)
 {
