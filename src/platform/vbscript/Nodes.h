@@ -34,6 +34,8 @@ ExprCode me(int offset);
 ExprCode missing(int offset);
 
 StmtCode assign(int offset, ExprCode target, ExprCode value, bool isSet);
+// A Let-assignment to an element a(i) whose shape is known (the target's elementShape()).
+StmtCode assignElement(int offset, ExprCode target, ExprCode value);
 // target = target & pieces…, the target a name: appended in place where it
 // holds a text; `general` is the assignment compiled as it is written.
 StmtCode append(int offset, ExprCode target, std::vector<ExprCode> pieces, StmtCode general);

@@ -843,6 +843,8 @@ StmtCode assign(int offset, ExprCode target, ExprCode value, bool isSet)
 {
     if (const int slot = target->localSlot(); isSet && slot >= 0)
         return std::make_unique<SetLocalNode>(offset, slot, std::move(value));
+    if (!isSet && target->elementShape())
+        return assignElement(offset, std::move(target), std::move(value));
     const Operand to(*target), from(*value);
     const int targetKind = isSet ? AnyOperand : to.kind == LocalOperand || to.kind == ElementOperand ? to.kind : AnyOperand;
     auto build = [&](auto t) -> StmtCode {
