@@ -32,12 +32,13 @@ constexpr int BooleanConstant = 100;
 // is known (LocalElement: the array a local, a parameter, a field of the
 // running object or another variable; the index read by its shape). V says
 // how the value reads, fixed when compiling: a number or Boolean constant,
-// a local, an element, anything. A number or a Boolean is written in place
-// (an element that held no text, object or array has nothing to release);
-// other values are moved in. Whatever does not fit (no such array, an index
-// outside it or no number, a value that is an object) takes the general
-// assignment, which raises the errors.
-template <int V>
+// a local, an element, anything; K the index's kind (ElementIndex). A
+// number or a Boolean is written in place (an element that held no text,
+// object or array has nothing to release); other values are moved in.
+// Whatever does not fit (no such array, an index outside it or no number,
+// a value that is an object) takes the general assignment, which raises
+// the errors.
+template <int V, int K>
 class ElementAssignNode : public StmtNode {
 public:
     ElementAssignNode(int offset, ExprCode target, ExprCode value)
@@ -54,12 +55,12 @@ public:
     Flow exec(Frame& frame) const override
     {
         if constexpr (V == BooleanConstant) {
-            if (Variant* element = m_element.quickFind(frame, true); element && holdsNothing(*element)) [[likely]] {
+            if (Variant* element = m_element.template quickFind<K>(frame, true); element && holdsNothing(*element)) [[likely]] {
                 new (element) Variant(m_truth);
                 return Flow::Normal;
             }
         } else if constexpr (V == ConstantOperand) {
-            if (Variant* element = m_element.quickFind(frame, true); element && holdsNothing(*element)) [[likely]] {
+            if (Variant* element = m_element.template quickFind<K>(frame, true); element && holdsNothing(*element)) [[likely]] {
                 new (element) Variant(m_source.constant.toVariant());
                 return Flow::Normal;
             }
@@ -70,13 +71,13 @@ public:
                 V == LocalOperand ? &frame.slot(m_source.slot) : m_source.element.quickFind(frame, false);
             if (source) [[likely]] {
                 if (Number number; Number::from(*source, number)) {
-                    if (Variant* element = m_element.quickFind(frame, true); element && holdsNothing(*element)) [[likely]] {
+                    if (Variant* element = m_element.template quickFind<K>(frame, true); element && holdsNothing(*element)) [[likely]] {
                         new (element) Variant(number.toVariant());
                         return Flow::Normal;
                     }
                 } else if (source->type() == automation::VarType::Boolean) {
                     const bool truth = source->rawBool();
-                    if (Variant* element = m_element.quickFind(frame, true); element && holdsNothing(*element)) [[likely]] {
+                    if (Variant* element = m_element.template quickFind<K>(frame, true); element && holdsNothing(*element)) [[likely]] {
                         new (element) Variant(truth);
                         return Flow::Normal;
                     }
@@ -119,10 +120,22 @@ private:
     bool m_truth = false;   // BooleanConstant: the constant
 };
 
+// The node for a value read as V and an index of the target's kind.
 template <int V>
 StmtCode make(int offset, ExprCode target, ExprCode value)
 {
-    return std::make_unique<ElementAssignNode<V>>(offset, std::move(target), std::move(value));
+    switch (target->elementShape()->index.kind) {
+    case ElementIndex::Slot:
+        return std::make_unique<ElementAssignNode<V, ElementIndex::Slot>>(offset, std::move(target), std::move(value));
+    case ElementIndex::Constant:
+        return std::make_unique<ElementAssignNode<V, ElementIndex::Constant>>(offset, std::move(target),
+                                                                             std::move(value));
+    case ElementIndex::TwoSlots:
+        return std::make_unique<ElementAssignNode<V, ElementIndex::TwoSlots>>(offset, std::move(target),
+                                                                             std::move(value));
+    default:
+        return std::make_unique<ElementAssignNode<V, ElementIndex::Node>>(offset, std::move(target), std::move(value));
+    }
 }
 
 } // namespace

@@ -38,27 +38,35 @@ struct ElementIndex {
     bool read(Frame& frame, qint64& out) const { return quickRead(frame, out) || readNode(frame, out); }
 
     // read() without a call: the shapes of locals holding whole numbers.
+    // K is the kind when it is known when compiling (-1: not known).
+    template <int K = -1>
     [[gnu::always_inline]] bool quickRead(Frame& frame, qint64& out) const
     {
         Number first;
-        switch (kind) {
-        case Slot:
+        if constexpr (K == -1) {
+            switch (kind) {
+            case Slot: return quickRead<Slot>(frame, out);
+            case Constant: return quickRead<Constant>(frame, out);
+            case TwoSlots: return quickRead<TwoSlots>(frame, out);
+            default: return false;
+            }
+        } else if constexpr (K == Slot) {
             if (Number::from(frame.slot(slot), first) && first.isWhole()) [[likely]] {
                 out = first.whole + constant;
                 return true;
             }
             return false;
-        case Constant:
+        } else if constexpr (K == Constant) {
             out = constant;
             return true;
-        case TwoSlots:
+        } else if constexpr (K == TwoSlots) {
             if (Number second; Number::from(frame.slot(slot), first) && first.isWhole()
                 && Number::from(frame.slot(otherSlot), second) && second.isWhole()) [[likely]] {
                 out = first.whole + sign * second.whole + constant;
                 return true;
             }
             return false;
-        default:
+        } else {
             return false;
         }
     }
@@ -116,10 +124,13 @@ struct LocalElement {
 
     // find() without a call (so that the nodes' fast paths need no
     // registers saved): an array held in a local or a field of the running
-    // object, an index of a shape ElementIndex reads in place. Null: find()
-    // decides.
+    // object, an index of a shape ElementIndex reads in place (K: its kind
+    // when known when compiling). Null: find() decides.
+    template <int K = -1>
     [[gnu::always_inline]] Variant* quickFind(Frame& frame, bool forWrite) const
     {
+        if constexpr (K == ElementIndex::Node)
+            return nullptr;
         Variant* holder;
         if (arraySlot >= 0) [[likely]]
             holder = &frame.slot(arraySlot);
@@ -130,7 +141,7 @@ struct LocalElement {
         if (holder->isByRef() || holder->type() != automation::VarType::Array)
             return nullptr;
         qint64 at;
-        if (!index.quickRead(frame, at))
+        if (!index.template quickRead<K>(frame, at))
             return nullptr;
         return in(*holder, at, forWrite);
     }
