@@ -150,6 +150,8 @@ public:
     virtual int fieldIndex() const { return -1; }
     // A literal number known when compiling.
     virtual bool constantNumber(Number& /*out*/) const { return false; }
+    // A literal value known when compiling (a number, a Boolean, a text).
+    virtual const Variant* constantValue() const { return nullptr; }
     // a(i) on a local a: where the element is, for reading it in place.
     virtual const LocalElement* elementShape() const { return nullptr; }
     // A comparison of a local with a constant or a local (see SlotComparison).

@@ -148,6 +148,7 @@ public:
         return m_isNumber;
     }
     int booleanValue(Frame&) const override { return storedBoolean(m_value); }
+    const Variant* constantValue() const override { return &m_value; }
 
 private:
     Variant m_value;
@@ -755,6 +756,9 @@ struct ElementPosition {
 
 class CallNode;
 
+// How the index of an element a(i) reads (see ElementIndex).
+ElementIndex indexShape(const ExprNode& index);
+
 // An array element passed to a by-reference parameter: the callee gets a
 // copy by reference, written back to the element when the call returns (no
 // reference into the array outlives a ReDim inside the call).
@@ -781,8 +785,7 @@ public:
             m_local.arrayField = m_local.arraySlot < 0 ? m_callee->fieldIndex() : -1;
             if (m_local.arraySlot < 0 && m_local.arrayField < 0 && m_callee->isVariable())
                 m_local.arrayNode = m_callee.get();
-            m_local.indexSlot = m_args.front()->localSlot();
-            m_local.index = m_args.front().get();
+            m_local.index = indexShape(*m_args.front());
         }
         // What a module-level name stands for changes only with the names
         // and the module it runs in (Eval's names also with the frame).
@@ -1454,6 +1457,9 @@ public:
         }
         return general;
     }
+    // How the operands read (an index i + 1 is read in place by its shape).
+    const Operand& leftShape() const { return m_leftOperand; }
+    const Operand& rightShape() const { return m_rightOperand; }
 
     // Comparisons of plain numbers, and the logical operators over stored
     // Booleans and such comparisons, as 0 or 1 without Variants.
@@ -1695,6 +1701,61 @@ private:
     bool m_rightConstantIsObject = false;       // ... and that constant is an object (Nothing)
     const automation::Object* m_rightConstantObject = nullptr;
 };
+
+ElementIndex indexShape(const ExprNode& index)
+{
+    ElementIndex shape;
+    shape.node = &index;
+    Number constant;
+    if (index.constantNumber(constant)) {
+        if (constant.isWhole()) {
+            shape.kind = ElementIndex::Constant;
+            shape.constant = constant.whole;
+        }
+        return shape;
+    }
+    if ((shape.slot = index.localSlot()) >= 0) {
+        shape.kind = ElementIndex::Slot;
+        return shape;
+    }
+    // A local plus or minus another local, plus or minus whole constants:
+    // i + 1, 1 + i, i - j, i - j + 7.
+    using ast::Op;
+    const auto sum = [&](const auto* node, qint64 sign) {
+        if (!node)
+            return false;
+        const Operand& left = node->leftShape();
+        const Operand& right = node->rightShape();
+        if (right.kind == ConstantOperand) {
+            if (!right.constant.isWhole())
+                return false;
+            ElementIndex inner = indexShape(*left.node);
+            if (inner.kind != ElementIndex::Slot && inner.kind != ElementIndex::TwoSlots)
+                return false;
+            inner.node = &index;
+            inner.constant += sign * right.constant.whole;
+            shape = inner;
+            return true;
+        }
+        if (left.kind != LocalOperand || right.kind != LocalOperand)
+            return false;
+        shape.kind = ElementIndex::TwoSlots;
+        shape.slot = left.slot;
+        shape.otherSlot = right.slot;
+        shape.sign = sign;
+        return true;
+    };
+    if (sum(dynamic_cast<const BinaryNode<int(Op::Add), LocalOperand, ConstantOperand>*>(&index), 1)
+        || sum(dynamic_cast<const BinaryNode<int(Op::Sub), LocalOperand, ConstantOperand>*>(&index), -1)
+        || sum(dynamic_cast<const BinaryNode<int(Op::Add), AnyOperand, ConstantOperand>*>(&index), 1)
+        || sum(dynamic_cast<const BinaryNode<int(Op::Sub), AnyOperand, ConstantOperand>*>(&index), -1)
+        || sum(dynamic_cast<const BinaryNode<int(Op::Add), LocalOperand, LocalOperand>*>(&index), 1)
+        || sum(dynamic_cast<const BinaryNode<int(Op::Sub), LocalOperand, LocalOperand>*>(&index), -1))
+        return shape;
+    ElementIndex general;
+    general.node = &index;
+    return general;
+}
 
 class NewNode : public ExprNode {
 public:

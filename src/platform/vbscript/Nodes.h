@@ -37,6 +37,8 @@ StmtCode assign(int offset, ExprCode target, ExprCode value, bool isSet);
 // `general`, an assignment of `value` to local `slot`; where the value is
 // an arithmetic operator's, a statement that computes it in place.
 StmtCode assignToLocal(StmtCode general, int slot, const ExprNode& value);
+// A Let-assignment to an element a(i) whose shape is known (the target's elementShape()).
+StmtCode assignElement(int offset, ExprCode target, ExprCode value);
 // target = target & pieces…, the target a name: appended in place where it
 // holds a text; `general` is the assignment compiled as it is written.
 StmtCode append(int offset, ExprCode target, std::vector<ExprCode> pieces, StmtCode general);

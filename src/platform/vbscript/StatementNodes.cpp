@@ -106,21 +106,21 @@ bool leavesFor(Flow flow, Flow& result)
     return true;
 }
 
-// An assignment. T (OperandKind: a local, an element a(i) of a local array,
-// or any) says where the target is and V how the value is read as a number,
-// both fixed when compiling, so that a number reaches a local or an
-// element without calls through the nodes.
+// An assignment. T (OperandKind: a local or any) says where the target is
+// and V how the value is read as a number, both fixed when compiling, so
+// that a number reaches a local without calls through the nodes (elements
+// a(i) have their own node, ElementAssignNode.cpp).
 template <int T, int V>
 class AssignNode : public StmtNode {
 public:
     AssignNode(int offset, ExprCode target, ExprCode value, bool isSet)
         : StmtNode(offset), m_target(std::move(target)), m_value(std::move(value)), m_isSet(isSet),
-          m_targetSlot(m_target->localSlot()), m_targetOperand(*m_target), m_valueOperand(*m_value)
+          m_targetSlot(m_target->localSlot()), m_valueOperand(*m_value)
     {
     }
     Flow exec(Frame& frame) const override
     {
-        // A local or element target is never Set (see assign()).
+        // A local target is never Set (see assign()).
         if constexpr (V == AnyOperand) {
             if (!m_misses.worthTrying()) {
                 // A value that keeps failing as a plain number read (a
@@ -209,16 +209,12 @@ private:
     [[gnu::noinline]] Flow execGeneral(Frame& frame) const
     {
         // A stored Boolean (a constant, a variable) is copied straight into
-        // an element or a local: nothing to convert, nothing to release.
-        if constexpr (T != AnyOperand) {
+        // a local: nothing to convert, nothing to release.
+        if constexpr (T == LocalOperand) {
             if (const Variant* value = m_isSet ? nullptr : m_value->peek(frame);
                 value && value->type() == automation::VarType::Boolean) {
-                Variant* target = T == LocalOperand ? &frame.slot(m_targetSlot)
-                                                    : m_targetOperand.element.find(frame, true);
-                if (target) {
-                    *target = Variant(value->rawBool());
-                    return Flow::Normal;
-                }
+                frame.slot(m_targetSlot) = Variant(value->rawBool());
+                return Flow::Normal;
             }
         }
         if (m_targetSlot >= 0 && !m_isSet) {
@@ -243,8 +239,6 @@ private:
     {
         if constexpr (T == LocalOperand)
             return &frame.slot(m_targetSlot);
-        else if constexpr (T == ElementOperand)
-            return m_targetOperand.element.find(frame, true);
         else
             return m_targetIsVariable ? m_target->ref(frame) : m_target->existing(frame);
     }
@@ -253,7 +247,7 @@ private:
     bool m_isSet;
     int m_targetSlot;
     bool m_targetIsVariable = m_target->isVariable();
-    Operand m_targetOperand, m_valueOperand;
+    Operand m_valueOperand;
     FastPathMisses m_misses, m_booleanMisses;
 };
 
@@ -873,8 +867,10 @@ StmtCode assignNode(int offset, ExprCode target, ExprCode value, bool isSet)
 {
     if (const int slot = target->localSlot(); isSet && slot >= 0)
         return std::make_unique<SetLocalNode>(offset, slot, std::move(value));
+    if (!isSet && target->elementShape())
+        return assignElement(offset, std::move(target), std::move(value));
     const Operand to(*target), from(*value);
-    const int targetKind = isSet ? AnyOperand : to.kind == LocalOperand || to.kind == ElementOperand ? to.kind : AnyOperand;
+    const int targetKind = !isSet && to.kind == LocalOperand ? LocalOperand : AnyOperand;
     auto build = [&](auto t) -> StmtCode {
         constexpr int T = decltype(t)::value;
         switch (from.kind) {
@@ -890,7 +886,6 @@ StmtCode assignNode(int offset, ExprCode target, ExprCode value, bool isSet)
     };
     switch (targetKind) {
     case LocalOperand: return build(std::integral_constant<int, LocalOperand>());
-    case ElementOperand: return build(std::integral_constant<int, ElementOperand>());
     default: return build(std::integral_constant<int, AnyOperand>());
     }
 }

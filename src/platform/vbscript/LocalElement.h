@@ -1,0 +1,192 @@
+#pragma once
+
+// An element a(i) of a one-dimensional array whose shape is known when
+// compiling: where the array is held and how its index reads. Nodes that
+// know the shape find the element in place, without a call through the
+// index's node or an argument list.
+
+#include "vbscript/ClassInstance.h"
+#include "vbscript/Code.h"
+#include "vbscript/Frame.h"
+
+#include "automation/Conversion.h"
+#include "automation/VariantArray.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace vbs {
+
+// How the index of a(i) reads: a whole constant, a local, a local plus or
+// minus another local, each plus whole constants (i, i + 1, 1 + i, i - j,
+// i - j + 7), or any node.
+struct ElementIndex {
+    enum Kind : unsigned char { Node, Constant, Slot, TwoSlots };
+    Kind kind = Node;
+    int slot = -1;
+    int otherSlot = -1;
+    qint64 constant = 0;   // the constant index, or what is added to the locals
+    qint64 sign = 1;       // TwoSlots: the other local is added (1) or subtracted (-1)
+    const ExprNode* node = nullptr;
+
+    // The index as a whole number when it reads as a plain number (a Double
+    // rounded half to even, as the general conversion does, when it fits a
+    // Long); false when the general way has to decide, errors included.
+    // Whole numbers are added exactly: what the general rules make of an
+    // overflow (a Long widened to Double) lies outside every array, where
+    // the general way runs again and raises its error.
+    bool read(Frame& frame, qint64& out) const { return quickRead(frame, out) || readNode(frame, out); }
+
+    // read() without a call: the shapes of locals holding whole numbers.
+    // K is the kind when it is known when compiling (-1: not known).
+    template <int K = -1>
+    [[gnu::always_inline]] bool quickRead(Frame& frame, qint64& out) const
+    {
+        Number first;
+        if constexpr (K == -1) {
+            switch (kind) {
+            case Slot: return quickRead<Slot>(frame, out);
+            case Constant: return quickRead<Constant>(frame, out);
+            case TwoSlots: return quickRead<TwoSlots>(frame, out);
+            default: return false;
+            }
+        } else if constexpr (K == Slot) {
+            if (Number::from(frame.slot(slot), first) && first.isWhole()) [[likely]] {
+                out = first.whole + constant;
+                return true;
+            }
+            return false;
+        } else if constexpr (K == Constant) {
+            out = constant;
+            return true;
+        } else if constexpr (K == TwoSlots) {
+            if (Number second; Number::from(frame.slot(slot), first) && first.isWhole()
+                && Number::from(frame.slot(otherSlot), second) && second.isWhole()) [[likely]] {
+                out = first.whole + sign * second.whole + constant;
+                return true;
+            }
+            return false;
+        } else {
+            return false;
+        }
+    }
+
+private:
+    // Through the node: any other shape, and locals that hold no whole numbers.
+    bool readNode(Frame& frame, qint64& out) const
+    {
+        Number at;
+        if (!node->number(frame, at))
+            return false;
+        if (at.isWhole()) {
+            out = at.whole;
+            return true;
+        }
+        const double rounded = automation::conversion::roundHalfEven(at.real);
+        if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+            return false;
+        out = qint64(rounded);
+        return true;
+    }
+};
+
+// a(i) with one index, wherever a is: a local or a parameter (whatever it
+// is bound to), a field of the running object, or any other variable (a
+// module-level one, found through its node).
+struct LocalElement {
+    int arraySlot = -1;
+    int arrayField = -1;
+    const ExprNode* arrayNode = nullptr;
+    ElementIndex index;
+
+    bool applies() const { return arraySlot >= 0 || arrayField >= 0 || arrayNode; }
+    [[gnu::always_inline]] Variant* arrayVariable(Frame& frame) const
+    {
+        if (arraySlot >= 0) [[likely]]
+            return &frame.slot(arraySlot);
+        if (arrayField >= 0)
+            return frame.me ? &frame.me->field(arrayField) : nullptr;
+        Variant* variable = arrayNode->existing(frame);
+        return variable ? &variable->target() : nullptr;
+    }
+
+    // The element when a holds a one-dimensional array and i reads as a
+    // whole number inside it; null when that does not apply (the general
+    // way then decides, errors included). A write first gives a shared
+    // array its own copy (value semantics), once the index is known to
+    // lie inside it.
+    [[gnu::always_inline]] Variant* find(Frame& frame, bool forWrite) const
+    {
+        if (Variant* element = quickFind(frame, forWrite)) [[likely]]
+            return element;
+        return slowFind(frame, forWrite);
+    }
+
+    // find() without a call (so that the nodes' fast paths need no
+    // registers saved): an array held in a local or a field of the running
+    // object, an index of a shape ElementIndex reads in place (K: its kind
+    // when known when compiling). Null: find() decides.
+    template <int K = -1>
+    [[gnu::always_inline]] Variant* quickFind(Frame& frame, bool forWrite) const
+    {
+        if constexpr (K == ElementIndex::Node)
+            return nullptr;
+        Variant* holder;
+        if (arraySlot >= 0) [[likely]]
+            holder = &frame.slot(arraySlot);
+        else if (arrayField >= 0 && frame.me)
+            holder = &frame.me->field(arrayField);
+        else
+            return nullptr;
+        if (holder->isByRef() || holder->type() != automation::VarType::Array)
+            return nullptr;
+        qint64 at;
+        if (!index.template quickRead<K>(frame, at))
+            return nullptr;
+        return in(*holder, at, forWrite);
+    }
+
+    // The general way of find(): a variable found through its node, a
+    // reference followed, an index read through its node.
+    [[gnu::noinline]] Variant* slowFind(Frame& frame, bool forWrite) const
+    {
+        Variant* found = arrayVariable(frame);
+        if (!found || !found->isArray())
+            return nullptr;
+        qint64 at;
+        if (!index.read(frame, at))
+            return nullptr;
+        return in(found->target(), at, forWrite);
+    }
+
+    // Element `at` of the one-dimensional array `variable` holds itself.
+    [[gnu::always_inline]] static Variant* in(Variant& variable, qint64 at, bool forWrite)
+    {
+        const automation::VariantArray& stored = std::as_const(variable).array();
+        if (stored.dimensions() != 1)
+            return nullptr;
+        const automation::ArrayBound& bound = stored.bounds().front();
+        const qint64 offset = at - bound.lower;
+        if (std::uint64_t(offset) >= std::uint64_t(bound.count))
+            return nullptr;
+        automation::VariantArray& array =
+            forWrite ? variable.array() : const_cast<automation::VariantArray&>(stored);
+        Variant* element = &array.elements()[size_t(offset)];
+        // Loops walk arrays in order: ask for the memory a few elements on
+        // (a hint only; it never faults), so that the walk of a large array
+        // does not wait on each cache line in turn. The address is computed
+        // as a number: near the end it lies past the array, where no pointer
+        // may be formed.
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(element) + PrefetchDistance));
+        return element;
+    }
+    static constexpr std::uintptr_t PrefetchDistance = 16 * sizeof(Variant);
+    [[gnu::always_inline]] bool number(Frame& frame, Number& out) const
+    {
+        const Variant* value = find(frame, false);
+        return value && Number::from(*value, out);
+    }
+};
+
+} // namespace vbs
