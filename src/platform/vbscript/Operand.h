@@ -42,6 +42,17 @@ struct Operand {
         }
     }
 
+    // The same, the kind read when running (one predicted branch).
+    [[gnu::always_inline]] bool number(Frame& frame, Number& out) const
+    {
+        switch (kind) {
+        case ConstantOperand: return number<ConstantOperand>(frame, out);
+        case LocalOperand: return number<LocalOperand>(frame, out);
+        case ElementOperand: return number<ElementOperand>(frame, out);
+        default: return number<AnyOperand>(frame, out);
+        }
+    }
+
     const ExprNode* node;
     int kind = AnyOperand;
     int slot = -1;

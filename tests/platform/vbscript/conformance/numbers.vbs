@@ -221,3 +221,22 @@ For steps = 1 To 20
     If steps = 10 Then level = level + 0.5
 Next
 Out.Echo TypeName(level), level, TypeName(steps * steps - level)   ' => Double 400.5 Double
+' Two operators assigned to a local, the first one's value on the left of
+' the second: it is widened, or fails, before the second one sees it, and
+' the second one's operand is read in the order written.
+Function Chain(a, b, c)
+    On Error Resume Next
+    Dim i, r, d, q, failed
+    For i = 1 To 10
+        r = a - b - c
+        d = a * b / c
+        q = a + b * c - a
+        If Err.Number <> 0 Then failed = " Err " & Err.Number : Err.Clear
+    Next
+    Chain = TypeName(r) & " " & r & " " & TypeName(d) & " " & d & " " & TypeName(q) & " " & q & failed
+End Function
+Out.Echo Chain(CInt(10), CInt(3), CInt(2))        ' => Integer 5 Double 15 Integer 6
+Out.Echo Chain(CInt(32767), CInt(-1), CInt(1))    ' => Long 32767 Double -32767 Integer -1
+Out.Echo Chain(CLng(2147483647), CLng(-1), 0)     ' => Double 2147483648 Empty  Long 0 Err 11
+Out.Echo Chain(1.5, Null, 2), Chain("5", 2, 1)
+' => Null  Null  Null  Double 2 Double 10 Double 2
