@@ -54,16 +54,12 @@ public:
     // save no registers; anything else goes on out of line.
     Flow exec(Frame& frame) const override
     {
-        if constexpr (V == BooleanConstant) {
+        if constexpr (V == BooleanConstant || V == ConstantOperand) {
             if (Variant* element = m_element.template quickFind<K>(frame, true); element && holdsNothing(*element)) [[likely]] {
-                new (element) Variant(m_truth);
+                storeConstant(*element);
                 return Flow::Normal;
             }
-        } else if constexpr (V == ConstantOperand) {
-            if (Variant* element = m_element.template quickFind<K>(frame, true); element && holdsNothing(*element)) [[likely]] {
-                new (element) Variant(m_source.constant.toVariant());
-                return Flow::Normal;
-            }
+            return execConstant(frame);
         } else if constexpr (V == LocalOperand || V == ElementOperand) {
             // A stored number or Boolean is read before the target is found
             // (finding it may give a shared array its own copy).
@@ -108,6 +104,24 @@ private:
         }
         m_target->assign(frame, number.kind != Number::None ? number.toVariant() : std::move(value), false);
         return Flow::Normal;
+    }
+    void storeConstant(Variant& element) const
+    {
+        if constexpr (V == BooleanConstant)
+            new (&element) Variant(m_truth);
+        else
+            new (&element) Variant(m_source.constant.toVariant());
+    }
+    // A constant into an element found the general way (an array held by
+    // a module-level variable, an index read through its node): still
+    // written in place, with no Variant made for the value.
+    [[gnu::noinline]] Flow execConstant(Frame& frame) const
+    {
+        if (Variant* element = m_element.slowFind(frame, true); element && holdsNothing(*element)) {
+            storeConstant(*element);
+            return Flow::Normal;
+        }
+        return execAny(frame);
     }
     // A value the shape did not fit (a text, a call a(i) turned out to be):
     // evaluated once (reading it above had no side effects). Out of line,

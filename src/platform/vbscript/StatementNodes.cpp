@@ -448,12 +448,12 @@ public:
         // After the whole-number loop below gave up on a counter the body
         // changed: go on with the general increment, never repeat the body.
         bool bodyRan = false;
-        if (wholeNumbers && fixed) {
-            // The common loop: a local Long or Integer counter counted in whole
+        if (wholeNumbers) {
+            // The common loop: a Long or Integer counter counted in whole
             // steps, with the types the general addition gives.
             Flow result;
-            switch (countWhole(frame, counter->target(), qint64(end), qint64(stepValue),
-                               step.type() == automation::VarType::Long, result)) {
+            switch (countWhole(frame, counter->target(), fixed ? nullptr : m_variable.get(), qint64(end),
+                               qint64(stepValue), step.type() == automation::VarType::Long, result)) {
             case Counted::Finished:
                 return result;
             case Counted::BodyRan:
@@ -521,15 +521,20 @@ private:
     // Runs the loop while the counter stays a Long or Integer within Long's
     // range. Finished: the loop ended with `result`. NotStarted: the counter
     // holds no whole number. BodyRan: the body ran and left a counter this
-    // loop cannot step (another type, or the step would overflow a Long);
-    // the general way steps it next.
-    Counted countWhole(Frame& frame, Variant& counter, qint64 end, qint64 step, bool longStep, Flow& result) const
+    // loop cannot step (another type, the step would overflow a Long, or
+    // the variable is gone); the general way steps it next. `rebound`: the
+    // counter's node when it is no local (a module-level variable, say),
+    // whose variable the body may rebind: it is looked up again after each
+    // turn, as the general way looks it up.
+    Counted countWhole(Frame& frame, Variant& first, const ExprNode* rebound, qint64 end, qint64 step,
+                       bool longStep, Flow& result) const
     {
+        Variant* counter = &first;
         qint64 now;
-        if (counter.type() == automation::VarType::Long)
-            now = counter.rawLong();
-        else if (counter.type() == automation::VarType::Integer)
-            now = counter.rawInteger();
+        if (counter->type() == automation::VarType::Long)
+            now = counter->rawLong();
+        else if (counter->type() == automation::VarType::Integer)
+            now = counter->rawInteger();
         else
             return Counted::NotStarted;
         for (;;) {
@@ -540,17 +545,23 @@ private:
             frame.engine.poll();
             if (leavesFor(runBlock(m_body, frame), result))
                 return Counted::Finished;
-            const auto type = counter.type();
+            if (rebound) {
+                Variant* variable = rebound->ref(frame);
+                if (!variable)
+                    return Counted::BodyRan;
+                counter = &variable->target();
+            }
+            const auto type = counter->type();
             if (type == automation::VarType::Long)
-                now = qint64(counter.rawLong()) + step;
+                now = qint64(counter->rawLong()) + step;
             else if (type == automation::VarType::Integer)
-                now = qint64(counter.rawInteger()) + step;
+                now = qint64(counter->rawInteger()) + step;
             else
                 return Counted::BodyRan;
             if (type == automation::VarType::Integer && !longStep && now >= INT16_MIN && now <= INT16_MAX)
-                new (&counter) Variant(std::int16_t(now));
+                new (counter) Variant(std::int16_t(now));
             else if (now >= INT32_MIN && now <= INT32_MAX)
-                new (&counter) Variant(std::int32_t(now));
+                new (counter) Variant(std::int32_t(now));
             else
                 return Counted::BodyRan;
         }

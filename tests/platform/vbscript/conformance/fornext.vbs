@@ -36,3 +36,29 @@ For j = 2147483646 To 2147483647
     m = m + 1
 Next
 Out.Echo m, j                                ' => 2 2147483648
+' A module-level counter: the body, and a procedure it calls, may change it.
+Dim k, trail
+Sub Skip()
+    k = k + 2
+End Sub
+For k = 1 To 10
+    trail = trail & k & " "
+    If k = 3 Then Skip
+    If k = 8 Then k = 8.5
+Next
+Out.Echo trail & k                           ' => 1 2 3 6 7 8 9.5 10.5
+trail = ""
+For k = CInt(32766) To 32767
+    trail = trail & TypeName(k) & " "
+Next
+Out.Echo trail & TypeName(k) & " " & k       ' => Integer Integer Long 32768
+' A module-level array written with constants, the index a module-level counter.
+Dim marks(4)
+For k = 0 To 4 Step 2
+    marks(k) = True
+    marks(k + 1 - 1) = marks(k) And k < 4
+Next
+marks(1) = 7
+marks(3) = "text"
+marks(3) = False
+Out.Echo Join(Array(marks(0), marks(1), marks(2), marks(3), marks(4)))   ' => True 7 True False False
