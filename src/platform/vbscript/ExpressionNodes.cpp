@@ -1333,7 +1333,7 @@ bool readsStored(const ExprNode& node)
 {
     if (const auto* call = dynamic_cast<const CallNode*>(&node)) {
         const LocalElement* shape = call->elementShape();
-        return shape && (shape->arraySlot >= 0 || shape->arrayField >= 0);
+        return shape && shape->heldInPlace();
     }
     return typeid(node) != typeid(MeMemberNode);
 }
@@ -1921,11 +1921,7 @@ ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool lite
 {
     Number constant;
     int leftKind = left->localSlot() >= 0 ? LocalOperand : AnyOperand;
-    const auto* call = dynamic_cast<const CallNode*>(right.get());
-    int rightKind = right->constantNumber(constant) ? ConstantOperand
-        : right->localSlot() >= 0                     ? LocalOperand
-        : call && call->isLocalElement()              ? ElementOperand
-                                                      : AnyOperand;
+    int rightKind = Operand(*right).kind;
     // 2 * x: the constant is read as the right operand.
     const bool swapped = (op == ast::Op::Add || op == ast::Op::Mul) && left->constantNumber(constant)
         && (rightKind == LocalOperand || rightKind == AnyOperand);

@@ -100,6 +100,10 @@ struct LocalElement {
     ElementIndex index;
 
     bool applies() const { return arraySlot >= 0 || arrayField >= 0 || arrayNode; }
+    // The array is held by the frame or the running object: a(i) is then
+    // an element whatever the names are. A module-level name may instead
+    // stand for a procedure, whose call only its node knows to skip.
+    bool heldInPlace() const { return arraySlot >= 0 || arrayField >= 0; }
     [[gnu::always_inline]] Variant* arrayVariable(Frame& frame) const
     {
         if (arraySlot >= 0) [[likely]]

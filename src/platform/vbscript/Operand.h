@@ -20,7 +20,7 @@ struct Operand {
             kind = ConstantOperand;
         else if ((slot = operand.localSlot()) >= 0)
             kind = LocalOperand;
-        else if (const LocalElement* shape = operand.elementShape()) {
+        else if (const LocalElement* shape = operand.elementShape(); shape && shape->heldInPlace()) {
             kind = ElementOperand;
             element = *shape;
         }
