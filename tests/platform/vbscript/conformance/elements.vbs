@@ -247,3 +247,23 @@ Function NotArray(v)
     NotArray = r
 End Function
 Out.Echo NotArray(5), NotArray(Empty), NotArray("abc")   ' => 13 13 13 13 13 13
+
+' Module-level names read as operands: an array's elements and a
+' function's calls, in sums and in assignments.
+Dim steps(3)
+Function Stepped(i)
+    Stepped = i * 10
+End Function
+Function Sums()
+    Dim i, viaArray, viaCall, last
+    For i = 0 To 3
+        steps(i) = i + 1
+    Next
+    For i = 0 To 3
+        viaArray = viaArray + steps(i)
+        viaCall = viaCall + Stepped(i)
+        last = steps(i)
+    Next
+    Sums = viaArray & " " & viaCall & " " & last & " " & (steps(1) - Stepped(1))
+End Function
+Out.Echo Sums()                                   ' => 10 60 4 -8
