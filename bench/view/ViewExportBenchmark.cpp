@@ -1,6 +1,7 @@
 // Export of a run sheet of 60 000 rows x 10 columns: View.ExportToExcel and
 // View.ExportToHTML against the sheet control's own Write (types 11 and 9)
-// of the same workbook in the same run; target a ratio of at most 1.3 each.
+// of the same workbook in the same run, in alternating rounds; target a
+// ratio of at most 1.3 each.
 // And the pick list's LoadFromRS of 50 000 rows against filling a list
 // widget with the same texts at once and sorting once; target at most 2.
 
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +49,24 @@ double medianMs(const std::function<void()> &work)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The work and its anchor in alternating rounds (the anchor first in every
+// other round), the median of each: a spell of load from elsewhere falls on
+// both sides alike rather than on whichever ran during it.
+std::pair<double, double> sideBySideMs(const std::function<void()> &work, const std::function<void()> &anchor)
+{
+    std::vector<double> workTimes, anchorTimes;
+    for (int i = 0; i < Runs; ++i) {
+        if (i % 2 == 0) {
+            workTimes.push_back(bench::millis(work));
+            anchorTimes.push_back(bench::millis(anchor));
+        } else {
+            anchorTimes.push_back(bench::millis(anchor));
+            workTimes.push_back(bench::millis(work));
+        }
+    }
+    return {bench::median(workTimes), bench::median(anchorTimes)};
 }
 
 bool report(const char *what, double measured, double baseline, double goal, const char *anchor)
@@ -72,12 +92,13 @@ int main(int argc, char **argv)
             run.setTextRC(r, c, QStringLiteral("Text %1.%2").arg(r).arg(c));
     const QDir dir(home.path());
 
-    const double excel = medianMs([&] { view->ExportToExcel(dir.filePath("export.xlsx"), false, false); });
-    const double excelBase = medianMs([&] { run.Write(dir.filePath("base.xlsx"), sheet::SheetFileTypes::Excel); });
+    const auto [excel, excelBase] =
+        sideBySideMs([&] { view->ExportToExcel(dir.filePath("export.xlsx"), false, false); },
+                     [&] { run.Write(dir.filePath("base.xlsx"), sheet::SheetFileTypes::Excel); });
     bool ok = report("ExportToExcel", excel, excelBase, 1.3, "the sheet's own .xlsx writer");
-    const double html = medianMs([&] { view->ExportToHTML(dir.filePath("export.htm"), false, false); });
-    const double htmlBase =
-        medianMs([&] { run.Write(dir.filePath("base.htm"), sheet::SheetFileTypes::HtmlWithFormats); });
+    const auto [html, htmlBase] =
+        sideBySideMs([&] { view->ExportToHTML(dir.filePath("export.htm"), false, false); },
+                     [&] { run.Write(dir.filePath("base.htm"), sheet::SheetFileTypes::HtmlWithFormats); });
     ok &= report("ExportToHTML", html, htmlBase, 1.3, "the sheet's own HTML writer");
 
     const QString file = dir.filePath("pick.db");
