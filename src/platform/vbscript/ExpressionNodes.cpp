@@ -1507,7 +1507,12 @@ public:
             // Calls are no plain numbers: a sum of calls keeps the
             // assignment as compiled (which evaluates each call once).
             if (R != AnyOperand || readsStored(*m_rightOperand.node)) {
-                if constexpr (L == AnyOperand) {
+                // \ and Mod keep their own node below: the chain picks its
+                // second operation when running, which costs them more than
+                // the call it saves.
+                constexpr bool chains = Fixed == int(Op::Add) || Fixed == int(Op::Sub) || Fixed == int(Op::Mul)
+                    || Fixed == int(Op::Div);
+                if constexpr (L == AnyOperand && chains) {
                     if (const auto* inner = dynamic_cast<const OperatorNode*>(m_leftOperand.node)) {
                         if (StmtCode chained = inner->assignedThrough(slot, op(), m_rightOperand, general))
                             return chained;

@@ -452,8 +452,11 @@ public:
             // The common loop: a Long or Integer counter counted in whole
             // steps, with the types the general addition gives.
             Flow result;
-            switch (countWhole(frame, counter->target(), fixed ? nullptr : m_variable.get(), qint64(end),
-                               qint64(stepValue), step.type() == automation::VarType::Long, result)) {
+            const bool longStep = step.type() == automation::VarType::Long;
+            const Counted counted = fixed
+                ? countWhole<false>(frame, counter->target(), qint64(end), qint64(stepValue), longStep, result)
+                : countWhole<true>(frame, counter->target(), qint64(end), qint64(stepValue), longStep, result);
+            switch (counted) {
             case Counted::Finished:
                 return result;
             case Counted::BodyRan:
@@ -522,12 +525,12 @@ private:
     // range. Finished: the loop ended with `result`. NotStarted: the counter
     // holds no whole number. BodyRan: the body ran and left a counter this
     // loop cannot step (another type, the step would overflow a Long, or
-    // the variable is gone); the general way steps it next. `rebound`: the
-    // counter's node when it is no local (a module-level variable, say),
-    // whose variable the body may rebind: it is looked up again after each
-    // turn, as the general way looks it up.
-    Counted countWhole(Frame& frame, Variant& first, const ExprNode* rebound, qint64 end, qint64 step,
-                       bool longStep, Flow& result) const
+    // the variable is gone); the general way steps it next. Rebound: the
+    // counter is no local (a module-level variable, say) and the body may
+    // rebind its name: it is looked up again after each turn, as the
+    // general way looks it up.
+    template <bool Rebound>
+    Counted countWhole(Frame& frame, Variant& first, qint64 end, qint64 step, bool longStep, Flow& result) const
     {
         Variant* counter = &first;
         qint64 now;
@@ -545,8 +548,8 @@ private:
             frame.engine.poll();
             if (leavesFor(runBlock(m_body, frame), result))
                 return Counted::Finished;
-            if (rebound) {
-                Variant* variable = rebound->ref(frame);
+            if constexpr (Rebound) {
+                Variant* variable = m_variable->ref(frame);
                 if (!variable)
                     return Counted::BodyRan;
                 counter = &variable->target();
