@@ -1374,7 +1374,7 @@ private:
     FastPathMisses m_misses;
 };
 
-// local = (x op1 y) op2 z, both operators arithmetic: the inner operator's
+// local = (x op1 y) op2 z, both operators among + - * /: the inner operator's
 // operands read by their shapes, both operations done in the statement
 // itself with the numbers in registers (a running sum s = s + a * b - c
 // passes no number through a node's return); anything else runs the
