@@ -18,6 +18,7 @@ using automation::Variant;
 struct Frame;
 struct LocalElement;
 class ClassInstance;
+class ModuleName;
 
 // How a statement ended: normally, or leaving a loop or the procedure.
 enum class Flow { Normal, ExitDo, ExitFor, ExitProcedure };
@@ -160,6 +161,9 @@ public:
     virtual bool hasFixedRef() const { return false; }
     // A name whose ref() only finds (or creates) a variable, never calls.
     virtual bool isVariable() const { return false; }
+    // A name outside the procedure, found through the module's names alone
+    // (see ModuleName); null for anything else.
+    virtual const ModuleName* moduleName() const { return nullptr; }
     int offset() const { return m_offset; }
 
 private:

@@ -147,6 +147,8 @@ StmtCode make(int offset, ExprCode target, ExprCode value)
     case ElementIndex::TwoSlots:
         return std::make_unique<ElementAssignNode<V, ElementIndex::TwoSlots>>(offset, std::move(target),
                                                                              std::move(value));
+    case ElementIndex::Name:
+        return std::make_unique<ElementAssignNode<V, ElementIndex::Name>>(offset, std::move(target), std::move(value));
     default:
         return std::make_unique<ElementAssignNode<V, ElementIndex::Node>>(offset, std::move(target), std::move(value));
     }

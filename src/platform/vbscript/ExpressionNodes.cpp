@@ -4,6 +4,7 @@
 #include "vbscript/ClassInstance.h"
 #include "vbscript/Engine.h"
 #include "vbscript/Frame.h"
+#include "vbscript/ModuleName.h"
 #include "vbscript/ObjectCalls.h"
 #include "vbscript/Ops.h"
 #include "vbscript/Operand.h"
@@ -276,35 +277,18 @@ private:
     int m_index;
 };
 
-// What a module-level name stands for, looked up again only when the names
-// or the module running the code change.
-struct ResolvedName {
-    Symbol* find(Frame& frame, const QString& lowerName) const
-    {
-        Engine& engine = frame.engine;
-        if (generation != engine.generation() || module != frame.module) {
-            symbol = engine.resolve(frame.module, lowerName);
-            generation = engine.generation();
-            module = frame.module;
-        }
-        return symbol;
-    }
-    mutable Symbol* symbol = nullptr;
-    mutable quint64 generation = 0;
-    mutable Module* module = nullptr;
-};
-
 // A name outside the procedure: the module, Global, added objects, the
 // runtime library; an implicit variable when none has it.
 class GlobalNode : public ExprNode {
 public:
     GlobalNode(int offset, const QString& name, int fallbackSlot, bool explicitNames)
         : ExprNode(offset), m_name(name), m_lower(name.toLower()), m_fallback(fallbackSlot),
-          m_explicit(explicitNames)
+          m_explicit(explicitNames), m_resolved(m_lower)
     {
     }
 
-    Symbol* lookup(Frame& frame) const { return m_resolved.find(frame, m_lower); }
+    Symbol* lookup(Frame& frame) const { return m_resolved.find(frame); }
+    const ModuleName* moduleName() const override { return &m_resolved; }
 
     // The variable to use when no symbol exists (creating it for writes).
     Variant* implicitVariable(Frame& frame, bool create) const
@@ -506,7 +490,7 @@ private:
     QString m_lower;
     int m_fallback;
     bool m_explicit;
-    ResolvedName m_resolved;
+    ModuleName m_resolved;
 };
 
 // A name in Eval/Execute text run inside a procedure: the procedure's slots
@@ -517,6 +501,8 @@ public:
         : GlobalNode(offset, name, -1, explicitNames), m_lower(name.toLower())
     {
     }
+    // The procedure's own names come first: no module-level name alone.
+    const ModuleName* moduleName() const override { return nullptr; }
 
     Variant* own(Frame& frame, bool create) const
     {
@@ -783,8 +769,10 @@ public:
         if (m_args.size() == 1) {
             m_local.arraySlot = m_callee->localSlot();
             m_local.arrayField = m_local.arraySlot < 0 ? m_callee->fieldIndex() : -1;
-            if (m_local.arraySlot < 0 && m_local.arrayField < 0 && m_callee->isVariable())
+            if (m_local.arraySlot < 0 && m_local.arrayField < 0 && m_callee->isVariable()) {
                 m_local.arrayNode = m_callee.get();
+                m_local.arrayName = m_callee->moduleName();
+            }
             m_local.index = indexShape(*m_args.front());
         }
         // What a module-level name stands for changes only with the names
@@ -1797,8 +1785,12 @@ ElementIndex indexShape(const ExprNode& index)
         shape.kind = ElementIndex::Slot;
         return shape;
     }
-    // A local plus or minus another local, plus or minus whole constants:
-    // i + 1, 1 + i, i - j, i - j + 7.
+    if ((shape.name = index.moduleName())) {
+        shape.kind = ElementIndex::Name;
+        return shape;
+    }
+    // A local (or a module-level name) plus or minus another local, plus or
+    // minus whole constants: i + 1, 1 + i, i - j, i - j + 7.
     using ast::Op;
     const auto sum = [&](const auto* node, qint64 sign) {
         if (!node)
@@ -1809,7 +1801,8 @@ ElementIndex indexShape(const ExprNode& index)
             if (!right.constant.isWhole())
                 return false;
             ElementIndex inner = indexShape(*left.node);
-            if (inner.kind != ElementIndex::Slot && inner.kind != ElementIndex::TwoSlots)
+            if (inner.kind != ElementIndex::Slot && inner.kind != ElementIndex::TwoSlots
+                && inner.kind != ElementIndex::Name)
                 return false;
             inner.node = &index;
             inner.constant += sign * right.constant.whole;
@@ -1838,7 +1831,7 @@ ElementIndex indexShape(const ExprNode& index)
 
 class NewNode : public ExprNode {
 public:
-    NewNode(int offset, const QString& name) : ExprNode(offset), m_name(name), m_lower(name.toLower())
+    NewNode(int offset, const QString& name) : ExprNode(offset), m_name(name), m_lower(name.toLower()), m_resolved(m_lower)
     {
         // A class built into the runtime (RegExp) wins over a script class of that name.
         if (Symbol* builtin = Builtins::find(m_lower); builtin && builtin->kind == Symbol::Kind::Class)
@@ -1848,7 +1841,7 @@ public:
     {
         if (m_builtin)
             return m_builtin();
-        Symbol* symbol = m_resolved.find(frame, m_lower);
+        Symbol* symbol = m_resolved.find(frame);
         if (!symbol || symbol->kind != Symbol::Kind::Class)
             throw namedError(506, m_name);
         if (symbol->create)
@@ -1862,7 +1855,7 @@ public:
 private:
     QString m_name, m_lower;
     Variant (*m_builtin)() = nullptr;
-    ResolvedName m_resolved;
+    ModuleName m_resolved;
 };
 
 class MeNode : public ExprNode {

@@ -8,6 +8,7 @@
 #include "vbscript/ClassInstance.h"
 #include "vbscript/Code.h"
 #include "vbscript/Frame.h"
+#include "vbscript/ModuleName.h"
 
 #include "automation/Conversion.h"
 #include "automation/VariantArray.h"
@@ -18,15 +19,16 @@
 namespace vbs {
 
 // How the index of a(i) reads: a whole constant, a local, a local plus or
-// minus another local, each plus whole constants (i, i + 1, 1 + i, i - j,
-// i - j + 7), or any node.
+// minus another local, a module-level name, each plus whole constants (i,
+// i + 1, 1 + i, i - j, i - j + 7), or any node.
 struct ElementIndex {
-    enum Kind : unsigned char { Node, Constant, Slot, TwoSlots };
+    enum Kind : unsigned char { Node, Constant, Slot, TwoSlots, Name };
     Kind kind = Node;
     int slot = -1;
     int otherSlot = -1;
     qint64 constant = 0;   // the constant index, or what is added to the locals
     qint64 sign = 1;       // TwoSlots: the other local is added (1) or subtracted (-1)
+    const ModuleName* name = nullptr;   // Name: the module-level variable or constant
     const ExprNode* node = nullptr;
 
     // The index as a whole number when it reads as a plain number (a Double
@@ -37,7 +39,8 @@ struct ElementIndex {
     // the general way runs again and raises its error.
     bool read(Frame& frame, qint64& out) const { return quickRead(frame, out) || readNode(frame, out); }
 
-    // read() without a call: the shapes of locals holding whole numbers.
+    // read() without a call: the shapes of locals and module-level names
+    // holding whole numbers.
     // K is the kind when it is known when compiling (-1: not known).
     template <int K = -1>
     [[gnu::always_inline]] bool quickRead(Frame& frame, qint64& out) const
@@ -48,6 +51,7 @@ struct ElementIndex {
             case Slot: return quickRead<Slot>(frame, out);
             case Constant: return quickRead<Constant>(frame, out);
             case TwoSlots: return quickRead<TwoSlots>(frame, out);
+            case Name: return quickRead<Name>(frame, out);
             default: return false;
             }
         } else if constexpr (K == Slot) {
@@ -63,6 +67,12 @@ struct ElementIndex {
             if (Number second; Number::from(frame.slot(slot), first) && first.isWhole()
                 && Number::from(frame.slot(otherSlot), second) && second.isWhole()) [[likely]] {
                 out = first.whole + sign * second.whole + constant;
+                return true;
+            }
+            return false;
+        } else if constexpr (K == Name) {
+            if (const Variant* value = name->stored(frame); value && Number::from(*value, first) && first.isWhole()) [[likely]] {
+                out = first.whole + constant;
                 return true;
             }
             return false;
@@ -92,11 +102,12 @@ private:
 
 // a(i) with one index, wherever a is: a local or a parameter (whatever it
 // is bound to), a field of the running object, or any other variable (a
-// module-level one, found through its node).
+// module-level one, found through its name in place or its node).
 struct LocalElement {
     int arraySlot = -1;
     int arrayField = -1;
     const ExprNode* arrayNode = nullptr;
+    const ModuleName* arrayName = nullptr;   // the module-level name of arrayNode, if it is one
     ElementIndex index;
 
     bool applies() const { return arraySlot >= 0 || arrayField >= 0 || arrayNode; }
@@ -127,9 +138,10 @@ struct LocalElement {
     }
 
     // find() without a call (so that the nodes' fast paths need no
-    // registers saved): an array held in a local or a field of the running
-    // object, an index of a shape ElementIndex reads in place (K: its kind
-    // when known when compiling). Null: find() decides.
+    // registers saved): an array held in a local, a field of the running
+    // object or a module-level variable, an index of a shape ElementIndex
+    // reads in place (K: its kind when known when compiling). Null: find()
+    // decides.
     template <int K = -1>
     [[gnu::always_inline]] Variant* quickFind(Frame& frame, bool forWrite) const
     {
@@ -140,7 +152,7 @@ struct LocalElement {
             holder = &frame.slot(arraySlot);
         else if (arrayField >= 0 && frame.me)
             holder = &frame.me->field(arrayField);
-        else
+        else if (!arrayName || !(holder = arrayName->variable(frame)))
             return nullptr;
         if (holder->isByRef() || holder->type() != automation::VarType::Array)
             return nullptr;

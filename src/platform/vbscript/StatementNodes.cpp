@@ -4,6 +4,7 @@
 #include "vbscript/Engine.h"
 #include "vbscript/ErrObject.h"
 #include "vbscript/Frame.h"
+#include "vbscript/ModuleName.h"
 #include "vbscript/ObjectCalls.h"
 #include "vbscript/Ops.h"
 #include "vbscript/Operand.h"
@@ -533,6 +534,7 @@ private:
     Counted countWhole(Frame& frame, Variant& first, qint64 end, qint64 step, bool longStep, Flow& result) const
     {
         Variant* counter = &first;
+        [[maybe_unused]] const ModuleName* counterName = Rebound ? m_variable->moduleName() : nullptr;
         qint64 now;
         if (counter->type() == automation::VarType::Long)
             now = counter->rawLong();
@@ -549,7 +551,11 @@ private:
             if (leavesFor(runBlock(m_body, frame), result))
                 return Counted::Finished;
             if constexpr (Rebound) {
-                Variant* variable = m_variable->ref(frame);
+                // A module-level variable found in place; anything else
+                // (a name Execute made, an implicit one) through its node.
+                Variant* variable = counterName ? counterName->variable(frame) : nullptr;
+                if (!variable)
+                    variable = m_variable->ref(frame);
                 if (!variable)
                     return Counted::BodyRan;
                 counter = &variable->target();

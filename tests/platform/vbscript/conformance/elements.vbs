@@ -267,3 +267,34 @@ Function Sums()
     Sums = viaArray & " " & viaCall & " " & last & " " & (steps(1) - Stepped(1))
 End Function
 Out.Echo Sums()                                   ' => 10 60 4 -8
+
+' Code at module level: the array and its index both module-level names,
+' read as numbers. The index a Double (rounded half to even), a text,
+' Empty, a function, a sum; names defined while a loop writes (the names
+' looked up again); an index outside the array; a procedure reading the
+' same names.
+Const third = 2
+Dim cells(5), at, seen
+Function Pick()
+    Pick = 1
+End Function
+Sub Bump()
+    cells(at) = cells(at) + 100
+End Sub
+For at = 0 To 5
+    If at = 2 Then ExecuteGlobal "Dim late" & at
+    cells(at) = at * 3
+Next
+at = 2.5 : seen = cells(at) + 0
+at = 3.5 : seen = seen & " " & (cells(at) + 0)
+at = "1" : seen = seen & " " & (cells(at) + 0)
+at = Empty : seen = seen & " " & (cells(at) + 0) & " " & (cells(Pick) + 0) & " " & (Stepped(at + 2) + 0)
+seen = seen & " " & (cells(third) + 0) & " " & (cells(third + 1) + 0)
+at = 4 : cells(at + 1) = True : seen = seen & " " & cells(5)
+Bump : seen = seen & " " & (cells(4) + 0)
+at = 0 : If cells(at) Then seen = seen & " nonzero" Else seen = seen & " zero"
+On Error Resume Next
+at = 6 : cells(at) = 1 : seen = seen & " " & Err.Number : Err.Clear
+at = -1 : seen = seen & " " & (cells(at) + 0) : seen = seen & " " & Err.Number : Err.Clear
+On Error GoTo 0
+Out.Echo seen, Join(cells, ",")   ' => 6 12 3 0 3 20 6 9 True 112 zero 9 9 0,3,6,9,112,True

@@ -1,0 +1,63 @@
+#pragma once
+
+// A name outside the procedure (the module, Global, added objects, the
+// runtime library) as the code running in a frame sees it. What it stands
+// for is looked up again only when the engine's names or the module running
+// the code change; in between a read is a compare and a load, made in place
+// by the nodes that read module-level variables often (array elements,
+// their indices, loop counters).
+
+#include "vbscript/Frame.h"
+#include "vbscript/Symbol.h"
+
+#include <QString>
+#include <utility>
+
+namespace vbs {
+
+class ModuleName {
+public:
+    explicit ModuleName(QString lowerName) : m_lower(std::move(lowerName)) {}
+
+    const QString& lower() const { return m_lower; }
+
+    // The symbol the name stands for, null when none has it.
+    [[gnu::always_inline]] Symbol* find(Frame& frame) const
+    {
+        if (m_generation == frame.engine.generation() && m_module == frame.module) [[likely]]
+            return m_symbol;
+        return findAgain(frame);
+    }
+    // The module-level variable the name stands for; null for anything else
+    // (a procedure, a constant, an object, no symbol at all).
+    [[gnu::always_inline]] Variant* variable(Frame& frame) const
+    {
+        Symbol* symbol = find(frame);
+        return symbol && symbol->kind == Symbol::Kind::Variable ? &symbol->value : nullptr;
+    }
+    // The stored value of a variable or a constant of that name, read
+    // without a copy; null for anything else.
+    [[gnu::always_inline]] const Variant* stored(Frame& frame) const
+    {
+        Symbol* symbol = find(frame);
+        return symbol && (symbol->kind == Symbol::Kind::Variable || symbol->kind == Symbol::Kind::Constant)
+            ? &symbol->value
+            : nullptr;
+    }
+
+private:
+    [[gnu::noinline]] Symbol* findAgain(Frame& frame) const
+    {
+        m_symbol = frame.engine.resolve(frame.module, m_lower);
+        m_generation = frame.engine.generation();
+        m_module = frame.module;
+        return m_symbol;
+    }
+
+    QString m_lower;
+    mutable Symbol* m_symbol = nullptr;
+    mutable quint64 m_generation = 0;
+    mutable Module* m_module = nullptr;
+};
+
+} // namespace vbs
