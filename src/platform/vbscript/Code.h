@@ -23,6 +23,22 @@ class ModuleName;
 // How a statement ended: normally, or leaving a loop or the procedure.
 enum class Flow { Normal, ExitDo, ExitFor, ExitProcedure };
 
+// Whether a variable holds a value of its own with nothing to share or
+// release (Empty, Null, a number, a date, a Boolean) and is no reference
+// to another: such a value is written over in place and copied as it is.
+[[gnu::always_inline]] inline bool holdsPlainValue(const Variant& variable)
+{
+    using automation::VarType;
+    constexpr unsigned plain = 1u << unsigned(VarType::Empty) | 1u << unsigned(VarType::Null)
+        | 1u << unsigned(VarType::Integer) | 1u << unsigned(VarType::Long) | 1u << unsigned(VarType::Single)
+        | 1u << unsigned(VarType::Double) | 1u << unsigned(VarType::Currency) | 1u << unsigned(VarType::Date)
+        | 1u << unsigned(VarType::Boolean) | 1u << unsigned(VarType::Byte);
+    if (variable.isByRef())
+        return false;
+    const unsigned type = unsigned(variable.type());
+    return type < 32 && (plain >> type & 1u);
+}
+
 // A plain number read without building a Variant: the fast path of
 // arithmetic on Integer, Long and Double values.
 struct Number {

@@ -13,21 +13,6 @@ namespace {
 // A value that is the constant True or False (beside the OperandKinds).
 constexpr int BooleanConstant = 100;
 
-// Whether a variable holds nothing to release (Empty, a number, a Boolean):
-// a number or a Boolean is then written over it as it stands.
-[[gnu::always_inline]] inline bool holdsNothing(const Variant& variable)
-{
-    if (variable.isByRef())
-        return false;
-    switch (variable.type()) {
-    case automation::VarType::Empty: case automation::VarType::Integer: case automation::VarType::Long:
-    case automation::VarType::Double: case automation::VarType::Boolean:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // a(i) = value, a Let to an element of a one-dimensional array whose shape
 // is known (LocalElement: the array a local, a parameter, a field of the
 // running object or another variable; the index read by its shape). V says
@@ -55,7 +40,7 @@ public:
     Flow exec(Frame& frame) const override
     {
         if constexpr (V == BooleanConstant || V == ConstantOperand) {
-            if (Variant* element = m_element.template quickFind<K>(frame, true); element && holdsNothing(*element)) [[likely]] {
+            if (Variant* element = m_element.template quickFind<K>(frame, true); element && holdsPlainValue(*element)) [[likely]] {
                 storeConstant(*element);
                 return Flow::Normal;
             }
@@ -67,13 +52,13 @@ public:
                 V == LocalOperand ? &frame.slot(m_source.slot) : m_source.element.quickFind(frame, false);
             if (source) [[likely]] {
                 if (Number number; Number::from(*source, number)) {
-                    if (Variant* element = m_element.template quickFind<K>(frame, true); element && holdsNothing(*element)) [[likely]] {
+                    if (Variant* element = m_element.template quickFind<K>(frame, true); element && holdsPlainValue(*element)) [[likely]] {
                         new (element) Variant(number.toVariant());
                         return Flow::Normal;
                     }
                 } else if (source->type() == automation::VarType::Boolean) {
                     const bool truth = source->rawBool();
-                    if (Variant* element = m_element.template quickFind<K>(frame, true); element && holdsNothing(*element)) [[likely]] {
+                    if (Variant* element = m_element.template quickFind<K>(frame, true); element && holdsPlainValue(*element)) [[likely]] {
                         new (element) Variant(truth);
                         return Flow::Normal;
                     }
@@ -117,7 +102,7 @@ private:
     // written in place, with no Variant made for the value.
     [[gnu::noinline]] Flow execConstant(Frame& frame) const
     {
-        if (Variant* element = m_element.slowFind(frame, true); element && holdsNothing(*element)) {
+        if (Variant* element = m_element.slowFind(frame, true); element && holdsPlainValue(*element)) {
             storeConstant(*element);
             return Flow::Normal;
         }

@@ -762,6 +762,7 @@ public:
     {
         for (const ExprCode& arg : m_args) {
             m_argIsVariable.push_back(arg->isVariable());
+            m_argSlot.push_back(arg->isVariable() ? arg->localSlot() : -1);
             auto* call = dynamic_cast<const CallNode*>(arg.get());
             m_elementArgs.push_back(call && call->m_callee->isVariable() ? call : nullptr);
             m_hasElementArgs = m_hasElementArgs || m_elementArgs.back();
@@ -999,6 +1000,11 @@ public:
                     continue;
                 }
             }
+            // A local is bound in place (no call through its node).
+            if (const int slot = m_argSlot[size_t(i)]; slot >= 0) {
+                callee.bind(i, &frame.slot(slot).target());
+                continue;
+            }
             if (m_argIsVariable[size_t(i)]) {
                 if (Variant* variable = node.ref(frame)) {
                     callee.bind(i, &variable->target());
@@ -1195,6 +1201,7 @@ private:
     std::vector<ExprCode> m_args;
     std::vector<const CallNode*> m_elementArgs;   // per argument: an a(i) that may be an array element
     std::vector<char> m_argIsVariable;            // per argument: names a variable (by reference)
+    std::vector<int> m_argSlot;                   // per argument: the local it names, -1 for anything else
     bool m_hasElementArgs = false;
     LocalElement m_local;                         // a(i) with a local a
     mutable quint64 m_procedureSeen = 0;

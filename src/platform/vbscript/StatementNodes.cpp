@@ -147,6 +147,17 @@ public:
             }
         }
         if (T != AnyOperand || !m_isSet) {
+            if constexpr (T == LocalOperand && V == LocalOperand) {
+                // local = local: a value with nothing to share or release
+                // copied over one that holds nothing either, as the general
+                // copy would.
+                const Variant& source = frame.slot(m_valueOperand.slot).deref();
+                Variant& target = frame.slot(m_targetSlot);
+                if (holdsPlainValue(source) && holdsPlainValue(target)) [[likely]] {
+                    new (&target) Variant(source);
+                    return Flow::Normal;
+                }
+            }
             if constexpr (V == LocalOperand || V == ElementOperand) {
                 // A stored number or Boolean, read where it is stored.
                 const Variant* source = V == LocalOperand ? &frame.slot(m_valueOperand.slot)

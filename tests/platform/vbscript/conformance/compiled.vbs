@@ -330,3 +330,28 @@ Out.Echo Loops("1", 3, 1), Loops(CByte(1), 3, 1), Loops(-0.5, 0, 0.25), Loops(1,
 ' => 3 Double Double 4 3 Integer Integer 4 3 Double Double 0.25 2 Integer Integer 3
 Out.Echo Loops(CLng(5), 7, CInt(2)), Loops(CInt(32766), 32767, 1), Loops(True, 1, 1), Loops(1, 2, CCur(0.5))
 ' => 2 Long Long 9 2 Integer Long 32768 3 Integer Integer 2 3 Currency Currency 2.5
+' A local copied into another: each subtype as it is, over locals that
+' held texts and arrays, and into a parameter bound to the caller's variable.
+Sub Into(target, value)
+    Dim v
+    v = value
+    target = v
+End Sub
+Function Copies(value)
+    Dim i, a, b, r, c
+    For i = 1 To 3
+        If i = 2 Then a = "text" : b = "text"
+        If i = 3 Then a = Array(1, 2) : b = Array(3)
+        a = value
+        b = a
+        r = r & TypeName(b) & " "
+    Next
+    Into c, value
+    Copies = r & TypeName(c) & " " & (IsNull(b) Or b = value) & " " & (IsNull(c) Or c = value)
+End Function
+Out.Echo Copies(CInt(3)), Copies(CLng(-4)), Copies(CSng(1.5)), Copies(2.25)
+' => Integer Integer Integer Integer True True Long Long Long Long True True Single Single Single Single True True Double Double Double Double True True
+Out.Echo Copies(CCur(1.5)), Copies(DateSerial(2020, 1, 2)), Copies(True), Copies(CByte(7))
+' => Currency Currency Currency Currency True True Date Date Date Date True True Boolean Boolean Boolean Boolean True True Byte Byte Byte Byte True True
+Out.Echo Copies(Null), Copies(Empty), Copies("abc")
+' => Null Null Null Null True True Empty Empty Empty Empty True True String String String String True True
