@@ -47,8 +47,10 @@ struct ElementIndex {
     {
         Number first;
         if constexpr (K == -1) {
+            // A local first: the common index, tested before the others.
+            if (kind == Slot) [[likely]]
+                return quickRead<Slot>(frame, out);
             switch (kind) {
-            case Slot: return quickRead<Slot>(frame, out);
             case Constant: return quickRead<Constant>(frame, out);
             case TwoSlots: return quickRead<TwoSlots>(frame, out);
             case Name: return quickRead<Name>(frame, out);
@@ -71,7 +73,7 @@ struct ElementIndex {
             }
             return false;
         } else if constexpr (K == Name) {
-            if (const Variant* value = name->stored(frame); value && Number::from(*value, first) && first.isWhole()) [[likely]] {
+            if (const Variant* value = name->storedAsFound(frame); value && Number::from(*value, first) && first.isWhole()) [[likely]] {
                 out = first.whole + constant;
                 return true;
             }
@@ -152,7 +154,7 @@ struct LocalElement {
             holder = &frame.slot(arraySlot);
         else if (arrayField >= 0 && frame.me)
             holder = &frame.me->field(arrayField);
-        else if (!arrayName || !(holder = arrayName->variable(frame)))
+        else if (!arrayName || !(holder = arrayName->variable<true>(frame)))
             return nullptr;
         if (holder->isByRef() || holder->type() != automation::VarType::Array)
             return nullptr;

@@ -28,18 +28,28 @@ public:
             return m_symbol;
         return findAgain(frame);
     }
+    // find() without a call: null also when the names changed since the
+    // last look-up (the name's node looks it up again), so that the
+    // nodes' inline paths save no registers for a call.
+    [[gnu::always_inline]] Symbol* found(Frame& frame) const
+    {
+        return m_generation == frame.engine.generation() && m_module == frame.module ? m_symbol : nullptr;
+    }
     // The module-level variable the name stands for; null for anything else
-    // (a procedure, a constant, an object, no symbol at all).
+    // (a procedure, a constant, an object, no symbol at all). Cached: as
+    // found() (null while not looked up again).
+    template <bool Cached = false>
     [[gnu::always_inline]] Variant* variable(Frame& frame) const
     {
-        Symbol* symbol = find(frame);
+        Symbol* symbol = Cached ? found(frame) : find(frame);
         return symbol && symbol->kind == Symbol::Kind::Variable ? &symbol->value : nullptr;
     }
     // The stored value of a variable or a constant of that name, read
-    // without a copy; null for anything else.
-    [[gnu::always_inline]] const Variant* stored(Frame& frame) const
+    // without a copy, as the last look-up found it; null for anything else
+    // and when the names changed since.
+    [[gnu::always_inline]] const Variant* storedAsFound(Frame& frame) const
     {
-        Symbol* symbol = find(frame);
+        Symbol* symbol = found(frame);
         return symbol && (symbol->kind == Symbol::Kind::Variable || symbol->kind == Symbol::Kind::Constant)
             ? &symbol->value
             : nullptr;
