@@ -47,10 +47,8 @@ struct ElementIndex {
     {
         Number first;
         if constexpr (K == -1) {
-            // A local first: the common index, tested before the others.
-            if (kind == Slot) [[likely]]
-                return quickRead<Slot>(frame, out);
             switch (kind) {
+            [[likely]] case Slot: return quickRead<Slot>(frame, out);
             case Constant: return quickRead<Constant>(frame, out);
             case TwoSlots: return quickRead<TwoSlots>(frame, out);
             case Name: return quickRead<Name>(frame, out);
