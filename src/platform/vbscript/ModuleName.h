@@ -19,8 +19,6 @@ class ModuleName {
 public:
     explicit ModuleName(QString lowerName) : m_lower(std::move(lowerName)) {}
 
-    const QString& lower() const { return m_lower; }
-
     // The symbol the name stands for, null when none has it.
     [[gnu::always_inline]] Symbol* find(Frame& frame) const
     {
