@@ -97,6 +97,24 @@ void Variant::assignFrom(const Variant &other)
     }
 }
 
+void Variant::dropFixedMark() noexcept
+{
+    if (FixedOwners &owners = fixedOwners(); !owners.empty()) [[unlikely]] {
+        const auto it = owners.find(&m_data.array->array);
+        if (it != owners.end() && (it->second == this || m_data.array->refs == 1))
+            owners.erase(it);
+    }
+}
+
+void Variant::replaceHeld(Variant &other) noexcept
+{
+    if (m_type == VarType::Array)
+        dropFixedMark();
+    Variant outgoing(std::move(*this));
+    m_type = other.m_type;
+    relocate(other);
+}
+
 void Variant::clear() noexcept
 {
     switch (m_type) {
@@ -108,12 +126,7 @@ void Variant::clear() noexcept
             m_data.object->release();
         break;
     case VarType::Array:
-        // The mark goes with the variable that leaves, or with the last holder.
-        if (FixedOwners &owners = fixedOwners(); !owners.empty()) [[unlikely]] {
-            const auto it = owners.find(&m_data.array->array);
-            if (it != owners.end() && (it->second == this || m_data.array->refs == 1))
-                owners.erase(it);
-        }
+        dropFixedMark();
         if (--m_data.array->refs == 0) {
             // Scripts can nest arrays as deep as they like, and freeing one
             // frees its elements: arrays freed while another is being freed

@@ -55,16 +55,19 @@ public:
             m_type = other.m_type;
             m_data.int64 = other.m_data.int64;
         } else if (other.m_type == VarType::Object && (isPlain(m_type) || m_type == VarType::Object)) {
-            // As assignFrom: the new reference is taken before the old one
-            // goes (which may own `other`), and the old object ends while
-            // this still names it.
+            // The new reference is taken before the old one goes (which may
+            // own `other`), and the old object leaves this before it is let
+            // go: code its end runs (a Class_Terminate) finds the new value
+            // here, and cannot let the old one go a second time.
             Object *incoming = other.m_data.object;
             if (incoming)
                 incoming->addRef();
-            releaseHeld();
+            Object *outgoing = m_type == VarType::Object ? m_data.object : nullptr;
             m_type = VarType::Object;
             m_data.int64 = 0;
             m_data.object = incoming;
+            if (outgoing)
+                outgoing->release();
         } else {
             assignFrom(other);
         }
@@ -73,9 +76,12 @@ public:
     [[gnu::always_inline]] Variant &operator=(Variant &&other) noexcept
     {
         if (this != &other) {
-            releaseHeld();
-            m_type = other.m_type;
-            relocate(other);
+            if (isPlain(m_type)) {
+                m_type = other.m_type;
+                relocate(other);
+            } else {
+                replaceHeld(other);
+            }
         }
         return *this;
     }
@@ -224,6 +230,13 @@ private:
         other.m_type = VarType::Empty;
     }
     void clear() noexcept;
+    // Takes over other's value, as relocate, from a Variant that holds a
+    // text, object or array: the old value leaves this before it is let go
+    // (and may own `other`, an element of its array).
+    void replaceHeld(Variant &other) noexcept;
+    // An array's mark of its fixed size goes with the variable that held it,
+    // or with its last holder.
+    void dropFixedMark() noexcept;
     // What this holds let go of (the type left as it is): an object's
     // reference inline, texts and arrays through clear().
     [[gnu::always_inline]] void releaseHeld() noexcept

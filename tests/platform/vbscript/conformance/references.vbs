@@ -140,3 +140,55 @@ End Sub
 ' => end second
 ' => 91
 CallWhileChanged
+' A Class_Terminate that writes the variable, element or member whose
+' assignment ended it: the old value has left the target by then, so the
+' end runs once and the last write stays.
+Class Ending
+    Public Name
+    Private Sub Class_Terminate()
+        Select Case Name
+        Case "variable": Out.Echo "end variable", TypeName(ended): Set ended = Nothing
+        Case "in array": Out.Echo "end in array", TypeName(ended): ended = "written"
+        Case "element": Out.Echo "end element", TypeName(endedAt(1)): Set endedAt(1) = Nothing
+        Case "member": Out.Echo "end member", TypeName(endedIn.Item): endedIn.Item = 3
+        Case "local": Out.Echo "end local"
+        End Select
+    End Sub
+End Class
+Class EndingHolder
+    Public Item
+End Class
+Function NewEnding(name)
+    Set NewEnding = New Ending
+    NewEnding.Name = name
+End Function
+Dim ended, endedAt(2), endedIn
+Set ended = NewEnding("variable")
+Set ended = Nothing                  ' => end variable Nothing
+Out.Echo TypeName(ended)             ' => Nothing
+Set ended = NewEnding("variable")
+ended = 5                            ' => end variable Integer
+Out.Echo TypeName(ended)             ' => Nothing
+ended = Array(NewEnding("in array"), 1)
+ended = 0                            ' => end in array Integer
+Out.Echo ended                       ' => written
+Set endedAt(1) = NewEnding("element")
+Set endedAt(1) = Nothing             ' => end element Nothing
+Out.Echo TypeName(endedAt(1))        ' => Nothing
+Set endedIn = New EndingHolder
+Set endedIn.Item = NewEnding("member")
+Set endedIn.Item = Nothing           ' => end member Nothing
+Out.Echo endedIn.Item                ' => 3
+Sub ClearByRef(ByRef v)
+    Set v = Nothing
+End Sub
+Set ended = NewEnding("variable")
+ClearByRef ended                     ' => end variable Nothing
+Out.Echo TypeName(ended)             ' => Nothing
+Sub ReplaceLocal()
+    Dim l
+    Set l = NewEnding("local")
+    Set l = NewEnding("kept")        ' => end local
+    Out.Echo l.Name                  ' => kept
+End Sub
+ReplaceLocal
