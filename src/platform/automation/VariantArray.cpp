@@ -91,10 +91,20 @@ void VariantArray::redim(std::vector<ArrayBound> bounds, bool preserve)
     m_elements.resize(total);
 }
 
+// The elements leave the array before they are let go: an object's end
+// (a Class_Terminate) may read or write the array meanwhile.
 void VariantArray::erase()
 {
-    m_bounds.clear();
-    m_elements.clear();
+    std::vector<ArrayBound> noBounds;
+    std::vector<Variant> outgoing;
+    m_bounds.swap(noBounds);
+    m_elements.swap(outgoing);
+}
+
+void VariantArray::emptyElements()
+{
+    std::vector<Variant> outgoing(m_elements.size());
+    m_elements.swap(outgoing);
 }
 
 } // namespace automation

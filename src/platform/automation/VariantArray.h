@@ -53,6 +53,9 @@ public:
     void redim(std::vector<ArrayBound> bounds, bool preserve);
     // VB's Erase on a dynamic array: no dimensions, no elements.
     void erase();
+    // Erase of an array declared with a size: every element Empty again,
+    // the bounds kept.
+    void emptyElements();
 
 private:
     std::size_t offsetOf(std::span<const int> indices) const;

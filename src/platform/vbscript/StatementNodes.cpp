@@ -794,7 +794,12 @@ public:
             Variant* variable = array->ref(frame);
             if (!variable || !variable->deref().isArray())
                 throw Error::standard(automation::ErrTypeMismatch);
-            variable->target().array().erase();
+            // A size given in the declaration stays; the elements go.
+            automation::VariantArray& elements = variable->target().array();
+            if (automation::hasFixedArray(*variable))
+                elements.emptyElements();
+            else
+                elements.erase();
         }
         return Flow::Normal;
     }

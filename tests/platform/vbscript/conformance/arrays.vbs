@@ -54,6 +54,41 @@ Sub LocalFixed()
 End Sub
 LocalFixed
 Err.Clear
+' Erase empties a fixed-size array's elements and keeps its size, also
+' through a reference and in a class; a dynamic array (a copy) loses both.
+fixed(1) = "one"
+copied = fixed
+Erase fixed
+Out.Echo UBound(fixed), "[" & fixed(1) & "]", UBound(copied), copied(1)   ' => 3 [] 3 one
+fixed(3) = 3
+Out.Echo fixed(3)                            ' => 3
+Erase copied
+Dim upper : upper = UBound(copied)
+Out.Echo Err.Number                          ' => 9
+Err.Clear
+Sub EraseIt(v)
+    Erase v
+End Sub
+fixed(2) = 2
+EraseIt fixed
+Out.Echo UBound(fixed), IsEmpty(fixed(2))    ' => 3 True
+Sub EraseLocal()
+    Dim grid(2, 1)
+    grid(2, 1) = "x"
+    Erase grid
+    Out.Echo UBound(grid, 1), UBound(grid, 2), IsEmpty(grid(2, 1))   ' => 2 1 True
+End Sub
+EraseLocal
+Class Shelf
+    Public Slots(4)
+    Public Sub Clear()
+        Erase Slots
+    End Sub
+End Class
+Dim onShelf : Set onShelf = New Shelf
+onShelf.Slots(4) = "top"
+onShelf.Clear
+Out.Echo UBound(onShelf.Slots), IsEmpty(onShelf.Slots(4))   ' => 4 True
 On Error GoTo 0
 Sub Bump(v)
     v = v + 10
