@@ -79,6 +79,13 @@ public:
             if (isPlain(m_type)) {
                 m_type = other.m_type;
                 relocate(other);
+            } else if (m_type == VarType::Object) {
+                // As operator=(const &): the old object leaves this first.
+                Object *outgoing = m_data.object;
+                m_type = other.m_type;
+                relocate(other);
+                if (outgoing)
+                    outgoing->release();
             } else {
                 replaceHeld(other);
             }
@@ -231,7 +238,7 @@ private:
     }
     void clear() noexcept;
     // Takes over other's value, as relocate, from a Variant that holds a
-    // text, object or array: the old value leaves this before it is let go
+    // text or array: the old value leaves this before it is let go
     // (and may own `other`, an element of its array).
     void replaceHeld(Variant &other) noexcept;
     // An array's mark of its fixed size goes with the variable that held it,

@@ -84,10 +84,15 @@ struct Number {
             new (&variable) Variant(toVariant());
             return;
         default:
-            variable = toVariant();
+            storeOver(variable, *this);
         }
     }
+    // The other variables (a text, object or array to let go, or a
+    // reference), out of line: the callers' numbers stay in registers.
+    [[gnu::noinline]] static void storeOver(Variant& variable, Number number) { variable = number.toVariant(); }
 };
+
+[[gnu::noinline]] inline void storeBooleanOver(Variant& variable, bool value) { variable = Variant(value); }
 
 // Stores a Boolean into a variable as Number::storeInto stores a number: a
 // variable that holds a number or a Boolean is overwritten in place.
@@ -99,7 +104,7 @@ struct Number {
         new (&variable) Variant(value);
         return;
     default:
-        variable = Variant(value);
+        storeBooleanOver(variable, value);
     }
 }
 
