@@ -1657,7 +1657,7 @@ public:
     // a local) it is read without a copy; the left one is evaluated first,
     // so it cannot change it any more (unless it is an object whose default
     // member runs later). `held` keeps an evaluated one.
-    const Variant& rightOperand(Frame& frame, const Variant& left, Variant& held) const
+    [[gnu::always_inline]] const Variant& rightOperand(Frame& frame, const Variant& left, Variant& held) const
     {
         const Variant* right = left.isObject() ? nullptr : m_right->peek(frame);
         if (!right || right->isObject() || right->isByRef()) {
