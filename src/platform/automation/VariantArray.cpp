@@ -2,6 +2,8 @@
 
 #include "automation/Error.h"
 
+#include <iterator>
+
 namespace automation {
 
 namespace {
@@ -71,12 +73,15 @@ Variant &VariantArray::at(std::span<const int> indices)
     return m_elements[offsetOf(indices)];
 }
 
+// Elements cut off leave the array before they are let go, as in erase():
+// an object's end may read the array or ReDim it again.
 void VariantArray::redim(std::vector<ArrayBound> bounds, bool preserve)
 {
     std::size_t total = elementCount(bounds);
     if (!preserve || m_bounds.empty()) {
+        std::vector<Variant> outgoing(total);
         m_bounds = std::move(bounds);
-        m_elements.assign(total, Variant());
+        m_elements.swap(outgoing);
         return;
     }
     if (bounds.size() != m_bounds.size())
@@ -87,6 +92,11 @@ void VariantArray::redim(std::vector<ArrayBound> bounds, bool preserve)
     }
     // The last dimension is outermost in storage: growing or shrinking it
     // appends or cuts whole slices.
+    std::vector<Variant> outgoing;
+    if (total < m_elements.size()) {
+        const auto cut = m_elements.begin() + std::ptrdiff_t(total);
+        outgoing.assign(std::make_move_iterator(cut), std::make_move_iterator(m_elements.end()));
+    }
     m_bounds = std::move(bounds);
     m_elements.resize(total);
 }

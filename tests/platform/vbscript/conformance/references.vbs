@@ -192,3 +192,21 @@ Sub ReplaceLocal()
     Out.Echo l.Name                  ' => kept
 End Sub
 ReplaceLocal
+' ReDim lets the elements it drops go once they have left the array: an
+' end that reads or grows the array again finds the new size.
+Dim resized()
+Class Resizing
+    Private Sub Class_Terminate()
+        Out.Echo "end at", UBound(resized)
+        ReDim Preserve resized(UBound(resized) + 100)
+    End Sub
+End Class
+ReDim resized(3)
+Set resized(2) = New Resizing
+Set resized(3) = New Resizing
+ReDim Preserve resized(1)            ' => end at 1
+' => end at 101
+Out.Echo UBound(resized)             ' => 201
+Set resized(1) = New Resizing
+ReDim resized(0)                     ' => end at 0
+Out.Echo UBound(resized)             ' => 100
