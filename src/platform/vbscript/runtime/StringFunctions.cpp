@@ -258,8 +258,41 @@ Variant Join(Arguments &args)
     return Variant(texts.join(delimiter));
 }
 
-Variant LCase(Arguments &args) { return nullOr(args, [](const QString &s) { return s.toLower(); }); }
-Variant UCase(Arguments &args) { return nullOr(args, [](const QString &s) { return s.toUpper(); }); }
+namespace {
+
+// Each character maps to one character, so a text keeps its length and a
+// position found in UCase(s) is a position in s. Qt's own mapping turns some
+// characters into several (ß into SS, the ligature ﬁ into FI).
+QString withCase(const QString &text, bool upper)
+{
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (plain)
+        return upper ? text.toUpper() : text.toLower();
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t point = QChar::surrogateToUcs4(c, text.at(i + 1));
+            const char32_t mapped = upper ? QChar::toUpper(point) : QChar::toLower(point);
+            if (QChar::requiresSurrogates(mapped)) {
+                out.append(QChar(QChar::highSurrogate(mapped)));
+                out.append(QChar(QChar::lowSurrogate(mapped)));
+            } else {
+                out.append(QChar(char16_t(mapped)));
+            }
+            ++i;
+            continue;
+        }
+        out.append(upper ? c.toUpper() : c.toLower());
+    }
+    return out;
+}
+
+} // namespace
+
+Variant LCase(Arguments &args) { return nullOr(args, [](const QString &s) { return withCase(s, false); }); }
+Variant UCase(Arguments &args) { return nullOr(args, [](const QString &s) { return withCase(s, true); }); }
 Variant LTrim(Arguments &args) { return nullOr(args, trimmedLeft); }
 Variant RTrim(Arguments &args) { return nullOr(args, trimmedRight); }
 Variant Trim(Arguments &args)

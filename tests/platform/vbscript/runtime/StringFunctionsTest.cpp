@@ -73,6 +73,13 @@ TEST_F(StringFunctions, PiecesOfText)
         {"LCase", {"AbC"}, "abc"},
         {"UCase", {"AbC"}, "ABC"},
         {"UCase", {null}, null},
+        // One character for one: the text keeps its length (no SS for the
+        // sharp s, no FI for the ligature), also outside the basic plane.
+        {"UCase", {QString::fromUtf8("Stra\u00dfe \u00e9t\u00e9")}, QString::fromUtf8("STRA\u00dfE \u00c9T\u00c9")},
+        {"UCase", {QString::fromUtf8("\ufb01le")}, QString::fromUtf8("\ufb01LE")},
+        {"LCase", {QString::fromUtf8("STRASSE \u00c9T\u00c9")}, QString::fromUtf8("strasse \u00e9t\u00e9")},
+        {"UCase", {QString::fromUtf8("\U00010428x")}, QString::fromUtf8("\U00010400X")},
+        {"LCase", {QString::fromUtf8("\U00010400")}, QString::fromUtf8("\U00010428")},
         {"Space", {3}, "   "},
         {"Space", {-1}, {}, 5},
         {"Space", {2000000000}, {}, 7},
