@@ -1,5 +1,6 @@
 #include "vbscript/Compiler.h"
 
+#include "vbscript/Builtins.h"
 #include "vbscript/CompileError.h"
 #include "vbscript/Engine.h"
 #include "vbscript/Frame.h"
@@ -164,8 +165,56 @@ std::vector<int> Compiler::constantBounds(std::vector<ExprPtr>& bounds, const Sc
 
 // ---- programs and declarations --------------------------------------------
 
+namespace {
+
+// Every statement of top-level code, also those inside If, Select, loops and
+// With blocks (where declarations count as module-level ones too).
+template <typename Visit>
+void forEachTopLevel(Block& block, const Visit& visit)
+{
+    for (auto& stmt : block) {
+        switch (stmt->kind) {
+        case StmtKind::If:
+            for (auto& branch : stmt->branches)
+                forEachTopLevel(branch.body, visit);
+            break;
+        case StmtKind::Select:
+            for (auto& clause : stmt->cases)
+                forEachTopLevel(clause.body, visit);
+            break;
+        case StmtKind::ForNext: case StmtKind::ForEach: case StmtKind::Do: case StmtKind::While:
+        case StmtKind::With:
+            forEachTopLevel(stmt->body, visit);
+            break;
+        default:
+            visit(*stmt);
+            break;
+        }
+    }
+}
+
+} // namespace
+
 void Compiler::declare(Program& program)
 {
+    // The names this text declares, known before its procedures compile:
+    // they stand in the module whenever the procedures run.
+    forEachTopLevel(program.statements, [this](Stmt& stmt) {
+        switch (stmt.kind) {
+        case StmtKind::Const: case StmtKind::Dim:
+            for (const auto& decl : stmt.decls)
+                m_moduleNames.insert(decl.name.toLower());
+            break;
+        case StmtKind::Procedure:
+            m_moduleNames.insert(stmt.procedure->name.toLower());
+            break;
+        case StmtKind::Class:
+            m_moduleNames.insert(stmt.classDecl->name.toLower());
+            break;
+        default:
+            break;
+        }
+    });
     declareIn(program.statements);
 }
 
@@ -173,20 +222,9 @@ void Compiler::declare(Program& program)
 // code: inside If, loops or With blocks too.
 void Compiler::declareIn(Block& block)
 {
-    for (auto& stmt : block) {
+    forEachTopLevel(block, [this](Stmt& statement) {
+        Stmt* stmt = &statement;
         switch (stmt->kind) {
-        case StmtKind::If:
-            for (auto& branch : stmt->branches)
-                declareIn(branch.body);
-            break;
-        case StmtKind::Select:
-            for (auto& clause : stmt->cases)
-                declareIn(clause.body);
-            break;
-        case StmtKind::ForNext: case StmtKind::ForEach: case StmtKind::Do: case StmtKind::While:
-        case StmtKind::With:
-            declareIn(stmt->body);
-            break;
         case StmtKind::Const:
             for (auto& decl : stmt->decls) {
                 checkUnique(decl.name, decl.offset);
@@ -243,7 +281,7 @@ void Compiler::declareIn(Block& block)
         default:
             break;
         }
-    }
+    });
 }
 
 void Compiler::commit()
@@ -675,8 +713,14 @@ ExprCode Compiler::compileName(const QString& name, int offset, Scope& scope, bo
     }
     if (scope.moduleLevel)
         return nodes::global(offset, name, -1, m_explicit);
+    // Without Option Explicit a name nothing stands for when the procedure
+    // runs is a variable of the procedure. A name that always resolves (one
+    // of the module, of this text or of the runtime library; the module's
+    // names are never taken away) needs no slot for that.
+    const bool alwaysResolves = m_moduleNames.contains(key) || m_module.find(key) || Builtins::find(key)
+        || key == QLatin1String("err");
     int fallback = -1;
-    if (!m_explicit) {
+    if (!m_explicit && !alwaysResolves) {
         auto implicit = scope.implicitSlots.constFind(key);
         if (implicit != scope.implicitSlots.constEnd()) {
             fallback = *implicit;

@@ -63,6 +63,7 @@ private:
     std::vector<std::function<void()>> m_commits;
     QHash<QString, Variant> m_pendingConstants;
     QSet<QString> m_procedureNames;   // procedures of this text (a later one replaces)
+    QSet<QString> m_moduleNames;      // every module-level name this text declares
     QSet<QString> m_fixedArrays;      // module-level arrays of this text with a fixed size
 };
 
