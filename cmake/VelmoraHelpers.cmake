@@ -52,6 +52,14 @@ function(velmo_exclude_subfolders var)
 endfunction()
 
 # velmo_platform_library(<folder> [SHARED] [DEPS <targets>...] [EXCLUDE <subfolders>...])
+# Code whose speed is measured instruction by instruction (the script engine
+# and the Variant operations it calls): every function starts on a 64-byte
+# line. Else a change of unrelated code moves the hot functions by 16 or 32
+# bytes, and the same instructions ran a third slower in one such layout.
+function(velmo_hot_code target)
+  target_compile_options(${target} PRIVATE -falign-functions=64)
+endfunction()
+
 # Builds the stand-in library `platform_<folder>` from the .cpp/.h files of the
 # current folder (subfolders included, except those named by EXCLUDE) and
 # exposes src/platform as include root, so users write #include "ui/PromptService.h".
