@@ -775,6 +775,19 @@ public:
                 m_local.arrayName = m_callee->moduleName();
             }
             m_local.index = indexShape(*m_args.front());
+        } else if (m_args.size() >= 2 && m_args.size() <= size_t(GridElement::MaxIndices)) {
+            auto grid = std::make_unique<GridElement>();
+            grid->arraySlot = m_callee->localSlot();
+            grid->arrayField = grid->arraySlot < 0 ? m_callee->fieldIndex() : -1;
+            if (grid->arraySlot >= 0 || grid->arrayField >= 0 || m_callee->isVariable()) {
+                if (grid->arraySlot < 0 && grid->arrayField < 0) {
+                    grid->arrayNode = m_callee.get();
+                    grid->arrayName = m_callee->moduleName();
+                }
+                for (const ExprCode& index : m_args)
+                    grid->indices[grid->count++] = indexShape(*index);
+                m_grid = std::move(grid);
+            }
         }
         // What a module-level name stands for changes only with the names
         // and the module it runs in (Eval's names also with the frame).
@@ -859,6 +872,10 @@ public:
     {
         if (isLocalElement())
             return m_local.find(frame, false);
+        if (m_grid) {
+            if (const Variant* found = m_grid->find(frame, false))
+                return found;
+        }
         return element(frame, false);
     }
     // The element without building argument lists. Null when that does not apply.
@@ -866,6 +883,10 @@ public:
     {
         if (isLocalElement())
             return m_local.find(frame, forWrite);
+        if (m_grid) {
+            if (Variant* found = m_grid->find(frame, forWrite))
+                return found;
+        }
         Variant* variable;
         ElementPosition where;
         if (!position(frame, variable, where))
@@ -1204,6 +1225,7 @@ private:
     std::vector<int> m_argSlot;                   // per argument: the local it names, -1 for anything else
     bool m_hasElementArgs = false;
     LocalElement m_local;                         // a(i) with a local a
+    std::unique_ptr<GridElement> m_grid;          // a(i, j …) with two to four indices, when a may hold one
     mutable quint64 m_procedureSeen = 0;
     bool m_callsByName = false;
     bool m_callsMethod = false;

@@ -205,4 +205,59 @@ struct LocalElement {
     }
 };
 
+// a(i, j) with two to four indices, held as LocalElement holds its array,
+// each index read by its shape: a grid's element found in place instead of
+// through an argument list and the array's general look-up.
+struct GridElement {
+    static constexpr int MaxIndices = 4;
+    int arraySlot = -1;
+    int arrayField = -1;
+    const ExprNode* arrayNode = nullptr;
+    const ModuleName* arrayName = nullptr;
+    ElementIndex indices[MaxIndices];
+    int count = 0;
+
+    // The element when a holds an array of `count` dimensions and every
+    // index reads as a whole number inside its bounds; null otherwise (the
+    // general way then decides, errors included). A write first gives a
+    // shared array its own copy, as LocalElement does.
+    Variant* find(Frame& frame, bool forWrite) const
+    {
+        Variant* holder;
+        if (arraySlot >= 0)
+            holder = &frame.slot(arraySlot);
+        else if (arrayField >= 0)
+            holder = frame.me ? &frame.me->field(arrayField) : nullptr;
+        else if (arrayName)
+            holder = arrayName->variable(frame);
+        else
+            holder = arrayNode->existing(frame);
+        if (!holder)
+            return nullptr;
+        Variant& variable = holder->target();
+        if (variable.type() != automation::VarType::Array)
+            return nullptr;
+        const automation::VariantArray& stored = std::as_const(variable).array();
+        if (stored.dimensions() != count)
+            return nullptr;
+        // The first index runs fastest in storage.
+        std::uint64_t offset = 0;
+        std::uint64_t stride = 1;
+        for (int d = 0; d < count; ++d) {
+            qint64 at;
+            if (!indices[d].quickRead(frame, at) && !indices[d].read(frame, at))
+                return nullptr;
+            const automation::ArrayBound& bound = stored.bounds()[size_t(d)];
+            const std::uint64_t position = std::uint64_t(at - bound.lower);
+            if (position >= std::uint64_t(bound.count))
+                return nullptr;
+            offset += position * stride;
+            stride *= std::uint64_t(bound.count);
+        }
+        automation::VariantArray& array =
+            forWrite ? variable.array() : const_cast<automation::VariantArray&>(stored);
+        return &array.elements()[size_t(offset)];
+    }
+};
+
 } // namespace vbs

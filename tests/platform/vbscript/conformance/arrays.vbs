@@ -114,3 +114,52 @@ Function AddTo(v, d)
     AddTo = v
 End Function
 Out.Echo AddTo(a(2), 4), a(2)                ' => 4 4
+' Elements of arrays with several dimensions, wherever the array is held
+' and however the indices read; the first index runs fastest in storage.
+Function GridSum(g)
+    Dim r, c, s
+    For r = 0 To UBound(g, 1)
+        For c = LBound(g, 2) To UBound(g, 2)
+            s = s + g(r, c) * (c + 1)
+        Next
+    Next
+    GridSum = s
+End Function
+Sub FillGrid(ByRef g)
+    Dim r, c
+    For r = 0 To UBound(g, 1): For c = 0 To UBound(g, 2): g(r, c) = r * 10 + c: Next: Next
+End Sub
+Dim grid2(2, 3), kept, flat
+FillGrid grid2
+Out.Echo grid2(2, 3), grid2(1, 0), GridSum(grid2)         ' => 23 10 360
+For Each flat In grid2
+    If flat = 1 Or flat = 10 Then Out.Echo "next after", flat  ' => next after 10
+Next                                                        ' => next after 1
+kept = grid2
+kept(0, 0) = "changed"
+Out.Echo grid2(0, 0), kept(0, 0)                            ' => 0 changed
+Dim i1 : i1 = 1
+Out.Echo grid2(i1 + 1, i1 * 2), grid2(1.5, 0.5), grid2("2", 1)   ' => 22 20 21
+Class Board
+    Public Cells(1, 1, 1)
+    Public Sub Mark(x, y, z)
+        Cells(x, y, z) = "m" & x & y & z
+    End Sub
+End Class
+Dim onBoard : Set onBoard = New Board
+onBoard.Mark 1, 0, 1
+Out.Echo onBoard.Cells(1, 0, 1), IsEmpty(onBoard.Cells(0, 0, 0))   ' => m101 True
+On Error Resume Next
+Out.Echo grid2(3, 0)
+Out.Echo Err.Number                                         ' => 9
+Err.Clear
+Out.Echo grid2(0)
+Out.Echo Err.Number                                         ' => 9
+Err.Clear
+grid2(0, 4) = 1
+Out.Echo Err.Number                                         ' => 9
+Err.Clear
+Out.Echo grid2(Empty, Null)
+Out.Echo Err.Number                                         ' => 94
+Err.Clear
+On Error GoTo 0
