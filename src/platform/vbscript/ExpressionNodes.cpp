@@ -872,6 +872,12 @@ public:
     {
         if (isLocalElement())
             return m_local.find(frame, false);
+        return elementOfGridToRead(frame);
+    }
+    // element(frame, false) for any other shape, a grid's element first
+    // (out of line: the one-dimensional reads above keep their registers).
+    [[gnu::noinline]] const Variant* elementOfGridToRead(Frame& frame) const
+    {
         if (m_grid) {
             if (const Variant* found = m_grid->find(frame, false))
                 return found;

@@ -221,7 +221,9 @@ struct GridElement {
     // index reads as a whole number inside its bounds; null otherwise (the
     // general way then decides, errors included). A write first gives a
     // shared array its own copy, as LocalElement does.
-    Variant* find(Frame& frame, bool forWrite) const
+    // Out of line: the reads of one-dimensional elements around its calls
+    // keep their registers.
+    [[gnu::noinline]] Variant* find(Frame& frame, bool forWrite) const
     {
         Variant* holder;
         if (arraySlot >= 0)
