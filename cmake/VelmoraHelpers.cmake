@@ -51,7 +51,6 @@ function(velmo_exclude_subfolders var)
   set(${var} ${${var}} PARENT_SCOPE)
 endfunction()
 
-# velmo_platform_library(<folder> [SHARED] [DEPS <targets>...] [EXCLUDE <subfolders>...])
 # Code whose speed is measured instruction by instruction (the script engine
 # and the Variant operations it calls): every function starts on a 64-byte
 # line. Else a change of unrelated code moves the hot functions by 16 or 32
@@ -60,6 +59,7 @@ function(velmo_hot_code target)
   target_compile_options(${target} PRIVATE -falign-functions=64)
 endfunction()
 
+# velmo_platform_library(<folder> [SHARED] [DEPS <targets>...] [EXCLUDE <subfolders>...])
 # Builds the stand-in library `platform_<folder>` from the .cpp/.h files of the
 # current folder (subfolders included, except those named by EXCLUDE) and
 # exposes src/platform as include root, so users write #include "ui/PromptService.h".

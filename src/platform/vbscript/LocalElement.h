@@ -220,9 +220,9 @@ struct GridElement {
     // The element when a holds an array of `count` dimensions and every
     // index reads as a whole number inside its bounds; null otherwise (the
     // general way then decides, errors included). A write first gives a
-    // shared array its own copy, as LocalElement does.
-    // Out of line: the reads of one-dimensional elements around its calls
-    // keep their registers.
+    // shared array its own copy, as LocalElement does. Out of line, so that
+    // the reads of one-dimensional elements around its calls keep their
+    // registers.
     [[gnu::noinline]] Variant* find(Frame& frame, bool forWrite) const
     {
         Variant* holder;
