@@ -768,22 +768,11 @@ public:
             m_hasElementArgs = m_hasElementArgs || m_elementArgs.back();
         }
         if (m_args.size() == 1) {
-            m_local.arraySlot = m_callee->localSlot();
-            m_local.arrayField = m_local.arraySlot < 0 ? m_callee->fieldIndex() : -1;
-            if (m_local.arraySlot < 0 && m_local.arrayField < 0 && m_callee->isVariable()) {
-                m_local.arrayNode = m_callee.get();
-                m_local.arrayName = m_callee->moduleName();
-            }
+            m_local.placeAt(*m_callee);
             m_local.index = indexShape(*m_args.front());
         } else if (m_args.size() >= 2 && m_args.size() <= size_t(GridElement::MaxIndices)) {
             auto grid = std::make_unique<GridElement>();
-            grid->arraySlot = m_callee->localSlot();
-            grid->arrayField = grid->arraySlot < 0 ? m_callee->fieldIndex() : -1;
-            if (grid->arraySlot >= 0 || grid->arrayField >= 0 || m_callee->isVariable()) {
-                if (grid->arraySlot < 0 && grid->arrayField < 0) {
-                    grid->arrayNode = m_callee.get();
-                    grid->arrayName = m_callee->moduleName();
-                }
+            if (grid->placeAt(*m_callee)) {
                 for (const ExprCode& index : m_args)
                     grid->indices[grid->count++] = indexShape(*index);
                 m_grid = std::move(grid);

@@ -100,16 +100,26 @@ private:
     }
 };
 
-// a(i) with one index, wherever a is: a local or a parameter (whatever it
-// is bound to), a field of the running object, or any other variable (a
-// module-level one, found through its name in place or its node).
-struct LocalElement {
+// Where the array of an element a(…) is held: a local or a parameter
+// (whatever it is bound to), a field of the running object, or any other
+// variable (a module-level one, found through its name in place or its node).
+struct ArrayHolder {
     int arraySlot = -1;
     int arrayField = -1;
     const ExprNode* arrayNode = nullptr;
     const ModuleName* arrayName = nullptr;   // the module-level name of arrayNode, if it is one
-    ElementIndex index;
 
+    // Set from the callee of a(…); false when it names no variable at all.
+    bool placeAt(const ExprNode& callee)
+    {
+        arraySlot = callee.localSlot();
+        arrayField = arraySlot < 0 ? callee.fieldIndex() : -1;
+        if (arraySlot < 0 && arrayField < 0 && callee.isVariable()) {
+            arrayNode = &callee;
+            arrayName = callee.moduleName();
+        }
+        return applies();
+    }
     bool applies() const { return arraySlot >= 0 || arrayField >= 0 || arrayNode; }
     // The array is held by the frame or the running object: a(i) is then
     // an element whatever the names are. A module-level name may instead
@@ -124,6 +134,11 @@ struct LocalElement {
         Variant* variable = arrayNode->existing(frame);
         return variable ? &variable->target() : nullptr;
     }
+};
+
+// a(i) with one index, wherever a is held, its index read by its shape.
+struct LocalElement : ArrayHolder {
+    ElementIndex index;
 
     // The element when a holds a one-dimensional array and i reads as a
     // whole number inside it; null when that does not apply (the general
@@ -208,12 +223,8 @@ struct LocalElement {
 // a(i, j) with two to four indices, held as LocalElement holds its array,
 // each index read by its shape: a grid's element found in place instead of
 // through an argument list and the array's general look-up.
-struct GridElement {
+struct GridElement : ArrayHolder {
     static constexpr int MaxIndices = 4;
-    int arraySlot = -1;
-    int arrayField = -1;
-    const ExprNode* arrayNode = nullptr;
-    const ModuleName* arrayName = nullptr;
     ElementIndex indices[MaxIndices];
     int count = 0;
 
@@ -225,15 +236,7 @@ struct GridElement {
     // registers.
     [[gnu::noinline]] Variant* find(Frame& frame, bool forWrite) const
     {
-        Variant* holder;
-        if (arraySlot >= 0)
-            holder = &frame.slot(arraySlot);
-        else if (arrayField >= 0)
-            holder = frame.me ? &frame.me->field(arrayField) : nullptr;
-        else if (arrayName)
-            holder = arrayName->variable(frame);
-        else
-            holder = arrayNode->existing(frame);
+        Variant* holder = arrayVariable(frame);
         if (!holder)
             return nullptr;
         Variant& variable = holder->target();
