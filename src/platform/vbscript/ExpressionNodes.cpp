@@ -336,6 +336,12 @@ public:
 
     Variant* ref(Frame& frame) const override
     {
+        if (Variant* variable = m_resolved.variable<true>(frame)) [[likely]]
+            return variable;
+        return refLookedUp(frame);
+    }
+    [[gnu::noinline]] Variant* refLookedUp(Frame& frame) const
+    {
         if (Symbol* symbol = lookup(frame)) {
             if (symbol->kind == Symbol::Kind::Variable)
                 return &symbol->value;
@@ -369,7 +375,19 @@ public:
             return symbol->kind == Symbol::Kind::Variable ? &symbol->value : nullptr;
         return m_fallback >= 0 ? &frame.slot(m_fallback) : nullptr;
     }
+    // A variable or a constant as the name's last look-up found it is read
+    // without a call, so that the read saves no registers; anything else
+    // (names that changed, an implicit variable) out of line.
     Number numberValue(Frame& frame) const override
+    {
+        Number out;
+        if (const Variant* stored = m_resolved.storedAsFound(frame)) [[likely]] {
+            Number::from(*stored, out);
+            return out;
+        }
+        return numberLookedUp(frame);
+    }
+    [[gnu::noinline]] Number numberLookedUp(Frame& frame) const
     {
         Number out;
         if (Symbol* symbol = lookup(frame)) {

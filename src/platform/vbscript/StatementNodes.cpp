@@ -107,10 +107,14 @@ bool leavesFor(Flow flow, Flow& result)
     return true;
 }
 
-// An assignment. T (OperandKind: a local or any) says where the target is
-// and V how the value is read as a number, both fixed when compiling, so
-// that a number reaches a local without calls through the nodes (elements
-// a(i) have their own node, ElementAssignNode.cpp).
+// A target that is a module-level name (beside the OperandKinds).
+constexpr int ModuleTarget = 100;
+
+// An assignment. T (OperandKind: a local or any; or ModuleTarget) says
+// where the target is and V how the value is read as a number, both fixed
+// when compiling, so that a number reaches a local or a module-level
+// variable without calls through the nodes (elements a(i) have their own
+// node, ElementAssignNode.cpp).
 template <int T, int V>
 class AssignNode : public StmtNode {
 public:
@@ -251,7 +255,12 @@ private:
     {
         if constexpr (T == LocalOperand)
             return &frame.slot(m_targetSlot);
-        else
+        else if constexpr (T == ModuleTarget) {
+            // The variable as the name's last look-up found it.
+            if (Variant* variable = m_targetName->variable<true>(frame)) [[likely]]
+                return variable;
+            return m_target->ref(frame);
+        } else
             return m_targetIsVariable ? m_target->ref(frame) : m_target->existing(frame);
     }
 
@@ -259,6 +268,7 @@ private:
     bool m_isSet;
     int m_targetSlot;
     bool m_targetIsVariable = m_target->isVariable();
+    const ModuleName* m_targetName = m_target->moduleName();   // ModuleTarget
     Operand m_valueOperand;
     FastPathMisses m_misses, m_booleanMisses;
 };
@@ -906,7 +916,10 @@ StmtCode assignNode(int offset, ExprCode target, ExprCode value, bool isSet)
     if (!isSet && target->elementShape())
         return assignElement(offset, std::move(target), std::move(value));
     const Operand to(*target), from(*value);
-    const int targetKind = !isSet && to.kind == LocalOperand ? LocalOperand : AnyOperand;
+    const int targetKind = isSet ? AnyOperand
+        : to.kind == LocalOperand ? LocalOperand
+        : target->moduleName()    ? ModuleTarget
+                                  : AnyOperand;
     auto build = [&](auto t) -> StmtCode {
         constexpr int T = decltype(t)::value;
         switch (from.kind) {
@@ -922,6 +935,7 @@ StmtCode assignNode(int offset, ExprCode target, ExprCode value, bool isSet)
     };
     switch (targetKind) {
     case LocalOperand: return build(std::integral_constant<int, LocalOperand>());
+    case ModuleTarget: return build(std::integral_constant<int, ModuleTarget>());
     default: return build(std::integral_constant<int, AnyOperand>());
     }
 }

@@ -240,3 +240,34 @@ Out.Echo Chain(CInt(32767), CInt(-1), CInt(1))    ' => Long 32767 Double -32767 
 Out.Echo Chain(CLng(2147483647), CLng(-1), 0)     ' => Double 2147483648 Empty  Long 0 Err 11
 Out.Echo Chain(1.5, Null, 2), Chain("5", 2, 1)
 ' => Null  Null  Null  Double 2 Double 10 Double 2
+' Module-level names read as operands and stored into from a procedure,
+' while they hold numbers and then other values; a constant that cannot be
+' stored into; a name first defined after the procedure ran.
+Dim tally, limit, label
+Const bonus = 3
+Sub Count(value)
+    tally = tally + value
+    If value > limit Then limit = value
+    label = label + bonus
+End Sub
+Function StoreConstant()
+    On Error Resume Next
+    bonus = bonus + 1
+    StoreConstant = Err.Number & " " & bonus
+End Function
+Function Later()
+    Later = TypeName(undeclared) & " " & (undeclared + 1)
+End Function
+tally = 0 : limit = 0 : label = 0
+Dim visit
+For visit = 1 To 4
+    Count visit * 2
+Next
+Out.Echo tally, limit, label, StoreConstant()            ' => 20 8 12 501 3
+tally = "5" : label = True : limit = Null
+Count 1
+Out.Echo TypeName(tally), tally, TypeName(label), label, TypeName(limit)   ' => Double 6 Integer 2 Null
+tally = CInt(32767) : Count CInt(1)
+Out.Echo TypeName(tally), tally, Later()                 ' => Long 32768 Empty 1
+ExecuteGlobal "Dim undeclared : undeclared = 41"
+Out.Echo Later()                                         ' => Integer 42
