@@ -248,6 +248,10 @@ private:
     // reference inline, texts and arrays through clear().
     [[gnu::always_inline]] void releaseHeld() noexcept
     {
+        // Empty, Null and the numbers (the values frames and temporaries
+        // hold most) hold nothing: one compare lets them go.
+        if (std::uint16_t(m_type) < std::uint16_t(VarType::String)) [[likely]]
+            return;
         if (m_type == VarType::Object) {
             if (m_data.object)
                 m_data.object->release();
