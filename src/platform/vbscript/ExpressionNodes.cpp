@@ -809,6 +809,10 @@ public:
                 || !(type == typeid(LocalNode) || type == typeid(ConstantNode) || type == typeid(FieldNode));
         }
         m_callsMethod = typeid(*m_callee) == typeid(MeMemberNode) || typeid(*m_callee) == typeid(MemberNode);
+        // a(i)(j): an element of an array held in an element, read in place.
+        if (auto* inner = dynamic_cast<const CallNode*>(m_callee.get()); inner && inner->m_callee->isVariable()
+            && m_argCount >= 1 && m_argCount <= 4)
+            m_inner = inner;
     }
     // The script procedure the callee names, if any; for a method of a
     // script object, `me` is the object (else null).
@@ -864,6 +868,12 @@ public:
         variable = m_callee->isVariable() ? m_callee->existing(frame) : nullptr;
         if (!variable || !variable->isArray())
             return false;
+        return indicesOf(frame, where) && int(count) == variable->deref().array().dimensions();
+    }
+    // The indices as whole numbers read without side effects; false when one is not.
+    bool indicesOf(Frame& frame, ElementPosition& where) const
+    {
+        const size_t count = m_args.size();
         for (size_t i = 0; i < count; ++i) {
             Number n;
             if (!m_args[i]->number(frame, n) || !n.isWhole())
@@ -871,7 +881,25 @@ public:
             where.at[i] = int(n.whole);
         }
         where.count = count;
-        return int(count) == variable->deref().array().dimensions();
+        return true;
+    }
+    // a(i)(j) read where the inner array is held: no copy of it, no argument
+    // lists. Null when that does not apply (a call, an object, other indices).
+    [[gnu::noinline]] const Variant* innerElementToRead(Frame& frame) const
+    {
+        const Variant* held = m_inner->elementToRead(frame);
+        if (!held || !held->isArray())
+            return nullptr;
+        // One index: read by its shape, as a(i) reads it.
+        if (m_argCount == 1) {
+            qint64 at;
+            return m_local.index.read(frame, at) ? LocalElement::in(const_cast<Variant&>(*held), at, false) : nullptr;
+        }
+        ElementPosition where;
+        if (!indicesOf(frame, where))
+            return nullptr;
+        const automation::VariantArray& array = held->array();
+        return int(where.count) == array.dimensions() ? &array.at(where.indices()) : nullptr;
     }
     // element(frame, false) with a(i) read in place (no call) where it
     // applies: the reads of conditions and numbers.
@@ -900,6 +928,9 @@ public:
             if (Variant* found = m_grid->find(frame, forWrite))
                 return found;
         }
+        // Only read: a store into a(i)(j) takes the general way.
+        if (m_inner)
+            return forWrite ? nullptr : const_cast<Variant*>(innerElementToRead(frame));
         Variant* variable;
         ElementPosition where;
         if (!position(frame, variable, where))
@@ -909,9 +940,36 @@ public:
             return const_cast<Variant*>(&std::as_const(array).array().at(where.indices()));
         return &array.array().at(where.indices());
     }
+    // An argument a(i) passed by reference: a copy of the element and where
+    // it lies, found in place when a holds a one-dimensional array and i
+    // reads by its shape as a whole number inside it; else position().
+    bool elementArgument(Frame& frame, Variant& copy, ElementPosition& where) const
+    {
+        if (isLocalElement()) {
+            if (qint64 at; const Variant* found = m_local.findWhole(frame, at)) {
+                copy = *found;
+                where.at[0] = int(at);
+                where.count = 1;
+                return true;
+            }
+        }
+        Variant* variable;
+        if (!position(frame, variable, where))
+            return false;
+        copy = std::as_const(variable->target()).array().at(where.indices());
+        return true;
+    }
     // Stores a by-reference copy back into its element, when it still exists.
     void writeBack(Frame& frame, const ElementPosition& where, Variant&& value) const
     {
+        if (isLocalElement() && where.count == 1) {
+            if (Variant* found = m_local.arrayVariable(frame); found && found->isArray()) {
+                if (Variant* element = LocalElement::in(found->target(), where.at[0], true)) {
+                    *element = std::move(value);
+                    return;
+                }
+            }
+        }
         Variant* variable = m_callee->existing(frame);
         if (!variable || !variable->isArray())
             return;
@@ -941,15 +999,15 @@ public:
         }
         out.reserve(m_args.size() + 1);
         for (size_t i = 0; i < m_args.size(); ++i) {
-            Variant* variable;
             ElementPosition where;
-            if (const CallNode* element = m_elementArgs[i]; element && element->position(frame, variable, where)) {
+            Variant copy;
+            if (const CallNode* element = m_elementArgs[i]; element && element->elementArgument(frame, copy, where)) {
                 // Sized at the first element (no copy exists yet to move), so
                 // the copies never move; an argument that turns out to be a
                 // call allocates nothing.
                 if (elements.empty())
                     elements.reserve(m_args.size());
-                elements.push_back({element, i, where, std::as_const(variable->target()).array().at(where.indices())});
+                elements.push_back({element, i, where, std::move(copy)});
                 out.push_back(Variant::byRef(elements.back().copy));
                 continue;
             }
@@ -988,7 +1046,34 @@ public:
     }
     // Array elements passed as arguments, by argument: written back from
     // the callee's slots when it returns to a by-reference parameter.
-    using ElementSlots = std::vector<std::pair<int, ElementPosition>>;
+    // A call passes a few at most: they stay on the stack, more go to the heap.
+    class ElementSlots {
+    public:
+        using Item = std::pair<int, ElementPosition>;
+        static_assert(std::is_trivially_destructible_v<Item>);
+        ElementSlots() {}
+        void emplace_back(int index, const ElementPosition& where)
+        {
+            if (m_more.empty() && m_count < Inline) {
+                new (&m_inline[m_count++]) Item(index, where);
+                return;
+            }
+            if (m_more.empty())
+                m_more.assign(m_inline, m_inline + m_count);
+            m_more.emplace_back(index, where);
+        }
+        Item* begin() { return m_more.empty() ? m_inline : m_more.data(); }
+        Item* end() { return m_more.empty() ? m_inline + m_count : m_more.data() + m_more.size(); }
+
+    private:
+        static constexpr int Inline = 4;
+        // Left unconstructed until used (plain data: nothing to destroy).
+        union {
+            Item m_inline[Inline];
+        };
+        int m_count = 0;
+        std::vector<Item> m_more;
+    };
 
     // A call of a script procedure: the arguments are evaluated straight
     // into the callee's frame (a variable bound by reference, a number
@@ -1025,11 +1110,9 @@ public:
             if constexpr (Elements) {
                 // An argument a(i) may be an element (passed as a copy by
                 // reference) or a call; which, only the running names tell.
-                Variant* variable;
                 ElementPosition where;
                 if (const CallNode* element = m_elementArgs[size_t(i)];
-                    element && element->position(frame, variable, where)) {
-                    callee.own(i) = std::as_const(variable->target()).array().at(where.indices());
+                    element && element->elementArgument(frame, callee.own(i), where)) {
                     elements.emplace_back(i, where);
                     continue;
                 }
@@ -1239,6 +1322,7 @@ private:
     bool m_hasElementArgs = false;
     LocalElement m_local;                         // a(i) with a local a
     std::unique_ptr<GridElement> m_grid;          // a(i, j …) with two to four indices, when a may hold one
+    const CallNode* m_inner = nullptr;            // a(i)(j …): the element a(i) that may hold the array
     mutable quint64 m_procedureSeen = 0;
     bool m_callsByName = false;
     bool m_callsMethod = false;

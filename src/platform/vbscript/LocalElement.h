@@ -190,6 +190,17 @@ struct LocalElement : ArrayHolder {
         return in(found->target(), at, forWrite);
     }
 
+    // The element for reading and the index it lies at, when a holds a
+    // one-dimensional array and i reads by its shape as a whole number
+    // inside it; null otherwise (an index of any other shape included).
+    const Variant* findWhole(Frame& frame, qint64& at) const
+    {
+        Variant* found = arrayVariable(frame);
+        if (!found || !found->isArray() || !index.quickRead(frame, at))
+            return nullptr;
+        return in(found->target(), at, false);
+    }
+
     // Element `at` of the one-dimensional array `variable` holds itself.
     [[gnu::always_inline]] static Variant* in(Variant& variable, qint64 at, bool forWrite)
     {

@@ -147,6 +147,10 @@ public:
                         nodes::store(frame.slot(m_targetSlot), std::move(value), false);
                     return Flow::Normal;
                 }
+                if constexpr (T == ModuleTarget) {
+                    if (!m_isSet)
+                        return evalIntoModuleVariable(frame);
+                }
                 return execGeneral(frame);
             }
         }
@@ -244,6 +248,22 @@ private:
         } else {
             m_target->assign(frame, m_value->eval(frame), m_isSet);
         }
+        return Flow::Normal;
+    }
+
+    // A value that is no plain read (a call, an operator over calls)
+    // evaluated once, a number result stored without a Variant of its own.
+    [[gnu::noinline]] Flow evalIntoModuleVariable(Frame& frame) const
+    {
+        Variant value;
+        if (const Number number = m_value->evalNumber(frame, value); number.kind != Number::None) {
+            if (Variant* target = numberTarget(frame)) {
+                number.storeInto(*target);
+                return Flow::Normal;
+            }
+            value = number.toVariant();
+        }
+        m_target->assign(frame, std::move(value), false);
         return Flow::Normal;
     }
 
@@ -375,9 +395,81 @@ public:
     SelectNode(int offset, ExprCode subject, std::vector<CaseCode> cases)
         : StmtNode(offset), m_subject(std::move(subject)), m_cases(std::move(cases))
     {
+        // Literal numbers are known now: a number subject meets them without
+        // a call through their nodes.
+        for (const CaseCode& clause : m_cases) {
+            for (const CaseTest& test : clause.tests) {
+                ConstantTest constant;
+                constant.op = test.isOp == ast::Op::None ? ast::Op::Eq : test.isOp;
+                constant.known = test.value->constantNumber(constant.value)
+                    && (!test.rangeEnd || test.rangeEnd->constantNumber(constant.end));
+                constant.range = bool(test.rangeEnd);
+                m_constants.push_back(constant);
+            }
+        }
     }
-    bool matches(Frame& frame, const Variant& subject, const CaseTest& test) const
+    Flow exec(Frame& frame) const override
     {
+        Variant subject;
+        Number number;
+        // A subject that fails under Resume Next runs no Case: execution goes on after End Select.
+        if (!guarded(frame, [&] {
+                number = m_subject->evalNumber(frame, subject);
+                subject = number.kind != Number::None ? number.toVariant() : objectcalls::letValue(std::move(subject));
+            }))
+            return Flow::Normal;
+        const ConstantTest* constant = m_constants.data();
+        for (const CaseCode& clause : m_cases) {
+            bool hit = clause.tests.empty();
+            for (const CaseTest& test : clause.tests) {
+                bool matched = true;
+                if (number.kind == Number::None || !constant->known || !constant->matches(number, matched))
+                    guarded(frame, [&] { matched = matches(frame, subject, number, test); });
+                ++constant;
+                if (matched) {
+                    hit = true;
+                    break;
+                }
+            }
+            if (hit)
+                return runBlock(clause.body, frame);
+        }
+        return Flow::Normal;
+    }
+
+private:
+    // A Case value (or range) that is a literal number.
+    struct ConstantTest {
+        bool known = false;
+        bool range = false;
+        ast::Op op = ast::Op::Eq;
+        Number value, end;
+        [[gnu::always_inline]] bool matches(const Number& subject, bool& hit) const
+        {
+            if (!range)
+                return ops::compare(op, subject, value, hit);
+            bool fromStart = false, toEnd = false;
+            ops::compare(ast::Op::Ge, subject, value, fromStart);
+            ops::compare(ast::Op::Le, subject, end, toEnd);
+            hit = fromStart && toEnd;
+            return true;
+        }
+    };
+    // A number subject meets number values read without side effects
+    // (variables) as numbers; false sends the test the general way.
+    static bool numberMatch(Frame& frame, const Number& subject, const CaseTest& test, bool& hit)
+    {
+        ConstantTest read;
+        read.op = test.isOp == ast::Op::None ? ast::Op::Eq : test.isOp;
+        read.range = bool(test.rangeEnd);
+        if (!test.value->number(frame, read.value) || (read.range && !test.rangeEnd->number(frame, read.end)))
+            return false;
+        return read.matches(subject, hit);
+    }
+    bool matches(Frame& frame, const Variant& subject, const Number& number, const CaseTest& test) const
+    {
+        if (bool hit; number.kind != Number::None && numberMatch(frame, number, test, hit))
+            return hit;
         // A stored text (a constant, a variable) meets a text subject where it is stored.
         if (!test.rangeEnd && test.isOp == ast::Op::None) {
             if (const Variant* stored = test.value->peek(frame)) {
@@ -395,31 +487,10 @@ public:
             return ops::truth(ops::binary(test.isOp, subject, value));
         return ops::equals(subject, value);
     }
-    Flow exec(Frame& frame) const override
-    {
-        Variant subject;
-        // A subject that fails under Resume Next runs no Case: execution goes on after End Select.
-        if (!guarded(frame, [&] { subject = objectcalls::letValue(m_subject->eval(frame)); }))
-            return Flow::Normal;
-        for (const CaseCode& clause : m_cases) {
-            bool hit = clause.tests.empty();
-            for (const CaseTest& test : clause.tests) {
-                bool matched = true;
-                guarded(frame, [&] { matched = matches(frame, subject, test); });
-                if (matched) {
-                    hit = true;
-                    break;
-                }
-            }
-            if (hit)
-                return runBlock(clause.body, frame);
-        }
-        return Flow::Normal;
-    }
 
-private:
     ExprCode m_subject;
     std::vector<CaseCode> m_cases;
+    std::vector<ConstantTest> m_constants;   // per test, in order
 };
 
 class ForNextNode : public StmtNode {

@@ -355,3 +355,99 @@ Out.Echo Copies(CCur(1.5)), Copies(DateSerial(2020, 1, 2)), Copies(True), Copies
 ' => Currency Currency Currency Currency True True Date Date Date Date True True Boolean Boolean Boolean Boolean True True Byte Byte Byte Byte True True
 Out.Echo Copies(Null), Copies(Empty), Copies("abc")
 ' => Null Null Null Null True True Empty Empty Empty Empty True True String String String String True True
+' Select Case over a number subject: literal numbers, ranges and Is met as
+' numbers; texts, variables, calls, Empty, Null and Booleans as the general
+' rules meet them, each Case value evaluated only until one matches.
+Dim caseLog
+Function Logged(v)
+    caseLog = caseLog & "[" & v & "]"
+    Logged = v
+End Function
+Function Kind(v)
+    Dim limit
+    limit = 20
+    caseLog = ""
+    Select Case v
+    Case 0: Kind = "zero"
+    Case 1, 2.5, -3: Kind = "listed"
+    Case 4 To 6: Kind = "range"
+    Case Is > 1000: Kind = "big"
+    Case Is <= -10: Kind = "low"
+    Case "7": Kind = "seven"
+    Case 8 To limit: Kind = "limit"
+    Case Logged(21), Logged(22): Kind = "called"
+    Case limit + 3: Kind = "sum"
+    Case Else: Kind = "else"
+    End Select
+    Kind = TypeName(v) & ":" & Kind & caseLog
+End Function
+For k = 1 To 3
+    Out.Echo Kind(0), Kind(CLng(2) + 0.5), Kind(-3), Kind(CInt(6)), Kind(6.5), Kind(4)
+    Out.Echo Kind(1001), Kind(-10.5), Kind(7), Kind("7"), Kind(20), Kind(20.5)
+    Out.Echo Kind(22), Kind(23), Kind(Empty), Kind(Null), Kind(True), Kind("5"), Kind(CByte(5)), Kind(CCur(4))
+Next
+' => Integer:zero Double:listed Integer:listed Integer:range Double:else[21][22] Integer:range
+' => Integer:big Double:low Integer:else[21][22] String:big Integer:limit Double:else[21][22]
+' => Integer:called[21][22] Integer:sum[21][22] Empty:zero Null:else[21][22] Boolean:else[21][22] String:big Byte:range Currency:range
+' => Integer:zero Double:listed Integer:listed Integer:range Double:else[21][22] Integer:range
+' => Integer:big Double:low Integer:else[21][22] String:big Integer:limit Double:else[21][22]
+' => Integer:called[21][22] Integer:sum[21][22] Empty:zero Null:else[21][22] Boolean:else[21][22] String:big Byte:range Currency:range
+' => Integer:zero Double:listed Integer:listed Integer:range Double:else[21][22] Integer:range
+' => Integer:big Double:low Integer:else[21][22] String:big Integer:limit Double:else[21][22]
+' => Integer:called[21][22] Integer:sum[21][22] Empty:zero Null:else[21][22] Boolean:else[21][22] String:big Byte:range Currency:range
+' a(i)(j): an element of an array held in an element is read where it is
+' held, as a value, a number and a condition; an index out of range, an
+' element that is no array and a store keep the general rules.
+Function Nested(rows, i, j)
+    On Error Resume Next
+    Dim v
+    v = rows(i)(j)
+    Nested = TypeName(v) & ":" & v & ":" & Err.Number
+    Err.Clear
+End Function
+Function MakeRows(n)
+    Dim rows(), r, i, j
+    ReDim rows(n)
+    For i = 0 To n
+        ReDim r(n)
+        For j = 0 To n: r(j) = i * 10 + j: Next
+        rows(i) = r
+    Next
+    rows(n) = "text"
+    MakeRows = rows
+End Function
+Function Sum(rows)
+    Dim i, j, s
+    s = 0
+    For i = 0 To UBound(rows) - 1
+        For j = 0 To UBound(rows(i))
+            s = s + rows(i)(j)
+            If rows(i)(j) Then s = s + 1000
+        Next
+    Next
+    Sum = s
+End Function
+Dim held, local2
+held = MakeRows(3)
+For k = 1 To 3
+    Out.Echo Nested(held, 1, 2), Nested(held, 2, 1.5), Nested(held, 0, 4), Nested(held, 3, 0), Nested(held, "1", "2"), Nested(held, 1, Null)
+    Out.Echo Sum(held), held(2)(3), held(2)(3) * 2
+Next
+' => Integer:12:0 Integer:22:0 Empty::9 Empty::13 Integer:12:0 Empty::94
+' => 11138 23 46
+' => Integer:12:0 Integer:22:0 Empty::9 Empty::13 Integer:12:0 Empty::94
+' => 11138 23 46
+' => Integer:12:0 Integer:22:0 Empty::9 Empty::13 Integer:12:0 Empty::94
+' => 11138 23 46
+On Error Resume Next
+held(1)(2) = 99
+Out.Echo Err.Number, held(1)(2)   ' => 501 12
+Err.Clear
+local2 = held(1)
+local2(2) = 77
+Out.Echo held(1)(2), local2(2)   ' => 12 77
+Function List3()
+    List3 = Array(Array(1, 2), Array(3, 4))
+End Function
+Out.Echo List3()(1)(0), Err.Number   ' => 3 0
+On Error GoTo 0
