@@ -352,6 +352,12 @@ public:
 
     const Variant* peek(Frame& frame) const override
     {
+        if (const Variant* stored = m_resolved.storedAsFound(frame)) [[likely]]
+            return stored;
+        return peekLookedUp(frame);
+    }
+    [[gnu::noinline]] const Variant* peekLookedUp(Frame& frame) const
+    {
         if (Symbol* symbol = lookup(frame)) {
             switch (symbol->kind) {
             case Symbol::Kind::Variable: case Symbol::Kind::Constant: case Symbol::Kind::Object:
@@ -682,10 +688,40 @@ public:
         me = instance;
         return member->method.get();
     }
+    // A Property Get or a Function without parameters of a script object the
+    // site knows, called without an argument list; null when that does not
+    // apply. The object stays alive while it runs, as the general way keeps it.
+    [[gnu::noinline]] bool callCachedGetter(Frame& frame, Variant& result) const
+    {
+        const ClassDef::Member* member;
+        ClassInstance* instance = cachedMember(frame, member);
+        if (!instance || member->field >= 0)
+            return false;
+        const ProcedurePtr& procedure = member->method ? member->method : member->get;
+        if (!procedure || procedure->paramCount() != 0)
+            return false;
+        automation::Ref<automation::Object> keep(instance);
+        result = frame.engine.callProcedure(*procedure, {}, instance, nullptr);
+        return true;
+    }
+    // The same for a Property Let of one parameter, given a plain value (no
+    // object, whose default value would be read first).
+    [[gnu::noinline]] bool callCachedLetter(Frame& frame, Variant& value) const
+    {
+        const ClassDef::Member* member;
+        ClassInstance* instance = cachedMember(frame, member);
+        if (!instance || member->field >= 0 || !member->let || member->let->paramCount() != 1)
+            return false;
+        automation::Ref<automation::Object> keep(instance);
+        frame.engine.callProcedure(*member->let, std::span<Variant>(&value, 1), instance, nullptr);
+        return true;
+    }
     Variant eval(Frame& frame) const override
     {
         if (const Variant* field = cachedField(frame))
             return *field;
+        if (Variant result; m_cache.scripted && callCachedGetter(frame, result))
+            return result;
         std::vector<Variant> none;
         if (const Variant* held = m_object ? m_object->peek(frame) : nullptr)
             return objectcalls::callMember(*held, m_name, none, false, &m_cache);
@@ -735,6 +771,8 @@ public:
                 *field = objectcalls::letValue(std::move(value));
             return;
         }
+        if (!isSet && !value.isObject() && !value.isByRef() && m_cache.scripted && callCachedLetter(frame, value))
+            return;
         std::vector<Variant> none;
         objectcalls::assignMember(object(frame), m_name, none, value, isSet, &m_cache);
     }
@@ -1678,8 +1716,15 @@ public:
         case ast::Op::Eq: case ast::Op::Ne: case ast::Op::Lt: case ast::Op::Le: case ast::Op::Gt: case ast::Op::Ge: {
             Number a, b;
             bool result;
-            if (operands(frame, a, b))
-                return ops::compare(op(), a, b, result) ? int(result) : -1;
+            // Operands read through their nodes that keep holding no
+            // numbers (texts, mostly) are no longer read as numbers first.
+            if (L != AnyOperand || m_misses.worthTrying()) {
+                if (operands(frame, a, b)) {
+                    m_misses.hit();
+                    return ops::compare(op(), a, b, result) ? int(result) : -1;
+                }
+                m_misses.miss();
+            }
             return storedTexts(frame, result) ? int(result) : -1;
         }
         default: return -1;
@@ -1696,7 +1741,7 @@ public:
     bool storedTexts(Frame& frame, bool& result) const
     {
         const Variant* left = m_left->peek(frame);
-        const Variant* right = left ? m_right->peek(frame) : nullptr;
+        const Variant* right = !left ? nullptr : m_rightConstant ? m_rightConstant : m_right->peek(frame);
         return right && ops::compareTexts(op(), *left, *right, result);
     }
     bool logical() const

@@ -451,3 +451,91 @@ Function List3()
 End Function
 Out.Echo List3()(1)(0), Err.Number   ' => 3 0
 On Error GoTo 0
+' Property Get and Let procedures called at a member site that knows the
+' class: values of each kind in and out, a parameter changed inside the Let,
+' a Let of an object (its default value), a property with only a Get, a
+' private one, the object let go inside its own Let, and no object.
+Class Valued
+    Private m_value
+    Public Log
+    Public Property Get Value(): Value = m_value: End Property
+    Public Property Let Value(v)
+        m_value = v
+        v = "changed inside"
+        Log = Log & "[" & TypeName(m_value) & "]"
+    End Property
+    Public Property Get OnlyRead(): OnlyRead = "read only": End Property
+    Private Property Get Hidden(): Hidden = 1: End Property
+    Public Function Twice(): Twice = m_value * 2: End Function
+End Class
+Class Boxed
+    Public Default Property Get Item(): Item = 42: End Property
+End Class
+Class Suicide
+    Public Property Let Value(v)
+        Set victim = Nothing
+        Tail = "let ran " & v
+    End Property
+    Public Property Get Value(): Value = "gone": End Property
+End Class
+Dim victim, Tail
+Function Props(h, v)
+    On Error Resume Next
+    Dim r
+    h.Value = v
+    r = TypeName(h.Value) & ":" & h.Value & ":" & h.Twice
+    h.Value = h.Value + 1
+    r = r & ":" & h.Value & ":" & Err.Number
+    Err.Clear
+    h.OnlyRead = 5
+    r = r & ":" & Err.Number & ":" & h.OnlyRead
+    Err.Clear
+    r = r & ":" & h.Hidden & ":" & Err.Number
+    Err.Clear
+    Props = r & ":" & h.Log
+End Function
+Dim h1, nothingHere
+Set h1 = New Valued
+For k = 1 To 3
+    h1.Log = ""
+    Out.Echo Props(h1, 5), Props(h1, CLng(7)), Props(h1, 2.5), Props(h1, "4")
+Next
+' => Integer:5:10:6:0:438:read only:[Integer][Integer] Long:7:14:8:0:438:read only:[Integer][Integer][Long][Long] Double:2.5:5:3.5:0:438:read only:[Integer][Integer][Long][Long][Double][Double] String:4:8:5:0:438:read only:[Integer][Integer][Long][Long][Double][Double][String][Double]
+' => Integer:5:10:6:0:438:read only:[Integer][Integer] Long:7:14:8:0:438:read only:[Integer][Integer][Long][Long] Double:2.5:5:3.5:0:438:read only:[Integer][Integer][Long][Long][Double][Double] String:4:8:5:0:438:read only:[Integer][Integer][Long][Long][Double][Double][String][Double]
+' => Integer:5:10:6:0:438:read only:[Integer][Integer] Long:7:14:8:0:438:read only:[Integer][Integer][Long][Long] Double:2.5:5:3.5:0:438:read only:[Integer][Integer][Long][Long][Double][Double] String:4:8:5:0:438:read only:[Integer][Integer][Long][Long][Double][Double][String][Double]
+h1.Log = ""
+h1.Value = New Boxed
+Out.Echo h1.Value, TypeName(h1.Value), h1.Log   ' => 42 Integer [Integer]
+For k = 1 To 3
+    Set victim = New Suicide
+    victim.Value = k
+    Out.Echo Tail, TypeName(victim)
+Next
+' => let ran 1 Nothing
+' => let ran 2 Nothing
+' => let ran 3 Nothing
+On Error Resume Next
+nothingHere.Value = 3
+Out.Echo Err.Number   ' => 424
+Err.Clear
+Set nothingHere = Nothing
+nothingHere.Value = 3
+Out.Echo Err.Number   ' => 91
+Err.Clear
+Out.Echo nothingHere.Value
+Out.Echo Err.Number   ' => 91
+On Error GoTo 0
+' A comparison site of module-level names that met texts many times, then
+' numbers, a number and a text, and Empty: each pair compared as the general
+' rules compare it.
+Dim tx, ty, seen, flag
+seen = ""
+For k = 1 To 16
+    tx = "b": ty = "a"
+    If k > 10 Then tx = k: ty = 12
+    If k = 15 Then tx = "12": ty = 12
+    If k = 16 Then tx = Empty: ty = 0
+    flag = (tx = ty) Or (tx > ty)
+    seen = seen & " " & flag
+Next
+Out.Echo Trim(seen)   ' => True True True True True True True True True True False True True True True True
