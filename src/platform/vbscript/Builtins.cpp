@@ -67,6 +67,12 @@ void Builtins::setUse(const QString& lowerName, Symbol::Use use)
         (*it)->use = use;
 }
 
+void Builtins::setNumberPath(const QString& lowerName, NumberFunction path)
+{
+    if (auto it = table().find(lowerName); it != table().end())
+        (*it)->numberPath = path;
+}
+
 QStringList Builtins::names()
 {
     ensureRegistered();

@@ -21,6 +21,8 @@ public:
     static void addClass(const QString& name, Variant (*create)());
     // How a registered native may be called (see Symbol::Use).
     static void setUse(const QString& lowerName, Symbol::Use use);
+    // The path of a native of one argument for a plain number (see NumberFunction).
+    static void setNumberPath(const QString& lowerName, NumberFunction path);
     // Names of all built-in functions, constants and classes, for completion lists.
     static QStringList names();
 };

@@ -890,6 +890,26 @@ public:
         writeBackAll(frame, elements, nullptr);
         return result;
     }
+    // A function of the runtime library with a path for a plain number
+    // (Sqr, Abs, Int…), called with one argument: a number argument gives a
+    // number without an argument list; anything else, or what the path
+    // leaves to the function, calls the function with the value already
+    // evaluated (once).
+    [[gnu::noinline]] Number callNumberNative(Frame& frame, Symbol& native, Variant& value) const
+    {
+        m_procedureSeen = frame.engine.generation();
+        Variant argument;
+        const Number in = m_args.front()->evalNumber(frame, argument);
+        if (Number out; in.kind != Number::None && native.numberPath(in, out))
+            return out;
+        Arguments args(frame.engine);
+        args.list.push_back(in.kind != Number::None ? in.toVariant() : std::move(argument));
+        value = GlobalNode::callNative(frame, native, args.list, true);
+        Number out;
+        Number::from(value, out);
+        return out;
+    }
+    bool takesNumberPath(const Symbol& native) const { return native.numberPath && m_argCount == 1; }
     // a(i) with a local a: an element of a local array, when a holds one.
     bool isLocalElement() const { return m_local.applies(); }
     const LocalElement* elementShape() const override { return isLocalElement() ? &m_local : nullptr; }
@@ -1265,8 +1285,15 @@ public:
                 return number.toVariant();
             return value;
         }
-        if (Symbol* native = calledNative())
+        if (Symbol* native = calledNative()) {
+            if (takesNumberPath(*native)) {
+                Variant value;
+                if (const Number number = callNumberNative(frame, *native, value); number.kind != Number::None)
+                    return number.toVariant();
+                return value;
+            }
             return callNative(frame, *native, true);
+        }
         if (const Variant* value = element(frame, false))
             return *value;
         Arguments args(frame.engine);
@@ -1283,6 +1310,8 @@ public:
             m_procedureSeen = frame.engine.generation();
             return callScript(frame, *procedure, value, me);
         }
+        if (Symbol* native = calledNative(); native && takesNumberPath(*native))
+            return callNumberNative(frame, *native, value);
         return ExprNode::evalNumber(frame, value);
     }
     int booleanValue(Frame& frame) const override

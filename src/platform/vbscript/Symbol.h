@@ -14,6 +14,9 @@ struct ClassDef;
 // Native procedure of the runtime library. Arguments arrive in source order;
 // an argument that names a variable arrives by reference.
 using NativeFunction = Variant (*)(struct Frame& frame, std::vector<Variant>& args);
+// A native function of one plain number, without Variants: false when the
+// general way has to decide (errors and edge values included).
+using NumberFunction = bool (*)(const Number& in, Number& out);
 
 // What a module-level name stands for.
 struct Symbol {
@@ -28,6 +31,7 @@ struct Symbol {
     std::shared_ptr<const ClassDef> classDef;
     NativeFunction native = nullptr;
     int minArgs = 0, maxArgs = 0;      // Native
+    NumberFunction numberPath = nullptr;   // Native of one argument: its path for a number, if it has one
     // Native: how it may be called. The conversion functions give a value
     // and fail as statements (error 458, once the conversion succeeded);
     // Randomize gives none (error 13 where a value is wanted).

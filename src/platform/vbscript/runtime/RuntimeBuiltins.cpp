@@ -1,6 +1,7 @@
 #include "vbscript/Builtins.h"
 #include "vbscript/runtime/RuntimeLibrary.h"
 
+#include <cmath>
 #include <utility>
 
 namespace vbs {
@@ -23,6 +24,75 @@ void addFunctions(std::index_sequence<I...>)
      ...);
 }
 
+// The maths functions over plain numbers, with the results the functions
+// give: a Double of a Double function; Abs, Int and Fix keep a whole number
+// whole. Anything the function would refuse or widen goes the general way.
+template <double (*F)(double)>
+bool doubleOf(const Number& in, Number& out)
+{
+    const double result = F(in.asDouble());
+    if (std::isnan(result) || std::isinf(result))
+        return false;
+    out.kind = Number::Double;
+    out.real = result;
+    return true;
+}
+double squareRoot(double x) { return x < 0 ? std::nan("") : std::sqrt(x); }
+double logarithm(double x) { return x <= 0 ? std::nan("") : std::log(x); }
+double sine(double x) { return std::sin(x); }
+double cosine(double x) { return std::cos(x); }
+double tangent(double x) { return std::tan(x); }
+double arcTangent(double x) { return std::atan(x); }
+double exponential(double x) { return std::exp(x); }
+double same(double x) { return x; }
+
+bool absolute(const Number& in, Number& out)
+{
+    out = in;
+    if (in.kind == Number::Double) {
+        if (in.real < 0)
+            out.real = -in.real;
+        return true;
+    }
+    // The smallest Integer and Long grow into the next subtype: the general way.
+    const qint64 smallest = in.kind == Number::Integer ? -32768 : -2147483648LL;
+    if (in.whole <= smallest)
+        return false;
+    out.whole = in.whole < 0 ? -in.whole : in.whole;
+    return true;
+}
+
+template <double (*Cut)(double)>
+bool wholePart(const Number& in, Number& out)
+{
+    out = in;
+    if (in.kind == Number::Double)
+        out.real = Cut(in.real);
+    return true;
+}
+double down(double x) { return std::floor(x); }
+double towardZero(double x) { return std::trunc(x); }
+
+bool sign(const Number& in, Number& out)
+{
+    const double x = in.asDouble();
+    out.kind = Number::Integer;
+    out.whole = x > 0 ? 1 : x < 0 ? -1 : 0;
+    return true;
+}
+
+void addNumberPaths()
+{
+    const std::pair<const char*, NumberFunction> paths[] = {
+        {"sqr", doubleOf<squareRoot>}, {"log", doubleOf<logarithm>},   {"sin", doubleOf<sine>},
+        {"cos", doubleOf<cosine>},     {"tan", doubleOf<tangent>},     {"atn", doubleOf<arcTangent>},
+        {"exp", doubleOf<exponential>}, {"cdbl", doubleOf<same>},      {"abs", absolute},
+        {"int", wholePart<down>},      {"fix", wholePart<towardZero>}, {"sgn", sign},
+    };
+    for (const auto& [name, path] : paths)
+        Builtins::setNumberPath(QLatin1String(name), path);
+}
+
 } // namespace
 
 void registerRuntimeBuiltins()
@@ -31,6 +101,7 @@ void registerRuntimeBuiltins()
     for (const char* name : {"cbool", "cbyte", "ccur", "cdate", "cdbl", "cint", "clng", "csng", "cstr"})
         Builtins::setUse(QLatin1String(name), Symbol::Use::ValueOnly);
     Builtins::setUse(QStringLiteral("randomize"), Symbol::Use::StatementOnly);
+    addNumberPaths();
     for (const auto &[name, value] : runtime::constants())
         Builtins::addConstant(name, value);
     for (const runtime::ClassEntry &entry : runtime::classes())

@@ -539,3 +539,61 @@ For k = 1 To 16
     seen = seen & " " & flag
 Next
 Out.Echo Trim(seen)   ' => True True True True True True True True True True False True True True True True
+' The maths functions over numbers of each subtype, in a procedure and at
+' the top level, as values and as numbers in expressions: the subtypes they
+' keep, their edge values and the errors they raise, as the functions give them.
+Function Maths(x)
+    On Error Resume Next
+    Dim r, f
+    For Each f In Array("Abs", "Int", "Fix", "Sgn", "Sqr", "Log", "Exp", "Sin", "Cos", "Tan", "Atn", "CDbl")
+        Err.Clear
+        Select Case f
+        Case "Abs": r = Abs(x)
+        Case "Int": r = Int(x)
+        Case "Fix": r = Fix(x)
+        Case "Sgn": r = Sgn(x)
+        Case "Sqr": r = Sqr(x)
+        Case "Log": r = Log(x)
+        Case "Exp": r = Exp(x)
+        Case "Sin": r = Sin(x)
+        Case "Cos": r = Cos(x)
+        Case "Tan": r = Tan(x)
+        Case "Atn": r = Atn(x)
+        Case "CDbl": r = CDbl(x)
+        End Select
+        If Err.Number <> 0 Then r = "e" & Err.Number
+        Maths = Maths & " " & TypeName(r) & ":" & r
+    Next
+    Maths = Trim(Maths)
+End Function
+Dim m
+For Each m In Array(CInt(-32768), CInt(-5), CInt(0), CInt(7), CLng(-2147483647) - 1, CLng(-70000), _
+        CLng(123456), -2.5, -0.5, 0.5, 2.5, 1E+300, 1000, Empty, Null, True, "4", CByte(9), CCur(-1.5), CSng(-2.25))
+    Out.Echo Maths(m)
+Next
+' => Long:32768 Integer:-32768 Integer:-32768 Integer:-1 String:e5 String:e5 Double:0 Double:-0.927856333413925 Double:0.372937829327715 Double:-2.48796517930762 Double:-1.57076580921678 Double:-32768
+' => Integer:5 Integer:-5 Integer:-5 Integer:-1 String:e5 String:e5 Double:0.00673794699908547 Double:0.958924274663138 Double:0.283662185463226 Double:3.38051500624659 Double:-1.37340076694502 Double:-5
+' => Integer:0 Integer:0 Integer:0 Integer:0 Double:0 String:e5 Double:1 Double:0 Double:1 Double:0 Double:0 Double:0
+' => Integer:7 Integer:7 Integer:7 Integer:1 Double:2.64575131106459 Double:1.94591014905531 Double:1096.63315842846 Double:0.656986598718789 Double:0.753902254343305 Double:0.871447982724319 Double:1.42889927219073 Double:7
+' => Double:2147483648 Long:-2147483648 Long:-2147483648 Integer:-1 String:e5 String:e5 Double:0 Double:0.971310175792939 Double:0.237816194572803 Double:4.08428945529859 Double:-1.57079632632924 Double:-2147483648
+' => Long:70000 Long:-70000 Long:-70000 Integer:-1 String:e5 String:e5 Double:0 Double:0.823474022984989 Double:0.567353975458812 Double:1.45142901716526 Double:-1.57078204108061 Double:-70000
+' => Long:123456 Long:123456 Long:123456 Integer:1 Double:351.363060095964 Double:11.7236400962654 String:e6 Double:-0.740283453886658 Double:-0.672294881656585 Double:1.10112909392162 Double:1.57078822674306 Double:123456
+' => Double:2.5 Double:-3 Double:-2 Integer:-1 String:e5 String:e5 Double:0.0820849986238988 Double:-0.598472144103957 Double:-0.801143615546934 Double:0.74702229723866 Double:-1.19028994968253 Double:-2.5
+' => Double:0.5 Double:-1 Double:0 Integer:-1 String:e5 String:e5 Double:0.606530659712633 Double:-0.479425538604203 Double:0.877582561890373 Double:-0.54630248984379 Double:-0.463647609000806 Double:-0.5
+' => Double:0.5 Double:0 Double:0 Integer:1 Double:0.707106781186548 Double:-0.693147180559945 Double:1.64872127070013 Double:0.479425538604203 Double:0.877582561890373 Double:0.54630248984379 Double:0.463647609000806 Double:0.5
+' => Double:2.5 Double:2 Double:2 Integer:1 Double:1.58113883008419 Double:0.916290731874155 Double:12.1824939607035 Double:0.598472144103957 Double:-0.801143615546934 Double:-0.74702229723866 Double:1.19028994968253 Double:2.5
+' => Double:1E+300 Double:1E+300 Double:1E+300 Integer:1 Double:1E+150 Double:690.775527898214 String:e6 Double:-0.817881912115909 Double:-0.575386111957549 Double:1.42144882387472 Double:1.5707963267949 Double:1E+300
+' => Integer:1000 Integer:1000 Integer:1000 Integer:1 Double:31.6227766016838 Double:6.90775527898214 String:e6 Double:0.826879540532003 Double:0.562379076290703 Double:1.47032415570272 Double:1.56979632712823 Double:1000
+' => Integer:0 Integer:0 Integer:0 Integer:0 Double:0 String:e5 Double:1 Double:0 Double:1 Double:0 Double:0 Double:0
+' => Null: Null: Null: String:e94 Null: Null: Null: Null: Null: Null: Null: String:e94
+' => Integer:1 Integer:-1 Integer:-1 Integer:-1 String:e5 String:e5 Double:0.367879441171442 Double:-0.841470984807897 Double:0.54030230586814 Double:-1.5574077246549 Double:-0.785398163397448 Double:-1
+' => Double:4 Double:4 Double:4 Integer:1 Double:2 Double:1.38629436111989 Double:54.5981500331442 Double:-0.756802495307928 Double:-0.653643620863612 Double:1.15782128234958 Double:1.32581766366803 Double:4
+' => Byte:9 Byte:9 Byte:9 Integer:1 Double:3 Double:2.19722457733622 Double:8103.08392757538 Double:0.412118485241757 Double:-0.911130261884677 Double:-0.45231565944181 Double:1.460139105621 Double:9
+' => Currency:1.5 Currency:-2 Currency:-1 Integer:-1 String:e5 String:e5 Double:0.22313016014843 Double:-0.997494986604054 Double:0.0707372016677029 Double:-14.1014199471717 Double:-0.982793723247329 Double:-1.5
+' => Single:2.25 Single:-3 Single:-2 Integer:-1 String:e5 String:e5 Double:0.105399224561864 Double:-0.778073196887921 Double:-0.628173622722739 Double:1.2386276162241 Double:-1.15257199721567 Double:-2.25
+Dim total, n
+total = 0
+For n = -3 To 3
+    total = total + Abs(n) * 2 + Int(n / 2) - Fix(n / 2) + Sgn(n) + Sqr(n * n) + Exp(0) + CDbl(n)
+Next
+Out.Echo total, TypeName(Abs(-3)), TypeName(Int(2.5)), Abs(-3) + Int(2.5)   ' => 41 Integer Double 5
