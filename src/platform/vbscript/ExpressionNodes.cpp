@@ -1001,7 +1001,14 @@ public:
     // An argument a(i) passed by reference: a copy of the element and where
     // it lies, found in place when a holds a one-dimensional array and i
     // reads by its shape as a whole number inside it; else position().
-    bool elementArgument(Frame& frame, Variant& copy, ElementPosition& where) const
+    [[gnu::always_inline]] bool elementArgument(Frame& frame, Variant& copy, ElementPosition& where) const
+    {
+        // f(x) naming a procedure while the names are what they were then: no element.
+        if (m_callsByName && m_procedureSeen == frame.engine.generation())
+            return false;
+        return foundElementArgument(frame, copy, where);
+    }
+    [[gnu::noinline]] bool foundElementArgument(Frame& frame, Variant& copy, ElementPosition& where) const
     {
         if (isLocalElement()) {
             if (qint64 at; const Variant* found = m_local.findWhole(frame, at)) {
