@@ -352,20 +352,24 @@ public:
 
     const Variant* peek(Frame& frame) const override
     {
-        if (const Variant* stored = m_resolved.storedAsFound(frame)) [[likely]]
-            return stored;
+        // As the last look-up found it, without a call for the look-up.
+        if (Symbol* symbol = m_resolved.found(frame)) [[likely]]
+            return storedValue(*symbol);
         return peekLookedUp(frame);
+    }
+    static const Variant* storedValue(Symbol& symbol)
+    {
+        switch (symbol.kind) {
+        case Symbol::Kind::Variable: case Symbol::Kind::Constant: case Symbol::Kind::Object:
+            return &symbol.value;
+        default:
+            return nullptr;
+        }
     }
     [[gnu::noinline]] const Variant* peekLookedUp(Frame& frame) const
     {
-        if (Symbol* symbol = lookup(frame)) {
-            switch (symbol->kind) {
-            case Symbol::Kind::Variable: case Symbol::Kind::Constant: case Symbol::Kind::Object:
-                return &symbol->value;
-            default:
-                return nullptr;
-            }
-        }
+        if (Symbol* symbol = lookup(frame))
+            return storedValue(*symbol);
         return m_fallback >= 0 ? &frame.slot(m_fallback) : nullptr;
     }
 
