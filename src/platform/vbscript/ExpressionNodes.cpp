@@ -357,14 +357,12 @@ public:
             return storedValue(*symbol);
         return peekLookedUp(frame);
     }
-    static const Variant* storedValue(Symbol& symbol)
+    [[gnu::always_inline]] static const Variant* storedValue(Symbol& symbol)
     {
-        switch (symbol.kind) {
-        case Symbol::Kind::Variable: case Symbol::Kind::Constant: case Symbol::Kind::Object:
-            return &symbol.value;
-        default:
-            return nullptr;
-        }
+        const Symbol::Kind kind = symbol.kind;
+        return kind == Symbol::Kind::Variable || kind == Symbol::Kind::Constant || kind == Symbol::Kind::Object
+            ? &symbol.value
+            : nullptr;
     }
     [[gnu::noinline]] const Variant* peekLookedUp(Frame& frame) const
     {
