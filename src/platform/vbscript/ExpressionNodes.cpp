@@ -1758,10 +1758,12 @@ public:
             // numbers (texts, mostly) are no longer read as numbers first.
             if (L != AnyOperand || m_misses.worthTrying()) {
                 if (operands(frame, a, b)) {
-                    m_misses.hit();
+                    if constexpr (L == AnyOperand)
+                        m_misses.hit();
                     return ops::compare(op(), a, b, result) ? int(result) : -1;
                 }
-                m_misses.miss();
+                if constexpr (L == AnyOperand)
+                    m_misses.miss();
             }
             return storedTexts(frame, result) ? int(result) : -1;
         }
