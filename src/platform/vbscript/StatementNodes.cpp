@@ -405,6 +405,7 @@ public:
                     && (!test.rangeEnd || test.rangeEnd->constantNumber(constant.end));
                 constant.range = bool(test.rangeEnd);
                 m_constants.push_back(constant);
+                m_numberCases = m_numberCases || constant.known;
             }
         }
     }
@@ -413,7 +414,12 @@ public:
         Variant subject;
         Number number;
         // A subject that fails under Resume Next runs no Case: execution goes on after End Select.
+        // Read as a number only where a Case is one (texts, mostly, are not).
         if (!guarded(frame, [&] {
+                if (!m_numberCases) {
+                    subject = objectcalls::letValue(m_subject->eval(frame));
+                    return;
+                }
                 number = m_subject->evalNumber(frame, subject);
                 subject = number.kind != Number::None ? number.toVariant() : objectcalls::letValue(std::move(subject));
             }))
@@ -491,6 +497,7 @@ private:
     ExprCode m_subject;
     std::vector<CaseCode> m_cases;
     std::vector<ConstantTest> m_constants;   // per test, in order
+    bool m_numberCases = false;              // some Case is a literal number
 };
 
 class ForNextNode : public StmtNode {
