@@ -34,6 +34,10 @@ struct ClassDef {
         int field = -1;                        // a public field
         ProcedurePtr method;                   // Sub or Function
         ProcedurePtr get, let, set;            // Property procedures
+        // What a read calls: the Sub or Function, else the Property Get.
+        const ProcedurePtr& reader() const { return method ? method : get; }
+        // What a store calls: Set's, or Let's (Set's where there is no Let).
+        const ProcedurePtr& writer(bool isSet) const { return isSet ? set : (let ? let : set); }
     };
     std::vector<Member> members;               // id = index + 1
     QHash<QString, int> memberIndex;           // lower-case name -> index

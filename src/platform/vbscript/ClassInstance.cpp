@@ -156,7 +156,7 @@ Variant ClassInstance::get(const ClassDef::Member& member, std::vector<Variant>&
             return value;
         return objectcalls::indexed(value, args);
     }
-    const ProcedurePtr& procedure = member.method ? member.method : member.get;
+    const ProcedurePtr& procedure = member.reader();
     if (procedure) {
         if (!args.empty() && procedure->paramCount() == 0) {
             // obj.Items(i) where Items takes no index: index what it returns.
@@ -181,7 +181,7 @@ void ClassInstance::put(const ClassDef::Member& member, std::vector<Variant>& ar
             objectcalls::assignIndexed(field, args, value, isSet);
         return;
     }
-    const ProcedurePtr& procedure = isSet ? member.set : (member.let ? member.let : member.set);
+    const ProcedurePtr& procedure = member.writer(isSet);
     if (!procedure) {
         if (member.get && member.get->paramCount() == 0) {
             std::vector<Variant> none;

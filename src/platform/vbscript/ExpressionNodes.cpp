@@ -691,38 +691,43 @@ public:
         return member->method.get();
     }
     // A Property Get or a Function without parameters of a script object the
-    // site knows, called without an argument list; null when that does not
-    // apply. The object stays alive while it runs, as the general way keeps it.
-    [[gnu::noinline]] bool callCachedGetter(Frame& frame, Variant& result) const
+    // site knows, called without an argument list, the procedure ClassInstance::get
+    // calls; false when that does not apply. The object stays alive while it
+    // runs, as the general way keeps it.
+    [[gnu::noinline]] bool getCached(Frame& frame, Variant& result) const
     {
         const ClassDef::Member* member;
         ClassInstance* instance = cachedMember(frame, member);
         if (!instance || member->field >= 0)
             return false;
-        const ProcedurePtr& procedure = member->method ? member->method : member->get;
+        const ProcedurePtr& procedure = member->reader();
         if (!procedure || procedure->paramCount() != 0)
             return false;
         automation::Ref<automation::Object> keep(instance);
         result = frame.engine.callProcedure(*procedure, {}, instance, nullptr);
         return true;
     }
-    // The same for a Property Let of one parameter, given a plain value (no
-    // object, whose default value would be read first).
-    [[gnu::noinline]] bool callCachedLetter(Frame& frame, Variant& value) const
+    // The same for a Let of a plain value (no object, whose default value
+    // would be read first) to a procedure of one parameter, the one
+    // ClassInstance::put calls.
+    [[gnu::noinline]] bool letCached(Frame& frame, Variant& value) const
     {
         const ClassDef::Member* member;
         ClassInstance* instance = cachedMember(frame, member);
-        if (!instance || member->field >= 0 || !member->let || member->let->paramCount() != 1)
+        if (!instance || member->field >= 0)
+            return false;
+        const ProcedurePtr& procedure = member->writer(false);
+        if (!procedure || procedure->paramCount() != 1)
             return false;
         automation::Ref<automation::Object> keep(instance);
-        frame.engine.callProcedure(*member->let, std::span<Variant>(&value, 1), instance, nullptr);
+        frame.engine.callProcedure(*procedure, std::span<Variant>(&value, 1), instance, nullptr);
         return true;
     }
     Variant eval(Frame& frame) const override
     {
         if (const Variant* field = cachedField(frame))
             return *field;
-        if (Variant result; m_cache.scripted && callCachedGetter(frame, result))
+        if (Variant result; m_cache.scripted && getCached(frame, result))
             return result;
         std::vector<Variant> none;
         if (const Variant* held = m_object ? m_object->peek(frame) : nullptr)
@@ -773,7 +778,7 @@ public:
                 *field = objectcalls::letValue(std::move(value));
             return;
         }
-        if (!isSet && !value.isObject() && !value.isByRef() && m_cache.scripted && callCachedLetter(frame, value))
+        if (!isSet && !value.isObject() && !value.isByRef() && m_cache.scripted && letCached(frame, value))
             return;
         std::vector<Variant> none;
         objectcalls::assignMember(object(frame), m_name, none, value, isSet, &m_cache);
