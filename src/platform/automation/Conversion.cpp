@@ -144,11 +144,35 @@ std::optional<double> parseRadix(QStringView digits, int radix)
 }
 } // namespace
 
+namespace {
+// Whole numbers of up to 15 digits, signed or not ("42", "-7"): what most
+// texts converted to numbers are. They read the same in every locale (no
+// locale's separators or currency symbol are digits), and exactly as a
+// double, so the locale is not asked.
+std::optional<double> parsePlainWhole(QStringView text)
+{
+    qsizetype i = text.front() == u'-' || text.front() == u'+' ? 1 : 0;
+    const qsizetype digits = text.size() - i;
+    if (digits < 1 || digits > 15)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const qsizetype end = text.size(); i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return text.front() == u'-' ? -double(value) : double(value);
+}
+} // namespace
+
 std::optional<double> parseNumber(QStringView text, const QLocale &locale)
 {
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
+    if (const std::optional<double> whole = parsePlainWhole(text))
+        return whole;
     if (text.size() > 2 && text[0] == u'&') {
         QChar kind = text[1].toUpper();
         if (kind == u'H')

@@ -32,6 +32,7 @@ public:
     {
         if (const Variant* constant = m_value->constantValue())
             m_truth = constant->type() == automation::VarType::Boolean && constant->rawBool();
+        m_valueIsElement = m_value->elementShape() != nullptr;
     }
 
     // The paths of constants, locals and elements call nothing (the array
@@ -62,6 +63,8 @@ public:
                         new (element) Variant(truth);
                         return Flow::Normal;
                     }
+                } else if (source->type() == automation::VarType::String) {
+                    return execText(frame, *source);
                 }
             }
         } else {
@@ -74,6 +77,18 @@ private:
     // Any value: evaluated once, then stored where the element is.
     [[gnu::always_inline]] Flow execAny(Frame& frame) const
     {
+        // An element of another array (a module-level one, say) holding a
+        // text: shared as it is stored, as from a local's element. A name
+        // that keeps holding no array (a function's) is no longer asked.
+        if (m_valueIsElement && m_peekMisses.worthTrying()) {
+            if (const Variant* stored = m_value->peek(frame)) {
+                m_peekMisses.hit();
+                if (stored->type() == automation::VarType::String)
+                    return execText(frame, *stored);
+            } else {
+                m_peekMisses.miss();
+            }
+        }
         Variant value;
         const Number number = m_value->evalNumber(frame, value);
         if (Variant* element = m_element.find(frame, true)) [[likely]] {
@@ -112,11 +127,26 @@ private:
     // evaluated once (reading it above had no side effects). Out of line,
     // so that the paths above set up no Variants.
     [[gnu::noinline]] Flow execOther(Frame& frame) const { return execAny(frame); }
+    // A stored text: shared with the element (no node evaluated). Copied
+    // before the target is found, which may give a shared array, the
+    // text's own perhaps, a copy of its own.
+    [[gnu::noinline]] Flow execText(Frame& frame, const Variant& source) const
+    {
+        Variant text(source);
+        if (Variant* element = m_element.find(frame, true)) [[likely]] {
+            *element = std::move(text);
+            return Flow::Normal;
+        }
+        m_target->assign(frame, std::move(text), false);
+        return Flow::Normal;
+    }
 
     ExprCode m_target, m_value;
     LocalElement m_element;
     Operand m_source;
     bool m_truth = false;   // BooleanConstant: the constant
+    bool m_valueIsElement = false;   // the value may be an element a(i) (its node can peek at it)
+    FastPathMisses m_peekMisses;
 };
 
 // The node for a value read as V and an index of the target's kind.

@@ -1104,12 +1104,16 @@ public:
             Number::from(*value, out);
         return out;
     }
-    // An element a(i) of a local or field array as stored: such a callee
-    // never names a procedure, so this is what eval() copies (an object
-    // whose member is called on it, an operand of Is).
+    // An element a(i) as stored, where a is a local, a field or a
+    // module-level variable: what eval() copies (an object whose member is
+    // called on it, an operand of Is or of a comparison of texts). A
+    // module-level name that stood for a procedure while the names are what
+    // they were then still does, and holds no array to look in.
     const Variant* peek(Frame& frame) const override
     {
-        return m_local.arraySlot >= 0 || m_local.arrayField >= 0 ? m_local.find(frame, false) : nullptr;
+        if (m_procedureSeen == frame.engine.generation() || !(m_local.heldInPlace() || m_local.arrayName))
+            return nullptr;
+        return m_local.find(frame, false);
     }
     // The array element to overwrite, when the target is one (see element()).
     Variant* existing(Frame& frame) const override
@@ -1326,6 +1330,16 @@ public:
         }
         if (Symbol* native = calledNative(); native && takesNumberPath(*native))
             return callNumberNative(frame, *native, value);
+        // An element: its number, or a copy of what it holds (eval()'s
+        // value), found once.
+        if (!calledNative()) {
+            if (const Variant* element = elementToRead(frame)) {
+                Number number;
+                if (!Number::from(*element, number))
+                    value = *element;
+                return number;
+            }
+        }
         return ExprNode::evalNumber(frame, value);
     }
     int booleanValue(Frame& frame) const override

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace automation;
@@ -149,6 +150,26 @@ TEST(VariantConversion, TextsToNumbersInTheLocale)
     EXPECT_EQ(errorNumberOf([] { Variant(QStringLiteral("$")).toDouble(us); }), ErrTypeMismatch);
     EXPECT_EQ(errorNumberOf([] { Variant(QStringLiteral("1.5x")).toDouble(us); }), ErrTypeMismatch);
     EXPECT_EQ(errorNumberOf([] { Variant(QStringLiteral("1e999")).toDouble(us); }), ErrOverflow);
+    // Whole numbers, with or without a sign, read alike in every locale;
+    // a sign alone, a sign apart from its digits or a stray character
+    // decide as before.
+    const struct {
+        const char16_t* text;
+        double value;
+    } wholes[] = {
+        {u" 42 ", 42}, {u"-7", -7}, {u"+8", 8}, {u"- 7", -7}, {u"007", 7}, {u"999999999999999", 999999999999999.0},
+        {u"1234567890123456789", 1234567890123456789.0}, {u"-98765432109876543210123", -98765432109876543210123.0},
+        {u"-0", 0},
+    };
+    for (const auto& whole : wholes) {
+        for (const QLocale* locale : {&us, &german})
+            EXPECT_DOUBLE_EQ(Variant(QString::fromUtf16(whole.text)).toDouble(*locale), whole.value)
+                << QString::fromUtf16(whole.text).toStdString();
+    }
+    EXPECT_TRUE(std::signbit(Variant(QStringLiteral("-0")).toDouble(us)));
+    for (const char16_t* text : {u"-", u"+", u"--1", u"1-", u"12a", u"1 2", u"\u0663"})
+        EXPECT_EQ(errorNumberOf([&] { Variant(QString::fromUtf16(text)).toDouble(us); }), ErrTypeMismatch)
+            << QString::fromUtf16(text).toStdString();
     EXPECT_TRUE(Variant(QStringLiteral("12")).isNumeric(us));
     EXPECT_TRUE(Variant().isNumeric(us));
     EXPECT_FALSE(Variant(QStringLiteral("12a")).isNumeric(us));

@@ -597,3 +597,84 @@ For n = -3 To 3
     total = total + Abs(n) * 2 + Int(n / 2) - Fix(n / 2) + Sgn(n) + Sqr(n * n) + Exp(0) + CDbl(n)
 Next
 Out.Echo total, TypeName(Abs(-3)), TypeName(Int(2.5)), Abs(-3) + Int(2.5)   ' => 41 Integer Double 5
+' Texts moved from element to element and compared where they are stored:
+' arrays held by a procedure's locals and parameters and by module-level
+' variables, beside values that are no texts.
+Function ShiftTexts(a)
+    Dim j, k(3), copy
+    copy = a
+    For j = UBound(a) - 1 To 0 Step -1
+        a(j + 1) = a(j)
+    Next
+    k(0) = "x": k(1) = k(0): k(2) = a(1): k(3) = copy(3)
+    k(0) = k(3)
+    ShiftTexts = Join(a, ",") & "/" & Join(k, ",") & "/" & Join(copy, ",")
+End Function
+Dim shifted(3)
+shifted(0) = "d": shifted(1) = "c": shifted(2) = "b": shifted(3) = "a"
+Out.Echo ShiftTexts(shifted)   ' => d,d,c,b/a,x,d,a/d,c,b,a
+Dim gtexts(5), gsnap, gj, gkey, gi
+For gi = 0 To 5
+    gtexts(gi) = Chr(Asc("f") - gi)
+Next
+gsnap = gtexts
+For gi = 1 To 5
+    gkey = gtexts(gi)
+    gj = gi - 1
+    Do While gj >= 0
+        If gtexts(gj) <= gkey Then Exit Do
+        gtexts(gj + 1) = gtexts(gj)
+        gj = gj - 1
+    Loop
+    gtexts(gj + 1) = gkey
+Next
+Out.Echo Join(gtexts, ""), Join(gsnap, "")   ' => abcdef fedcba
+Dim gmixed, gm, gsum, gline, geq, glt
+gmixed = Array("5", 2, Empty, "x", Null, Nothing, Array("in"), 2.5, True)
+gsum = 0
+On Error Resume Next
+For gm = 0 To UBound(gmixed)
+    Err.Clear
+    gsum = gsum + gmixed(gm)
+    gline = gm & ": " & TypeName(gsum) & " " & gsum & " e" & Err.Number
+    Err.Clear: geq = "-": geq = (gmixed(gm) = "x")
+    gline = gline & " " & geq & " e" & Err.Number
+    Err.Clear: glt = "-": glt = (gmixed(gm) < "5")
+    Out.Echo gline & " " & glt & " e" & Err.Number
+Next
+' => 0: Double 5 e0 False e0 False e0
+' => 1: Double 7 e0 - e13 True e0
+' => 2: Double 7 e0 False e0 True e0
+' => 3: Double 7 e13 True e0 False e0
+' => 4: Null  e0  e0  e0
+' => 5: Null  e91 - e91 - e91
+' => 6: Null  e0 - e13 - e13
+' => 7: Null  e0 - e13 True e0
+' => 8: Null  e0 False e0 True e0
+For gm = UBound(gmixed) - 1 To 0 Step -1
+    Err.Clear
+    gmixed(gm + 1) = gmixed(gm)
+    Out.Echo gm & ": " & TypeName(gmixed(gm + 1)) & " e" & Err.Number
+Next
+' => 7: Double e0
+' => 6: Variant() e0
+' => 5: Variant() e91
+' => 4: Null e0
+' => 3: String e0
+' => 2: Empty e0
+' => 1: Integer e0
+' => 0: String e0
+On Error GoTo 0
+Function gtext(i)
+    gtext = "t" & i
+End Function
+Out.Echo gtext(1) = "t1", gtext(2) < "t10", gtext(3) > gtext(2)   ' => True False True
+Dim gwas
+gwas = Array("p", "q")
+Out.Echo gwas(0) < gwas(1), gwas(1) = "q"   ' => True True
+gwas = "pq"
+On Error Resume Next
+Err.Clear
+Out.Echo gwas(0) = "p"
+Out.Echo Err.Number   ' => 13
+On Error GoTo 0
