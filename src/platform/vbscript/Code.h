@@ -5,6 +5,7 @@
 
 #include "vbscript/Ast.h"
 
+#include "automation/Error.h"
 #include "automation/Variant.h"
 
 #include <QString>
@@ -220,9 +221,12 @@ struct FastPathMisses {
     }
 };
 
-// Called inside the handler of an exception a statement threw: records it in
+// Called inside the handler of an error a statement raised: records it in
 // Err under "On Error Resume Next", else notes where it happened and
 // rethrows it.
+void recoverOrRethrow(Frame& frame, const StmtNode& stmt, const automation::Error& error);
+// The same for an exception of any other kind (out of memory becomes the
+// language's error 7; anything else is rethrown).
 void recoverOrRethrow(Frame& frame, const StmtNode& stmt);
 
 // Runs statements in order, handles "On Error Resume Next" and records where
@@ -234,6 +238,9 @@ void recoverOrRethrow(Frame& frame, const StmtNode& stmt);
             const Flow flow = stmt->exec(frame);
             if (flow != Flow::Normal)
                 return flow;
+        } catch (const automation::Error& error) {
+            // Caught by type: a rethrow to find out would unwind once more.
+            recoverOrRethrow(frame, *stmt, error);
         } catch (...) {
             recoverOrRethrow(frame, *stmt);
         }

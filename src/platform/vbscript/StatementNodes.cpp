@@ -22,20 +22,22 @@ namespace vbs {
 
 using automation::Error;
 
-// The interrupt flag and the clock are polled at each loop turn and each
-// procedure call, which every run that does not end soon passes through.
+void recoverOrRethrow(Frame& frame, const StmtNode& stmt, const Error& error)
+{
+    Engine& engine = frame.engine;
+    if (!frame.resumeNext) {
+        engine.noteErrorAt(frame, stmt.offset());
+        throw;
+    }
+    engine.err().set(error);
+    engine.clearErrorLocation();
+}
+
 void recoverOrRethrow(Frame& frame, const StmtNode& stmt)
 {
     Engine& engine = frame.engine;
     try {
         throw;
-    } catch (const Error& error) {
-        if (!frame.resumeNext) {
-            engine.noteErrorAt(frame, stmt.offset());
-            throw;
-        }
-        engine.err().set(error);
-        engine.clearErrorLocation();
     } catch (const std::bad_alloc&) {
         const Error error = Error::standard(automation::ErrOutOfMemory);
         if (!frame.resumeNext) {
