@@ -73,6 +73,12 @@ void Builtins::setNumberPath(const QString& lowerName, NumberFunction path)
         (*it)->numberPath = path;
 }
 
+void Builtins::setValuePath(const QString& lowerName, ValueFunction path)
+{
+    if (auto it = table().find(lowerName); it != table().end())
+        (*it)->valuePath = path;
+}
+
 QStringList Builtins::names()
 {
     ensureRegistered();

@@ -23,6 +23,8 @@ public:
     static void setUse(const QString& lowerName, Symbol::Use use);
     // The path of a native of one argument for a plain number (see NumberFunction).
     static void setNumberPath(const QString& lowerName, NumberFunction path);
+    // Its path when called with one argument of a plain value (see ValueFunction).
+    static void setValuePath(const QString& lowerName, ValueFunction path);
     // Names of all built-in functions, constants and classes, for completion lists.
     static QStringList names();
 };

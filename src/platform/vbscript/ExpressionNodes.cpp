@@ -909,6 +909,12 @@ public:
         const Number in = m_args.front()->evalNumber(frame, argument);
         if (Number out; in.kind != Number::None && native.numberPath(in, out))
             return out;
+        if (native.valuePath && in.kind == Number::None && plainValue(argument)) {
+            value = native.valuePath(argument);
+            Number out;
+            Number::from(value, out);
+            return out;
+        }
         Arguments args(frame.engine);
         args.list.push_back(in.kind != Number::None ? in.toVariant() : std::move(argument));
         value = GlobalNode::callNative(frame, native, args.list, true);
@@ -917,6 +923,36 @@ public:
         return out;
     }
     bool takesNumberPath(const Symbol& native) const { return native.numberPath && m_argCount == 1; }
+    bool takesValuePath(const Symbol& native) const { return native.valuePath && m_argCount == 1; }
+    // What a function's value path takes: no object (its default member, or
+    // the object itself, is the function's to read), reference or missing
+    // argument.
+    static bool plainValue(const Variant& value)
+    {
+        return !value.isObject() && !value.isByRef() && !value.isMissing();
+    }
+    // A function of the runtime library with a path for a plain value (Len,
+    // LCase, UBound…), called with one argument: the argument read where it
+    // is stored (a variable, an element) or evaluated once, and given to the
+    // path without an argument list; anything else goes to the function as
+    // the general way passes it.
+    [[gnu::noinline]] Variant callValueNative(Frame& frame, Symbol& native) const
+    {
+        m_procedureSeen = frame.engine.generation();
+        const ExprNode& argument = *m_args.front();
+        if (const Variant* stored = argument.peek(frame)) {
+            if (const Variant& value = stored->deref(); plainValue(value))
+                return native.valuePath(value);
+            // Reading it had no side effects: the general way reads it again.
+            return callNative(frame, native, true);
+        }
+        Variant value = argument.eval(frame);
+        if (plainValue(value))
+            return native.valuePath(value);
+        Arguments args(frame.engine);
+        args.list.push_back(std::move(value));
+        return GlobalNode::callNative(frame, native, args.list, true);
+    }
     // a(i) with a local a: an element of a local array, when a holds one.
     bool isLocalElement() const { return m_local.applies(); }
     const LocalElement* elementShape() const override { return isLocalElement() ? &m_local : nullptr; }
@@ -1310,6 +1346,8 @@ public:
                     return number.toVariant();
                 return value;
             }
+            if (takesValuePath(*native))
+                return callValueNative(frame, *native);
             return callNative(frame, *native, true);
         }
         if (const Variant* value = element(frame, false))
@@ -1328,17 +1366,20 @@ public:
             m_procedureSeen = frame.engine.generation();
             return callScript(frame, *procedure, value, me);
         }
-        if (Symbol* native = calledNative(); native && takesNumberPath(*native))
-            return callNumberNative(frame, *native, value);
+        Number number;
+        if (Symbol* native = calledNative()) {
+            if (takesNumberPath(*native))
+                return callNumberNative(frame, *native, value);
+            value = takesValuePath(*native) ? callValueNative(frame, *native) : callNative(frame, *native, true);
+            Number::from(value, number);
+            return number;
+        }
         // An element: its number, or a copy of what it holds (eval()'s
         // value), found once.
-        if (!calledNative()) {
-            if (const Variant* element = elementToRead(frame)) {
-                Number number;
-                if (!Number::from(*element, number))
-                    value = *element;
-                return number;
-            }
+        if (const Variant* element = elementToRead(frame)) {
+            if (!Number::from(*element, number))
+                value = *element;
+            return number;
         }
         return ExprNode::evalNumber(frame, value);
     }

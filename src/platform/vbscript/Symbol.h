@@ -17,6 +17,10 @@ using NativeFunction = Variant (*)(struct Frame& frame, std::vector<Variant>& ar
 // A native function of one plain number, without Variants: false when the
 // general way has to decide (errors and edge values included).
 using NumberFunction = bool (*)(const Number& in, Number& out);
+// A native function of one argument over its value as it stands: a plain
+// value (no object, reference or missing argument, which take the general
+// way).
+using ValueFunction = Variant (*)(const Variant& argument);
 
 // What a module-level name stands for.
 struct Symbol {
@@ -32,6 +36,7 @@ struct Symbol {
     NativeFunction native = nullptr;
     int minArgs = 0, maxArgs = 0;      // Native
     NumberFunction numberPath = nullptr;   // Native of one argument: its path for a number, if it has one
+    ValueFunction valuePath = nullptr;     // Native called with one argument: its path for a plain value
     // Native: how it may be called. The conversion functions give a value
     // and fail as statements (error 458, once the conversion succeeded);
     // Randomize gives none (error 13 where a value is wanted).

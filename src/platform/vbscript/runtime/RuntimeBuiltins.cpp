@@ -93,6 +93,24 @@ void addNumberPaths()
         Builtins::setNumberPath(QLatin1String(name), path);
 }
 
+// The functions of one argument most loops call, over the value itself.
+void addValuePaths()
+{
+    using namespace runtime::builtin;
+    using VT = automation::VarType;
+    const std::pair<const char*, ValueFunction> paths[] = {
+        {"len", lenOf},           {"lcase", lowerCaseOf},      {"ucase", upperCaseOf},
+        {"trim", trimOf},         {"ltrim", leftTrimOf},       {"rtrim", rightTrimOf},
+        {"asc", ascOf},           {"chr", chrOf},              {"isempty", isEmptyOf},
+        {"isnull", isNullOf},     {"isarray", isArrayOf},      {"isnumeric", isNumericOf},
+        {"lbound", lowerBoundOf}, {"ubound", upperBoundOf},    {"cstr", convertedOf<VT::String>},
+        {"clng", convertedOf<VT::Long>}, {"cint", convertedOf<VT::Integer>}, {"cbool", convertedOf<VT::Boolean>},
+        {"cdbl", convertedOf<VT::Double>},
+    };
+    for (const auto& [name, path] : paths)
+        Builtins::setValuePath(QLatin1String(name), path);
+}
+
 } // namespace
 
 void registerRuntimeBuiltins()
@@ -102,6 +120,7 @@ void registerRuntimeBuiltins()
         Builtins::setUse(QLatin1String(name), Symbol::Use::ValueOnly);
     Builtins::setUse(QStringLiteral("randomize"), Symbol::Use::StatementOnly);
     addNumberPaths();
+    addValuePaths();
     for (const auto &[name, value] : runtime::constants())
         Builtins::addConstant(name, value);
     for (const runtime::ClassEntry &entry : runtime::classes())

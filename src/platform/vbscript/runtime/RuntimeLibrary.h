@@ -57,6 +57,21 @@ Variant CreateObject(Arguments &), GetObject(Arguments &);
 Variant InputBox(Arguments &), MsgBox(Arguments &), ScriptEngine(Arguments &),
     ScriptEngineMajorVersion(Arguments &), ScriptEngineMinorVersion(Arguments &),
     ScriptEngineBuildVersion(Arguments &);
+
+// The same functions of one argument over the value itself: a plain value,
+// never an object (read through its default member or as passed by the
+// functions above), a reference or a missing argument. The engine calls
+// them without building an argument list.
+Variant lenOf(const Variant &), lowerCaseOf(const Variant &), upperCaseOf(const Variant &),
+    trimOf(const Variant &), leftTrimOf(const Variant &), rightTrimOf(const Variant &), ascOf(const Variant &),
+    chrOf(const Variant &);
+Variant isEmptyOf(const Variant &), isNullOf(const Variant &), isArrayOf(const Variant &),
+    isNumericOf(const Variant &), lowerBoundOf(const Variant &), upperBoundOf(const Variant &);
+template <automation::VarType Type>
+Variant convertedOf(const Variant &value)
+{
+    return value.convertedTo(Type);
+}
 } // namespace builtin
 
 // Every built-in function with its argument counts (constexpr, so that the

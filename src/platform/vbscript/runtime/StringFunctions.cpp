@@ -45,19 +45,26 @@ Qt::CaseSensitivity sensitivity(CompareMode mode)
 }
 
 // The first character of a text argument; Error 5 for "".
-QChar firstChar(Arguments &args)
+// The first character of a value's text (a text read without a copy).
+QChar firstCharOf(const Variant &value)
 {
-    // A text as passed is read without a copy of it.
-    if (const Variant *plain = plainArgument(args, 0); plain && plain->isString()) {
-        const QString &text = plain->rawString();
+    if (value.isString()) {
+        const QString &text = value.rawString();
         if (text.isEmpty())
             invalidArgument();
         return text.at(0);
     }
-    const QString text = textOf(args, 0);
+    const QString text = value.toString();
     if (text.isEmpty())
         invalidArgument();
     return text.at(0);
+}
+
+QChar firstChar(Arguments &args)
+{
+    if (const Variant *plain = plainArgument(args, 0))
+        return firstCharOf(*plain);
+    return firstCharOf(valueOf(args, 0));
 }
 
 // The text of one character: those of Latin-1 are shared, made once, so
@@ -92,12 +99,17 @@ int builtLengthOf(Arguments &args, std::size_t i)
 
 // A text function that passes Null through.
 template <typename F>
-Variant nullOr(Arguments &args, F f)
+Variant nullOr(const Variant &value, F f)
 {
-    const Variant value = valueOf(args, 0);
     if (value.isNull())
         return Variant::null();
     return Variant(f(value.toString()));
+}
+
+template <typename F>
+Variant nullOr(Arguments &args, F f)
+{
+    return nullOr(valueOf(args, 0), f);
 }
 
 QString trimmedLeft(const QString &s)
@@ -173,17 +185,29 @@ int hexAt(const QString &s, qsizetype at, int digits)
 
 } // namespace
 
+Variant ascOf(const Variant &value) { return Variant(std::int16_t(ansiCode(firstCharOf(value)))); }
 Variant Asc(Arguments &args) { return Variant(std::int16_t(ansiCode(firstChar(args)))); }
 Variant AscB(Arguments &args) { return Variant(std::int16_t(firstChar(args).unicode() & 0xFF)); }
 Variant AscW(Arguments &args) { return Variant(std::int16_t(firstChar(args).unicode())); }
 
-Variant Chr(Arguments &args)
+namespace {
+Variant chrOfCode(int code)
 {
-    const int code = longOf(args, 0);
     if (code < 0 || code > 255)
         invalidArgument();
     return Variant(QString(ansiChar(code)));
 }
+} // namespace
+
+Variant chrOf(const Variant &value)
+{
+    switch (value.type()) {
+    case automation::VarType::Long: return chrOfCode(value.rawLong());
+    case automation::VarType::Integer: return chrOfCode(value.rawInteger());
+    default: return chrOfCode(value.toLong());
+    }
+}
+Variant Chr(Arguments &args) { return chrOfCode(longOf(args, 0)); }
 
 Variant ChrW(Arguments &args)
 {
@@ -291,14 +315,25 @@ QString withCase(const QString &text, bool upper)
 
 } // namespace
 
-Variant LCase(Arguments &args) { return nullOr(args, [](const QString &s) { return withCase(s, false); }); }
-Variant UCase(Arguments &args) { return nullOr(args, [](const QString &s) { return withCase(s, true); }); }
-Variant LTrim(Arguments &args) { return nullOr(args, trimmedLeft); }
-Variant RTrim(Arguments &args) { return nullOr(args, trimmedRight); }
-Variant Trim(Arguments &args)
+Variant lowerCaseOf(const Variant &value)
 {
-    return nullOr(args, [](const QString &s) { return trimmedLeft(trimmedRight(s)); });
+    return nullOr(value, [](const QString &s) { return withCase(s, false); });
 }
+Variant upperCaseOf(const Variant &value)
+{
+    return nullOr(value, [](const QString &s) { return withCase(s, true); });
+}
+Variant leftTrimOf(const Variant &value) { return nullOr(value, trimmedLeft); }
+Variant rightTrimOf(const Variant &value) { return nullOr(value, trimmedRight); }
+Variant trimOf(const Variant &value)
+{
+    return nullOr(value, [](const QString &s) { return trimmedLeft(trimmedRight(s)); });
+}
+Variant LCase(Arguments &args) { return lowerCaseOf(valueOf(args, 0)); }
+Variant UCase(Arguments &args) { return upperCaseOf(valueOf(args, 0)); }
+Variant LTrim(Arguments &args) { return leftTrimOf(valueOf(args, 0)); }
+Variant RTrim(Arguments &args) { return rightTrimOf(valueOf(args, 0)); }
+Variant Trim(Arguments &args) { return trimOf(valueOf(args, 0)); }
 
 Variant Left(Arguments &args)
 {
@@ -337,14 +372,21 @@ Variant Mid(Arguments &args)
     });
 }
 
-Variant Len(Arguments &args)
+Variant lenOf(const Variant &value)
 {
-    if (const Variant *plain = plainArgument(args, 0); plain && plain->isString())
-        return Variant(std::int32_t(plain->rawString().size()));
-    const Variant value = valueOf(args, 0);
+    if (value.isString())
+        return Variant(std::int32_t(value.rawString().size()));
     if (value.isNull())
         return Variant::null();
     return Variant(std::int32_t(value.toString().size()));
+}
+
+Variant Len(Arguments &args)
+{
+    // A text as passed is measured without a copy of it.
+    if (const Variant *plain = plainArgument(args, 0))
+        return lenOf(*plain);
+    return lenOf(valueOf(args, 0));
 }
 
 Variant LenB(Arguments &args)

@@ -18,12 +18,16 @@ const Variant &raw(Arguments &args)
     return args[0].deref();
 }
 
-const VariantArray &arrayOf(Arguments &args)
+const VariantArray &arrayIn(const Variant &value)
 {
-    const Variant &value = raw(args);
     if (!value.isArray())
         raiseError(automation::ErrTypeMismatch);
     return value.array();
+}
+
+const VariantArray &arrayOf(Arguments &args)
+{
+    return arrayIn(raw(args));
 }
 
 int dimensionOf(Arguments &args)
@@ -50,7 +54,10 @@ Variant Array(Arguments &args)
     return Variant(VariantArray::fromList(std::move(elements)));
 }
 
-Variant IsArray(Arguments &args) { return Variant(raw(args).isArray()); }
+Variant isArrayOf(const Variant &value) { return Variant(value.isArray()); }
+Variant lowerBoundOf(const Variant &value) { return Variant(std::int32_t(arrayIn(value).lowerBound(1))); }
+Variant upperBoundOf(const Variant &value) { return Variant(std::int32_t(arrayIn(value).upperBound(1))); }
+Variant IsArray(Arguments &args) { return isArrayOf(raw(args)); }
 Variant LBound(Arguments &args) { return Variant(std::int32_t(arrayOf(args).lowerBound(dimensionOf(args)))); }
 Variant UBound(Arguments &args) { return Variant(std::int32_t(arrayOf(args).upperBound(dimensionOf(args)))); }
 
@@ -70,9 +77,12 @@ Variant IsDate(Arguments &args)
     return Variant(false);
 }
 
-Variant IsEmpty(Arguments &args) { return Variant(raw(args).isEmpty()); }
-Variant IsNull(Arguments &args) { return Variant(raw(args).isNull()); }
-Variant IsNumeric(Arguments &args) { return Variant(raw(args).isNumeric()); }
+Variant isEmptyOf(const Variant &value) { return Variant(value.isEmpty()); }
+Variant isNullOf(const Variant &value) { return Variant(value.isNull()); }
+Variant isNumericOf(const Variant &value) { return Variant(value.isNumeric()); }
+Variant IsEmpty(Arguments &args) { return isEmptyOf(raw(args)); }
+Variant IsNull(Arguments &args) { return isNullOf(raw(args)); }
+Variant IsNumeric(Arguments &args) { return isNumericOf(raw(args)); }
 Variant IsObject(Arguments &args) { return Variant(raw(args).isObject()); }
 Variant TypeName(Arguments &args) { return Variant(raw(args).typeName()); }
 // VarType of an object with a default property is that property's type.

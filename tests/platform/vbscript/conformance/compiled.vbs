@@ -678,3 +678,85 @@ Err.Clear
 Out.Echo gwas(0) = "p"
 Out.Echo Err.Number   ' => 13
 On Error GoTo 0
+' Runtime functions of one argument over values of every subtype: the
+' argument as a variable (read where it is stored), as an expression
+' (evaluated once) and as an element.
+Class DefaultText
+    Public Default Property Get Value()
+        Value = " Mixed Case "
+    End Property
+End Class
+Function Shown(r)
+    If IsObject(r) Then
+        Shown = "Object"
+    ElseIf IsArray(r) Then
+        Shown = "Array"
+    Else
+        Shown = TypeName(r) & ":" & r
+    End If
+End Function
+Function OneArgument(name, x)
+    Dim r, s, held(0)
+    If IsObject(x) Then Set held(0) = x Else held(0) = x
+    s = ""
+    On Error Resume Next
+    Err.Clear: r = "-"
+    Select Case name
+    Case "Len": r = Len(x): s = Len((x)) & Len(held(0))
+    Case "LCase": r = LCase(x): s = LCase((x)) & LCase(held(0))
+    Case "UCase": r = UCase(x): s = UCase((x)) & UCase(held(0))
+    Case "Trim": r = Trim(x): s = Trim((x)) & Trim(held(0))
+    Case "LTrim": r = LTrim(x): s = LTrim((x)) & LTrim(held(0))
+    Case "RTrim": r = RTrim(x): s = RTrim((x)) & RTrim(held(0))
+    Case "Asc": r = Asc(x): s = Asc((x)) & Asc(held(0))
+    Case "Chr": r = AscW(Chr(x)): s = AscW(Chr((x))) & AscW(Chr(held(0)))
+    Case "IsEmpty": r = IsEmpty(x): s = IsEmpty((x)) & IsEmpty(held(0))
+    Case "IsNull": r = IsNull(x): s = IsNull((x)) & IsNull(held(0))
+    Case "IsArray": r = IsArray(x): s = IsArray((x)) & IsArray(held(0))
+    Case "IsNumeric": r = IsNumeric(x): s = IsNumeric((x)) & IsNumeric(held(0))
+    Case "LBound": r = LBound(x): s = LBound((x)) & LBound(held(0))
+    Case "UBound": r = UBound(x): s = UBound((x)) & UBound(held(0))
+    Case "CStr": r = CStr(x): s = CStr((x)) & CStr(held(0))
+    Case "CLng": r = CLng(x): s = CLng((x)) & CLng(held(0))
+    Case "CInt": r = CInt(x): s = CInt((x)) & CInt(held(0))
+    Case "CBool": r = CBool(x): s = CBool((x)) & CBool(held(0))
+    Case "CDbl": r = CDbl(x): s = CDbl((x)) & CDbl(held(0))
+    End Select
+    If Err.Number <> 0 Then r = "e" & Err.Number: s = ""
+    OneArgument = Shown(r) & "/" & s
+End Function
+Dim oneNames, oneValue, oneName, oneLine
+oneNames = Array("Len", "LCase", "UCase", "Trim", "LTrim", "RTrim", "Asc", "Chr", "IsEmpty", "IsNull", _
+    "IsArray", "IsNumeric", "LBound", "UBound", "CStr", "CLng", "CInt", "CBool", "CDbl")
+For Each oneValue In Array(Empty, Null, True, CByte(66), CInt(-5), CLng(70000), CSng(1.5), 97.5, CCur(3.25), _
+        "", "  ab c ", "12", "Abc", "1e3", Array(3, 4), Nothing, New DefaultText)
+    oneLine = ""
+    For Each oneName In oneNames
+        oneLine = oneLine & " " & OneArgument(oneName, oneValue)
+    Next
+    Out.Echo Trim(oneLine)
+Next
+' => Long:0/00 String:/ String:/ String:/ String:/ String:/ String:e5/ Integer:0/00 Boolean:True/TrueTrue Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:True/TrueTrue String:e13/ String:e13/ String:/ Long:0/00 Integer:0/00 Boolean:False/FalseFalse Double:0/00
+' => Null:/ Null:/ Null:/ Null:/ Null:/ Null:/ String:e94/ String:e94/ Boolean:False/FalseFalse Boolean:True/TrueTrue Boolean:False/FalseFalse Boolean:False/FalseFalse String:e13/ String:e13/ String:e94/ String:e94/ String:e94/ String:e94/ String:e94/
+' => Long:4/44 String:true/truetrue String:TRUE/TRUETRUE String:True/TrueTrue String:True/TrueTrue String:True/TrueTrue Integer:84/8484 String:e5/ Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:True/TrueTrue String:e13/ String:e13/ String:True/TrueTrue Long:-1/-1-1 Integer:-1/-1-1 Boolean:True/TrueTrue Double:-1/-1-1
+' => Long:2/22 String:66/6666 String:66/6666 String:66/6666 String:66/6666 String:66/6666 Integer:54/5454 Integer:66/6666 Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:True/TrueTrue String:e13/ String:e13/ String:66/6666 Long:66/6666 Integer:66/6666 Boolean:True/TrueTrue Double:66/6666
+' => Long:2/22 String:-5/-5-5 String:-5/-5-5 String:-5/-5-5 String:-5/-5-5 String:-5/-5-5 Integer:45/4545 String:e5/ Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:True/TrueTrue String:e13/ String:e13/ String:-5/-5-5 Long:-5/-5-5 Integer:-5/-5-5 Boolean:True/TrueTrue Double:-5/-5-5
+' => Long:5/55 String:70000/7000070000 String:70000/7000070000 String:70000/7000070000 String:70000/7000070000 String:70000/7000070000 Integer:55/5555 String:e5/ Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:True/TrueTrue String:e13/ String:e13/ String:70000/7000070000 Long:70000/7000070000 String:e6/ Boolean:True/TrueTrue Double:70000/7000070000
+' => Long:3/33 String:1.5/1.51.5 String:1.5/1.51.5 String:1.5/1.51.5 String:1.5/1.51.5 String:1.5/1.51.5 Integer:49/4949 Integer:2/22 Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:True/TrueTrue String:e13/ String:e13/ String:1.5/1.51.5 Long:2/22 Integer:2/22 Boolean:True/TrueTrue Double:1.5/1.51.5
+' => Long:4/44 String:97.5/97.597.5 String:97.5/97.597.5 String:97.5/97.597.5 String:97.5/97.597.5 String:97.5/97.597.5 Integer:57/5757 Integer:98/9898 Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:True/TrueTrue String:e13/ String:e13/ String:97.5/97.597.5 Long:98/9898 Integer:98/9898 Boolean:True/TrueTrue Double:97.5/97.597.5
+' => Long:4/44 String:3.25/3.253.25 String:3.25/3.253.25 String:3.25/3.253.25 String:3.25/3.253.25 String:3.25/3.253.25 Integer:51/5151 Integer:3/33 Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:True/TrueTrue String:e13/ String:e13/ String:3.25/3.253.25 Long:3/33 Integer:3/33 Boolean:True/TrueTrue Double:3.25/3.253.25
+' => Long:0/00 String:/ String:/ String:/ String:/ String:/ String:e5/ String:e13/ Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse String:e13/ String:e13/ String:/ String:e13/ String:e13/ String:e13/ String:e13/
+' => Long:7/77 String:  ab c /  ab c   ab c  String:  AB C /  AB C   AB C  String:ab c/ab cab c String:ab c /ab c ab c  String:  ab c/  ab c  ab c Integer:32/3232 String:e13/ Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse String:e13/ String:e13/ String:  ab c /  ab c   ab c  String:e13/ String:e13/ String:e13/ String:e13/
+' => Long:2/22 String:12/1212 String:12/1212 String:12/1212 String:12/1212 String:12/1212 Integer:49/4949 Integer:12/1212 Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:True/TrueTrue String:e13/ String:e13/ String:12/1212 Long:12/1212 Integer:12/1212 Boolean:True/TrueTrue Double:12/1212
+' => Long:3/33 String:abc/abcabc String:ABC/ABCABC String:Abc/AbcAbc String:Abc/AbcAbc String:Abc/AbcAbc Integer:65/6565 String:e13/ Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse String:e13/ String:e13/ String:Abc/AbcAbc String:e13/ String:e13/ String:e13/ String:e13/
+' => Long:3/33 String:1e3/1e31e3 String:1E3/1E31E3 String:1e3/1e31e3 String:1e3/1e31e3 String:1e3/1e31e3 Integer:49/4949 String:e5/ Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:True/TrueTrue String:e13/ String:e13/ String:1e3/1e31e3 Long:1000/10001000 Integer:1000/10001000 Boolean:True/TrueTrue Double:1000/10001000
+' => String:e13/ String:e13/ String:e13/ String:e13/ String:e13/ String:e13/ String:e13/ String:e13/ Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:True/TrueTrue Boolean:False/FalseFalse Long:0/00 Long:1/11 String:e13/ String:e13/ String:e13/ String:e13/ String:e13/
+' => String:e91/ String:e91/ String:e91/ String:e91/ String:e91/ String:e91/ String:e91/ String:e91/ Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse String:e13/ String:e13/ String:e91/ String:e91/ String:e91/ String:e91/ String:e91/
+' => Long:12/1212 String: mixed case / mixed case  mixed case  String: MIXED CASE / MIXED CASE  MIXED CASE  String:Mixed Case/Mixed CaseMixed Case String:Mixed Case /Mixed Case Mixed Case  String: Mixed Case/ Mixed Case Mixed Case Integer:32/3232 String:e13/ Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse Boolean:False/FalseFalse String:e13/ String:e13/ String: Mixed Case / Mixed Case  Mixed Case  String:e13/ String:e13/ String:e13/ String:e13/
+Dim oneCalls
+oneCalls = 0
+Function Counted(v)
+    oneCalls = oneCalls + 1
+    Counted = v
+End Function
+Out.Echo Len(Counted("four")), UCase(Counted("x")), UBound(Counted(Array(1, 2, 3))), oneCalls, Len(oneCalls)   ' => 4 X 2 3 1
