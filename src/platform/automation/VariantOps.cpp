@@ -3,6 +3,7 @@
 #include "automation/Conversion.h"
 #include "automation/Error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -168,7 +169,7 @@ Variant arithmetic(Arith op, const Variant &left, const Variant &right)
         return Variant::null();
     if (op == Arith::Add) {
         if (a.isString() && (b.isString() || b.isEmpty()))
-            return Variant(a.rawString() + (b.isEmpty() ? QString() : b.rawString()));
+            return Variant(b.isEmpty() ? a.rawString() : joined(a.rawString(), b.rawString()));
         if (a.isEmpty() && b.isString())
             return b;
     }
@@ -373,6 +374,14 @@ Variant negate(const Variant &value)
     }
 }
 
+QString joined(QStringView a, QStringView b)
+{
+    QString text(a.size() + b.size(), Qt::Uninitialized);
+    std::copy_n(a.data(), a.size(), text.data());
+    std::copy_n(b.data(), b.size(), text.data() + a.size());
+    return text;
+}
+
 Variant concat(const Variant &left, const Variant &right)
 {
     Variant heldA, heldB;
@@ -380,10 +389,11 @@ Variant concat(const Variant &left, const Variant &right)
     const Variant &b = operand(right, heldB);
     if (a.isNull() && b.isNull())
         return Variant::null();
-    QString text = a.isNull() ? QString() : a.toString();
-    if (!b.isNull())
-        text += b.toString();
-    return Variant(std::move(text));
+    if (a.isNull())
+        return Variant(b.toString());
+    if (b.isNull())
+        return Variant(a.toString());
+    return Variant(joined(a.toString(), b.toString()));
 }
 
 Variant logicalNot(const Variant &value)

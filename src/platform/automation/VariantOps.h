@@ -2,6 +2,8 @@
 
 #include "automation/Variant.h"
 
+#include <QStringView>
+
 #include <optional>
 
 // VB's operators on Variants, with VB's result types: Byte, Integer and Long
@@ -26,6 +28,9 @@ Variant modulo(const Variant &a, const Variant &b);     // Mod
 Variant power(const Variant &a, const Variant &b);      // ^
 Variant negate(const Variant &a);                       // unary -
 Variant concat(const Variant &a, const Variant &b);     // &
+// Two texts joined into one made at its length at once (a + b copies a,
+// then grows the copy).
+QString joined(QStringView a, QStringView b);
 
 Variant logicalNot(const Variant &a);
 Variant logicalAnd(const Variant &a, const Variant &b);

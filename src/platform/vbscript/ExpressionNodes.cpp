@@ -8,9 +8,11 @@
 #include "vbscript/ObjectCalls.h"
 #include "vbscript/Ops.h"
 #include "vbscript/Operand.h"
+#include "vbscript/TextLimit.h"
 #include "vbscript/TextOps.h"
 
 #include "automation/Error.h"
+#include "automation/VariantOps.h"
 #include "automation/VariantArray.h"
 
 #include <algorithm>
@@ -1893,6 +1895,10 @@ public:
 
     Variant eval(Frame& frame) const override
     {
+        if constexpr (Fixed < 0) {
+            if (const Variant* left; op() == ast::Op::Concat && (left = m_left->peek(frame)))
+                return concatenated(frame, *left);
+        }
         if (bool same; sameStored(frame, same))
             return Variant(same);
         if (logical()) {
@@ -1915,6 +1921,25 @@ public:
         if (bool result; comparison() && storedTexts(frame, result))
             return Variant(result);
         return evalRest(frame, m_left->eval(frame));
+    }
+
+    // a & b with a stored left operand (a variable, an element, a
+    // constant): two stored texts are joined where they are stored, without
+    // copies of them; anything else by the general rules, the left operand
+    // read as stored (reading it had no side effects).
+    [[gnu::noinline]] Variant concatenated(Frame& frame, const Variant& storedLeft) const
+    {
+        const Variant& left = storedLeft.deref();
+        if (left.isString()) {
+            const Variant* right = m_rightConstant ? m_rightConstant : m_right->peek(frame);
+            if (right && right->deref().isString()) {
+                const QString& a = left.rawString();
+                const QString& b = right->deref().rawString();
+                checkTextLength(a.size() + b.size());
+                return Variant(automation::ops::joined(a, b));
+            }
+        }
+        return evalRest(frame, left);
     }
 
     // The right operand once the left one is known: as stored (a constant,
@@ -1948,6 +1973,12 @@ public:
     // evaluated once, and numbers stay unboxed.
     Number evalNumber(Frame& frame, Variant& value) const override
     {
+        if constexpr (Fixed < 0) {
+            if (const Variant* left; op() == ast::Op::Concat && (left = m_left->peek(frame))) {
+                value = concatenated(frame, *left);
+                return {};
+            }
+        }
         // Conditions combined from stored Booleans and comparisons (stored
         // into a variable, say) are read as such, as eval() reads them.
         if (logical()) {

@@ -103,7 +103,7 @@ Variant binary(ast::Op op, const Variant& left, const Variant& right, bool liter
     if (op == ast::Op::Concat || op == ast::Op::Add) {
         if (left.isString() && right.isString()) {
             checkTextLength(left.rawString().size() + right.rawString().size());
-            return Variant(left.rawString() + right.rawString());
+            return Variant(aops::joined(left.rawString(), right.rawString()));
         }
     }
     switch (op) {

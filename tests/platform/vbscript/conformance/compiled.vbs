@@ -760,3 +760,27 @@ Function Counted(v)
     Counted = v
 End Function
 Out.Echo Len(Counted("four")), UCase(Counted("x")), UBound(Counted(Array(1, 2, 3))), oneCalls, Len(oneCalls)   ' => 4 X 2 3 1
+' a & b over stored operands of every kind: texts joined where they are
+' stored, everything else by the general rules, each operand read once.
+Dim joinGlobal, joinParts(2), joinCalls
+joinGlobal = "g"
+joinParts(0) = "p0": joinParts(1) = Null: joinParts(2) = 7
+joinCalls = 0
+Function JoinCounted(v)
+    joinCalls = joinCalls + 1
+    JoinCounted = v
+End Function
+Function Joins(ByRef t, ByVal u, o)
+    Const K = "k"
+    Dim s, e, n, x, i
+    s = "s": n = Null: x = 2.5
+    For i = 1 To 3
+        Joins = Joins & "[" & (s & t) & (t & u) & (s & K) & (K & s) & (s & joinGlobal) & (joinGlobal & s) _
+            & (s & joinParts(0)) & (joinParts(0) & s) & (s & s) & "]"
+    Next
+    Joins = Joins & "|" & TypeName(s & n) & (s & n) & TypeName(n & s) & TypeName(n & n) & (e & s) & (s & e) _
+        & (s & x) & (x & s) & (s & True) & (s & joinParts(1)) & (s & joinParts(2)) & (s & o) & (o & s) _
+        & (s & JoinCounted("c")) & (JoinCounted("d") & s) & joinCalls
+End Function
+Out.Echo Replace(Joins("t", "u", New DefaultText), "|", "/")
+' => [sttuskkssggssp0p0sss][sttuskkssggssp0p0sss][sttuskkssggssp0p0sss]/StringsStringNullsss2.52.5ssTruess7s Mixed Case  Mixed Case sscds2
