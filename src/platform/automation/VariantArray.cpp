@@ -2,12 +2,13 @@
 
 #include "automation/Error.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace automation {
 
 namespace {
-std::size_t elementCount(const std::vector<ArrayBound> &bounds)
+std::size_t elementCount(std::span<const ArrayBound> bounds)
 {
     std::size_t total = bounds.empty() ? 0 : 1;
     for (const ArrayBound &bound : bounds) {
@@ -75,12 +76,12 @@ Variant &VariantArray::at(std::span<const int> indices)
 
 // Elements cut off leave the array before they are let go, as in erase():
 // an object's end may read the array or ReDim it again.
-void VariantArray::redim(std::vector<ArrayBound> bounds, bool preserve)
+void VariantArray::redim(std::span<const ArrayBound> bounds, bool preserve)
 {
     std::size_t total = elementCount(bounds);
     if (!preserve || m_bounds.empty()) {
         std::vector<Variant> outgoing(total);
-        m_bounds = std::move(bounds);
+        m_bounds.assign(bounds.begin(), bounds.end());
         m_elements.swap(outgoing);
         return;
     }
@@ -97,7 +98,8 @@ void VariantArray::redim(std::vector<ArrayBound> bounds, bool preserve)
         const auto cut = m_elements.begin() + std::ptrdiff_t(total);
         outgoing.assign(std::make_move_iterator(cut), std::make_move_iterator(m_elements.end()));
     }
-    m_bounds = std::move(bounds);
+    // Same number of dimensions: the bounds are written over in place.
+    std::copy(bounds.begin(), bounds.end(), m_bounds.begin());
     m_elements.resize(total);
 }
 

@@ -50,7 +50,11 @@ public:
 
     // VB's ReDim; with `preserve` only the last dimension may change
     // (Error 9 otherwise) and the elements that remain keep their values.
-    void redim(std::vector<ArrayBound> bounds, bool preserve);
+    void redim(std::span<const ArrayBound> bounds, bool preserve);
+    void redim(std::initializer_list<ArrayBound> bounds, bool preserve)
+    {
+        redim(std::span<const ArrayBound>(bounds.begin(), bounds.size()), preserve);
+    }
     // VB's Erase on a dynamic array: no dimensions, no elements.
     void erase();
     // Erase of an array declared with a size: every element Empty again,

@@ -6,6 +6,7 @@
 #include "vbscript/Code.h"
 
 #include <QString>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,6 @@ StmtCode breakpoint(int offset, int line);
 void store(Variant& variable, Variant value, bool isSet);
 
 // Builds a new array with these upper bounds (lower bound 0); error 7 when too large.
-Variant makeArray(const std::vector<int>& upperBounds);
+Variant makeArray(std::span<const int> upperBounds);
 
 } // namespace vbs::nodes

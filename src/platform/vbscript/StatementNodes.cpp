@@ -15,7 +15,10 @@
 #include "automation/FixedArrays.h"
 #include "automation/VariantArray.h"
 
+#include <QVarLengthArray>
+
 #include <new>
+#include <span>
 #include <type_traits>
 
 namespace vbs {
@@ -58,9 +61,13 @@ namespace {
 constexpr qint64 MaxArrayElements = 64 * 1024 * 1024;
 
 // Bounds from upper bounds (lower bound 0); -1 makes an empty dimension.
-std::vector<automation::ArrayBound> arrayBounds(const std::vector<int>& upperBounds)
+// Held inline for the usual few dimensions: a ReDim in a loop allocates
+// nothing for them.
+using UpperBounds = QVarLengthArray<int, 4>;
+using Bounds = QVarLengthArray<automation::ArrayBound, 4>;
+Bounds arrayBounds(std::span<const int> upperBounds)
 {
-    std::vector<automation::ArrayBound> bounds;
+    Bounds bounds;
     qint64 total = 1;
     for (int u : upperBounds) {
         if (u < -1)
@@ -849,7 +856,7 @@ public:
             };
             if (!m_preserve)
                 refuseFixed();
-            std::vector<int> upper;
+            UpperBounds upper;
             for (const ExprCode& bound : array.upperBounds)
                 upper.push_back(objectcalls::letValue(bound->eval(frame)).toLong());
             if (m_preserve)
@@ -862,7 +869,8 @@ public:
             if (m_preserve && !target.isArray() && !target.isEmpty())
                 throw Error::standard(automation::ErrTypeMismatch);
             if (m_preserve && target.isArray()) {
-                target.array().redim(arrayBounds(upper), true);
+                const Bounds bounds = arrayBounds(upper);
+                target.array().redim(bounds, true);
             } else {
                 target = makeArray(upper);
             }
@@ -968,9 +976,10 @@ Flow ForEachNode::enumerate(Frame& frame, const Variant& collection) const
     return Flow::Normal;
 }
 
-Variant makeArray(const std::vector<int>& upperBounds)
+Variant makeArray(std::span<const int> upperBounds)
 {
-    return Variant(automation::VariantArray(arrayBounds(upperBounds)));
+    const Bounds bounds = arrayBounds(upperBounds);
+    return Variant(automation::VariantArray(std::vector<automation::ArrayBound>(bounds.begin(), bounds.end())));
 }
 
 namespace {
