@@ -44,8 +44,8 @@ Qt::CaseSensitivity sensitivity(CompareMode mode)
     return mode == CompareMode::Text ? Qt::CaseInsensitive : Qt::CaseSensitive;
 }
 
-// The first character of a text argument; Error 5 for "".
-// The first character of a value's text (a text read without a copy).
+// The first character of a value's text (a text read without a copy);
+// Error 5 for "".
 QChar firstCharOf(const Variant &value)
 {
     if (value.isString()) {
