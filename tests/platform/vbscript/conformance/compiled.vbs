@@ -784,3 +784,40 @@ Function Joins(ByRef t, ByVal u, o)
 End Function
 Out.Echo Replace(Joins("t", "u", New DefaultText), "|", "/")
 ' => [sttuskkssggssp0p0sss][sttuskkssggssp0p0sss][sttuskkssggssp0p0sss]/StringsStringNullsss2.52.5ssTruess7s Mixed Case  Mixed Case sscds2
+' A local compared with text literals by every operator, holding texts and
+' values of other kinds.
+Function ToLiteral(v)
+    Dim x, line, i
+    x = v
+    On Error Resume Next
+    For i = 1 To 2
+        line = ""
+        Err.Clear: line = line & (x = "abc") & Err.Number & " "
+        Err.Clear: line = line & (x <> "abc") & Err.Number & " "
+        Err.Clear: line = line & (x < "abc") & Err.Number & " "
+        Err.Clear: line = line & (x <= "5") & Err.Number & " "
+        Err.Clear: line = line & (x > "") & Err.Number & " "
+        Err.Clear: line = line & (x >= "ABC") & Err.Number & " "
+        Err.Clear
+        If x = "abc" Then line = line & "=" Else line = line & "/"
+        If x < "abd" Then line = line & "<" Else line = line & "/"
+        If x <> "" Then line = line & "!" Else line = line & "/"
+        line = line & Err.Number
+    Next
+    ToLiteral = line
+End Function
+Dim literalValue
+For Each literalValue In Array("abc", "", "ABC", "abd", "ab", Empty, Null, 5, "5", 5.5, True)
+    Out.Echo ToLiteral(literalValue)
+Next
+' => True0 False0 False0 False0 True0 True0 =<!0
+' => False0 True0 True0 True0 False0 False0 /</0
+' => False0 True0 True0 False0 True0 True0 /<!0
+' => False0 True0 False0 False0 True0 True0 //!0
+' => False0 True0 True0 False0 True0 True0 /<!0
+' => False0 True0 True0 True0 False0 False0 /</0
+' => 0 0 0 0 0 0 ///0
+' => True0 =<!13
+' => False0 True0 True0 True0 True0 False0 /<!0
+' => False0 =<!13
+' => False0 True0 True0 True0 True0 True0 /<!0
