@@ -1688,7 +1688,6 @@ public:
             m_rightConstant = &constant->value();
             m_rightConstantIsObject = m_rightConstant->type() == automation::VarType::Object;
             m_rightConstantObject = m_rightConstantIsObject ? m_rightConstant->rawObject() : nullptr;
-            m_rightText = m_rightConstant->isString() && comparison();
         }
     }
 
@@ -1855,18 +1854,6 @@ public:
 
     bool truth(Frame& frame) const override
     {
-        // A local compared with a text literal (If x = "abc"): a text held
-        // by the local is compared in place, as storedTexts() would after
-        // the number path failed on it.
-        if constexpr (L == LocalOperand && R == AnyOperand) {
-            if (m_rightText) {
-                if (const Variant& left = frame.slot(m_leftOperand.slot).deref(); left.isString()) [[likely]] {
-                    bool result;
-                    if (ops::compareTexts(op(), left, *m_rightConstant, result))
-                        return result;
-                }
-            }
-        }
         if (bool same; sameStored(frame, same))
             return same;
         if (logical()) {
@@ -2082,7 +2069,6 @@ private:
     const Variant* m_rightConstant = nullptr;   // the right operand when it is a constant (Nothing)
     bool m_rightConstantIsObject = false;       // ... and that constant is an object (Nothing)
     const automation::Object* m_rightConstantObject = nullptr;
-    bool m_rightText = false;   // a comparison with a text constant on the right
 };
 
 ElementIndex indexShape(const ExprNode& index)
