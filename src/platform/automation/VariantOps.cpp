@@ -28,6 +28,23 @@ inline const Variant &operand(const Variant &v, Variant &holder)
     return holder;
 }
 
+// The operators below work on objects' default values, read here out of
+// line: the operator then runs again on them. Its own frame holds no
+// Variants, so an error it raises on plain values (a division by zero, an
+// overflow) unwinds through no destructors there; every frame that has some
+// costs a throw a few thousand instructions more.
+inline bool eitherIsObject(const Variant &a, const Variant &b)
+{
+    return a.isObject() || b.isObject();
+}
+
+template <typename Operator>
+[[gnu::noinline]] Variant onDefaultValues(const Variant &left, const Variant &right, Operator apply)
+{
+    Variant heldA, heldB;
+    return apply(operand(left, heldA), operand(right, heldB));
+}
+
 // Rank of the result type for + - *: Byte < Integer < Long < Single < Double < Currency.
 enum Rank { RByte, RInteger, RLong, RSingle, RDouble, RCurrency, RDate };
 
@@ -153,9 +170,10 @@ Variant currencyOp(Arith op, const Variant &a, const Variant &b)
 
 Variant arithmetic(Arith op, const Variant &left, const Variant &right)
 {
-    Variant heldA, heldB;
-    const Variant &a = operand(left, heldA);
-    const Variant &b = operand(right, heldB);
+    const Variant &a = left.deref();
+    const Variant &b = right.deref();
+    if (eitherIsObject(a, b))
+        return onDefaultValues(a, b, [op](const Variant &x, const Variant &y) { return arithmetic(op, x, y); });
     // The common cases first: two Longs, two Doubles.
     if (a.type() == b.type()) {
         if (a.type() == VarType::Long) {
@@ -292,9 +310,10 @@ Variant multiply(const Variant &a, const Variant &b) { return arithmetic(Arith::
 
 Variant divide(const Variant &left, const Variant &right)
 {
-    Variant heldA, heldB;
-    const Variant &a = operand(left, heldA);
-    const Variant &b = operand(right, heldB);
+    const Variant &a = left.deref();
+    const Variant &b = right.deref();
+    if (eitherIsObject(a, b))
+        return onDefaultValues(a, b, divide);
     if (a.isNull() || b.isNull())
         return Variant::null();
     double x = a.toDouble(), y = b.toDouble();
@@ -314,9 +333,10 @@ namespace {
 template <typename Apply>
 Variant integerDivision(const Variant &left, const Variant &right, Apply apply)
 {
-    Variant heldA, heldB;
-    const Variant &a = operand(left, heldA);
-    const Variant &b = operand(right, heldB);
+    const Variant &a = left.deref();
+    const Variant &b = right.deref();
+    if (eitherIsObject(a, b))
+        return onDefaultValues(a, b, [apply](const Variant &x, const Variant &y) { return integerDivision(x, y, apply); });
     if (a.isNull() || b.isNull())
         return Variant::null();
     long long x = a.toLong(), y = b.toLong();
@@ -338,9 +358,10 @@ Variant modulo(const Variant &a, const Variant &b)
 
 Variant power(const Variant &left, const Variant &right)
 {
-    Variant heldA, heldB;
-    const Variant &a = operand(left, heldA);
-    const Variant &b = operand(right, heldB);
+    const Variant &a = left.deref();
+    const Variant &b = right.deref();
+    if (eitherIsObject(a, b))
+        return onDefaultValues(a, b, power);
     if (a.isNull() || b.isNull())
         return Variant::null();
     double x = a.toDouble(), y = b.toDouble();

@@ -2034,6 +2034,14 @@ public:
     {
         if (left.kind == Number::None) {
             value = evalRest(frame, std::move(value));
+        } else if (op() != ast::Op::Is && !value.isObject()) {
+            // A number's Variant owns nothing, so it is made in place and
+            // never destroyed: an error the operator raises (a division by
+            // zero, an overflow) then unwinds through no destructors here,
+            // which spares the throw a stop in this frame.
+            alignas(Variant) std::byte room[sizeof(Variant)];
+            const Variant& leftValue = *new (room) Variant(left.toVariant());
+            value = ops::binary(op(), leftValue, value, m_literal);
         } else {
             Variant held;
             value = general(left.toVariant(), value, held);

@@ -858,7 +858,7 @@ public:
                 refuseFixed();
             UpperBounds upper;
             for (const ExprCode& bound : array.upperBounds)
-                upper.push_back(objectcalls::letValue(bound->eval(frame)).toLong());
+                upper.push_back(upperBound(frame, *bound));
             if (m_preserve)
                 refuseFixed();
             Variant* variable = array.variable->ref(frame);
@@ -879,6 +879,19 @@ public:
     }
 
 private:
+    // A whole number is taken as it is; anything else (a Double to round,
+    // a text, an object's default value) converts by the general rules.
+    static int upperBound(Frame& frame, const ExprNode& bound)
+    {
+        Variant value;
+        const Number number = bound.evalNumber(frame, value);
+        if (number.isWhole())
+            return int(number.whole);
+        if (number.kind != Number::None)
+            value = number.toVariant();
+        return objectcalls::letValue(std::move(value)).toLong();
+    }
+
     bool m_preserve;
     std::vector<ReDimCode> m_arrays;
 };

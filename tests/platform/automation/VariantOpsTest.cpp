@@ -1,3 +1,4 @@
+#include "automation/ClassBuilder.h"
 #include "automation/Error.h"
 #include "automation/VariantOps.h"
 
@@ -99,6 +100,51 @@ TEST(VariantOps, DivisionIntegerDivisionModAndPower)
         {"Power is Double", ops::power, I(2), I(10), "Double", 1024},
         {"Negative root", ops::power, I(-8), Variant(1.0 / 3), "", 0, ErrInvalidProcedureCall},
         {"Null power", ops::power, Variant::null(), I(2), "Null", 0},
+    });
+}
+
+namespace {
+// An object whose default property gives a number, as a host object's may.
+class Amount : public Object {
+    VELMO_AUTOMATION_OBJECT
+public:
+    explicit Amount(Variant value = {}) : m_value(std::move(value)) {}
+    Variant value() const { return m_value; }
+
+private:
+    Variant m_value;
+};
+
+const ClassInfo &Amount::staticClassInfo()
+{
+    static const ClassInfo info = ClassBuilder<Amount>(QStringLiteral("Amount"))
+        .property<&Amount::value>(QStringLiteral("Value")).asDefault()
+        .build();
+    return info;
+}
+} // namespace
+
+TEST(VariantOps, OperatorsWorkOnObjectsDefaultValues)
+{
+    Variant six(makeRef<Amount>(I(6)));
+    const Variant zero(makeRef<Amount>(I(0))), text(makeRef<Amount>(S("x")));
+    const Variant nothing(static_cast<Object *>(nullptr));
+    const Variant byRef = Variant::byRef(six);
+    runTable({
+        {"object+number", ops::add, six, I(1), "Integer", 7},
+        {"number-object", ops::subtract, I(1), six, "Integer", -5},
+        {"object*object", ops::multiply, six, six, "Integer", 36},
+        {"object/number", ops::divide, six, I(4), "Double", 1.5},
+        {"number/object at zero", ops::divide, I(1), zero, "", 0, ErrDivisionByZero},
+        {"object/object at zero", ops::divide, zero, zero, "", 0, ErrOverflow},
+        {"object\\object", ops::intDivide, six, Variant(2.5), "Long", 3},
+        {"Mod by an object at zero", ops::modulo, six, zero, "", 0, ErrDivisionByZero},
+        {"object^number", ops::power, six, I(2), "Double", 36},
+        {"zero object^-1", ops::power, zero, I(-1), "", 0, ErrDivisionByZero},
+        {"a text default value", ops::add, text, I(1), "", 0, ErrTypeMismatch},
+        {"Nothing", ops::add, nothing, I(1), "", 0, ErrObjectVariableNotSet},
+        {"Nothing divides", ops::divide, I(1), nothing, "", 0, ErrObjectVariableNotSet},
+        {"a reference to an object", ops::divide, byRef, I(3), "Double", 2},
     });
 }
 

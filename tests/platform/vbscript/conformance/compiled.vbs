@@ -784,3 +784,87 @@ Function Joins(ByRef t, ByVal u, o)
 End Function
 Out.Echo Replace(Joins("t", "u", New DefaultText), "|", "/")
 ' => [sttuskkssggssp0p0sss][sttuskkssggssp0p0sss][sttuskkssggssp0p0sss]/StringsStringNullsss2.52.5ssTruess7s Mixed Case  Mixed Case sscds2
+' Errors of the arithmetic operators, raised on numbers, texts and objects'
+' default values, each seen by Resume Next with its number; the target keeps
+' what it held.
+Class DefaultNumber
+    Public Amount
+    Public Default Property Get Value()
+        Value = Amount
+    End Property
+End Class
+Function OpErrors(x, y)
+    On Error Resume Next
+    Dim r, i, p, q
+    p = x: q = y
+    For i = 0 To 9
+        r = "kept"
+        Err.Clear
+        Select Case i
+        Case 0: r = p / q
+        Case 1: r = p \ q
+        Case 2: r = p Mod q
+        Case 3: r = p ^ q
+        Case 4: r = p + q
+        Case 5: r = p - q
+        Case 6: r = p * q
+        Case 7: r = x / y
+        Case 8: r = (p + 1) / q
+        Case 9: r = p / (q * 1)
+        End Select
+        OpErrors = Trim(OpErrors & " " & r & ":" & Err.Number)
+    Next
+End Function
+Dim opZero, opObject, opNothing
+Set opZero = New DefaultNumber: opZero.Amount = 0
+Set opObject = New DefaultNumber: opObject.Amount = 6
+Set opNothing = Nothing
+Out.Echo OpErrors(6, 0)
+' => kept:11 kept:11 kept:11 1:0 6:0 6:0 0:0 kept:11 kept:11 kept:11
+Out.Echo OpErrors(0, 0)
+' => kept:6 kept:11 kept:11 1:0 0:0 0:0 0:0 kept:6 kept:11 kept:6
+Out.Echo OpErrors(6, "0")
+' => kept:11 kept:11 kept:11 1:0 6:0 6:0 0:0 kept:11 kept:11 kept:11
+Out.Echo OpErrors(6, "x")
+' => kept:13 kept:13 kept:13 kept:13 kept:13 kept:13 kept:13 kept:13 kept:13 kept:13
+Out.Echo OpErrors(-8, 0.5)
+' => -16:0 kept:11 kept:11 kept:5 -7.5:0 -8.5:0 -4:0 -16:0 -14:0 -16:0
+Out.Echo OpErrors(0, -1)
+' => 0:0 0:0 0:0 kept:11 -1:0 1:0 0:0 0:0 -1:0 0:0
+Out.Echo OpErrors(6, opZero)
+' => kept:11 kept:11 kept:11 1:0 6:0 6:0 0:0 kept:11 kept:11 kept:11
+Out.Echo OpErrors(opObject, 0)
+' => kept:11 kept:11 kept:11 1:0 6:0 6:0 0:0 kept:11 kept:11 kept:11
+Out.Echo OpErrors(opObject, opZero)
+' => kept:11 kept:11 kept:11 1:0 6:0 6:0 0:0 kept:11 kept:11 kept:11
+Out.Echo OpErrors(6, opNothing)
+' => kept:11 kept:11 kept:11 1:0 6:0 6:0 0:0 kept:91 kept:11 kept:11
+Out.Echo OpErrors(6, Null)
+' => :0 :0 :0 :0 :0 :0 :0 :0 :0 :0
+Out.Echo OpErrors(2147483647, 2147483647)
+' => 1:0 1:0 0:0 kept:6 4294967294:0 0:0 4.61168601413242E+18:0 1:0 1.00000000046566:0 1:0
+' ReDim's bounds: whole numbers as they are, Doubles rounded half to even,
+' texts and default values converted, errors with their numbers.
+Dim boundCalls
+boundCalls = 0
+Function Bound(v)
+    boundCalls = boundCalls + 1
+    Bound = v
+End Function
+Function Redimmed(b)
+    On Error Resume Next
+    Dim a(), c
+    ReDim a(b)
+    If Err.Number <> 0 Then Redimmed = "e" & Err.Number: Exit Function
+    c = b
+    ReDim Preserve a(c + 1)
+    Redimmed = UBound(a)
+    ReDim Preserve a(Bound(c) * 2)
+    Redimmed = Redimmed & "/" & UBound(a)
+End Function
+Dim boundObject
+Set boundObject = New DefaultNumber: boundObject.Amount = 4
+Out.Echo Redimmed(2), Redimmed(2.5), Redimmed(3.5), Redimmed(-0.5), Redimmed("3"), Redimmed(" 7 "), Redimmed(True), boundCalls
+' => 3/4 4/5 4/7 0/-1 4/6 8/14 0/0 7
+Out.Echo Redimmed(Null), Redimmed(Empty), Redimmed("x"), Redimmed(boundObject), Redimmed(3E9), Redimmed(-2), Redimmed(CInt(32767)), Redimmed(opNothing), boundCalls
+' => e94 1/0 e13 5/8 e6 e9 32768/65534 e91 10
