@@ -41,8 +41,11 @@ inline bool eitherIsObject(const Variant &a, const Variant &b)
 template <typename Operator>
 [[gnu::noinline]] Variant onDefaultValues(const Variant &left, const Variant &right, Operator apply)
 {
+    // The left one first: a default member may have side effects.
     Variant heldA, heldB;
-    return apply(operand(left, heldA), operand(right, heldB));
+    const Variant &a = operand(left, heldA);
+    const Variant &b = operand(right, heldB);
+    return apply(a, b);
 }
 
 // Rank of the result type for + - *: Byte < Integer < Long < Single < Double < Currency.

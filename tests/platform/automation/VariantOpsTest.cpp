@@ -108,11 +108,17 @@ namespace {
 class Amount : public Object {
     VELMO_AUTOMATION_OBJECT
 public:
-    explicit Amount(Variant value = {}) : m_value(std::move(value)) {}
-    Variant value() const { return m_value; }
+    explicit Amount(Variant value = {}, QString tag = {}) : m_value(std::move(value)), m_tag(std::move(tag)) {}
+    Variant value() const
+    {
+        reads += m_tag;
+        return m_value;
+    }
+    static inline QString reads;   // the tags of the values read, in order
 
 private:
     Variant m_value;
+    QString m_tag;
 };
 
 const ClassInfo &Amount::staticClassInfo()
@@ -146,6 +152,13 @@ TEST(VariantOps, OperatorsWorkOnObjectsDefaultValues)
         {"Nothing divides", ops::divide, I(1), nothing, "", 0, ErrObjectVariableNotSet},
         {"a reference to an object", ops::divide, byRef, I(3), "Double", 2},
     });
+    // Each operand's default value is read once, the left one first.
+    const Variant left(makeRef<Amount>(I(7), QStringLiteral("L"))), right(makeRef<Amount>(I(2), QStringLiteral("R")));
+    for (Op op : {ops::add, ops::subtract, ops::multiply, ops::divide, ops::intDivide, ops::modulo, ops::power}) {
+        Amount::reads.clear();
+        op(left, right);
+        EXPECT_EQ(Amount::reads, QStringLiteral("LR"));
+    }
 }
 
 TEST(VariantOps, NegationConcatenationAndLogic)
