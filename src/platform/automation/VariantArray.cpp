@@ -49,7 +49,9 @@ int VariantArray::upperBound(int dimension) const
 
 std::size_t VariantArray::offsetOf(std::span<const int> indices) const
 {
-    if (indices.size() != m_bounds.size())
+    // An array not given its dimensions yet (`Dim a()`) has no element,
+    // not even for no index at all.
+    if (indices.size() != m_bounds.size() || m_bounds.empty())
         throw Error::standard(ErrSubscriptOutOfRange);
     std::size_t offset = 0;
     std::size_t stride = 1;

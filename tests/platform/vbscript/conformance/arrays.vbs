@@ -8,6 +8,14 @@ ReDim Preserve fixed(6)
 Out.Echo Err.Number                          ' => 10
 Err.Clear
 Dim dyn()
+' An array not given its dimensions yet has no element, not even for no index.
+Dim notYet
+notYet = dyn()
+Out.Echo Err.Number, IsEmpty(notYet)         ' => 9 True
+Err.Clear
+dyn() = 1
+Out.Echo Err.Number                          ' => 9
+Err.Clear
 ReDim dyn(2)
 Out.Echo Err.Number, UBound(dyn)             ' => 0 2
 ReDim fixed("abc")

@@ -1,0 +1,4 @@
+Dim list()
+x = list()
+list() = 1
+ClN3SDim list()
