@@ -117,6 +117,30 @@ void Variant::replaceHeld(Variant &other) noexcept
 
 void Variant::clear() noexcept
 {
+    // An array is let go out of line, so that letting go of a text (the
+    // usual case here) sets up no frame for the array's loop.
+    const auto releaseArray = [this]() __attribute__((noinline)) {
+        dropFixedMark();
+        if (--m_data.array->refs != 0)
+            return;
+        // Scripts can nest arrays as deep as they like, and freeing one
+        // frees its elements: arrays freed while another is being freed
+        // wait in this list for the outermost free's loop, so that the
+        // stack does not grow with the depth.
+        thread_local std::vector<ArrayBox *> *freeing = nullptr;
+        if (freeing) {
+            freeing->push_back(m_data.array);
+            return;
+        }
+        std::vector<ArrayBox *> boxes{m_data.array};
+        freeing = &boxes;
+        while (!boxes.empty()) {
+            ArrayBox *box = boxes.back();
+            boxes.pop_back();
+            delete box;
+        }
+        freeing = nullptr;
+    };
     switch (m_type) {
     case VarType::String:
         stringPtr()->~QString();
@@ -126,26 +150,7 @@ void Variant::clear() noexcept
             m_data.object->release();
         break;
     case VarType::Array:
-        dropFixedMark();
-        if (--m_data.array->refs == 0) {
-            // Scripts can nest arrays as deep as they like, and freeing one
-            // frees its elements: arrays freed while another is being freed
-            // wait in this list for the outermost free's loop, so that the
-            // stack does not grow with the depth.
-            thread_local std::vector<ArrayBox *> *freeing = nullptr;
-            if (freeing) {
-                freeing->push_back(m_data.array);
-                break;
-            }
-            std::vector<ArrayBox *> boxes{m_data.array};
-            freeing = &boxes;
-            while (!boxes.empty()) {
-                ArrayBox *box = boxes.back();
-                boxes.pop_back();
-                delete box;
-            }
-            freeing = nullptr;
-        }
+        releaseArray();
         break;
     default:
         break;
@@ -512,7 +517,10 @@ bool hasFixedArray(const Variant &variable)
     const Variant &target = variable.deref();
     if (!target.isArray())
         return false;
+    // No fixed-size array anywhere (the usual case): nothing to look up.
     const FixedOwners &owners = fixedOwners();
+    if (owners.empty())
+        return false;
     const auto it = owners.find(&target.array());
     return it != owners.end() && it->second == &target;
 }

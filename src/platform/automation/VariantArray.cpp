@@ -100,9 +100,14 @@ void VariantArray::redim(std::span<const ArrayBound> bounds, bool preserve)
         const auto cut = m_elements.begin() + std::ptrdiff_t(total);
         outgoing.assign(std::make_move_iterator(cut), std::make_move_iterator(m_elements.end()));
     }
-    // Same number of dimensions: the bounds are written over in place.
-    std::copy(bounds.begin(), bounds.end(), m_bounds.begin());
-    m_elements.resize(total);
+    // Same number of dimensions, all but the last the same: the last one's
+    // bound is written over in place.
+    m_bounds.back() = bounds.back();
+    // Growing by one element (a list built up in a loop) appends it in place.
+    if (total == m_elements.size() + 1)
+        m_elements.emplace_back();
+    else
+        m_elements.resize(total);
 }
 
 // The elements leave the array before they are let go: an object's end

@@ -849,19 +849,20 @@ public:
             // A fixed-size array (also one passed by reference) refuses:
             // ReDim before it reads the new bounds, ReDim Preserve after it
             // has read and converted them.
-            const auto refuseFixed = [&] {
-                const Variant* variable = array.fixed ? nullptr : array.variable->ref(frame);
+            const auto refuseFixed = [&](const Variant* variable) {
                 if (array.fixed || (variable && automation::hasFixedArray(*variable)))
                     throw Error::standard(10);
             };
             if (!m_preserve)
-                refuseFixed();
+                refuseFixed(array.fixed ? nullptr : array.variable->ref(frame));
             UpperBounds upper;
             for (const ExprCode& bound : array.upperBounds)
                 upper.push_back(upperBound(frame, *bound));
+            // The variable is found after the bounds, which may change what
+            // its name stands for.
+            Variant* variable = array.fixed ? nullptr : array.variable->ref(frame);
             if (m_preserve)
-                refuseFixed();
-            Variant* variable = array.variable->ref(frame);
+                refuseFixed(variable);
             if (!variable)
                 throw Error::standard(501);
             Variant& target = variable->target();

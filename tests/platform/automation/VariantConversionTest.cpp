@@ -253,6 +253,21 @@ TEST(VariantConversion, ArraysHaveBoundsAndCopyOnAssignment)
     EXPECT_EQ(b.array().at({3, 1}).toLong(), 99);
     EXPECT_TRUE(b.array().at({3, 3}).isEmpty());
     EXPECT_EQ(errorNumberOf([&] { b.array().redim({ArrayBound{1, 2}, ArrayBound{0, 4}}, true); }), ErrSubscriptOutOfRange);
+
+    // A list grown one element at a time and cut back: its elements kept,
+    // the new one Empty, the bound moved each time.
+    VariantArray list({ArrayBound{0, 1}});
+    for (int i = 0; i < 40; ++i) {
+        list.at({i}) = Variant(std::int32_t(i));
+        list.redim({ArrayBound{0, i + 2}}, true);
+        ASSERT_EQ(list.upperBound(1), i + 1);
+    }
+    EXPECT_EQ(list.at({39}).toLong(), 39);
+    EXPECT_TRUE(list.at({40}).isEmpty());
+    list.redim({ArrayBound{0, 3}}, true);
+    EXPECT_EQ(list.upperBound(1), 2);
+    EXPECT_EQ(list.at({2}).toLong(), 2);
+    EXPECT_EQ(errorNumberOf([&] { list.at({3}); }), ErrSubscriptOutOfRange);
 }
 
 // A script can nest arrays a million deep (a = Array(a) in a loop): freeing
