@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <bit>
+#include <utility>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -93,6 +94,14 @@ public:
         return *this;
     }
     [[gnu::always_inline]] ~Variant() { releaseHeld(); }
+    // Exchanges two values that are not arrays (a fixed-size array's mark
+    // names the variable holding it) in place: nothing copied, nothing let go.
+    void swapValues(Variant &other) noexcept
+    {
+        Q_ASSERT(m_type != VarType::Array && other.m_type != VarType::Array);
+        std::swap(m_type, other.m_type);
+        std::swap(m_data, other.m_data);
+    }
 
     // Scalars are written as one 8-byte store (little-endian: the narrow
     // members read the low bytes), so that reading them back right away is

@@ -134,7 +134,13 @@ private:
     {
         Variant text(source);
         if (Variant* element = m_element.find(frame, true)) [[likely]] {
-            *element = std::move(text);
+            // A text over a text (a list of texts sorted or shifted): the
+            // two change places, and the old one goes with `text`, after
+            // the element holds the new one.
+            if (element->type() == automation::VarType::String)
+                element->swapValues(text);
+            else
+                *element = std::move(text);
             return Flow::Normal;
         }
         m_target->assign(frame, std::move(text), false);
