@@ -80,18 +80,21 @@ Variant &VariantArray::at(std::span<const int> indices)
 // an object's end may read the array or ReDim it again.
 void VariantArray::redim(std::span<const ArrayBound> bounds, bool preserve)
 {
-    std::size_t total = elementCount(bounds);
     if (!preserve || m_bounds.empty()) {
-        std::vector<Variant> outgoing(total);
+        std::vector<Variant> outgoing(elementCount(bounds));
         m_bounds.assign(bounds.begin(), bounds.end());
         m_elements.swap(outgoing);
         return;
     }
-    if (bounds.size() != m_bounds.size())
+    if (bounds.size() != m_bounds.size() || bounds.back().count < 0)
         throw Error::standard(ErrSubscriptOutOfRange);
+    // All dimensions but the last stay as they are: a slice of them is
+    // as large as before.
+    std::size_t total = std::size_t(bounds.back().count);
     for (std::size_t d = 0; d + 1 < bounds.size(); ++d) {
         if (bounds[d].lower != m_bounds[d].lower || bounds[d].count != m_bounds[d].count)
             throw Error::standard(ErrSubscriptOutOfRange);
+        total *= std::size_t(bounds[d].count);
     }
     // The last dimension is outermost in storage: growing or shrinking it
     // appends or cuts whole slices.

@@ -842,9 +842,14 @@ public:
     ReDimNode(int offset, bool preserve, std::vector<ReDimCode> arrays)
         : StmtNode(offset), m_preserve(preserve), m_arrays(std::move(arrays))
     {
+        for (const ReDimCode& array : m_arrays) {
+            for (const ExprCode& bound : array.upperBounds)
+                m_boundSlots.push_back(bound->localSlot());
+        }
     }
     Flow exec(Frame& frame) const override
     {
+        const int* boundSlot = m_boundSlots.data();
         for (const ReDimCode& array : m_arrays) {
             // A fixed-size array (also one passed by reference) refuses:
             // ReDim before it reads the new bounds, ReDim Preserve after it
@@ -857,7 +862,7 @@ public:
                 refuseFixed(array.fixed ? nullptr : array.variable->ref(frame));
             UpperBounds upper;
             for (const ExprCode& bound : array.upperBounds)
-                upper.push_back(upperBound(frame, *bound));
+                upper.push_back(upperBound(frame, *bound, *boundSlot++));
             // The variable is found after the bounds, which may change what
             // its name stands for.
             Variant* variable = array.fixed ? nullptr : array.variable->ref(frame);
@@ -880,10 +885,13 @@ public:
     }
 
 private:
-    // A whole number is taken as it is; anything else (a Double to round,
-    // a text, an object's default value) converts by the general rules.
-    static int upperBound(Frame& frame, const ExprNode& bound)
+    // A whole number is taken as it is (a local's read where it is stored);
+    // anything else (a Double to round, a text, an object's default value)
+    // converts by the general rules.
+    static int upperBound(Frame& frame, const ExprNode& bound, int slot)
     {
+        if (Number number; slot >= 0 && Number::from(frame.slot(slot), number) && number.isWhole())
+            return int(number.whole);
         Variant value;
         const Number number = bound.evalNumber(frame, value);
         if (number.isWhole())
@@ -895,6 +903,7 @@ private:
 
     bool m_preserve;
     std::vector<ReDimCode> m_arrays;
+    std::vector<int> m_boundSlots;   // each bound's local slot (-1: none), array by array
 };
 
 class EraseNode : public StmtNode {

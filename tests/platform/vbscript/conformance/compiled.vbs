@@ -861,10 +861,12 @@ Function Redimmed(b)
     Redimmed = UBound(a)
     ReDim Preserve a(Bound(c) * 2)
     Redimmed = Redimmed & "/" & UBound(a)
+    ReDim Preserve a(c)
+    Redimmed = Redimmed & "/" & UBound(a)
 End Function
 Dim boundObject
 Set boundObject = New DefaultNumber: boundObject.Amount = 4
 Out.Echo Redimmed(2), Redimmed(2.5), Redimmed(3.5), Redimmed(-0.5), Redimmed("3"), Redimmed(" 7 "), Redimmed(True), boundCalls
-' => 3/4 4/5 4/7 0/-1 4/6 8/14 0/0 7
+' => 3/4/2 4/5/2 4/7/4 0/-1/0 4/6/3 8/14/7 0/0/-1 7
 Out.Echo Redimmed(Null), Redimmed(Empty), Redimmed("x"), Redimmed(boundObject), Redimmed(3E9), Redimmed(-2), Redimmed(CInt(32767)), Redimmed(opNothing), boundCalls
-' => e94 1/0 e13 5/8 e6 e9 32768/65534 e91 10
+' => e94 1/0/0 e13 5/8/4 e6 e9 32768/65534/32767 e91 10
