@@ -2,7 +2,6 @@
 
 #include "automation/Error.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace automation {
