@@ -13,9 +13,11 @@ namespace {
 // that holds a text: the pieces are appended to the text where it is
 // stored, so that building a text piece by piece copies each piece once
 // instead of the whole text each time. The pieces are evaluated in order
-// and joined as the operators join them; whatever is not a text on the way
-// (Empty, Null, numbers, objects), and a variable that holds no text, takes
-// the general way (the assignment as compiled), with nothing evaluated twice.
+// and joined as the operators join them: a plain value (a number, a date, a
+// Boolean, Empty) as its text, Null as nothing (it follows a text), an
+// object as its default value, read right after the piece as its & reads
+// it. Anything else (an array) and a variable that holds no text take the
+// general way (the assignment as compiled), with nothing evaluated twice.
 class AppendNode : public StmtNode {
 public:
     static constexpr size_t MaxPieces = 8;
@@ -47,12 +49,24 @@ public:
                 held[i] = m_pieces[i]->eval(frame);
                 piece = &held[i];
             }
-            const Variant& value = piece->deref();
-            if (!value.isString())
-                return finishGeneral(frame, std::move(left), pieces, i, value);
-            pieces[i] = &value;
+            const Variant* value = &piece->deref();
+            if (value->isObject()) {
+                held[i] = value->value();
+                value = &held[i];
+            }
+            if (value->isString()) {
+                pieces[i] = value;
+            } else if (holdsPlainValue(*value)) {
+                // Converted now, where its & would convert it: before the
+                // next piece runs.
+                QString text = value->isNull() ? QString() : value->toString();
+                held[i] = Variant(std::move(text));
+                pieces[i] = &held[i];
+            } else {
+                return finishGeneral(frame, std::move(left), pieces, i, *value);
+            }
             // Each & checks its result's length before the next piece runs.
-            length += value.rawString().size();
+            length += pieces[i]->rawString().size();
             checkTextLength(length);
         }
         // Appended in place when the variable still holds the text read

@@ -148,7 +148,7 @@ On Error GoTo 0
 
 ' s = s & … appends where s is stored: a local, a ByRef or ByVal parameter,
 ' a field, a module-level variable; texts shared with other variables stay
-' as they were; a piece that changes s, Null, Empty, numbers and objects.
+' as they were; a piece that changes s, Null, Empty, numbers, arrays and objects.
 Sub AppendTo(s, ByVal n)
     Dim i
     For i = 1 To n
@@ -194,6 +194,42 @@ Out.Echo TypeName(t)              ' => Null
 t = "a"
 t = t & Null & 5 & True
 Out.Echo t                        ' => a5True
+t = "d"
+t = t & CSng(1.5) & CCur(2.25) & CByte(3) & (1 = 1) & -0.5
+Out.Echo t                        ' => d1.52.253True-0.5
+On Error Resume Next
+t = "a"
+t = t & 1 & Array(1) & "z"
+Out.Echo Err.Number & " " & t     ' => 13 a
+Err.Clear
+t = "a"
+t = t & 2 & CDbl(1E300) * 1E300 & "z"
+Out.Echo Err.Number & " " & t     ' => 6 a
+On Error GoTo 0
+' An object's default value is read right after the object, before the
+' next piece runs; what it changes does not change what was read before.
+Class Loud
+    Public Default Property Get Value()
+        Out.Echo "value"
+        t = "changed"
+        Value = "V"
+    End Property
+End Class
+Function Mark()
+    Out.Echo "mark"
+    Mark = "M"
+End Function
+Dim loudOne
+Set loudOne = New Loud
+t = "<"
+t = t & 1 & loudOne & Mark() & ">"  ' => value
+                                    ' => mark
+Out.Echo t                          ' => <1VM>
+On Error Resume Next
+t = "<"
+t = t & Mark() & Nothing & Mark()   ' => mark
+Out.Echo Err.Number & " " & t       ' => 91 <
+On Error GoTo 0
 Dim g
 Function ChangeG()
     g = "changed"
