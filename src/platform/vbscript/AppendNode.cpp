@@ -101,22 +101,12 @@ private:
     {
         for (size_t i = 0; i < at; ++i)
             left.append(pieces[i]->rawString());
-        Variant value = concat(Variant(std::move(left)), piece);
+        Variant value = concatenate(Variant(std::move(left)), piece);
         for (size_t i = at + 1; i < m_pieces.size(); ++i)
-            value = concat(std::move(value), m_pieces[i]->eval(frame));
+            value = concatenate(std::move(value), m_pieces[i]->eval(frame));
         m_target->assign(frame, std::move(value), false);
         return Flow::Normal;
     }
-    // a & b by the general rules, objects read through their default member.
-    static Variant concat(Variant left, const Variant& right)
-    {
-        if (left.isObject())
-            left = left.value();
-        if (right.isObject())
-            return ops::binary(ast::Op::Concat, left, right.value());
-        return ops::binary(ast::Op::Concat, left, right);
-    }
-
     ExprCode m_target;
     std::vector<ExprCode> m_pieces;
     StmtCode m_general;

@@ -13,6 +13,8 @@
 #include "automation/FixedArrays.h"
 #include "automation/VariantArray.h"
 
+#include <algorithm>
+
 namespace vbs {
 
 using namespace ast;
@@ -657,21 +659,33 @@ StmtCode Compiler::compileStatement(Stmt& stmt, Scope& scope)
 // s = s & a & b …: a chain of & whose first operand is the name assigned to.
 // Names in Eval/Execute text are looked up by name in the running frame and
 // keep the general way.
+namespace {
+
+// The operands of a chain a & b & c … in order; the expression alone when it is no &.
+std::vector<Expr*> concatPieces(Expr& expr)
+{
+    std::vector<Expr*> pieces;
+    Expr* first = &expr;
+    for (; first->kind == ExprKind::Binary && first->op == Op::Concat; first = first->left.get())
+        pieces.push_back(first->right.get());
+    pieces.push_back(first);
+    std::reverse(pieces.begin(), pieces.end());
+    return pieces;
+}
+
+} // namespace
+
 StmtCode Compiler::compileAppend(Stmt& stmt, Scope& scope)
 {
     if (scope.frame || stmt.target->kind != ExprKind::Name)
         return nullptr;
-    std::vector<Expr*> pieces;
-    Expr* first = stmt.value.get();
-    while (first->kind == ExprKind::Binary && first->op == Op::Concat) {
-        pieces.push_back(first->right.get());
-        first = first->left.get();
-    }
-    if (pieces.empty() || pieces.size() > nodes::maxAppendedPieces() || first->kind != ExprKind::Name
+    const std::vector<Expr*> pieces = concatPieces(*stmt.value);
+    const Expr* first = pieces.front();
+    if (pieces.size() < 2 || pieces.size() - 1 > nodes::maxAppendedPieces() || first->kind != ExprKind::Name
         || first->text.compare(stmt.target->text, Qt::CaseInsensitive) != 0)
         return nullptr;
     std::vector<ExprCode> code;
-    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
+    for (auto piece = pieces.begin() + 1; piece != pieces.end(); ++piece)
         code.push_back(compileExpr(**piece, scope));
     const int at = stmt.offset;
     StmtCode general = nodes::assign(at, compileExpr(*stmt.target, scope), compileExpr(*stmt.value, scope), false);
@@ -757,6 +771,12 @@ ExprCode Compiler::compileExpr(Expr& expr, Scope& scope)
         }
         return nodes::unary(at, expr.op, compileExpr(*expr.left, scope));
     case ExprKind::Binary:
+        if (const std::vector<Expr*> pieces = concatPieces(expr); pieces.size() >= 3) {
+            std::vector<ExprCode> code;
+            for (Expr* piece : pieces)
+                code.push_back(compileExpr(*piece, scope));
+            return nodes::concatChain(at, std::move(code));
+        }
         return nodes::binary(at, expr.op, compileExpr(*expr.left, scope), compileExpr(*expr.right, scope),
                              expr.left->kind == ExprKind::Literal || expr.right->kind == ExprKind::Literal);
     case ExprKind::Paren:

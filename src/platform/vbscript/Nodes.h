@@ -30,6 +30,10 @@ ExprCode call(int offset, ExprCode callee, std::vector<ExprCode> args);
 ExprCode paren(int offset, ExprCode inner);
 ExprCode unary(int offset, ast::Op op, ExprCode operand);
 ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand);
+// a & b & c …, three pieces or more, in order.
+ExprCode concatChain(int offset, std::vector<ExprCode> pieces);
+// a & b by the general rules, objects read through their default member.
+Variant concatenate(Variant left, const Variant& right);
 ExprCode newObject(int offset, const QString& className);
 ExprCode me(int offset);
 ExprCode missing(int offset);

@@ -1,0 +1,116 @@
+#include "vbscript/Nodes.h"
+
+#include "vbscript/Ops.h"
+#include "vbscript/TextLimit.h"
+
+#include <QVarLengthArray>
+
+namespace vbs::nodes {
+
+namespace {
+
+// a & b & c …: the pieces evaluated in order and joined once, instead of a
+// new text for every & that copies all that came before. Each piece is
+// taken as its & takes it, right after it is evaluated: a text as it is, a
+// plain value (a number, a date, a Boolean, Empty) as its text, Null as
+// nothing (the result is Null only when every piece is). From the first
+// piece that is none of these (an object, whose default value its & reads
+// once the next operand is known; an array) the operators' general rules
+// join the rest, pair by pair, as the operators compiled one by one would.
+class ConcatChainNode : public ExprNode {
+public:
+    ConcatChainNode(int offset, std::vector<ExprCode> pieces) : ExprNode(offset), m_pieces(std::move(pieces))
+    {
+        for (const ExprCode& piece : m_pieces) {
+            const Variant* constant = piece->constantValue();
+            m_constants.push_back(constant && constant->isString() ? constant : nullptr);
+        }
+    }
+
+    Variant eval(Frame& frame) const override
+    {
+        QVarLengthArray<QString, 8> texts;
+        qsizetype length = 0;
+        bool firstIsText = false;   // the first piece as it was (the first &'s left operand)
+        bool anyNotNull = false;    // the result so far is a text (else Null)
+        for (size_t i = 0; i < m_pieces.size(); ++i) {
+            bool isText = true;
+            if (const Variant* constant = m_constants[i]) {
+                texts.append(constant->rawString());
+            } else {
+                Variant held = m_pieces[i]->eval(frame);
+                const Variant& value = held.deref();
+                if (value.isString()) {
+                    texts.append(value.rawString());
+                } else if (value.isNull()) {
+                    continue;
+                } else if (holdsPlainValue(value)) {
+                    texts.append(value.toString());
+                    isText = false;
+                } else {
+                    return finishGeneral(frame, texts, anyNotNull, i, std::move(held));
+                }
+            }
+            // Two texts joined check the result's length, as & does.
+            if (isText && i > 0 && (i == 1 ? firstIsText : anyNotNull))
+                checkTextLength(length + texts.back().size());
+            if (i == 0)
+                firstIsText = isText;
+            anyNotNull = true;
+            length += texts.back().size();
+        }
+        if (!anyNotNull)
+            return Variant::null();
+        QString joined(length, Qt::Uninitialized);
+        QChar* out = joined.data();
+        for (const QString& text : texts) {
+            std::copy_n(text.constData(), text.size(), out);
+            out += text.size();
+        }
+        return Variant(std::move(joined));
+    }
+
+private:
+    // Piece `at` (evaluated into `piece`) is neither a text nor a plain
+    // value: the general rules from there on.
+    [[gnu::noinline]] Variant finishGeneral(Frame& frame, const QVarLengthArray<QString, 8>& texts, bool anyNotNull,
+                                            size_t at, Variant piece) const
+    {
+        Variant result;
+        if (at == 0) {
+            // The first & reads the object's default value after its right
+            // operand is evaluated.
+            result = concatenate(std::move(piece), m_pieces[1]->eval(frame));
+            at = 1;
+        } else {
+            QString sofar;
+            for (const QString& text : texts)
+                sofar += text;
+            result = concatenate(anyNotNull ? Variant(std::move(sofar)) : Variant::null(), piece);
+        }
+        for (size_t i = at + 1; i < m_pieces.size(); ++i)
+            result = concatenate(std::move(result), m_pieces[i]->eval(frame));
+        return result;
+    }
+
+    std::vector<ExprCode> m_pieces;
+    std::vector<const Variant*> m_constants;   // a piece that is a literal text, read where it is kept
+};
+
+} // namespace
+
+Variant concatenate(Variant left, const Variant& right)
+{
+    if (left.isObject())
+        left = left.value();
+    if (right.isObject())
+        return ops::binary(ast::Op::Concat, left, right.value());
+    return ops::binary(ast::Op::Concat, left, right);
+}
+
+ExprCode concatChain(int offset, std::vector<ExprCode> pieces)
+{
+    return std::make_unique<ConcatChainNode>(offset, std::move(pieces));
+}
+
+} // namespace vbs::nodes
