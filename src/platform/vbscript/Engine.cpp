@@ -191,8 +191,21 @@ void Engine::enterSlowly()
 
 void Engine::checkTime()
 {
-    if (m_timeoutMs >= 0 && m_runTimer.isValid() && m_runTimer.elapsed() - m_pausedMs > m_timeoutMs)
+    if (m_timeoutMs >= 0 && m_runTimer.isValid() && m_runTimer.elapsed() - m_pausedMs > m_timeoutMs) {
+        // Until the run ends, as an interrupt: every later poll stops the
+        // code, also in a Class_Terminate whose errors nobody sees, which
+        // else would go on making and releasing objects past the limit.
+        m_attention.fetch_or(InterruptRequested, std::memory_order_relaxed);
         throw Interrupted();
+    }
+}
+
+void Engine::finishRun() const
+{
+    // Stopped where its error went unseen (a Class_Terminate): the run
+    // still ends as interrupted.
+    if (interruptRequested())
+        throw interruptedError();
 }
 
 void Engine::noteErrorAt(const Frame& frame, int offset)
@@ -358,6 +371,7 @@ void Engine::addCode(Module& module, const QString& text, const std::vector<int>
     } catch (const Interrupted&) {
         throw interruptedError();
     }
+    finishRun();
 }
 
 Error Engine::interruptedError() const
@@ -377,14 +391,17 @@ Variant Engine::evalInModule(Module& module, const QString& text)
     ExprCode code = compiler.compileExpression(*expr, nullptr);
     RunScope scope(*this);
     Frame frame(*this, *top, nullptr);
+    Variant value;
     try {
-        return code->eval(frame);
+        value = code->eval(frame);
     } catch (const Interrupted&) {
         throw interruptedError();
     } catch (const Error&) {
         noteErrorAt(frame, expr->offset);
         throw;
     }
+    finishRun();
+    return value;
 }
 
 void Engine::executeInModule(Module& module, const QString& text)
@@ -461,11 +478,14 @@ Variant Engine::run(Module& module, const QString& name, std::vector<Variant>& a
     }
     const ProcedurePtr procedure = symbol->procedure;
     RunScope scope(*this);
+    Variant result;
     try {
-        return callProcedure(*procedure, args, nullptr, nullptr);
+        result = callProcedure(*procedure, args, nullptr, nullptr);
     } catch (const Interrupted&) {
         throw interruptedError();
     }
+    finishRun();
+    return result;
 }
 
 } // namespace vbs

@@ -199,6 +199,9 @@ public:
 
     // The error a stopped script fails with.
     automation::Error interruptedError() const;
+    // At the end of a run that returned normally: raises interruptedError()
+    // when an interrupt or the time-out came during it.
+    void finishRun() const;
 
 private:
     friend class RunScope;

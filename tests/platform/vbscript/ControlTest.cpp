@@ -255,6 +255,32 @@ TEST_F(Control, TimeoutStopsLongRuns)
     control.setTimeout(-1);
 }
 
+// Each Class_Terminate replaces the object whose release runs the next
+// one, so releases nest and multiply; the errors of Class_Terminate, the
+// time-out's too, are not reported. Past the limit no more of them run
+// (without a limit this one would run until `made` reaches its cap), and
+// the run ends as interrupted.
+TEST_F(Control, TimeoutStopsClassTerminateChains)
+{
+    control.addCode(QStringLiteral("Dim list(5), made\r\n"
+                                   "Class Chain\r\n"
+                                   "Private Sub Class_Terminate()\r\n"
+                                   "made = made + 1\r\n"
+                                   "If made < 3000000 Then Set list(4) = New Chain: Set list(5) = New Chain\r\n"
+                                   "End Sub\r\n"
+                                   "End Class\r\n"
+                                   "Sub Start()\r\n"
+                                   "made = 0\r\n"
+                                   "Set list(4) = New Chain\r\n"
+                                   "Set list(4) = New Chain\r\n"
+                                   "End Sub"));
+    control.setTimeout(100);
+    EXPECT_EQ(failure([&] { control.run(QStringLiteral("Start")); }), -2147467260);
+    control.setTimeout(-1);
+    EXPECT_FALSE(control.isRunning());
+    EXPECT_LT(control.eval(QStringLiteral("made")).toLong(), 3000000);
+}
+
 // Recursion through expressions costs more native stack per level than a
 // plain call; on a small stack it must still end in error 28, not a crash.
 TEST(ControlStack, DeepRecursionOnASmallStackFailsWithError28)
