@@ -3,6 +3,8 @@
 #include "vbscript/Ops.h"
 #include "vbscript/TextLimit.h"
 
+#include <QVarLengthArray>
+
 #include <array>
 
 namespace vbs::nodes {
@@ -35,8 +37,9 @@ public:
         // The left operand as the operator reads it: the text, shared.
         QString left = variable->deref().rawString();
         // Each piece is held until all are known: a later one may run code
-        // that changes an earlier one's variable (or the target).
-        std::array<Variant, MaxPieces> held;
+        // that changes an earlier one's variable (or the target). Only as
+        // many as there are pieces are made and let go.
+        QVarLengthArray<Variant, MaxPieces> held(qsizetype(m_pieces.size()));
         std::array<const Variant*, MaxPieces> pieces;
         const size_t count = m_pieces.size();
         qsizetype length = left.size();
