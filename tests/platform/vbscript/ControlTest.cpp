@@ -328,6 +328,10 @@ TEST_F(Control, ResourceExhaustionFailsWithScriptErrors)
     EXPECT_EQ(failure([&] { control.run(QStringLiteral("Deep"), {Variant(std::int32_t(0))}); }), 28);
     EXPECT_EQ(failure([&] { control.addCode(QStringLiteral("ReDim a(100000, 100000)")); }), 7);
     EXPECT_EQ(failure([&] { control.addCode(QStringLiteral("ReDim a(-5)")); }), 9);
+    // A chain of & refuses a text past the longest one at the & that would
+    // make it, before building it.
+    EXPECT_EQ(failure([&] { control.addCode(QStringLiteral("s = String(135000000, \"a\"): t = s & s & \"x\"")); }), 7);
+    control.addCode(QStringLiteral("s = Empty"));
     // Deeply nested text is refused at compile time.
     EXPECT_NE(failure([&] { control.addCode(QStringLiteral("x = ") + QString(5000, u'(') + QStringLiteral("1")); }), 0);
     control.addCode(QStringLiteral("Out.Echo \"alive\""));
