@@ -656,9 +656,6 @@ StmtCode Compiler::compileStatement(Stmt& stmt, Scope& scope)
     return nullptr;
 }
 
-// s = s & a & b …: a chain of & whose first operand is the name assigned to.
-// Names in Eval/Execute text are looked up by name in the running frame and
-// keep the general way.
 namespace {
 
 // The operands of a chain a & b & c … in order; the expression alone when it is no &.
@@ -675,6 +672,9 @@ std::vector<Expr*> concatPieces(Expr& expr)
 
 } // namespace
 
+// s = s & a & b …: a chain of & whose first operand is the name assigned to.
+// Names in Eval/Execute text are looked up by name in the running frame and
+// keep the general way.
 StmtCode Compiler::compileAppend(Stmt& stmt, Scope& scope)
 {
     if (scope.frame || stmt.target->kind != ExprKind::Name)
@@ -771,9 +771,10 @@ ExprCode Compiler::compileExpr(Expr& expr, Scope& scope)
         }
         return nodes::unary(at, expr.op, compileExpr(*expr.left, scope));
     case ExprKind::Binary:
-        if (const std::vector<Expr*> pieces = concatPieces(expr); pieces.size() >= 3) {
+        if (expr.op == Op::Concat && expr.left->kind == ExprKind::Binary && expr.left->op == Op::Concat) {
+            // a & b & c …: one node that joins the pieces once.
             std::vector<ExprCode> code;
-            for (Expr* piece : pieces)
+            for (Expr* piece : concatPieces(expr))
                 code.push_back(compileExpr(*piece, scope));
             return nodes::concatChain(at, std::move(code));
         }
