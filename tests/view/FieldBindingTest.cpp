@@ -1,4 +1,5 @@
 #include "../project/RunTimeFixture.h"
+#include "ViewTestAnswers.h"
 
 #include "automation/VariantArray.h"
 #include "dao/Connection.h"
@@ -86,16 +87,7 @@ protected:
             texts << grid().TextRC(r, col);
         return texts.join(QLatin1Char(','));
     }
-    QString dbValues(const QString &sql) const
-    {
-        auto db = dao::DBEngine::instance().workspaces(0)->openDatabase(file);
-        auto r = db->openRecordset(sql, 4);
-        QStringList out;
-        for (; !r->eof(); r->moveNext())
-            out << (r->fields()->item(0)->value().isNull() ? QStringLiteral("Null")
-                                                            : r->fields()->item(0)->value().toString());
-        return out.join(QLatin1Char(','));
-    }
+    QString dbValues(const QString &sql) const { return viewtest::dbValues(file, sql); }
 
     QString file;
 };

@@ -1,4 +1,5 @@
 #include "../project/RunTimeFixture.h"
+#include "ViewTestAnswers.h"
 
 #include "designer/RunMenus.h"
 #include "designer/clsDocument.h"
@@ -85,18 +86,7 @@ TEST_F(RunTimeFixture, UserPicksARowOnAModalFormAndEntriesOfAPickList)
     EXPECT_FALSE(window.ctrDocument->RowMode());
     EXPECT_TRUE(window.tvDocs->isEnabled());
 
-    velmotest::responder().expectDialog(
-        [](QDialog *dialog) {
-            auto *frm = qobject_cast<frmPopUpList *>(dialog);
-            frm->show();
-            for (int at : {0, 2}) {
-                frm->List->setCurrentRow(at);
-                QTest::keyClick(frm->List, Qt::Key_Space);
-            }
-            QTest::keyClick(frm->List, Qt::Key_Return);
-            return frm->result();
-        },
-        QStringLiteral("frmPopUpList"));
+    viewtest::answerPickList({0, 2}, Qt::Key_Return);
     window.menuItem(QStringLiteral("mndDocumentRefresh"))->trigger();
     EXPECT_EQ(log(), QStringLiteral("1/3/") + caller + QStringLiteral(";True/2;"));
 }

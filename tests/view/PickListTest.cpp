@@ -1,4 +1,5 @@
 #include "../project/RunTimeFixture.h"
+#include "ViewTestAnswers.h"
 
 #include "dao/DBEngine.h"
 #include "dao/Database.h"
@@ -50,23 +51,7 @@ protected:
         for (const QString &text : texts)
             exec(QStringLiteral("PopupMenu.ItemAdd \"%1\"").arg(text));
     }
-    // The user checks the entries at these places and closes the window with that key.
-    static void answerWith(QList<int> toCheck, Qt::Key key)
-    {
-        velmotest::responder().expectDialog(
-            [toCheck, key](QDialog *dialog) {
-                auto *frm = qobject_cast<frmPopUpList *>(dialog);
-                frm->show();
-                for (int at : toCheck) {
-                    frm->List->setCurrentRow(at);
-                    QTest::keyClick(frm->List, Qt::Key_Space);
-                }
-                QTest::keyClick(frm->List, key);
-                EXPECT_FALSE(frm->isVisible());
-                return frm->result();
-            },
-            QStringLiteral("frmPopUpList"));
-    }
+    static void answerWith(QList<int> toCheck, Qt::Key key) { viewtest::answerPickList(std::move(toCheck), key); }
 };
 } // namespace
 
