@@ -121,7 +121,8 @@ void Variant::clear() noexcept
     // usual case here) sets up no frame for the array's loop.
     const auto releaseArray = [this]() __attribute__((noinline)) {
         dropFixedMark();
-        if (--m_data.array->refs != 0)
+        // A locked array's storage waits for its last lock (ArrayLock).
+        if (--m_data.array->refs != 0 || m_data.array->locks > 0)
             return;
         // Scripts can nest arrays as deep as they like, and freeing one
         // frees its elements: arrays freed while another is being freed
@@ -174,6 +175,11 @@ void Variant::copyFrom(const Variant &other)
         break;
     case VarType::Array:
         m_data.int64 = 0;
+        // A locked array stays its variable's own: references into it are out.
+        if (other.m_data.array->locks > 0) [[unlikely]] {
+            m_data.array = new ArrayBox{1, other.m_data.array->array};
+            break;
+        }
         m_data.array = other.m_data.array;
         ++m_data.array->refs;
         break;

@@ -211,6 +211,7 @@ public:
     bool sameAs(const Variant &other) const;
 
 private:
+    friend class ArrayLock;
     static constexpr std::int32_t MissingCode = std::int32_t(0x80020004u);   // "parameter not found"
     struct ArrayBox;
     union Data {

@@ -72,6 +72,7 @@ private:
 struct Variant::ArrayBox {
     int refs = 1;
     VariantArray array;
+    int locks = 0;   // ArrayLocks held on it: not resized, shared or freed meanwhile
 };
 
 const VariantArray &Variant::array() const

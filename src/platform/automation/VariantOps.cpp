@@ -48,7 +48,8 @@ template <typename Operator>
     return apply(a, b);
 }
 
-// Rank of the result type for + - *: Byte < Integer < Long < Single < Double < Currency.
+// Rank of the result type for + and -: Byte < Integer < Long < Single <
+// Double < Currency; * ranks Currency below Double (see resultRank).
 enum Rank { RByte, RInteger, RLong, RSingle, RDouble, RCurrency, RDate };
 
 Rank rankOf(const Variant &v)
@@ -68,15 +69,22 @@ Rank rankOf(const Variant &v)
     }
 }
 
-Rank resultRank(const Variant &a, const Variant &b)
+enum class Arith { Add, Subtract, Multiply };
+
+Rank resultRank(Arith op, const Variant &a, const Variant &b)
 {
     // Empty takes the other side's type.
     Rank ra = a.isEmpty() && !b.isEmpty() ? rankOf(b) : rankOf(a);
     Rank rb = b.isEmpty() && !a.isEmpty() ? rankOf(a) : rankOf(b);
     if (ra == RDate || rb == RDate)
         return RDate;
-    if (ra == RCurrency || rb == RCurrency)
+    if (ra == RCurrency || rb == RCurrency) {
+        // Multiplication orders Currency below Double (a text ranks as a
+        // Double): Currency * Double is a Double, * Single stays Currency.
+        if (op == Arith::Multiply && (ra == RDouble || rb == RDouble))
+            return RDouble;
         return RCurrency;
+    }
     if (ra == RDouble || rb == RDouble)
         return RDouble;
     if (ra == RSingle || rb == RSingle)
@@ -111,8 +119,6 @@ Variant dateResult(double value)
         raise(ErrOverflow);
     return Variant(date);
 }
-
-enum class Arith { Add, Subtract, Multiply };
 
 double applyDouble(Arith op, double x, double y)
 {
@@ -194,7 +200,7 @@ Variant arithmetic(Arith op, const Variant &left, const Variant &right)
         if (a.isEmpty() && b.isString())
             return b;
     }
-    Rank rank = resultRank(a, b);
+    Rank rank = resultRank(op, a, b);
     switch (rank) {
     case RByte:
     case RInteger:

@@ -11,6 +11,7 @@
 #include "vbscript/TextLimit.h"
 #include "vbscript/TextOps.h"
 
+#include "automation/ArrayLock.h"
 #include "automation/Error.h"
 #include "automation/VariantOps.h"
 #include "automation/VariantArray.h"
@@ -813,11 +814,25 @@ ElementIndex indexShape(const ExprNode& index);
 // An array element passed to a by-reference parameter: the callee gets a
 // copy by reference, written back to the element when the call returns (no
 // reference into the array outlives a ReDim inside the call).
-struct ElementArgument {
-    const CallNode* node;
-    size_t index;             // which argument
-    ElementPosition position;
-    Variant copy;
+// The arrays whose elements a call passes by reference, locked while the
+// call holds a reference to the element itself (ReDim and Erase of them
+// refuse meanwhile). A call passes a few at most: they stay on the stack,
+// more go to the heap.
+class ElementLocks {
+public:
+    void add(automation::ArrayLock&& lock)
+    {
+        if (m_count < Inline)
+            m_inline[m_count++] = std::move(lock);
+        else
+            m_more.push_back(std::move(lock));
+    }
+
+private:
+    static constexpr int Inline = 4;
+    automation::ArrayLock m_inline[Inline];
+    int m_count = 0;
+    std::vector<automation::ArrayLock> m_more;
 };
 
 class CallNode : public ExprNode {
@@ -892,12 +907,10 @@ public:
     Variant callNative(Frame& frame, Symbol& native, bool wantValue) const
     {
         m_procedureSeen = frame.engine.generation();
+        ElementLocks locks;
         Arguments args(frame.engine);
-        std::vector<ElementArgument> elements;
-        evalArguments(frame, args.list, elements);
-        Variant result = GlobalNode::callNative(frame, native, args.list, wantValue);
-        writeBackAll(frame, elements, nullptr);
-        return result;
+        evalArguments(frame, args.list, locks);
+        return GlobalNode::callNative(frame, native, args.list, wantValue);
     }
     // A function of the runtime library with a path for a plain number
     // (Sqr, Abs, Int…), called with one argument: a number argument gives a
@@ -1043,65 +1056,43 @@ public:
             return const_cast<Variant*>(&std::as_const(array).array().at(where.indices()));
         return &array.array().at(where.indices());
     }
-    // An argument a(i) passed by reference: a copy of the element and where
-    // it lies, found in place when a holds a one-dimensional array and i
-    // reads by its shape as a whole number inside it; else position().
-    [[gnu::always_inline]] bool elementArgument(Frame& frame, Variant& copy, ElementPosition& where) const
+    // An argument a(i) passed by reference: the element itself, its array
+    // locked while the call holds it, found in place when a holds a
+    // one-dimensional array and i reads by its shape as a whole number
+    // inside it; else through position(). Null when a(i) is no element.
+    [[gnu::always_inline]] Variant* elementArgument(Frame& frame, ElementLocks& locks) const
     {
         // f(x) naming a procedure while the names are what they were then: no element.
         if (m_callsByName && m_procedureSeen == frame.engine.generation())
-            return false;
-        return foundElementArgument(frame, copy, where);
+            return nullptr;
+        return foundElementArgument(frame, locks);
     }
-    [[gnu::noinline]] bool foundElementArgument(Frame& frame, Variant& copy, ElementPosition& where) const
+    [[gnu::noinline]] Variant* foundElementArgument(Frame& frame, ElementLocks& locks) const
     {
         if (isLocalElement()) {
-            if (qint64 at; const Variant* found = m_local.findWhole(frame, at)) {
-                copy = *found;
-                where.at[0] = int(at);
-                where.count = 1;
-                return true;
-            }
-        }
-        Variant* variable;
-        if (!position(frame, variable, where))
-            return false;
-        copy = std::as_const(variable->target()).array().at(where.indices());
-        return true;
-    }
-    // Stores a by-reference copy back into its element, when it still exists.
-    void writeBack(Frame& frame, const ElementPosition& where, Variant&& value) const
-    {
-        if (isLocalElement() && where.count == 1) {
             if (Variant* found = m_local.arrayVariable(frame); found && found->isArray()) {
-                if (Variant* element = LocalElement::in(found->target(), where.at[0], true)) {
-                    *element = std::move(value);
-                    return;
+                Variant& array = found->target();
+                // Found for a write: a shared array gets its own copy first.
+                if (qint64 at; m_local.index.quickRead(frame, at)) {
+                    if (Variant* element = LocalElement::in(array, at, true)) {
+                        locks.add(automation::ArrayLock(array));
+                        return element;
+                    }
                 }
             }
         }
-        Variant* variable = m_callee->existing(frame);
-        if (!variable || !variable->isArray())
-            return;
-        automation::VariantArray& array = variable->target().array();
-        if (int(where.count) != array.dimensions())
-            return;
-        try {
-            array.at(where.indices()) = std::move(value);
-        } catch (const Error&) {
-        }
+        Variant* variable;
+        ElementPosition where;
+        if (!position(frame, variable, where))
+            return nullptr;
+        Variant& array = variable->target();
+        Variant* element = &array.array().at(where.indices());
+        locks.add(automation::ArrayLock(array));
+        return element;
     }
-    static void writeBackAll(Frame& frame, std::vector<ElementArgument>& elements, const Procedure* procedure)
-    {
-        for (ElementArgument& element : elements) {
-            if (procedure && procedure->paramByVal.size() > element.index && procedure->paramByVal[element.index])
-                continue;
-            element.node->writeBack(frame, element.position, std::move(element.copy));
-        }
-    }
-    // Arguments in order: a variable by reference, an array element by a
-    // reference to its copy, anything else by value.
-    void evalArguments(Frame& frame, std::vector<Variant>& out, std::vector<ElementArgument>& elements) const
+    // Arguments in order: a variable or an array element by reference,
+    // anything else by value.
+    void evalArguments(Frame& frame, std::vector<Variant>& out, ElementLocks& locks) const
     {
         if (!m_hasElementArgs) {
             evalArgs(frame, m_args, out);
@@ -1109,17 +1100,11 @@ public:
         }
         out.reserve(m_args.size() + 1);
         for (size_t i = 0; i < m_args.size(); ++i) {
-            ElementPosition where;
-            Variant copy;
-            if (const CallNode* element = m_elementArgs[i]; element && element->elementArgument(frame, copy, where)) {
-                // Sized at the first element (no copy exists yet to move), so
-                // the copies never move; an argument that turns out to be a
-                // call allocates nothing.
-                if (elements.empty())
-                    elements.reserve(m_args.size());
-                elements.push_back({element, i, where, std::move(copy)});
-                out.push_back(Variant::byRef(elements.back().copy));
-                continue;
+            if (const CallNode* element = m_elementArgs[i]) {
+                if (Variant* found = element->elementArgument(frame, locks)) {
+                    out.push_back(Variant::byRef(*found));
+                    continue;
+                }
             }
             const ExprCode& node = m_args[i];
             if (node->isVariable()) {
@@ -1158,37 +1143,6 @@ public:
     {
         return isLocalElement() ? m_local.find(frame, true) : element(frame, true);
     }
-    // Array elements passed as arguments, by argument: written back from
-    // the callee's slots when it returns to a by-reference parameter.
-    // A call passes a few at most: they stay on the stack, more go to the heap.
-    class ElementSlots {
-    public:
-        using Item = std::pair<int, ElementPosition>;
-        static_assert(std::is_trivially_destructible_v<Item>);
-        ElementSlots() {}
-        void emplace_back(int index, const ElementPosition& where)
-        {
-            if (m_more.empty() && m_count < Inline) {
-                new (&m_inline[m_count++]) Item(index, where);
-                return;
-            }
-            if (m_more.empty())
-                m_more.assign(m_inline, m_inline + m_count);
-            m_more.emplace_back(index, where);
-        }
-        Item* begin() { return m_more.empty() ? m_inline : m_more.data(); }
-        Item* end() { return m_more.empty() ? m_inline + m_count : m_more.data() + m_more.size(); }
-
-    private:
-        static constexpr int Inline = 4;
-        // Left unconstructed until used (plain data: nothing to destroy).
-        union {
-            Item m_inline[Inline];
-        };
-        int m_count = 0;
-        std::vector<Item> m_more;
-    };
-
     // A call of a script procedure: the arguments are evaluated straight
     // into the callee's frame (a variable bound by reference, a number
     // stored as one), and a number result comes back without a Variant.
@@ -1216,19 +1170,20 @@ public:
         // does to its variable (taken once the arguments have run; it lets go
         // after the callee's slots).
         automation::Ref<ClassInstance> keep;
+        // The arrays of elements passed by reference, locked until the
+        // callee's slots bound to them are gone.
+        [[maybe_unused]] std::conditional_t<Elements, ElementLocks, std::nullptr_t> locks{};
         Frame callee(frame.engine, procedure, &frame);
-        // Allocates only when an argument turns out to be an element.
-        [[maybe_unused]] std::conditional_t<Elements, ElementSlots, std::nullptr_t> elements{};
         for (int i = 0; i < count; ++i) {
             const ExprNode& node = *m_args[size_t(i)];
             if constexpr (Elements) {
-                // An argument a(i) may be an element (passed as a copy by
-                // reference) or a call; which, only the running names tell.
-                ElementPosition where;
-                if (const CallNode* element = m_elementArgs[size_t(i)];
-                    element && element->elementArgument(frame, callee.own(i), where)) {
-                    elements.emplace_back(i, where);
-                    continue;
+                // An argument a(i) may be an element (bound in place, its
+                // array locked) or a call; which, only the running names tell.
+                if (const CallNode* element = m_elementArgs[size_t(i)]) {
+                    if (Variant* found = element->elementArgument(frame, locks)) {
+                        callee.bind(i, found);
+                        continue;
+                    }
                 }
             }
             // A local is bound in place (no call through its node).
@@ -1254,12 +1209,8 @@ public:
         // them (they may have changed or freed it).
         if (me && m_argsRunCode) {
             ClassInstance* now = nullptr;
-            if (m_callee->method(frame, now) != &procedure || !now) [[unlikely]] {
-                if constexpr (Elements)
-                    return callChanged(frame, callee, &elements, value, wantValue);
-                else
-                    return callChanged(frame, callee, nullptr, value, wantValue);
-            }
+            if (m_callee->method(frame, now) != &procedure || !now) [[unlikely]]
+                return callChanged(frame, callee, value, wantValue);
             me = now;
         }
         if (me)
@@ -1273,12 +1224,6 @@ public:
             }
         }
         frame.engine.runFrame(callee);
-        if constexpr (Elements) {
-            for (auto& [index, where] : elements) {
-                if (!procedure.paramByVal[size_t(index)])
-                    m_elementArgs[size_t(index)]->writeBack(frame, where, std::move(callee.own(index)));
-            }
-        }
         if (procedure.resultSlot < 0)
             return {};
         // The result slot is never bound to a caller's variable.
@@ -1292,40 +1237,30 @@ public:
     // A method whose object changed while its arguments ran: the arguments
     // already evaluated into the callee's slots go as an argument list to
     // whatever the member names now, as the general way passes them.
-    [[gnu::noinline]] Number callChanged(Frame& frame, Frame& callee, ElementSlots* elements, Variant& value,
-                                         bool wantValue) const
+    [[gnu::noinline]] Number callChanged(Frame& frame, Frame& callee, Variant& value, bool wantValue) const
     {
-        const auto isElement = [elements](int i) {
-            return elements && std::any_of(elements->begin(), elements->end(), [i](const auto& e) { return e.first == i; });
-        };
         std::vector<Variant> list;
         list.reserve(size_t(m_argCount) + 1);
         for (int i = 0; i < m_argCount; ++i) {
             Variant* bound = &callee.slot(i);
-            if (bound != &callee.own(i) || isElement(i))
+            if (bound != &callee.own(i))
                 list.push_back(Variant::byRef(*bound));
             else
                 list.push_back(std::move(callee.own(i)));
         }
         value = m_callee->call(frame, list, wantValue);
-        if (elements) {
-            for (auto& [index, where] : *elements)
-                m_elementArgs[size_t(index)]->writeBack(frame, where, std::move(callee.own(index)));
-        }
         Number number;
         Number::from(value, number);
         return number;
     }
 
-    // The general way: an argument list (array elements passed by reference
-    // as copies written back), checked by the callee.
+    // The general way: an argument list, checked by the callee.
     [[gnu::noinline]] Number callWithList(Frame& frame, const Procedure& procedure, Variant& value) const
     {
-        std::vector<ElementArgument> elements;
+        ElementLocks locks;
         std::vector<Variant> list;
-        evalArguments(frame, list, elements);
+        evalArguments(frame, list, locks);
         value = frame.engine.callProcedure(procedure, list, nullptr, &frame);
-        writeBackAll(frame, elements, &procedure);
         Number number;
         Number::from(value, number);
         return number;
@@ -1354,12 +1289,10 @@ public:
         }
         if (const Variant* value = element(frame, false))
             return *value;
+        ElementLocks locks;
         Arguments args(frame.engine);
-        std::vector<ElementArgument> elements;
-        evalArguments(frame, args.list, elements);
-        Variant result = m_callee->call(frame, args.list, true);
-        writeBackAll(frame, elements, nullptr);
-        return result;
+        evalArguments(frame, args.list, locks);
+        return m_callee->call(frame, args.list, true);
     }
     Number evalNumber(Frame& frame, Variant& value) const override
     {
@@ -1444,11 +1377,10 @@ public:
             callNative(frame, *native, false);
             return;
         }
+        ElementLocks locks;
         Arguments args(frame.engine);
-        std::vector<ElementArgument> elements;
-        evalArguments(frame, args.list, elements);
+        evalArguments(frame, args.list, locks);
         m_callee->call(frame, args.list, false);
-        writeBackAll(frame, elements, nullptr);
     }
 
 private:

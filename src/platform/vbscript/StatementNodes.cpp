@@ -10,6 +10,7 @@
 #include "vbscript/Operand.h"
 #include "vbscript/TextOps.h"
 
+#include "automation/ArrayLock.h"
 #include "automation/Enumerator.h"
 #include "automation/Error.h"
 #include "automation/FixedArrays.h"
@@ -733,6 +734,14 @@ public:
         }
         if (collection.isArray()) {
             const std::vector<Variant> elements = collection.array().elements();
+            // The variable walked keeps its array while the loop runs: ReDim
+            // and Erase of it refuse (error 10).
+            collection = Variant();
+            automation::ArrayLock walked;
+            if (m_collection->isVariable()) {
+                if (Variant* variable = m_collection->existing(frame); variable && variable->deref().isArray())
+                    walked = automation::ArrayLock(*variable);
+            }
             for (const Variant& element : elements) {
                 Flow result;
                 if (leavesFor(step(frame, element), result))
@@ -854,9 +863,11 @@ public:
             // A fixed-size array (also one passed by reference) refuses:
             // ReDim before it reads the new bounds, ReDim Preserve after it
             // has read and converted them.
+            // So does an array locked while a reference into it is out.
             const auto refuseFixed = [&](const Variant* variable) {
-                if (array.fixed || (variable && automation::hasFixedArray(*variable)))
-                    throw Error::standard(10);
+                if (array.fixed
+                    || (variable && (automation::hasFixedArray(*variable) || automation::ArrayLock::holds(*variable))))
+                    throw Error::standard(automation::ErrArrayFixedOrLocked);
             };
             if (!m_preserve)
                 refuseFixed(array.fixed ? nullptr : array.variable->ref(frame));
@@ -915,6 +926,8 @@ public:
             Variant* variable = array->ref(frame);
             if (!variable || !variable->deref().isArray())
                 throw Error::standard(automation::ErrTypeMismatch);
+            if (automation::ArrayLock::holds(*variable))
+                throw Error::standard(automation::ErrArrayFixedOrLocked);
             // A size given in the declaration stays; the elements go.
             automation::VariantArray& elements = variable->target().array();
             if (automation::hasFixedArray(*variable))

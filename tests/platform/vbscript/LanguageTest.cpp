@@ -250,4 +250,42 @@ const Case dynamic[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Dynamic, Language, ::testing::ValuesIn(dynamic));
 
+// An array element passed by reference is bound to the element itself, its
+// array locked while the call holds it. Whatever the callee does to the
+// variable that held the array, no reference into it dangles (cases meant
+// to run under AddressSanitizer too).
+const Case byRefElements[] = {
+    // The variable takes another value: the write lands in the array it let go.
+    {"variable replaced", "Sub F(ByRef x)\n a = \"new\"\n x = String(40, \"x\")\nEnd Sub\n"
+                          "a = Array(\"one\", \"two\")\nF a(1)\nOut.Echo a",
+     "new"},
+    {"local replaced by an array", "Sub F(ByRef x, ByRef a)\n a = Array(7)\n x = x & \"!\"\nEnd Sub\n"
+                                   "Sub G()\n Dim b\n b = Array(\"p\", \"q\")\n F b(1), b\n Out.Echo Join(b, \",\")\nEnd Sub\nG",
+     "7"},
+    // An element holding the array whose element is held, let go from inside.
+    {"nested holder let go", "Sub Inner(ByRef x)\n outer = Empty\n x = String(30, \"y\")\nEnd Sub\n"
+                             "Sub Middle(ByRef held)\n Inner held(1)\n Out.Echo IsEmpty(outer)\nEnd Sub\n"
+                             "outer = Array(Array(1, 2), 3)\nMiddle outer(0)",
+     "True"},
+    // The object holding the array goes while its method holds an element.
+    {"field of a freed object", "Class C\n Public Cells\n Sub Class_Initialize: Cells = Array(1, 2): End Sub\n"
+                                " Sub Run: Touch Cells(0): End Sub\nEnd Class\n"
+                                "Sub Touch(ByRef x)\n Set o = Nothing\n x = String(20, \"z\")\nEnd Sub\n"
+                                "Set o = New C\no.Run\nOut.Echo o Is Nothing",
+     "True"},
+    // More elements than a call keeps on its stack.
+    {"many elements", "Sub S(a, b, c, d, e, f)\n Erase arr\nEnd Sub\nSub T(a, b, c, d, e, f)\n"
+                      " arr = 0\n a = 1: b = 2: c = 3: d = 4: e = 5: f = 6\nEnd Sub\n"
+                      "arr = Array(0, 0, 0, 0, 0, 0)\nOn Error Resume Next\n"
+                      "S arr(0), arr(1), arr(2), arr(3), arr(4), arr(5)\nOut.Echo Err.Number\nErr.Clear\n"
+                      "Call T(arr(0), arr(1), arr(2), arr(3), arr(4), arr(5))\nOut.Echo Err.Number, arr",
+     "10|0 0"},
+    // For Each over an array its variable lets go of.
+    {"for each variable replaced", "Sub W()\n Dim a, v, s\n a = Array(\"a\", \"b\")\n"
+                                   " For Each v In a\n  a = Empty\n  s = s & v\n Next\n Out.Echo s, IsEmpty(a)\nEnd Sub\nW",
+     "ab True"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ByRefElements, Language, ::testing::ValuesIn(byRefElements));
+
 } // namespace
