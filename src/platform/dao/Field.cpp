@@ -21,8 +21,7 @@ void Field::setName(const QString &newName)
 {
     if (!m_renamer)
         throw Error::make(ErrorCode::InvalidOperation);
-    m_renamer(newName);
-    m_definition.name = newName;
+    m_definition.name = m_renamer(m_definition.name, newName);
 }
 
 const QVariant &Field::value() const

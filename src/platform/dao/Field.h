@@ -26,7 +26,9 @@ public:
         QString sourceField;
         bool autoIncrement = false;
     };
-    using Renamer = std::function<void(const QString &newName)>;
+    // Called with the column's name as it is now, so that a field renamed once
+    // can be renamed again; gives back the name the database now holds.
+    using Renamer = std::function<QString(const QString &oldName, const QString &newName)>;
 
     Field(Definition definition, Recordset *owner, int column);
     Field(Definition definition, Renamer renamer = {});

@@ -47,7 +47,7 @@ void TableDef::setName(const QString &newName)
     m_indexes.reset();
 }
 
-void TableDef::renameColumn(const QString &oldName, const QString &newName)
+QString TableDef::renameColumn(const QString &oldName, const QString &newName)
 {
     auto db = database();
     const auto connection = db->connection();
@@ -56,7 +56,14 @@ void TableDef::renameColumn(const QString &oldName, const QString &newName)
     const SqlDialect &dialect = connection->dialect();
     connection->exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
                          .arg(dialect.quoteIdentifier(m_name), dialect.quoteIdentifier(oldName), dialect.jetIdentifier(newName)));
+    // The next look-up reads the columns afresh under their new names.
+    m_fields.reset();
     m_indexes.reset();
+    // The name as the back end keeps it (some fold the letter case).
+    for (const auto &c : Catalog(*connection).columns(m_name))
+        if (c.name.compare(newName, Qt::CaseInsensitive) == 0)
+            return c.name;
+    return newName;
 }
 
 int TableDef::recordCount() const
@@ -85,12 +92,11 @@ std::shared_ptr<Fields> TableDef::fields()
         d.ordinalPosition = ordinal++;
         d.sourceTable = m_name;
         d.sourceField = c.name;
-        const QString columnName = c.name;
-        list.append(std::make_shared<Field>(d, [self, columnName](const QString &newName) {
+        list.append(std::make_shared<Field>(d, [self](const QString &oldName, const QString &newName) {
             const auto table = self.lock();
             if (!table)
                 throw Error::make(ErrorCode::ObjectClosed);
-            table->renameColumn(columnName, newName);
+            return table->renameColumn(oldName, newName);
         }));
     }
     m_fields = std::make_shared<Fields>(list);

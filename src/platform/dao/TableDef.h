@@ -33,7 +33,7 @@ public:
 
 private:
     std::shared_ptr<Database> database() const;
-    void renameColumn(const QString &oldName, const QString &newName);
+    QString renameColumn(const QString &oldName, const QString &newName);
 
     std::weak_ptr<Database> m_database;
     QString m_name;

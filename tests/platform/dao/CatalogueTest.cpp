@@ -130,8 +130,19 @@ TEST_P(Catalogue, RenamesAndDeletes)
     EXPECT_EQ(daoErrorOf([&] { notes->setName(QStringLiteral("Customers")); }), 3012);
     notes->setName(QStringLiteral("Remarks"));
     EXPECT_EQ(count(QStringLiteral("Remarks")), 2);
-    notes->fields()->item(QStringLiteral("Txt"))->setName(QStringLiteral("Body"));
+    auto txt = notes->fields()->item(QStringLiteral("Txt"));
+    txt->setName(QStringLiteral("Body"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Body FROM Remarks WHERE N = 1")).toString(), QStringLiteral("a"));
+    // A column renamed once renames again, through the field already held
+    // or looked up afresh by its new name, and back to its first name.
+    txt->setName(QStringLiteral("Words"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Words FROM Remarks WHERE N = 1")).toString(), QStringLiteral("a"));
+    EXPECT_FALSE(notes->fields()->find(QStringLiteral("Body")));
+    notes->fields()->item(QStringLiteral("Words"))->setName(QStringLiteral("Note"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Note FROM Remarks WHERE N = 1")).toString(), QStringLiteral("a"));
+    notes->fields()->item(QStringLiteral("Note"))->setName(QStringLiteral("Txt"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Txt FROM Remarks WHERE N = 1")).toString(), QStringLiteral("a"));
+    EXPECT_EQ(notes->fields()->item(QStringLiteral("Txt"))->name().compare(QStringLiteral("Txt"), Qt::CaseInsensitive), 0);
 
     run(QStringLiteral("CREATE INDEX ByN ON Remarks (N)"));
     auto index = tables->item(QStringLiteral("Remarks"))->indexes()->item(QStringLiteral("ByN"));
