@@ -121,6 +121,8 @@ size_t maxAppendedPieces() { return AppendNode::MaxPieces; }
 
 StmtCode append(int offset, ExprCode target, std::vector<ExprCode> pieces, StmtCode general)
 {
+    if (!fastPaths())
+        return general;
     return std::make_unique<AppendNode>(offset, std::move(target), std::move(pieces), std::move(general));
 }
 

@@ -94,7 +94,8 @@ private:
 } // namespace
 
 Compiler::Compiler(Engine& engine, Module& module, std::shared_ptr<const SourceText> source, bool optionExplicit)
-    : m_engine(engine), m_module(module), m_source(std::move(source)), m_explicit(optionExplicit)
+    : m_engine(engine), m_module(module), m_source(std::move(source)), m_explicit(optionExplicit),
+      m_fastPaths(engine.fastPaths())
 {
 }
 
@@ -133,6 +134,8 @@ Variant Compiler::fold(const Expr& expr, const Scope* scope) const
         case ExprKind::Unary:
             return ops::unary(expr.op, fold(*expr.left, scope));
         case ExprKind::Binary:
+            if (!nodes::fastPaths())
+                return ops::generalBinary(expr.op, fold(*expr.left, scope), fold(*expr.right, scope));
             return ops::binary(expr.op, fold(*expr.left, scope), fold(*expr.right, scope));
         case ExprKind::Name: {
             const QString key = expr.text.toLower();

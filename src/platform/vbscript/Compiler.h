@@ -3,6 +3,7 @@
 #include "vbscript/Ast.h"
 #include "vbscript/ClassDef.h"
 #include "vbscript/Code.h"
+#include "vbscript/Nodes.h"
 #include "vbscript/Procedure.h"
 
 #include <QHash>
@@ -59,6 +60,7 @@ private:
     Module& m_module;
     std::shared_ptr<const SourceText> m_source;
     bool m_explicit;
+    nodes::FastPathsWhileCompiling m_fastPaths;
     QSet<QString> m_declaredHere;
     std::vector<std::function<void()>> m_commits;
     QHash<QString, Variant> m_pendingConstants;

@@ -112,6 +112,13 @@ Variant concatenate(Variant left, const Variant& right)
 
 ExprCode concatChain(int offset, std::vector<ExprCode> pieces)
 {
+    // Fast paths off: one & after another, as written.
+    if (!fastPaths()) {
+        ExprCode chain = std::move(pieces.front());
+        for (size_t i = 1; i < pieces.size(); ++i)
+            chain = binary(offset, ast::Op::Concat, std::move(chain), std::move(pieces[i]), false);
+        return chain;
+    }
     return std::make_unique<ConcatChainNode>(offset, std::move(pieces));
 }
 

@@ -153,6 +153,12 @@ public:
         if (m_interruptHandler)
             m_interruptHandler();
     }
+    // Whether code compiled from now on takes the compiled form's fast
+    // paths (on by default). Off, every operator, call, element, loop and
+    // assignment runs by the general rules alone: tests run their scripts
+    // both ways and compare, so that a fast path never departs from a rule.
+    bool fastPaths() const { return m_fastPaths; }
+    void setFastPaths(bool on) { m_fastPaths = on; }
     // Milliseconds a run may take; -1 = no limit.
     int timeout() const { return m_timeoutMs; }
     void setTimeout(int milliseconds)
@@ -239,6 +245,7 @@ private:
     Symbol m_errSymbol;
     std::atomic<unsigned> m_attention{0};
     int m_timeoutMs = -1;
+    bool m_fastPaths = true;
     QElapsedTimer m_runTimer;
     qint64 m_pausedMs = 0;   // time of the current run spent stopped at breakpoints
     BreakpointListener m_breakpointListener;

@@ -838,7 +838,7 @@ private:
 class CallNode : public ExprNode {
 public:
     CallNode(int offset, ExprCode callee, std::vector<ExprCode> args)
-        : ExprNode(offset), m_callee(std::move(callee)), m_args(std::move(args))
+        : ExprNode(offset), m_callee(std::move(callee)), m_args(std::move(args)), m_fast(fastPaths())
     {
         for (const ExprCode& arg : m_args) {
             m_argIsVariable.push_back(arg->isVariable());
@@ -847,7 +847,9 @@ public:
             m_elementArgs.push_back(call && call->m_callee->isVariable() ? call : nullptr);
             m_hasElementArgs = m_hasElementArgs || m_elementArgs.back();
         }
-        if (m_args.size() == 1) {
+        if (!m_fast) {
+            // Fast paths off: every call and element the general way.
+        } else if (m_args.size() == 1) {
             m_local.placeAt(*m_callee);
             m_local.index = indexShape(*m_args.front());
         } else if (m_args.size() >= 2 && m_args.size() <= size_t(GridElement::MaxIndices)) {
@@ -872,7 +874,7 @@ public:
         }
         m_callsMethod = typeid(*m_callee) == typeid(MeMemberNode) || typeid(*m_callee) == typeid(MemberNode);
         // a(i)(j): an element of an array held in an element, read in place.
-        if (auto* inner = dynamic_cast<const CallNode*>(m_callee.get()); inner && inner->m_callee->isVariable()
+        if (auto* inner = dynamic_cast<const CallNode*>(m_callee.get()); m_fast && inner && inner->m_callee->isVariable()
             && m_argCount >= 1 && m_argCount <= 4)
             m_inner = inner;
     }
@@ -1038,6 +1040,8 @@ public:
     // The element without building argument lists. Null when that does not apply.
     Variant* element(Frame& frame, bool forWrite) const
     {
+        if (!m_fast)
+            return nullptr;
         if (isLocalElement())
             return m_local.find(frame, forWrite);
         if (m_grid) {
@@ -1084,8 +1088,36 @@ public:
         Variant* variable;
         ElementPosition where;
         if (!position(frame, variable, where))
-            return nullptr;
+            return evaluatedElement(frame, locks);
         Variant& array = variable->target();
+        Variant* element = &array.array().at(where.indices());
+        locks.add(automation::ArrayLock(array));
+        return element;
+    }
+    // a(i …) whose indices are no plain reads (a call, an operator over
+    // calls, a fraction): when a holds an array of that many dimensions,
+    // each index is evaluated once, converted as the general way converts
+    // it, and the element itself is passed. Null (nothing evaluated) when a
+    // holds no such array: the argument is then evaluated as it stands.
+    [[gnu::noinline]] Variant* evaluatedElement(Frame& frame, ElementLocks& locks) const
+    {
+        const size_t count = m_args.size();
+        if (count == 0 || count > 4 || !m_callee->isVariable())
+            return nullptr;
+        const Variant* before = m_callee->existing(frame);
+        if (!before || !before->isArray() || int(count) != before->deref().array().dimensions())
+            return nullptr;
+        ElementPosition where;
+        for (size_t i = 0; i < count; ++i)
+            where.at[i] = objectcalls::letValue(m_args[i]->eval(frame)).toLong();
+        where.count = count;
+        // The indices may have run code that changed the variable.
+        Variant* variable = m_callee->existing(frame);
+        if (!variable || !variable->isArray())
+            throw Error::standard(automation::ErrTypeMismatch);
+        Variant& array = variable->target();
+        if (int(count) != std::as_const(array).array().dimensions())
+            throw Error::standard(automation::ErrSubscriptOutOfRange);
         Variant* element = &array.array().at(where.indices());
         locks.add(automation::ArrayLock(array));
         return element;
@@ -1266,8 +1298,19 @@ public:
         return number;
     }
 
+    // The call or element by the general way alone (fast paths off): the
+    // arguments into a list, given to whatever the callee names.
+    [[gnu::noinline]] Variant callGeneral(Frame& frame, bool wantValue) const
+    {
+        ElementLocks locks;
+        Arguments args(frame.engine);
+        evalArguments(frame, args.list, locks);
+        return m_callee->call(frame, args.list, wantValue);
+    }
     Variant eval(Frame& frame) const override
     {
+        if (!m_fast)
+            return callGeneral(frame, true);
         ClassInstance* me;
         if (const Procedure* procedure = calledProcedure(frame, me)) {
             m_procedureSeen = frame.engine.generation();
@@ -1296,6 +1339,8 @@ public:
     }
     Number evalNumber(Frame& frame, Variant& value) const override
     {
+        if (!m_fast)
+            return ExprNode::evalNumber(frame, value);
         ClassInstance* me;
         if (const Procedure* procedure = calledProcedure(frame, me)) {
             m_procedureSeen = frame.engine.generation();
@@ -1320,7 +1365,7 @@ public:
     }
     int booleanValue(Frame& frame) const override
     {
-        if (m_procedureSeen == frame.engine.generation())
+        if (!m_fast || m_procedureSeen == frame.engine.generation())
             return -1;
         const Variant* value = elementToRead(frame);
         return value ? storedBoolean(*value) : -1;
@@ -1328,7 +1373,7 @@ public:
     // An element holding a Boolean or a whole number tested in place.
     bool truth(Frame& frame) const override
     {
-        if (m_procedureSeen != frame.engine.generation()) {
+        if (m_fast && m_procedureSeen != frame.engine.generation()) {
             if (const Variant* value = elementToRead(frame)) {
                 switch (value->type()) {
                 case automation::VarType::Boolean: return value->rawBool();
@@ -1367,6 +1412,10 @@ public:
     // Runs as a statement: results are dropped.
     void execute(Frame& frame) const override
     {
+        if (!m_fast) {
+            callGeneral(frame, false);
+            return;
+        }
         ClassInstance* me;
         if (const Procedure* procedure = calledProcedure(frame, me)) {
             Variant value;
@@ -1390,6 +1439,7 @@ private:
     std::vector<char> m_argIsVariable;            // per argument: names a variable (by reference)
     std::vector<int> m_argSlot;                   // per argument: the local it names, -1 for anything else
     bool m_hasElementArgs = false;
+    bool m_fast;                                  // fast paths on (see Engine::setFastPaths)
     LocalElement m_local;                         // a(i) with a local a
     std::unique_ptr<GridElement> m_grid;          // a(i, j …) with two to four indices, when a may hold one
     const CallNode* m_inner = nullptr;            // a(i)(j …): the element a(i) that may hold the array
@@ -1505,6 +1555,37 @@ private:
     ast::Op m_op;
     ExprCode m_operand;
     bool m_notIdentity;   // Not (a Is b)
+};
+
+// An operator by the general rules alone (the engine's fast paths off):
+// the operands evaluated in order as values, then their default values
+// read, left first; no number, Boolean or text taken in place.
+class GeneralOperatorNode : public ExprNode {
+public:
+    GeneralOperatorNode(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand)
+        : ExprNode(offset), m_op(op), m_left(std::move(left)), m_right(std::move(right)), m_literal(literalOperand)
+    {
+    }
+    Variant eval(Frame& frame) const override
+    {
+        if (!m_right)
+            return ops::unary(m_op, objectcalls::letValue(m_left->eval(frame)));
+        Variant left = m_left->eval(frame);
+        Variant right = m_right->eval(frame);
+        if (m_op == ast::Op::Is)
+            return Variant(ops::same(left, right));
+        if (left.isObject())
+            left = left.value();
+        if (right.isObject())
+            right = right.value();
+        return ops::generalBinary(m_op, left, right, m_literal);
+    }
+    bool isIdentity() const override { return m_op == ast::Op::Is; }
+
+private:
+    ast::Op m_op;
+    ExprCode m_left, m_right;   // m_right null: a unary operator
+    bool m_literal;
 };
 
 template <int Fixed, int L, int R>
@@ -2141,6 +2222,7 @@ ExprCode call(int offset, ExprCode callee, std::vector<ExprCode> args)
 }
 ExprCode paren(int offset, ExprCode inner)
 {
+
     // An operator's value in parentheses is that value: no name to pass
     // by reference, no procedure to call; its number paths stay in reach.
     if (dynamic_cast<const OperatorNode*>(inner.get()))
@@ -2149,16 +2231,22 @@ ExprCode paren(int offset, ExprCode inner)
 }
 StmtCode assignToLocal(StmtCode general, int slot, const ExprNode& value)
 {
+    if (!fastPaths())
+        return general;
     if (const auto* operation = dynamic_cast<const OperatorNode*>(&value))
         return operation->assignedTo(slot, std::move(general));
     return general;
 }
 ExprCode unary(int offset, ast::Op op, ExprCode operand)
 {
+    if (!fastPaths())
+        return std::make_unique<GeneralOperatorNode>(offset, op, std::move(operand), nullptr, false);
     return std::make_unique<UnaryNode>(offset, op, std::move(operand));
 }
 ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool literalOperand)
 {
+    if (!fastPaths())
+        return std::make_unique<GeneralOperatorNode>(offset, op, std::move(left), std::move(right), literalOperand);
     Number constant;
     int leftKind = left->localSlot() >= 0 ? LocalOperand : AnyOperand;
     int rightKind = Operand(*right).kind;

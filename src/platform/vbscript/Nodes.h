@@ -16,6 +16,20 @@ struct ClassDef;
 
 namespace vbs::nodes {
 
+// Whether the nodes made now take their fast paths: the engine's option,
+// set by the compiler for the code it compiles (see Engine::setFastPaths).
+bool fastPaths();
+class FastPathsWhileCompiling {
+public:
+    explicit FastPathsWhileCompiling(bool on);
+    ~FastPathsWhileCompiling();
+    FastPathsWhileCompiling(const FastPathsWhileCompiling&) = delete;
+    FastPathsWhileCompiling& operator=(const FastPathsWhileCompiling&) = delete;
+
+private:
+    bool m_outer;
+};
+
 ExprCode constant(int offset, Variant value);
 ExprCode local(int offset, int slot);
 ExprCode field(int offset, int index);

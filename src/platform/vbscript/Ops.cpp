@@ -72,8 +72,6 @@ std::optional<Variant> specialComparison(ast::Op op, const Variant& left, const 
 
 Variant binary(ast::Op op, const Variant& left, const Variant& right, bool literalOperand)
 {
-    const auto mixed = literalOperand ? aops::MixedCompare::TextAsNumber : aops::MixedCompare::NumberLessThanText;
-    const auto binaryMode = aops::CompareMode::Binary;
     Number a, b;
     if (Number::from(left, a) && Number::from(right, b)) {
         Number r;
@@ -96,16 +94,26 @@ Variant binary(ast::Op op, const Variant& left, const Variant& right, bool liter
         default: break;
         }
     }
-    if (op >= ast::Op::Eq && op <= ast::Op::Ge) {
-        if (auto special = specialComparison(op, left, right, literalOperand))
-            return *special;
-    }
     if (op == ast::Op::Concat || op == ast::Op::Add) {
         if (left.isString() && right.isString()) {
             checkTextLength(left.rawString().size() + right.rawString().size());
             return Variant(aops::joined(left.rawString(), right.rawString()));
         }
     }
+    return generalBinary(op, left, right, literalOperand);
+}
+
+Variant generalBinary(ast::Op op, const Variant& left, const Variant& right, bool literalOperand)
+{
+    const auto mixed = literalOperand ? aops::MixedCompare::TextAsNumber : aops::MixedCompare::NumberLessThanText;
+    const auto binaryMode = aops::CompareMode::Binary;
+    if (op >= ast::Op::Eq && op <= ast::Op::Ge) {
+        if (auto special = specialComparison(op, left, right, literalOperand))
+            return *special;
+    }
+    // The longest text the language holds.
+    if ((op == ast::Op::Concat || op == ast::Op::Add) && left.deref().isString() && right.deref().isString())
+        checkTextLength(left.deref().rawString().size() + right.deref().rawString().size());
     switch (op) {
     case ast::Op::Add: return aops::add(left, right);
     case ast::Op::Sub: return aops::subtract(left, right);

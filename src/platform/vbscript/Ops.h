@@ -18,6 +18,9 @@ using automation::Variant;
 // the automation layer). `literalOperand`: one side is a literal, so a
 // number meets a text by reading the text as a number, as VBScript does.
 Variant binary(ast::Op op, const Variant& left, const Variant& right, bool literalOperand = false);
+// binary() by the general rules alone, without its shortcuts for plain
+// numbers, Booleans and texts (the engine with its fast paths off).
+Variant generalBinary(ast::Op op, const Variant& left, const Variant& right, bool literalOperand = false);
 Variant unary(ast::Op op, const Variant& operand);
 // A whole result of kind `kind` (Integer or Long), widened as the
 // language widens it: Integer to Long, Long to Double.

@@ -169,6 +169,11 @@ int ScriptControl::timeout() const
     return m_engine->timeout();
 }
 
+void ScriptControl::setFastPaths(bool on)
+{
+    m_engine->setFastPaths(on);
+}
+
 void ScriptControl::setTimeout(int milliseconds)
 {
     m_engine->setTimeout(milliseconds < 0 ? -1 : milliseconds);

@@ -52,6 +52,9 @@ public:
     ScriptModule module(const QString& name) const;
     bool hasModule(const QString& name) const;
 
+    // Fast paths of the compiled form on (the default) or off for code added
+    // from now on: tests compare the two (see Engine::setFastPaths).
+    void setFastPaths(bool on);
     // Milliseconds a run may last; -1 = no limit.
     int timeout() const;
     void setTimeout(int milliseconds);

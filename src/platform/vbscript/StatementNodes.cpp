@@ -120,6 +120,25 @@ bool leavesFor(Flow flow, Flow& result)
 // A target that is a module-level name (beside the OperandKinds).
 constexpr int ModuleTarget = 100;
 
+// An assignment by the general rules alone (the engine's fast paths off):
+// the value evaluated, then stored through the target's node.
+class GeneralAssignNode : public StmtNode {
+public:
+    GeneralAssignNode(int offset, ExprCode target, ExprCode value, bool isSet)
+        : StmtNode(offset), m_target(std::move(target)), m_value(std::move(value)), m_isSet(isSet)
+    {
+    }
+    Flow exec(Frame& frame) const override
+    {
+        m_target->assign(frame, m_value->eval(frame), m_isSet);
+        return Flow::Normal;
+    }
+
+private:
+    ExprCode m_target, m_value;
+    bool m_isSet;
+};
+
 // An assignment. T (OperandKind: a local or any; or ModuleTarget) says
 // where the target is and V how the value is read as a number, both fixed
 // when compiling, so that a number reaches a local or a module-level
@@ -403,7 +422,7 @@ private:
 class SelectNode : public StmtNode {
 public:
     SelectNode(int offset, ExprCode subject, std::vector<CaseCode> cases)
-        : StmtNode(offset), m_subject(std::move(subject)), m_cases(std::move(cases))
+        : StmtNode(offset), m_subject(std::move(subject)), m_cases(std::move(cases)), m_fast(fastPaths())
     {
         // Literal numbers are known now: a number subject meets them without
         // a call through their nodes.
@@ -411,7 +430,7 @@ public:
             for (const CaseTest& test : clause.tests) {
                 ConstantTest constant;
                 constant.op = test.isOp == ast::Op::None ? ast::Op::Eq : test.isOp;
-                constant.known = test.value->constantNumber(constant.value)
+                constant.known = m_fast && test.value->constantNumber(constant.value)
                     && (!test.rangeEnd || test.rangeEnd->constantNumber(constant.end));
                 constant.range = bool(test.rangeEnd);
                 m_constants.push_back(constant);
@@ -484,6 +503,8 @@ private:
     }
     bool matches(Frame& frame, const Variant& subject, const Number& number, const CaseTest& test) const
     {
+        if (!m_fast)
+            return generalMatch(frame, subject, test);
         if (bool hit; number.kind != Number::None && numberMatch(frame, number, test, hit))
             return hit;
         // A stored text (a constant, a variable) meets a text subject where it is stored.
@@ -503,22 +524,36 @@ private:
             return ops::truth(ops::binary(test.isOp, subject, value));
         return ops::equals(subject, value);
     }
+    // A Case by the general rules alone (fast paths off).
+    static bool generalMatch(Frame& frame, const Variant& subject, const CaseTest& test)
+    {
+        const Variant value = objectcalls::letValue(test.value->eval(frame));
+        if (test.rangeEnd) {
+            const Variant end = objectcalls::letValue(test.rangeEnd->eval(frame));
+            return ops::truth(ops::generalBinary(ast::Op::Ge, subject, value))
+                && ops::truth(ops::generalBinary(ast::Op::Le, subject, end));
+        }
+        return ops::truth(ops::generalBinary(test.isOp == ast::Op::None ? ast::Op::Eq : test.isOp, subject, value));
+    }
 
     ExprCode m_subject;
     std::vector<CaseCode> m_cases;
     std::vector<ConstantTest> m_constants;   // per test, in order
     bool m_numberCases = false;              // some Case is a literal number
+    bool m_fast;                             // fast paths on (see Engine::setFastPaths)
 };
 
 class ForNextNode : public StmtNode {
 public:
     ForNextNode(int offset, ExprCode variable, ExprCode from, ExprCode to, ExprCode step, BlockCode body)
         : StmtNode(offset), m_variable(std::move(variable)), m_from(std::move(from)), m_to(std::move(to)),
-          m_step(std::move(step)), m_body(std::move(body))
+          m_step(std::move(step)), m_body(std::move(body)), m_fast(fastPaths())
     {
     }
     Flow exec(Frame& frame) const override
     {
+        if (!m_fast)
+            return execGeneral(frame);
         Variant from, to, step;
         double end = 0, stepValue = 0;
         Variant* counter = nullptr;
@@ -594,11 +629,7 @@ public:
                     now = current.rawDouble();
                 else
                     now = objectcalls::letValue(current).toDouble();
-                if (stepValue >= 0 ? now > end : now < end)
-                    return Flow::Normal;
-                frame.engine.poll();
-                Flow result;
-                if (leavesFor(runBlock(m_body, frame), result))
+                if (Flow result; turnEnds(frame, now, end, stepValue, result))
                     return result;
             }
             bodyRan = false;
@@ -630,6 +661,55 @@ public:
     }
 
 private:
+    // The loop by the general rules alone (fast paths off): the header's
+    // values converted as values, the counter compared as a Double and
+    // stepped by the general addition, looked up again at each turn.
+    Flow execGeneral(Frame& frame) const
+    {
+        Variant to, step;
+        double end = 0, stepValue = 0;
+        const bool started = guarded(frame, [&] {
+            const Variant from = objectcalls::letValue(m_from->eval(frame));
+            to = objectcalls::letValue(m_to->eval(frame));
+            step = m_step ? objectcalls::letValue(m_step->eval(frame)) : Variant(std::int16_t(1));
+            end = to.toDouble();
+            stepValue = step.toDouble();
+            Variant* counter = m_variable->ref(frame);
+            if (!counter)
+                throw Error::standard(automation::ErrObjectRequired);
+            counter->target() = ops::generalBinary(ast::Op::Add, from, Variant(std::int16_t(0)));
+        });
+        if (!started) {
+            Flow result;
+            return leavesFor(runBlock(m_body, frame), result) ? result : Flow::Normal;
+        }
+        for (;;) {
+            const double now = objectcalls::letValue(counterOf(frame)).toDouble();
+            if (Flow result; turnEnds(frame, now, end, stepValue, result))
+                return result;
+            Variant& c = counterOf(frame);
+            c = ops::generalBinary(ast::Op::Add, objectcalls::letValue(c), step);
+        }
+    }
+    // The counter's variable, looked up through its node.
+    Variant& counterOf(Frame& frame) const
+    {
+        Variant* counter = m_variable->ref(frame);
+        if (!counter)
+            throw Error::standard(automation::ErrObjectRequired);
+        return counter->target();
+    }
+    // One turn with the counter at `now`: true when the loop ends there
+    // (past its end, or the body leaves it), with the flow it ends with.
+    bool turnEnds(Frame& frame, double now, double end, double step, Flow& result) const
+    {
+        if (step >= 0 ? now > end : now < end) {
+            result = Flow::Normal;
+            return true;
+        }
+        frame.engine.poll();
+        return leavesFor(runBlock(m_body, frame), result);
+    }
     enum class Counted { Finished, NotStarted, BodyRan };
     // Runs the loop while the counter stays a Long or Integer within Long's
     // range. Finished: the loop ended with `result`. NotStarted: the counter
@@ -701,6 +781,7 @@ private:
     }
     ExprCode m_variable, m_from, m_to, m_step;
     BlockCode m_body;
+    bool m_fast;   // fast paths on (see Engine::setFastPaths)
 };
 
 class ForEachNode : public StmtNode {
@@ -1036,6 +1117,8 @@ namespace {
 
 StmtCode assignNode(int offset, ExprCode target, ExprCode value, bool isSet)
 {
+    if (!fastPaths())
+        return std::make_unique<GeneralAssignNode>(offset, std::move(target), std::move(value), isSet);
     if (const int slot = target->localSlot(); isSet && slot >= 0)
         return std::make_unique<SetLocalNode>(offset, slot, std::move(value));
     if (!isSet && target->elementShape())
@@ -1071,7 +1154,7 @@ StmtCode callStatement(int offset, ExprCode call) { return std::make_unique<Call
 StmtCode ifStatement(int offset, std::vector<std::pair<ExprCode, BlockCode>> branches)
 {
     SlotComparison test;
-    if (branches.empty() || !branches.front().first || !branches.front().first->slotComparison(test))
+    if (!fastPaths() || branches.empty() || !branches.front().first || !branches.front().first->slotComparison(test))
         return std::make_unique<IfNode>(offset, std::move(branches));
     auto build = [&](auto op) -> StmtCode {
         constexpr ast::Op Op = decltype(op)::value;

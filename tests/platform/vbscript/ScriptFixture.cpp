@@ -1,5 +1,7 @@
 #include "ScriptFixture.h"
 
+#include <gtest/gtest.h>
+
 namespace vbstest {
 
 using namespace automation;
@@ -65,7 +67,34 @@ const ClassInfo& Bag::staticClassInfo()
 
 Outcome run(const QString& code)
 {
+    Outcome fast = runOnce(code, true);
+    const Outcome general = runOnce(code, false);
+    // The first printed line that differs, and the error each run ended with.
+    const QStringList fastLines = fast.output.split(QLatin1Char('|'));
+    const QStringList generalLines = general.output.split(QLatin1Char('|'));
+    qsizetype line = 0;
+    while (line < fastLines.size() && line < generalLines.size() && fastLines[line] == generalLines[line])
+        ++line;
+    const auto shown = [line](const Outcome& o, const QStringList& lines) {
+        return QStringLiteral("error %1 at %2:%3 (%4); printed line %5: [%6]")
+            .arg(o.errorNumber)
+            .arg(o.line)
+            .arg(o.column)
+            .arg(o.description)
+            .arg(line + 1)
+            .arg(lines.value(line, QStringLiteral("<nothing>")))
+            .toStdString();
+    };
+    if (fast.output != general.output || fast.errorNumber != general.errorNumber || fast.line != general.line
+        || fast.column != general.column || fast.description != general.description)
+        ADD_FAILURE() << "fast paths: " << shown(fast, fastLines) << "\ngeneral rules: " << shown(general, generalLines);
+    return fast;
+}
+
+Outcome runOnce(const QString& code, bool fastPaths)
+{
     vbs::ScriptControl control;
+    control.setFastPaths(fastPaths);
     Ref<Host> host = makeRef<Host>();
     host->items = {Variant(QStringLiteral("a")), Variant(QStringLiteral("b")), Variant(QStringLiteral("c"))};
     Ref<Bag> bag = makeRef<Bag>();

@@ -53,7 +53,12 @@ struct Outcome {
     QString description;
 };
 
-// Adds `code` to a fresh control with "Out" (a Host) and reports what happened.
+// Adds `code` to a fresh control with "Out" (a Host) and reports what
+// happened. The code runs twice, with the engine's fast paths on and off:
+// a difference between the two (a fast path departing from the general
+// rules) fails the running test.
 Outcome run(const QString& code);
+// One run, fast paths on or off.
+Outcome runOnce(const QString& code, bool fastPaths);
 
 } // namespace vbstest

@@ -138,3 +138,18 @@ Next
 ' => 1:10 2:10 3:10 after 0 3 3
 ' => 1:10 2:10 3:10 after 0 3 3
 ' => 1:0 2:0 3:0 after 0 3 9
+
+' An element whose index is no plain read (a call, a fraction) is passed
+' by reference too, its index evaluated once.
+Dim indexCalls
+Function Idx(n)
+    indexCalls = indexCalls + 1
+    Idx = n
+End Function
+Sub Inc(ByRef x)
+    x = x + 1
+End Sub
+Dim byIndex(2)
+Inc byIndex(Idx(1))
+Inc byIndex(0.5 + 1)
+Out.Echo byIndex(1), byIndex(2), indexCalls      ' => 1 1 1

@@ -80,8 +80,11 @@ INSTANTIATE_TEST_SUITE_P(Library, ScriptRuntime, ::testing::ValuesIn(programs));
 
 TEST(ScriptRuntimePrompts, MsgBoxAndInputBoxAnswerTheScript)
 {
-    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Go on?"));
-    velmotest::responder().expectInput(QStringLiteral("Ann"), QStringLiteral("Name"));
+    // The script runs twice, fast paths on and off: each run answers.
+    for (int run = 0; run < 2; ++run) {
+        velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Go on?"));
+        velmotest::responder().expectInput(QStringLiteral("Ann"), QStringLiteral("Name"));
+    }
     const vbstest::Outcome outcome = vbstest::run(QStringLiteral(
         "If MsgBox(\"Go on?\", vbYesNo + vbQuestion) = vbYes Then Out.Echo InputBox(\"Name\", \"Who\", \"x\")"));
     EXPECT_EQ(outcome.errorNumber, 0) << outcome.description.toStdString();
