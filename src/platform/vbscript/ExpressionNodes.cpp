@@ -811,9 +811,6 @@ class CallNode;
 // How the index of an element a(i) reads (see ElementIndex).
 ElementIndex indexShape(const ExprNode& index);
 
-// An array element passed to a by-reference parameter: the callee gets a
-// copy by reference, written back to the element when the call returns (no
-// reference into the array outlives a ReDim inside the call).
 // The arrays whose elements a call passes by reference, locked while the
 // call holds a reference to the element itself (ReDim and Erase of them
 // refuse meanwhile). A call passes a few at most: they stay on the stack,

@@ -1,3 +1,4 @@
+#include "vbscript/runtime/MathKernels.h"
 #include "vbscript/runtime/RuntimeLibrary.h"
 
 #include "automation/Conversion.h"
@@ -102,12 +103,12 @@ Variant Hex(Arguments &args) { return radixText(args, 16); }
 Variant Oct(Arguments &args) { return radixText(args, 8); }
 Variant Fix(Arguments &args)
 {
-    return keepingSubtype(valueOf(args, 0), [](double v) { return std::trunc(v); });
+    return keepingSubtype(valueOf(args, 0), maths::towardZero);
 }
 
 Variant Int(Arguments &args)
 {
-    return keepingSubtype(valueOf(args, 0), [](double v) { return std::floor(v); });
+    return keepingSubtype(valueOf(args, 0), maths::down);
 }
 
 Variant Round(Arguments &args)

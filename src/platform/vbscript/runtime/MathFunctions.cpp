@@ -1,3 +1,4 @@
+#include "vbscript/runtime/MathKernels.h"
 #include "vbscript/runtime/RuntimeLibrary.h"
 #include "vbscript/runtime/VbRandom.h"
 
@@ -55,34 +56,17 @@ Variant Abs(Arguments &args)
     }
 }
 
-Variant Atn(Arguments &args) { return mathOf(args, [](double x) { return std::atan(x); }); }
-Variant Cos(Arguments &args) { return mathOf(args, [](double x) { return std::cos(x); }); }
-Variant Sin(Arguments &args) { return mathOf(args, [](double x) { return std::sin(x); }); }
-Variant Tan(Arguments &args) { return mathOf(args, [](double x) { return std::tan(x); }); }
-Variant Exp(Arguments &args) { return mathOf(args, [](double x) { return std::exp(x); }); }
-
-Variant Log(Arguments &args)
-{
-    return mathOf(args, [](double x) {
-        if (x <= 0)
-            invalidArgument();
-        return std::log(x);
-    });
-}
-
-Variant Sqr(Arguments &args)
-{
-    return mathOf(args, [](double x) {
-        if (x < 0)
-            invalidArgument();
-        return std::sqrt(x);
-    });
-}
+Variant Atn(Arguments &args) { return mathOf(args, maths::arcTangent); }
+Variant Cos(Arguments &args) { return mathOf(args, maths::cosine); }
+Variant Sin(Arguments &args) { return mathOf(args, maths::sine); }
+Variant Tan(Arguments &args) { return mathOf(args, maths::tangent); }
+Variant Exp(Arguments &args) { return mathOf(args, maths::exponential); }
+Variant Log(Arguments &args) { return mathOf(args, maths::logarithm); }
+Variant Sqr(Arguments &args) { return mathOf(args, maths::squareRoot); }
 
 Variant Sgn(Arguments &args)
 {
-    const double x = doubleOf(args, 0);
-    return Variant(std::int16_t(x > 0 ? 1 : x < 0 ? -1 : 0));
+    return Variant(std::int16_t(maths::sign(doubleOf(args, 0))));
 }
 
 Variant Randomize(Arguments &args)

@@ -1,4 +1,5 @@
 #include "vbscript/Builtins.h"
+#include "vbscript/runtime/MathKernels.h"
 #include "vbscript/runtime/RuntimeLibrary.h"
 
 #include <cmath>
@@ -24,6 +25,8 @@ void addFunctions(std::index_sequence<I...>)
      ...);
 }
 
+namespace maths = runtime::maths;
+
 // The maths functions over plain numbers, with the results the functions
 // give: a Double of a Double function; Abs, Int and Fix keep a whole number
 // whole. Anything the function would refuse or widen goes the general way.
@@ -37,13 +40,6 @@ bool doubleOf(const Number& in, Number& out)
     out.real = result;
     return true;
 }
-double squareRoot(double x) { return x < 0 ? std::nan("") : std::sqrt(x); }
-double logarithm(double x) { return x <= 0 ? std::nan("") : std::log(x); }
-double sine(double x) { return std::sin(x); }
-double cosine(double x) { return std::cos(x); }
-double tangent(double x) { return std::tan(x); }
-double arcTangent(double x) { return std::atan(x); }
-double exponential(double x) { return std::exp(x); }
 double same(double x) { return x; }
 
 bool absolute(const Number& in, Number& out)
@@ -70,24 +66,22 @@ bool wholePart(const Number& in, Number& out)
         out.real = Cut(in.real);
     return true;
 }
-double down(double x) { return std::floor(x); }
-double towardZero(double x) { return std::trunc(x); }
-
 bool sign(const Number& in, Number& out)
 {
-    const double x = in.asDouble();
     out.kind = Number::Integer;
-    out.whole = x > 0 ? 1 : x < 0 ? -1 : 0;
+    out.whole = maths::sign(in.asDouble());
     return true;
 }
 
 void addNumberPaths()
 {
     const std::pair<const char*, NumberFunction> paths[] = {
-        {"sqr", doubleOf<squareRoot>}, {"log", doubleOf<logarithm>},   {"sin", doubleOf<sine>},
-        {"cos", doubleOf<cosine>},     {"tan", doubleOf<tangent>},     {"atn", doubleOf<arcTangent>},
-        {"exp", doubleOf<exponential>}, {"cdbl", doubleOf<same>},      {"abs", absolute},
-        {"int", wholePart<down>},      {"fix", wholePart<towardZero>}, {"sgn", sign},
+        {"sqr", doubleOf<maths::squareRoot>},  {"log", doubleOf<maths::logarithm>},
+        {"sin", doubleOf<maths::sine>},        {"cos", doubleOf<maths::cosine>},
+        {"tan", doubleOf<maths::tangent>},     {"atn", doubleOf<maths::arcTangent>},
+        {"exp", doubleOf<maths::exponential>}, {"cdbl", doubleOf<same>},
+        {"abs", absolute},                     {"int", wholePart<maths::down>},
+        {"fix", wholePart<maths::towardZero>}, {"sgn", sign},
     };
     for (const auto& [name, path] : paths)
         Builtins::setNumberPath(QLatin1String(name), path);
