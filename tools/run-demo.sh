@@ -13,17 +13,17 @@ BIN="${VELMO_BUILD_DIR:-build}/bin"
 "$BIN/velmo-make-demo" --place-window
 # The demo application (an SQLite database and a project) is generated once
 # into build/demo, whichever folder the program is built in; the user's
-# changes to it are kept on later runs. A demo made by an older generator is
-# moved aside, never deleted, and made anew.
+# changes to it are kept on later runs. The version is a digest of the demo's
+# sources (its scripts, database script and generator): a demo made from other
+# sources is moved aside, never deleted, and made anew.
 DEMO_DIR="$PWD/build/demo"
 DEMO="$DEMO_DIR/Demo.vmp"
 if [[ -f "$DEMO" ]]; then
   made=$(cat "$DEMO_DIR/demo-version" 2>/dev/null || true)
-  [[ $made =~ ^[0-9]+$ ]] || made=0
-  if (( made < $("$BIN/velmo-make-demo" --version) )); then
+  if [[ "$made" != "$("$BIN/velmo-make-demo" --version)" ]]; then
     OLD="$DEMO_DIR.old-$(date +%Y%m%d-%H%M%S)"
     mv "$DEMO_DIR" "$OLD"
-    echo "run-demo: build/demo was made by an older version of the demo; it is kept as ${OLD#"$PWD"/} and made anew."
+    echo "run-demo: build/demo was made by another version of the demo; it is kept as ${OLD#"$PWD"/} and made anew."
   fi
 fi
 if [[ ! -f "$DEMO" ]]; then

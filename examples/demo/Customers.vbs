@@ -77,6 +77,7 @@ End Function
 Dim Changed
 'True when the form may go on to a move or Refresh that would drop what was typed.
 Function ChangesSettled()
+ ShowForm
  ChangesSettled = True
  If Not ActiveForm.EditEnabled Then Exit Function
  If ActiveForm.View.EndEdit Then
@@ -94,6 +95,20 @@ Function ChangesSettled()
    ChangesSettled = False
  End Select
 End Function
+'True keeps the form shown: another form was asked for and the user chose Cancel at the question.
+Function KeepShown()
+ KeepShown = Not ChangesSettled()
+End Function
+'A close goes on whatever this does (File > Exit, the window's close): what was typed and not
+'saved is saved or dropped as the user says.
+Sub Form_Hide()
+ If Not ActiveForm.EditEnabled Then Exit Sub
+ ShowForm
+ ActiveForm.View.EndEdit
+ If Not Changed Then Exit Sub
+ If MsgBox("Save the changes first?", vbYesNo + vbQuestion, "Customers") = vbYes Then SaveCard False
+ Changed = False
+End Sub
 Sub Form_Show()
  If ActiveForm.View.Query("SELECT * FROM Customers ORDER BY CompanyName", 0, 2) Then ShowRecord
 End Sub
@@ -184,6 +199,7 @@ Sub Form_New()
 End Sub
 'Delete: the record shown, after asking; one that orders use stays.
 Sub Form_Delete()
+ ShowForm
  Set v = ActiveForm.View
  Set rs = v.RS(0)
  If Adding Then
@@ -220,6 +236,7 @@ Sub Form_Delete()
 End Sub
 'Update: the checks come first, so that a refused value stays to be corrected.
 Sub Form_Update()
+ ShowForm
  SaveCard True
 End Sub
 'Adds or saves the card, after asking when Ask; Changed stays True when nothing was saved.

@@ -32,6 +32,7 @@
 #include "ui/PromptService.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -43,9 +44,28 @@
 
 namespace {
 
-// Raised whenever the demo changes (its scripts included), so that
-// tools/run-demo.sh replaces a demo made by an older generator.
-constexpr int DemoVersion = 3;
+// The demo's sources ride in the generator as the resources under ":/demo":
+// its scripts, its database script and this file. The version of the demo it
+// makes is their digest, so that any change to them makes tools/run-demo.sh
+// replace a demo made before, and nobody has to remember to raise a number.
+const QString Sources = QStringLiteral(":/demo/");
+
+QByteArray demoVersion()
+{
+    QStringList names = QDir(Sources).entryList(QDir::Files);
+    names.sort(Qt::CaseSensitive);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (const QString &name : names) {
+        QFile file(Sources + name);
+        const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        // Each name and content with its length, so no two sets of files digest alike.
+        for (const QByteArray &part : {name.toUtf8(), content}) {
+            digest.addData(QByteArray::number(part.size()) + ':');
+            digest.addData(part);
+        }
+    }
+    return digest.result().toHex().left(16);
+}
 
 // The main window's first placement, in twips, for a user who has none:
 // what an installer would write. The program's own first size is too small
@@ -96,13 +116,13 @@ struct FormPlan {
 
 // The demo's scripts are .vbs files beside this generator, one for each
 // form and one for the module, named after them, so that a newcomer reads
-// them as the application's own code. The project keeps them with the CR LF
-// line ends of Windows.
+// them as the application's own code; the generator carries them. The
+// project keeps them with the CR LF line ends of Windows.
 int unreadScripts = 0;
 
 QString demoScript(const QString &name)
 {
-    QFile file(QStringLiteral(VELMO_DEMO_SOURCE_DIR "/") + name + QStringLiteral(".vbs"));
+    QFile file(Sources + name + QStringLiteral(".vbs"));
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "velmo-make-demo: the script %s cannot be read\n", qPrintable(file.fileName()));
         ++unreadScripts;
@@ -325,6 +345,17 @@ void layOutOrders(Form &form, int productWidth)
         field->DataField = QString::fromLatin1(item.column);
         field->RowsCount = 5000;
     }
+    // Enter keeps the cursor in the quantities, where the sheet puts it: left
+    // to the tab order, it would wrap to the first order's quantity, and what
+    // is typed next would overwrite that order.
+    if (auto quantity = form.Fields()->Item(automation::Variant(QStringLiteral("fldQuantity"))))
+        quantity->TabStop = true;
+    // Each order's own product beside its quantity, from a query of its own.
+    grid->setTextSRC(1, 2, 4, QStringLiteral("Product"));
+    if (auto product = form.Fields()->Add(QStringLiteral("fldOrderProduct"), QStringLiteral("$D$3"), 0, true)) {
+        product->DataField = QStringLiteral("ProductName");
+        product->RowsCount = 5000;
+    }
     grid->SetRowHeight(1, 1, 420, false);
     addButton(*grid, QStringLiteral("btnCustomer"), QStringLiteral("Customer..."), 1.05, 0.1, 2.95, 0.9);
     addButton(*grid, QStringLiteral("btnMonths"), QStringLiteral("Months..."), 3.05, 0.1, 4.95, 0.9);
@@ -332,7 +363,9 @@ void layOutOrders(Form &form, int productWidth)
     // What the list shows: every order, or the filters in force.
     form.Fields()->Add(QStringLiteral("fldFilter"), QStringLiteral("$G$1"), 0, true);
 
-    grid->setTextSRC(1, 2, 6, QStringLiteral("Product"));
+    // The cross-tab is a table of its own, set apart by an empty column and
+    // headed so that its product names never read as the orders' beside them.
+    grid->setTextSRC(1, 2, 6, QStringLiteral("Quantities by month"));
     if (auto products = form.Fields()->Add(QStringLiteral("fldProduct"), QStringLiteral("$F$3"), 0, true)) {
         products->DataField = QStringLiteral("ProductName");
         products->RowsCount = 1000;
@@ -352,6 +385,8 @@ void layOutOrders(Form &form, int productWidth)
     grid->SetColWidthTwips(1, 1, 900, false);
     grid->SetColWidthTwips(2, 2, 1500, false);
     grid->SetColWidthTwips(3, 3, 1000, false);
+    grid->SetColWidthTwips(4, 4, productWidth, false);
+    grid->SetColWidthTwips(5, 5, 900, false);
     grid->SetColWidthTwips(6, 6, productWidth, false);
     grid->SetColWidthTwips(7, 18, 700, false);
     // Figures to the right under headings to the right.
@@ -360,14 +395,14 @@ void layOutOrders(Form &form, int productWidth)
     allow(form, {"AllowRefresh", "AllowModify", "AllowUpdate", "AllowPopup"});
     form.Settings()->Update();
     writeHelp(form, {QStringLiteral("Orders"),
-                     QStringLiteral("Every order (number, date, quantity), and beside them the quantities of each product by month."),
+                     QStringLiteral("Every order (number, date, quantity, product), and to the right the quantities of each product by month."),
                      QString(),
                      QStringLiteral("\"Customer...\" picks customers on a list: double click one, or mark several with right clicks "
                                     "and press Enter."),
                      QStringLiteral("\"Months...\" ticks months in a list; \"All orders\" shows every order again."),
                      QStringLiteral("In Modify (Ctrl+F2), Document > Popup (F4) tells the order of the row clicked: its customer and product."),
                      QStringLiteral("Document > Modify (Ctrl+F2) lets you type over the quantities; Update (F12) saves them."),
-                     QStringLiteral("Order numbers and dates are not changed here: they are locked."),
+                     QStringLiteral("Order numbers, dates and products are not changed here: they are locked."),
                      QStringLiteral("Document > Refresh (F11) reads the orders again."),
                      QStringLiteral("In Modify, Refresh and the buttons above the list first ask whether to save the quantities "
                                     "you typed: No drops them, Cancel stays."),
@@ -630,7 +665,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     if (qstrcmp(argv[1], "--version") == 0) {
-        std::printf("%d\n", DemoVersion);
+        std::printf("%s\n", demoVersion().constData());
         return 0;
     }
     if (qstrcmp(argv[1], "--place-window") == 0) {
@@ -641,7 +676,7 @@ int main(int argc, char *argv[])
     ui::PromptService::setResponder(&responder);
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QDir().mkpath(folder);
-    const QString script = QStringLiteral(VELMO_DEMO_SOURCE_DIR "/demo.sql");
+    const QString script = Sources + QStringLiteral("demo.sql");
     if (!createDatabase(folder + QStringLiteral("/demo.db"), script)) {
         std::fprintf(stderr, "velmo-make-demo: the demo database could not be made\n");
         return 1;
@@ -747,7 +782,7 @@ int main(int argc, char *argv[])
     ui::PromptService::setResponder(nullptr);
     if (responder.count > 0)
         return 1;
-    if (!fileio::AtomicFile::write(folder + QStringLiteral("/demo-version"), QByteArray::number(DemoVersion) + "\n")) {
+    if (!fileio::AtomicFile::write(folder + QStringLiteral("/demo-version"), demoVersion() + "\n")) {
         std::fprintf(stderr, "velmo-make-demo: the demo's version could not be written\n");
         return 1;
     }

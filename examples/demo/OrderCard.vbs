@@ -92,6 +92,7 @@ Function ChosenLine()
 End Function
 ' The pick list of products, shown modally; a double click or Enter picks a row, Esc cancels.
 Sub PickProduct()
+ ShowForm
  If Not ActiveForm.EditEnabled Then
   MsgBox "Choose Document > Modify to change the order's lines.", vbInformation, "Order"
   Exit Sub
@@ -125,6 +126,7 @@ Sub Form_Popup()
 End Sub
 ' Insert Row: a new line in the first free slot, its product chosen from the pick list.
 Sub Form_InsertRow()
+ ShowForm
  Set v = ActiveForm.View
  n = 0
  For i = LineSlots To 1 Step -1
@@ -135,6 +137,7 @@ End Sub
 ' Delete Row: the line clicked leaves the card, the lines below move up; Update (F12)
 ' deletes it from the order.
 Sub Form_DeleteRow()
+ ShowForm
  Set v = ActiveForm.View
  If Not ActiveForm.EditEnabled Then
   MsgBox "Choose Document > Modify to change the order's lines.", vbInformation, "Order"
@@ -162,6 +165,7 @@ Sub Form_DeleteRow()
  Sys.Status "Line removed: Update (F12) saves the order"
 End Sub
 Sub Form_Update()
+ ShowForm
  SaveCard True
 End Sub
 ' Every line is checked before anything is written, and the saving asked about when Ask;
@@ -235,6 +239,7 @@ End Sub
 Dim Changed
 'True when the form may go on to a move or Refresh that would drop what was typed.
 Function ChangesSettled()
+ ShowForm
  ChangesSettled = True
  If Not ActiveForm.EditEnabled Then Exit Function
  If ActiveForm.View.EndEdit Then
@@ -252,6 +257,20 @@ Function ChangesSettled()
    ChangesSettled = False
  End Select
 End Function
+'True keeps the form shown: another form was asked for and the user chose Cancel at the question.
+Function KeepShown()
+ KeepShown = Not ChangesSettled()
+End Function
+'A close goes on whatever this does (File > Exit, the window's close): what was typed and not
+'saved is saved or dropped as the user says.
+Sub Form_Hide()
+ If Not ActiveForm.EditEnabled Then Exit Sub
+ ShowForm
+ ActiveForm.View.EndEdit
+ If Not Changed Then Exit Sub
+ If MsgBox("Save the changes first?", vbYesNo + vbQuestion, "Order") = vbYes Then SaveCard False
+ Changed = False
+End Sub
 Sub Form_Show()
  If ActiveForm.View.Query("SELECT o.OrderID, o.OrderDate, c.CompanyName FROM Orders o JOIN Customers c ON c.CustomerID = o.CustomerID ORDER BY o.OrderID", 0, 2) Then ShowRecord
 End Sub

@@ -2,6 +2,7 @@
 Dim Changed
 'True when the form may go on to a move or Refresh that would drop what was typed.
 Function ChangesSettled()
+ ShowForm
  ChangesSettled = True
  If Not ActiveForm.EditEnabled Then Exit Function
  If ActiveForm.View.EndEdit Then
@@ -19,6 +20,20 @@ Function ChangesSettled()
    ChangesSettled = False
  End Select
 End Function
+'True keeps the form shown: another form was asked for and the user chose Cancel at the question.
+Function KeepShown()
+ KeepShown = Not ChangesSettled()
+End Function
+'A close goes on whatever this does (File > Exit, the window's close): the quantities typed
+'and not saved are saved or dropped as the user says.
+Sub Form_Hide()
+ If Not ActiveForm.EditEnabled Then Exit Sub
+ ShowForm
+ ActiveForm.View.EndEdit
+ If Not Changed Then Exit Sub
+ If MsgBox("Save the changes first?", vbYesNo + vbQuestion, "Orders") = vbYes Then SaveCard False
+ Changed = False
+End Sub
 Function IsQuantity(Text)
  IsQuantity = False
  t = Trim(Text)
@@ -57,13 +72,16 @@ Sub Form_Show()
  Set v = ActiveForm.View
  Changed = False
  'A shorter list must not keep the rows of a longer one.
- For Each name In Array("fldOrderID", "fldOrderDate", "fldQuantity", "fldProduct", "fldMonth", "fldByMonth")
+ For Each name In Array("fldOrderID", "fldOrderDate", "fldQuantity", "fldOrderProduct", "fldProduct", "fldMonth", "fldByMonth")
   v.Fields(name).Clear
  Next
  'The filter line first: the refreshes after it fit the sheet to the whole of its text.
  v.Fields("fldFilter").value = FilterText()
  f = OrderFilter("o.")
  v.Query "SELECT OrderID, OrderDate, Quantity FROM Orders WHERE 1 = 1" & OrderFilter("") & " ORDER BY OrderID", 0, 2
+ 'Each order's own product, row by row beside it.
+ v.Query "SELECT p.ProductName FROM Orders o LEFT JOIN Products p ON p.ProductID = o.ProductID " & _
+  "WHERE 1 = 1" & f & " ORDER BY o.OrderID", 6
  v.Query "SELECT DISTINCT p.ProductName FROM Orders o JOIN Products p ON p.ProductID = o.ProductID " & _
   "WHERE 1 = 1" & f & " ORDER BY p.ProductName", 1
  v.Query "SELECT DISTINCT " & MonthName("o.") & " AS Mon, strftime('%m', o.OrderDate) AS MonthNo FROM Orders o " & _
@@ -73,11 +91,12 @@ Sub Form_Show()
  v.Fields("fldOrderID").Refresh "", 0, 0
  v.Fields("fldOrderDate").Refresh "", 0, 0
  v.Fields("fldQuantity").Refresh "", 0, 0
+ v.Fields("fldOrderProduct").Refresh "", 0, 6
  v.Fields("fldProduct").Refresh "", 0, 1
  v.Fields("fldMonth").Refresh "", 0, 2
  v.Fields("fldByMonth").Refresh "", 0, 3
- 'Numbers, dates and the cross-tab are shown, not typed over: only quantities take typing.
- For Each name In Array("fldOrderID", "fldOrderDate", "fldProduct", "fldMonth", "fldByMonth", "fldFilter")
+ 'Numbers, dates, products and the cross-tab are shown, not typed over: only quantities take typing.
+ For Each name In Array("fldOrderID", "fldOrderDate", "fldOrderProduct", "fldProduct", "fldMonth", "fldByMonth", "fldFilter")
   v.Fields(name).Enabled = False
  Next
  Sys.Status v.RecordCount(0) & " orders listed"
@@ -100,19 +119,35 @@ Function Form_FieldChange(Value, Field)
  Changed = True
 End Function
 Sub Form_Update()
+ ShowForm
  SaveCard True
 End Sub
-'The quantities written back; one the database refuses is told by its column and stays to be corrected.
+'The quantities written back, after asking when Ask; one the database refuses is told by its column
+'and stays to be corrected. Changed stays True when nothing was saved.
 Sub SaveCard(Ask)
  Set v = ActiveForm.View
  If v.EndEdit Then Exit Sub
+ 'A quantity still being typed when Update came is in its cell unchecked: every one is checked here.
+ Set f = v.Fields("fldQuantity")
+ For i = 1 To v.RecordCount(0)
+  If Not IsQuantity(f.value(i)) Then
+   MsgBox "The quantity must be a positive whole number.", vbExclamation, "Orders"
+   r = f.StartRow + i - 1 : c = f.StartCol
+   f.Activate r, c
+   Exit Sub
+  End If
+ Next
+ If Ask Then
+  If MsgBox("Save the changes to the orders?", vbYesNo + vbQuestion, "Orders") <> vbYes Then Exit Sub
+ End If
  Failed = ""
- If Not v.Fields("fldQuantity").Update("", 0, 0, "") Then
+ If Not f.Update("", 0, 0, "") Then
   If Failed = "" Then Failed = vbCrLf & "A script refused the save."
   MsgBox "The quantities were not saved:" & Failed, vbExclamation, "Orders"
   Exit Sub
  End If
  Form_Show
+ Sys.Status "Saved"
 End Sub
 Function Form_Error(Kind, Number, Description, Source, Field, RS, FormRS)
  If Kind = "UpdateField" And Field = "fldQuantity" Then Failed = Failed & vbCrLf & "Quantity: " & Description
@@ -166,6 +201,7 @@ Sub PickMonths()
 End Sub
 'Popup (F4): the order of the row clicked, told in a message.
 Sub Form_Popup()
+ ShowForm
  ShowOrder ActiveForm.View.Fields("fldOrderID").GetIndex(Grid.Row, 1)
 End Sub
 'The order of the list's No-th row.

@@ -54,13 +54,16 @@ Function IsNumberText(t)
  IsNumberText = True
 End Function
 'A value typed over: the card now holds changes to save.
+'The from-price is the list's filter, not a value of the product: Refresh takes it.
 Function Form_FieldChange(Value, Field)
+ If Field = "fldMinPrice" Then Exit Function
  Changed = True
 End Function
 'Changed is True while the form shows values typed and not saved.
 Dim Changed
 'True when the form may go on to a move or Refresh that would drop what was typed.
 Function ChangesSettled()
+ ShowForm
  ChangesSettled = True
  If Not ActiveForm.EditEnabled Then Exit Function
  If ActiveForm.View.EndEdit Then
@@ -78,6 +81,20 @@ Function ChangesSettled()
    ChangesSettled = False
  End Select
 End Function
+'True keeps the form shown: another form was asked for and the user chose Cancel at the question.
+Function KeepShown()
+ KeepShown = Not ChangesSettled()
+End Function
+'A close goes on whatever this does (File > Exit, the window's close): what was typed and not
+'saved is saved or dropped as the user says.
+Sub Form_Hide()
+ If Not ActiveForm.EditEnabled Then Exit Sub
+ ShowForm
+ ActiveForm.View.EndEdit
+ If Not Changed Then Exit Sub
+ If MsgBox("Save the changes first?", vbYesNo + vbQuestion, "Products") = vbYes Then SaveCard False
+ Changed = False
+End Sub
 Sub Form_Show()
  If ActiveForm.View.Query("SELECT * FROM Products WHERE UnitPrice >= {fldMinPrice}" & ProductFilter() & " ORDER BY ProductName", 0, 2) Then ShowRecord
 End Sub
@@ -168,6 +185,7 @@ Sub Form_New()
 End Sub
 'Delete: the record shown, after asking; one that orders use stays.
 Sub Form_Delete()
+ ShowForm
  Set v = ActiveForm.View
  Set rs = v.RS(0)
  If Adding Then
@@ -204,6 +222,7 @@ Sub Form_Delete()
 End Sub
 'Update: the checks come first, so that a refused value stays to be corrected.
 Sub Form_Update()
+ ShowForm
  SaveCard True
 End Sub
 'Adds or saves the card, after asking when Ask; Changed stays True when nothing was saved.
@@ -235,6 +254,10 @@ Function Checked()
  End If
  If Len(t) > 60 Then
   Refuse "fldProductsProductName", "Product takes at most 60 characters, not " & Len(t) & "."
+  Exit Function
+ End If
+ If NameTaken(t) Then
+  Refuse "fldProductsProductName", "The name """ & t & """ is taken by another product."
   Exit Function
  End If
  If v.Fields("fldProductsProductName").value <> t Then v.Fields("fldProductsProductName").value = t
@@ -269,6 +292,14 @@ Function Checked()
   Exit Function
  End If
  Checked = True
+End Function
+'True when a product other than the one shown has this name already, which the database would refuse.
+Function NameTaken(Name)
+ Set v = ActiveForm.View
+ w = ""
+ If Not Adding And Not (v.RS(0).EOF Or v.RS(0).BOF) Then w = " AND ProductID <> " & CLng(v.RS(0).Fields("ProductID").Value)
+ NameTaken = False
+ If v.Query("SELECT ProductID FROM Products WHERE ProductName = '" & Replace(Name, "'", "''") & "'" & w, 5) Then NameTaken = Not v.RS(5).EOF
 End Function
 Sub Refuse(Field, Text)
  MsgBox Text, vbExclamation, "Products"
@@ -348,9 +379,11 @@ Function ProductFilter()
  ProductFilter = ""
  If v.Objs.Item("chkDiscontinued").value = 0 Then ProductFilter = " AND Discontinued = 0"
 End Function
-' Ticking or clearing the check box lists the products afresh.
+' Ticking or clearing the check box lists the products afresh, once what was typed is saved or
+' dropped; after Cancel the tick waits for Refresh, as the from-price does.
 Sub Form_ObjChange(Name, ID, Copy, Field)
  If Name <> "chkDiscontinued" Then Exit Sub
+ If Not ChangesSettled() Then Exit Sub
  Form_Show
  Sys.Status ActiveForm.View.RecordCount(0) & " products listed"
 End Sub

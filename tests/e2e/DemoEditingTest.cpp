@@ -97,18 +97,34 @@ protected:
 
     QVariant value(const QString &sql) const { return demodb::valueOf(database, sql); }
 
-    // The database as it was before, but for the order (its row in the Orders
-    // table, from 1), which now reads as given; "" when so.
-    std::string onlyOrderChanged(const QMap<QString, QStringList> &before, int order, const QString &now) const
+    // The database as it was before, but for the orders (their rows in the
+    // Orders table, from 1), which now read as given; "" when so.
+    std::string onlyOrdersChanged(const QMap<QString, QStringList> &before, const QMap<int, QString> &now) const
     {
         QMap<QString, QStringList> after = demodb::contentsOf(database);
         QStringList &rows = after[QStringLiteral("Orders")];
-        if (rows.size() <= order)
-            return "the orders are gone";
-        if (rows[order] != now)
-            return "order " + std::to_string(order) + " reads " + rows[order].toStdString();
-        rows[order] = before.value(QStringLiteral("Orders")).value(order);
-        return after == before ? std::string() : "more than order " + std::to_string(order) + " changed";
+        for (auto it = now.begin(); it != now.end(); ++it) {
+            const int order = it.key();
+            if (rows.size() <= order)
+                return "the orders are gone";
+            if (rows[order] != it.value())
+                return "order " + std::to_string(order) + " reads " + rows[order].toStdString();
+            rows[order] = before.value(QStringLiteral("Orders")).value(order);
+        }
+        for (int order = 1; order < rows.size(); ++order)
+            if (rows[order] != before.value(QStringLiteral("Orders")).value(order))
+                return "order " + std::to_string(order) + " changed too: " + rows[order].toStdString();
+        return after == before ? std::string() : "more than the orders changed";
+    }
+    std::string onlyOrderChanged(const QMap<QString, QStringList> &before, int order, const QString &now) const
+    {
+        return onlyOrdersChanged(before, {{order, now}});
+    }
+    // The order's row as it was, with the quantity given.
+    static QString withQuantity(const QMap<QString, QStringList> &before, int order, int quantity)
+    {
+        QString row = before.value(QStringLiteral("Orders")).value(order);
+        return row.replace(QRegularExpression(QStringLiteral("\\|qlonglong:\\d+$")), QStringLiteral("|qlonglong:%1").arg(quantity));
     }
 
     XSession x;
@@ -118,30 +134,42 @@ protected:
 
 } // namespace
 
-// A product renamed to the name of another is refused by the database: the
-// user is told which field and why, and nothing in the database changes.
-TEST_F(DemoEditing, ASaveThatFailsSaysWhyAndChangesNothing)
+// Products in Modify: the from-price is the list's filter, not a change of
+// the product, so Refresh asks nothing; with the help page shown (F1), Delete
+// first brings the card back, so its question names a product in sight and
+// what is typed next lands on the card; a value the database would refuse
+// (a letter in the price, a name another product has) is named before
+// anything is written, and nothing in the database changes.
+TEST_F(DemoEditing, ProductsCheckWhatIsTypedOnTheCardTheUserSees)
 {
     const QMap<QString, QStringList> before = demodb::contentsOf(database);
-    // Modify, then the product's name (B3) typed over with another's.
+    const QString first = value(QStringLiteral("SELECT ProductName FROM Products WHERE UnitPrice >= 20 AND Discontinued = 0 "
+                                               "ORDER BY ProductName LIMIT 1")).toString();
+    ASSERT_FALSE(first.isEmpty());
     const qulonglong window = modifyForm(103, QStringLiteral("Products"));
     ASSERT_NE(window, 0u);
-    x.click(window, 400, 99);
-    x.type(window, QStringLiteral("Chai"));
-    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
-    EXPECT_TRUE(answer(QStringLiteral("Products"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the changes")));
-    const QString refusal = answer(QStringLiteral("Products"), {QStringLiteral("Return")});
-    EXPECT_TRUE(refusal.contains(QStringLiteral("The record was not saved"))) << refusal.toStdString();
-    EXPECT_TRUE(refusal.contains(QStringLiteral("Product: "))) << refusal.toStdString();
-    EXPECT_TRUE(refusal.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive)) << refusal.toStdString();
-
-    // A letter in the price is refused before anything is written.
+    x.click(window, 400, 171);   // From price (B7)
+    x.type(window, QStringLiteral("20"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F11")});
+    // The price (B4) clicked, the help page shown, then Delete: the first
+    // message is Delete's, about the first product from that price on.
     x.click(window, 400, 117);
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("F1")})) << "the help page did not show";
+    x.keys(window, {QStringLiteral("F6")});
+    const QString deleting = answer(QStringLiteral("Products"), {QStringLiteral("Return")});
+    EXPECT_TRUE(deleting.contains(QStringLiteral("\"") + first + QStringLiteral("\""))) << deleting.toStdString();
+
     x.type(window, QStringLiteral("12x"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
     const QString check = answer(QStringLiteral("Products"), {QStringLiteral("Return")});
     EXPECT_TRUE(check.contains(QStringLiteral("is not a number"))) << check.toStdString();
-    EXPECT_EQ(demodb::contentsOf(database), before);
+
+    x.click(window, 400, 99);   // the name (B3)
+    x.type(window, QStringLiteral("Chai"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    const QString taken = answer(QStringLiteral("Products"), {QStringLiteral("Return")});
+    EXPECT_TRUE(taken.contains(QStringLiteral("The name \"Chai\" is taken by another product."))) << taken.toStdString();
+    EXPECT_TRUE(demodb::contentsOf(database) == before) << "the database changed";
 }
 
 // In Modify, New (F5) gives an empty card whose Update adds the customer;
@@ -248,7 +276,8 @@ TEST_F(DemoEditing, OrdersListsEveryOrderAndAnEditKeepsItsDate)
     // Reports > Export to Excel writes the form shown beside the project.
     x.click(window, 115, 193);
     EXPECT_TRUE(answer(QStringLiteral("Export"), {QStringLiteral("Return")}).contains(QStringLiteral("Orders.xlsx")));
-    const QMap<QString, QString> cells = xlsxCells(x.path(QStringLiteral("demo/Orders.xlsx")));
+    const QString exported = x.path(QStringLiteral("demo/Orders.xlsx"));
+    const QMap<QString, QString> cells = xlsxCells(exported);
     const int orders = value(QStringLiteral("SELECT COUNT(*) FROM Orders")).toInt();
     ASSERT_EQ(orders, 400);
     int listed = 0;
@@ -256,12 +285,32 @@ TEST_F(DemoEditing, OrdersListsEveryOrderAndAnEditKeepsItsDate)
         EXPECT_EQ(cells.value(QStringLiteral("A%1").arg(row)), QStringLiteral("n:%1").arg(row - 2)) << row;
     EXPECT_EQ(listed, orders);
 
-    // Modify, the first order's quantity (C3) typed over, Update.
+    // A second export asks before it replaces the file: No keeps it, Yes writes it.
+    auto fileHolds = [&] {
+        QFile file(exported);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        QFile file(exported);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("kept");
+    }
+    x.click(window, 115, 193);
+    const QString asked = answer(QStringLiteral("Export"), {QStringLiteral("Return")});
+    EXPECT_TRUE(asked.contains(QStringLiteral("Orders.xlsx already exists."))) << asked.toStdString();
+    EXPECT_TRUE(fileHolds() == "kept") << "the file was replaced without asking";
+    x.click(window, 115, 193);
+    EXPECT_TRUE(answer(QStringLiteral("Export"), {QStringLiteral("y")}).contains(QStringLiteral("already exists")));
+    EXPECT_TRUE(answer(QStringLiteral("Export"), {QStringLiteral("Return")}).contains(QStringLiteral("Exported to")));
+    EXPECT_TRUE(xlsxCells(exported) == cells) << "the second export differs from the first";
+
+    // Modify, the first order's quantity (C3) typed over, Update: it asks first.
     ASSERT_TRUE(openForm(window, 121, QStringLiteral("Orders")));
     ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
     x.click(window, 400, 110);
     x.type(window, QStringLiteral("11"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    EXPECT_TRUE(answer(QStringLiteral("Orders"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the changes")));
     ASSERT_TRUE(XSession::waitUntil([&] { return value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 1")).toInt() == 11; },
                                     10000));
     EXPECT_EQ(onlyOrderChanged(before, 1, QStringLiteral("qlonglong:1|qlonglong:1|QString:2026-01-12|qlonglong:1|qlonglong:11")),
@@ -318,13 +367,12 @@ TEST_F(DemoEditing, AClickOnALockedDateTypesIntoThatOrdersQuantity)
     x.click(window, 320, 272);   // the date of order 10 (B12), locked
     x.type(window, QStringLiteral("2026"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    EXPECT_TRUE(answer(QStringLiteral("Orders"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the changes")));
     ASSERT_TRUE(XSession::waitUntil(
         [&] { return value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 10")).toInt() == 2026; }, XSession::StepTimeoutMs))
         << "order 1: " << value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 1")).toInt()
         << ", order 2: " << value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 2")).toInt();
-    QString order10 = before.value(QStringLiteral("Orders")).value(10);
-    order10.replace(QRegularExpression(QStringLiteral("\\|qlonglong:\\d+$")), QStringLiteral("|qlonglong:2026"));
-    EXPECT_EQ(onlyOrderChanged(before, 10, order10), "");
+    EXPECT_EQ(onlyOrderChanged(before, 10, withQuantity(before, 10, 2026)), "");
 }
 
 // Orders in Modify: a quantity the order card would refuse is refused here
@@ -343,11 +391,12 @@ TEST_F(DemoEditing, OrdersRefuseTheQuantitiesTheOrderCardRefuses)
         EXPECT_TRUE(refusal.contains(QStringLiteral("positive whole number"))) << typed << ": " << refusal.toStdString();
     }
     x.keys(window, {QStringLiteral("F12")});
-    EXPECT_TRUE(XSession::waitUntil([&] { return x.title(window) == QStringLiteral("Velmora Demo - Orders"); }, XSession::StepTimeoutMs));
+    EXPECT_TRUE(answer(QStringLiteral("Orders"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the changes")));
     // Update read the list again: the quantity typed next is saved, nothing else.
     x.click(window, 400, 110);
     x.type(window, QStringLiteral("7"));
     x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    EXPECT_TRUE(answer(QStringLiteral("Orders"), {QStringLiteral("Return")}).contains(QStringLiteral("Save the changes")));
     ASSERT_TRUE(XSession::waitUntil(
         [&] { return value(QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 1")).toInt() == 7; }, XSession::StepTimeoutMs));
     EXPECT_EQ(onlyOrderChanged(before, 1, QStringLiteral("qlonglong:1|qlonglong:1|QString:2026-01-12|qlonglong:1|qlonglong:7")),
@@ -433,4 +482,83 @@ TEST_F(DemoEditing, FindOnTheOrderCardChecksTheNumberFirst)
         EXPECT_TRUE(told.contains(QString::fromLatin1(c.told))) << c.typed << ": " << told.toStdString();
     }
     EXPECT_FALSE(x.errorOutput().contains(QStringLiteral("Script runtime error")));
+}
+
+// Orders in Modify: Enter after a quantity keeps the cursor in the list's
+// quantities, so what is typed next never lands in the first order; Update asks as the cards do. A quantity still being typed when
+// Update (F12) comes is checked like one ended with Enter: refused, nothing
+// written.
+TEST_F(DemoEditing, OrdersKeepTypingInTheOrderChosenAndCheckItAtUpdate)
+{
+    const QMap<QString, QStringList> before = demodb::contentsOf(database);
+    const QString quantity = QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = %1");
+    const qulonglong window = modifyForm(121, QStringLiteral("Orders"));
+    ASSERT_NE(window, 0u);
+    x.click(window, 400, 128);   // the second order's quantity (C4)
+    x.type(window, QStringLiteral("8"));
+    x.keys(window, {QStringLiteral("Return")});
+    x.type(window, QStringLiteral("77"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    const QString question = answer(QStringLiteral("Orders"), {QStringLiteral("Return")});
+    EXPECT_TRUE(question.contains(QStringLiteral("Save the changes"))) << question.toStdString();
+    auto typedAt = [&](int order) { return value(quantity.arg(order)).toInt(); };
+    ASSERT_TRUE(XSession::waitUntil([&] { return typedAt(2) == 77 || typedAt(3) == 77; }, XSession::StepTimeoutMs))
+        << "order 1: " << typedAt(1) << ", order 2: " << typedAt(2);
+    // What was typed went to the order clicked or the next: order 1 and all
+    // the others are as they were.
+    const QMap<int, QString> saved = {{2, withQuantity(before, 2, typedAt(2))}, {3, withQuantity(before, 3, typedAt(3))}};
+    EXPECT_EQ(onlyOrdersChanged(before, saved), "");
+
+    for (const char *typed : {"-3", "0", "2.5"}) {
+        x.click(window, 400, 110);   // the first order's quantity (C3)
+        x.type(window, QString::fromLatin1(typed));
+        x.keys(window, {QStringLiteral("F12")});
+        const QString refusal = answer(QStringLiteral("Orders"), {QStringLiteral("Return")});
+        EXPECT_TRUE(refusal.contains(QStringLiteral("The quantity must be a positive whole number.")))
+            << typed << ": " << refusal.toStdString();
+    }
+    EXPECT_EQ(onlyOrdersChanged(before, saved), "");
+}
+
+// What was typed and not saved is never dropped unasked: another form from
+// the menu tree asks first (Cancel stays, No drops, Yes saves), and so does
+// closing the window (Yes saves, and the program ends).
+TEST_F(DemoEditing, AnotherFormOrTheCloseAsksAboutWhatWasTyped)
+{
+    const QString city = QStringLiteral("SELECT City FROM Customers WHERE CustomerID = 1");
+    const QString price = QStringLiteral("SELECT UnitPrice FROM Products WHERE ProductID = 3");
+    const QString quantity = QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 1");
+    const QString was = value(city).toString();
+    ASSERT_EQ(was, QStringLiteral("Berlin"));
+    const qulonglong window = openAndRun();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
+    x.click(window, 400, 135);   // the first customer's city (B5)
+    x.type(window, QStringLiteral("Paris"));
+    x.keys(window, {QStringLiteral("Return")});
+    x.click(window, 97, 103);   // Products in the menu tree
+    EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("Escape")}).contains(QStringLiteral("Save the changes first?")));
+    // Cancel kept the form and what was typed: the next click asks again.
+    EXPECT_EQ(x.title(window).toStdString(), "Velmora Demo - Customers");
+    x.click(window, 97, 103);
+    EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("n")}).contains(QStringLiteral("Save the changes first?")));
+    ASSERT_TRUE(x.titled(window, QStringLiteral("^Velmora Demo - Products$")));
+    EXPECT_EQ(value(city).toString(), was);
+
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
+    x.click(window, 400, 117);   // the price (B4)
+    x.type(window, QStringLiteral("40"));
+    x.keys(window, {QStringLiteral("Return")});
+    x.click(window, 97, 121);   // Orders
+    EXPECT_TRUE(answer(QStringLiteral("Products"), {QStringLiteral("y")}).contains(QStringLiteral("Save the changes first?")));
+    ASSERT_TRUE(x.titled(window, QStringLiteral("^Velmora Demo - Orders$")));
+    EXPECT_TRUE(XSession::waitUntil([&] { return value(price).toDouble() == 40; }, XSession::StepTimeoutMs)) << value(price).toDouble();
+
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
+    x.click(window, 400, 110);   // the first order's quantity (C3)
+    x.type(window, QStringLiteral("6"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("alt+F4")});
+    EXPECT_TRUE(answer(QStringLiteral("Orders"), {QStringLiteral("y")}).contains(QStringLiteral("Save the changes first?")));
+    EXPECT_EQ(x.waitForExit(XSession::StepTimeoutMs), 0);
+    EXPECT_EQ(value(quantity).toInt(), 6);
 }

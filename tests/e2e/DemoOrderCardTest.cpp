@@ -320,7 +320,8 @@ TEST_F(DemoForms, SalesChartPaintsItsBars)
 
 } // namespace
 
-// A save the database refuses names the field and the reason; the record
+// A value the database would refuse is named before anything is saved, with
+// the field and the reason (a name another product has is taken); the record
 // stays as it was and the card keeps what was typed, to be corrected.
 TEST_F(DemoForms, ARefusedSaveNamesTheFieldAndKeepsWhatWasTyped)
 {
@@ -329,8 +330,7 @@ TEST_F(DemoForms, ARefusedSaveNamesTheFieldAndKeepsWhatWasTyped)
     ASSERT_EQ(first, QStringLiteral("Aniseed Syrup"));
     command("mndDocumentModify");
     type(3, 2, QStringLiteral("Chai"));
-    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Save the changes to this record?"));
-    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The record was not saved:\r\nProduct: "));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The name \"Chai\" is taken by another product."));
     command("mndDocumentUpdate");
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
     EXPECT_EQ(value("Products", "fldProductsProductName"), QStringLiteral("Chai"));
@@ -353,7 +353,7 @@ TEST_F(DemoForms, ARefusedSaveNamesTheFieldAndKeepsWhatWasTyped)
         command("mndDocumentUpdate");
         EXPECT_EQ(velmotest::responder().pendingCount(), 0);
         EXPECT_EQ(run().TextRC(c.row, 2), c.text);
-        type(c.row, 2, c.row == 3 ? QStringLiteral("Chai") : c.row == 4 ? QStringLiteral("10") : QStringLiteral("13"));
+        type(c.row, 2, c.row == 3 ? first : c.row == 4 ? QStringLiteral("10") : QStringLiteral("13"));
     }
     EXPECT_EQ(demodb::valueOf(database, QStringLiteral("SELECT COUNT(*) FROM Products WHERE ProductName = 'Aniseed Syrup'")).toInt(),
               1);
@@ -366,8 +366,7 @@ TEST_F(DemoForms, ANameIsSavedTrimmed)
     show("Products");
     command("mndDocumentModify");
     type(3, 2, QStringLiteral("Chai "));
-    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Save the changes to this record?"));
-    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The record was not saved:\r\nProduct: "));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The name \"Chai\" is taken by another product."));
     command("mndDocumentUpdate");
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
     type(3, 2, QStringLiteral("  Aniseed Cordial "));

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QImage>
 #include <QListWidget>
+#include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -327,4 +328,32 @@ TEST_F(DemoOrders, TheFilterLineShowsWholeOverANarrowCrossTab)
     const int room = runControl().cellRect(1, run().MaxCol()).right() - runControl().cellRect(1, 7).left();
     EXPECT_GE(room, QFontMetrics(font, runControl().viewport()).horizontalAdvance(shown()))
         << "the sheet ends at column " << run().MaxCol();
+}
+
+// Nothing on an order's row reads as another order's value: the column headed
+// "Product" beside the quantities shows each order's own product.
+TEST_F(DemoOrders, EachRowShowsItsOwnOrdersProduct)
+{
+    QMap<QString, QString> products;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo-products"));
+        db.setDatabaseName(home.filePath(QStringLiteral("demo/demo.db")));
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("SELECT o.OrderID, p.ProductName FROM Orders o JOIN Products p ON p.ProductID = o.ProductID"),
+                            db);
+            while (query.next())
+                products.insert(query.value(0).toString(), query.value(1).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("demo-products"));
+    ASSERT_EQ(products.size(), listed().size());
+
+    QList<int> productColumns;
+    for (int col = 1; col <= run().MaxCol(); ++col)
+        if (run().TextRC(2, col) == QStringLiteral("Product"))
+            productColumns << col;
+    ASSERT_EQ(productColumns.size(), 1);
+    const int col = productColumns.front();
+    for (int row = 3; !run().TextRC(row, 1).isEmpty(); ++row)
+        ASSERT_EQ(run().TextRC(row, col), products.value(run().TextRC(row, 1))) << "order " << run().TextRC(row, 1).toStdString();
 }

@@ -1,3 +1,4 @@
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,27 @@ int runProcess(const QString &program, const QStringList &args, const QProcessEn
         return -1;
     *errors = QString::fromLocal8Bit(process.readAllStandardError());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The digest of the demo's sources: its scripts, its database script and its
+// generator, each name and content with its length, in the order of the names.
+QByteArray sourcesDigest()
+{
+    const QDir sources(QStringLiteral(VELMO_SOURCE_DIR "/examples/demo"));
+    QStringList names = sources.entryList({QStringLiteral("*.vbs")}, QDir::Files);
+    names << QStringLiteral("demo.sql") << QStringLiteral("MakeDemo.cpp");
+    names.sort(Qt::CaseSensitive);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (const QString &name : names) {
+        QFile file(sources.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        for (const QByteArray &part : {name.toUtf8(), file.readAll()}) {
+            digest.addData(QByteArray::number(part.size()) + ':');
+            digest.addData(part);
+        }
+    }
+    return digest.result().toHex().left(16);
 }
 
 } // namespace
@@ -89,7 +111,9 @@ TEST(Demo, GeneratedAndOpened)
 }
 
 // The generator tells the version of the demo it makes and writes it beside
-// the demo, which tools/run-demo.sh compares; --place-window gives a new
+// the demo, which tools/run-demo.sh compares: a digest of the demo's sources,
+// so that any change to a script, the database or the generator changes it;
+// --place-window gives a new
 // user a main window that shows the demo's forms, and keeps a placement the
 // user already has.
 TEST(Demo, VersionIsWrittenAndTheFirstWindowPlacedOnce)
@@ -106,7 +130,7 @@ TEST(Demo, VersionIsWrittenAndTheFirstWindowPlacedOnce)
     version.start(generator, {QStringLiteral("--version")});
     ASSERT_TRUE(version.waitForFinished(30000));
     const QByteArray made = version.readAllStandardOutput().trimmed();
-    EXPECT_GT(made.toInt(), 1);
+    EXPECT_EQ(made, sourcesDigest());
     QString errors;
     ASSERT_EQ(runProcess(generator, {home.filePath("demo")}, env, &errors), 0) << errors.toStdString();
     QFile written(home.filePath("demo/demo-version"));
