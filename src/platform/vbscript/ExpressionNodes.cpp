@@ -815,21 +815,37 @@ ElementIndex indexShape(const ExprNode& index);
 // call holds a reference to the element itself (ReDim and Erase of them
 // refuse meanwhile). A call passes a few at most: they stay on the stack,
 // more go to the heap.
+// Every call of a host member or a runtime function makes one: it costs
+// nothing until an element is passed.
 class ElementLocks {
 public:
+    ElementLocks() {}
+    ElementLocks(const ElementLocks&) = delete;
+    ElementLocks& operator=(const ElementLocks&) = delete;
+    ~ElementLocks()
+    {
+        for (int i = 0; i < m_count; ++i)
+            m_inline[i].~ArrayLock();
+    }
     void add(automation::ArrayLock&& lock)
     {
-        if (m_count < Inline)
-            m_inline[m_count++] = std::move(lock);
-        else
-            m_more.push_back(std::move(lock));
+        if (m_count < Inline) {
+            new (&m_inline[m_count++]) automation::ArrayLock(std::move(lock));
+            return;
+        }
+        if (!m_more)
+            m_more = std::make_unique<std::vector<automation::ArrayLock>>();
+        m_more->push_back(std::move(lock));
     }
 
 private:
     static constexpr int Inline = 4;
-    automation::ArrayLock m_inline[Inline];
+    // Left unconstructed until used.
+    union {
+        automation::ArrayLock m_inline[Inline];
+    };
     int m_count = 0;
-    std::vector<automation::ArrayLock> m_more;
+    std::unique_ptr<std::vector<automation::ArrayLock>> m_more;
 };
 
 class CallNode : public ExprNode {
@@ -1037,8 +1053,6 @@ public:
     // The element without building argument lists. Null when that does not apply.
     Variant* element(Frame& frame, bool forWrite) const
     {
-        if (!m_fast)
-            return nullptr;
         if (isLocalElement())
             return m_local.find(frame, forWrite);
         if (m_grid) {
@@ -1048,6 +1062,8 @@ public:
         // Only read: a store into a(i)(j) takes the general way.
         if (m_inner)
             return forWrite ? nullptr : const_cast<Variant*>(innerElementToRead(frame));
+        if (!m_fast)
+            return nullptr;
         Variant* variable;
         ElementPosition where;
         if (!position(frame, variable, where))
@@ -1295,9 +1311,10 @@ public:
         return number;
     }
 
-    // The call or element by the general way alone (fast paths off): the
-    // arguments into a list, given to whatever the callee names.
-    [[gnu::noinline]] Variant callGeneral(Frame& frame, bool wantValue) const
+    // The call or element by the general way alone (fast paths off, see
+    // GeneralCallNode): the arguments into a list, given to whatever the
+    // callee names.
+    Variant callGeneral(Frame& frame, bool wantValue) const
     {
         ElementLocks locks;
         Arguments args(frame.engine);
@@ -1306,8 +1323,6 @@ public:
     }
     Variant eval(Frame& frame) const override
     {
-        if (!m_fast)
-            return callGeneral(frame, true);
         ClassInstance* me;
         if (const Procedure* procedure = calledProcedure(frame, me)) {
             m_procedureSeen = frame.engine.generation();
@@ -1336,8 +1351,6 @@ public:
     }
     Number evalNumber(Frame& frame, Variant& value) const override
     {
-        if (!m_fast)
-            return ExprNode::evalNumber(frame, value);
         ClassInstance* me;
         if (const Procedure* procedure = calledProcedure(frame, me)) {
             m_procedureSeen = frame.engine.generation();
@@ -1362,7 +1375,7 @@ public:
     }
     int booleanValue(Frame& frame) const override
     {
-        if (!m_fast || m_procedureSeen == frame.engine.generation())
+        if (m_procedureSeen == frame.engine.generation())
             return -1;
         const Variant* value = elementToRead(frame);
         return value ? storedBoolean(*value) : -1;
@@ -1370,7 +1383,7 @@ public:
     // An element holding a Boolean or a whole number tested in place.
     bool truth(Frame& frame) const override
     {
-        if (m_fast && m_procedureSeen != frame.engine.generation()) {
+        if (m_procedureSeen != frame.engine.generation()) {
             if (const Variant* value = elementToRead(frame)) {
                 switch (value->type()) {
                 case automation::VarType::Boolean: return value->rawBool();
@@ -1409,10 +1422,6 @@ public:
     // Runs as a statement: results are dropped.
     void execute(Frame& frame) const override
     {
-        if (!m_fast) {
-            callGeneral(frame, false);
-            return;
-        }
         ClassInstance* me;
         if (const Procedure* procedure = calledProcedure(frame, me)) {
             Variant value;
@@ -1449,6 +1458,20 @@ private:
     mutable Symbol* m_native = nullptr;
     mutable quint64 m_procedureGeneration = 0;
     mutable Module* m_procedureModule = nullptr;
+};
+
+// A call or an element a(i) with the engine's fast paths off: the general
+// way alone, no element read in place, no number or Boolean read of it.
+class GeneralCallNode final : public CallNode {
+public:
+    using CallNode::CallNode;
+    Variant eval(Frame& frame) const override { return callGeneral(frame, true); }
+    Number evalNumber(Frame& frame, Variant& value) const override { return ExprNode::evalNumber(frame, value); }
+    Number numberValue(Frame&) const override { return {}; }
+    const Variant* peek(Frame&) const override { return nullptr; }
+    int booleanValue(Frame&) const override { return -1; }
+    bool truth(Frame& frame) const override { return ExprNode::truth(frame); }
+    void execute(Frame& frame) const override { callGeneral(frame, false); }
 };
 
 class ParenNode : public ExprNode {
@@ -2215,6 +2238,8 @@ ExprCode member(int offset, ExprCode object, const QString& name)
 }
 ExprCode call(int offset, ExprCode callee, std::vector<ExprCode> args)
 {
+    if (!fastPaths())
+        return std::make_unique<GeneralCallNode>(offset, std::move(callee), std::move(args));
     return std::make_unique<CallNode>(offset, std::move(callee), std::move(args));
 }
 ExprCode paren(int offset, ExprCode inner)
