@@ -5,6 +5,7 @@
 // proposed name, and run from the package. Results are read from the files
 // on disk, the window titles and what the run prints.
 #include "DemoDatabase.h"
+#include "DesignerSteps.h"
 #include "ProjectRows.h"
 #include "XSession.h"
 
@@ -72,16 +73,7 @@ protected:
     QString inShop(const QString &name) const { return QDir(shop).filePath(name); }
     QString listing() const { return QDir(shop).entryList(QDir::Files).join(QLatin1Char(' ')); }
 
-    // Types a name into a file dialog of that title and takes it.
-    void answerFileDialog(const QString &title, const QString &name)
-    {
-        const qulonglong window = x.dialog(title);
-        ASSERT_NE(window, 0u) << "no dialog " << title.toStdString();
-        x.keys(window, {QStringLiteral("ctrl+a")});
-        x.type(window, name);
-        x.keys(window, {QStringLiteral("Return")});
-        ASSERT_TRUE(x.closed(title));
-    }
+    void answerFileDialog(const QString &title, const QString &name) { designersteps::answerFileDialog(x, title, name); }
 
     // Starts velmo (on a file, or with none); its main window at the size
     // the points below are taken at.
@@ -125,15 +117,7 @@ protected:
         return ::testing::AssertionFailure() << "no " << package.toStdString() << " among " << listing().toStdString();
     }
 
-    // Types lines into the code editor, each ended by Enter; Esc first
-    // closes whatever list the editor offers while typing.
-    void typeCode(qulonglong window, const QStringList &lines)
-    {
-        for (const QString &line : lines) {
-            x.type(window, line);
-            x.keys(window, {QStringLiteral("Escape"), QStringLiteral("Return")});
-        }
-    }
+    void typeCode(qulonglong window, const QStringList &lines) { designersteps::typeCode(x, window, lines); }
 
     // Steps 1 to 3 of the road: a new project on the user's own database,
     // a form of two of its columns with a script and a button, a menu label
@@ -147,26 +131,9 @@ protected:
             return 0;
 
         // Project > Properties: the Name, then Database > Connect... to the file.
-        x.keys(window, {QStringLiteral("alt+p"), QStringLiteral("p")});
-        const qulonglong properties = x.dialog(QStringLiteral("Project Properties"));
-        EXPECT_NE(properties, 0u);
-        if (!properties)
+        designersteps::nameAndConnect(x, window, QStringLiteral("BookShop"), books);
+        if (::testing::Test::HasFatalFailure())
             return 0;
-        EXPECT_TRUE(x.clickAndSee(properties, 220, 57)) << "the Name was not reached";
-        x.keys(properties, {QStringLiteral("ctrl+a")});
-        x.type(properties, QStringLiteral("BookShop"));
-        EXPECT_TRUE(x.clickAndSee(properties, 124, 24)) << "the Database tab did not show";
-        x.click(properties, 186, 224);  // Connect...
-        const qulonglong logon = x.dialog(QStringLiteral("ODBC Logon"));
-        EXPECT_NE(logon, 0u);
-        if (!logon)
-            return 0;
-        EXPECT_TRUE(x.clickAndSee(logon, 150, 134)) << "the Database box was not reached";
-        x.type(logon, books);
-        x.keys(logon, {QStringLiteral("Return")});
-        EXPECT_TRUE(x.closed(QStringLiteral("ODBC Logon")));
-        x.click(properties, 150, 436);   // OK
-        EXPECT_TRUE(x.closed(QStringLiteral("Project Properties")));
 
         // Project > New Form; the database browser (F11), the table and its
         // fields opened, Title and Author dragged onto B3 and C3.

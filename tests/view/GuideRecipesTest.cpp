@@ -22,6 +22,7 @@
 #include "view/clsViewFields.h"
 #include "view/frmPopUpList.h"
 #include "ViewTestAnswers.h"
+#include "HelpRecipes.h"
 
 #include <QFile>
 #include <QLabel>
@@ -34,36 +35,6 @@
 using automation::Variant;
 
 namespace {
-
-// The examples of both pages by name ("page:name"), as a script takes them.
-QMap<QString, QString> pageRecipes(QStringList *unnamed = nullptr)
-{
-    QMap<QString, QString> found;
-    for (const char *name : {"Velmo.html", "Scripting.html"}) {
-        QFile page(QStringLiteral(VELMO_SOURCE_DIR "/program/") + QString::fromLatin1(name));
-        if (!page.open(QIODevice::ReadOnly))
-            continue;
-        const QString html = QString::fromUtf8(page.readAll());
-        static const QRegularExpression pre(QStringLiteral("<pre(?: data-recipe=\"([^\"]*)\")?>(.*?)</pre>"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-        for (auto it = pre.globalMatch(html); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            QString code = m.captured(2);
-            code.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-                .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-                .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-                .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-            code.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-            if (m.captured(1).isEmpty()) {
-                if (unnamed)
-                    *unnamed << QString::fromLatin1(name) + QStringLiteral(": ") + code.left(40);
-                continue;
-            }
-            found.insert(m.captured(1), code);
-        }
-    }
-    return found;
-}
 
 // The recipes the tests below run; "loans" runs in FieldBindingTest.
 const QStringList &recipesRunHere()
@@ -112,7 +83,7 @@ protected:
 
     static QString recipe(const char *name)
     {
-        const QString code = pageRecipes().value(QString::fromLatin1(name));
+        const QString code = helprecipes::recipe(QString::fromLatin1(name));
         EXPECT_FALSE(code.isEmpty()) << "no example " << name << " on the help pages";
         return code + QStringLiteral("\r\n");
     }
@@ -164,7 +135,7 @@ const QString recordHelpers = QStringLiteral("Sub ShowRecord()\r\n"
 TEST_F(GuideRecipesTest, EveryExampleOnThePagesIsNamedAndRunHere)
 {
     QStringList unnamed;
-    const QMap<QString, QString> onPages = pageRecipes(&unnamed);
+    const QMap<QString, QString> onPages = helprecipes::all(&unnamed);
     EXPECT_TRUE(unnamed.isEmpty()) << "examples without data-recipe: " << unnamed.join(QStringLiteral(" | ")).toStdString();
     const QSet<QString> shown(onPages.keyBegin(), onPages.keyEnd());
     const QSet<QString> run(recipesRunHere().begin(), recipesRunHere().end());
@@ -363,9 +334,10 @@ TEST_F(GuideRecipesTest, TheListBoxRecipesFillReadAndReact)
 // shown, and again after a quantity is typed; a typed text that is no number is refused.
 TEST_F(GuideRecipesTest, TheComputedColumnFollowsTheLinesAndTheTypedQuantity)
 {
-    addField(QStringLiteral("fldQty"), QStringLiteral("$B$3:$B$12"), QStringLiteral("Quantity"), 10);
-    addField(QStringLiteral("fldPrice"), QStringLiteral("$C$3:$C$12"), QStringLiteral("UnitPrice"), 10);
-    addField(QStringLiteral("fldAmount"), QStringLiteral("$D$3:$D$12"), QString(), 10);
+    // Laid out as the designer makes them: one cell each, ten rows at most.
+    addField(QStringLiteral("fldQty"), QStringLiteral("$B$3"), QStringLiteral("Quantity"), 10);
+    addField(QStringLiteral("fldPrice"), QStringLiteral("$C$3"), QStringLiteral("UnitPrice"), 10);
+    addField(QStringLiteral("fldAmount"), QStringLiteral("$D$3"), QString(), 10);
     addField(QStringLiteral("fldTotal"), QStringLiteral("$D$14"), QString());
     build();
     giveScript(1, recipe("amounts"));
