@@ -1,6 +1,7 @@
 // The demo's Orders form in the real main window, offscreen: its buttons
 // pick customers on a modal row-pick form and months in a pick list, and the
 // list of orders and its cross-tab narrow to them.
+#include "DemoDatabase.h"
 #include "ProjectFixture.h"
 
 #include "core/HostedControls.h"
@@ -19,6 +20,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QProcess>
@@ -356,4 +358,36 @@ TEST_F(DemoOrders, EachRowShowsItsOwnOrdersProduct)
     const int col = productColumns.front();
     for (int row = 3; !run().TextRC(row, 1).isEmpty(); ++row)
         ASSERT_EQ(run().TextRC(row, col), products.value(run().TextRC(row, 1))) << "order " << run().TextRC(row, 1).toStdString();
+}
+
+// Update on the list checks a quantity still being typed (committed without
+// the change event) before anything is written, asks as the cards do, and
+// says "Saved".
+TEST_F(DemoOrders, UpdateChecksWhatIsStillTypedAsksAndSaysSaved)
+{
+    const QString database = home.filePath(QStringLiteral("demo/demo.db"));
+    const QString quantity = QStringLiteral("SELECT Quantity FROM Orders WHERE OrderID = 2");
+    const int was = demodb::valueOf(database, quantity).toInt();
+    ASSERT_NE(was, 9);
+    frmMain &w = Globals::frmMain();
+    w.menuItem(QStringLiteral("mndDocumentModify"))->trigger();
+    auto typeUnfinished = [](const QString &text) {
+        run().SetActiveCell(4, 3);
+        ASSERT_TRUE(run().StartEdit());
+        run().setEditText(text);
+    };
+    for (const char *typed : {"0", "-3", "2.5"}) {
+        SCOPED_TRACE(typed);
+        typeUnfinished(QString::fromLatin1(typed));
+        velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The quantity must be a positive whole number."));
+        w.menuItem(QStringLiteral("mndDocumentUpdate"))->trigger();
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_EQ(demodb::valueOf(database, quantity).toInt(), was);
+    }
+    typeUnfinished(QStringLiteral("9"));
+    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Save the changes to the orders?"));
+    w.menuItem(QStringLiteral("mndDocumentUpdate"))->trigger();
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(demodb::valueOf(database, quantity).toInt(), 9);
+    EXPECT_EQ(w.sbStatusPanel1->text().toStdString(), "Saved");
 }
