@@ -42,6 +42,12 @@ bool isLockError(const QSqlError &error)
         || lower.contains(QLatin1String("busy"));
 }
 
+// Added to the reason a commit was refused once the transaction was rolled back.
+QString undoneText()
+{
+    return QStringLiteral("The transaction's changes were not saved: they were undone.");
+}
+
 // SQLite's primary result code of a failure, -1 when the driver gave none.
 int sqliteCode(const QSqlError &error)
 {
@@ -294,8 +300,11 @@ void Connection::commit()
         const Error error = errorFrom(db.lastError());
         // SQLite keeps a transaction whose commit found the file locked: left
         // open, every later write would join it unseen and be lost with it.
-        db.rollback();
-        throw error;
+        // Undone, the changes are gone, and the message must say so: a plain
+        // "locked" invites a retry that would report success with nothing saved.
+        if (!db.rollback())
+            throw error;
+        throw Error(error.number(), error.description() + QLatin1Char('\n') + undoneText(), error.source());
     }
 }
 

@@ -135,8 +135,9 @@ TEST_F(CommitFailure, AReaderOnTheFileFailsTheUpdateAndKeepsTheRecordUnsaved)
 }
 
 // A commit of the user's own transaction refused the same way ends the
-// transaction: the writes after it commit by themselves again.
-TEST_F(CommitFailure, ARefusedCommitLeavesNoTransactionBehind)
+// transaction and says its changes were undone (a retry has nothing left to
+// commit): the writes after it commit by themselves again.
+TEST_F(CommitFailure, ARefusedCommitSaysItsChangesWereUndoneAndLeavesNoTransactionBehind)
 {
     auto workspace = DBEngine::instance().workspaces(0);
     auto db = workspace->openDatabase(file);
@@ -148,8 +149,20 @@ TEST_F(CommitFailure, ARefusedCommitLeavesNoTransactionBehind)
         rs->edit();
         setV(rs, QStringLiteral("uno"));
         rs->update();
-        EXPECT_EQ(daoErrorOf([&] { workspace->commitTrans(); }), ErrorCode::Locked);
+        QString refusal;
+        try {
+            workspace->commitTrans();
+        } catch (const dao::Error &e) {
+            EXPECT_EQ(e.number(), ErrorCode::Locked);
+            refusal = e.description();
+        }
+        EXPECT_TRUE(refusal.startsWith(Error::standardText(ErrorCode::Locked))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.endsWith(QStringLiteral("\nThe transaction's changes were not saved: they were undone.")))
+            << refusal.toStdString();
         EXPECT_FALSE(workspace->inTransaction());
+        reading.finish();
+        EXPECT_EQ(daoErrorOf([&] { workspace->commitTrans(); }), ErrorCode::NoTransaction);
+        EXPECT_EQ(stored(QStringLiteral("SELECT V FROM T WHERE ID = 1")).toString(), QStringLiteral("one"));
     }
     rs->moveLast();
     rs->edit();
