@@ -171,24 +171,35 @@ void Recordset::storeRow(QSqlQuery &query)
 
 bool Recordset::pullStreamRow()
 {
+    // A row that could not be read is gone from the statement: every later
+    // move says so again rather than go on past it as if it had been read.
+    if (m_streamFailure)
+        std::rethrow_exception(m_streamFailure);
     if (!m_stream)
         return false;
-    if (m_stream->next()) {
-        // The current row stays readable until the next one is held whole.
-        m_store.replaceWithRow([&](int c) { return storedValue(*m_stream, c); });
-        ++m_streamed;
-        return true;
+    try {
+        if (m_stream->next()) {
+            // The current row stays readable until the next one is held whole.
+            m_store.replaceWithRow([&](int c) { return storedValue(*m_stream, c); });
+            ++m_streamed;
+            return true;
+        }
+        const QSqlError error = m_stream->lastError();
+        if (error.isValid())
+            throw m_connection->errorFrom(error);
+    } catch (...) {
+        m_streamFailure = std::current_exception();
+        m_stream.reset();
+        throw;
     }
-    const QSqlError error = m_stream->lastError();
     m_stream.reset();
-    if (error.isValid())
-        throw m_connection->errorFrom(error);
     return false;
 }
 
 void Recordset::fetch(const std::function<void()> &beforeRows)
 {
     m_stream.reset();
+    m_streamFailure = nullptr;
     auto query = std::make_unique<QSqlQuery>(m_connection->database());
     query->setForwardOnly(true);
     if (!query->exec(m_source.sql))

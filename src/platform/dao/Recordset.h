@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -155,6 +156,7 @@ private:
     RowStore m_store;
     std::unique_ptr<QSqlQuery> m_stream; // forward-only: the open statement rows come from
     int m_streamed = 0;                  // forward-only: rows reached so far
+    std::exception_ptr m_streamFailure;  // forward-only: why the next row could not be read
     int m_serverCount = -1;              // on demand: the rows the server counted, -1 until asked
     std::vector<char> m_isDate; // per column: stored dates read back as dates
     int m_columnCount = 0;

@@ -117,6 +117,29 @@ TEST_P(Navigation, ForwardOnlyKeepsDaoLimits)
     EXPECT_EQ(rs->fields()->item(0)->value().toInt(), 1);
 }
 
+// A row the back end fails to produce part-way through a forward-only read:
+// each move after it fails too, none goes on past the lost row as if it had
+// been read, and a requery reads from the start again.
+TEST_P(Navigation, ForwardOnlyNeverSkipsARowThatFailedToRead)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "the server fails the whole statement before any row comes";
+    // SQLite computes each row as it is stepped to: the second one overflows.
+    auto rs = db->openRecordset(
+        QStringLiteral("SELECT ID, CASE WHEN ID = 2 THEN abs(-9223372036854775808) ELSE ID END AS X FROM Customers "
+                       "ORDER BY ID"),
+        RecordsetType::ForwardOnly);
+    EXPECT_EQ(rs->fields()->item(0)->value().toInt(), 1);
+    const int failure = daoErrorOf([&] { rs->moveNext(); });
+    EXPECT_NE(failure, 0);
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(daoErrorOf([&] { rs->moveNext(); }), failure) << "move " << again;
+        EXPECT_FALSE(rs->eof());
+    }
+    rs->requery();
+    EXPECT_EQ(rs->fields()->item(0)->value().toInt(), 1);
+}
+
 TEST_P(Navigation, BookmarksRestoreAndExpireOnRequery)
 {
     auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Customers ORDER BY ID"), RecordsetType::Dynaset);
