@@ -12,6 +12,10 @@ bool among(QLocale::Language language, std::initializer_list<QLocale::Language> 
 {
     return std::find(languages.begin(), languages.end(), language) != languages.end();
 }
+bool inTerritory(QLocale::Territory territory, std::initializer_list<QLocale::Territory> territories)
+{
+    return std::find(territories.begin(), territories.end(), territory) != territories.end();
+}
 } // namespace
 
 int ansiCodePage(const QLocale &locale)
@@ -26,6 +30,19 @@ int ansiCodePage(const QLocale &locale)
     default: break;
     }
     const L::Language language = locale.language();
+    if (language == L::Japanese)
+        return 932;
+    if (language == L::Korean)
+        return 949;
+    if (language == L::Chinese) {
+        // Traditional characters where the locale writes them (Taiwan, Hong Kong, Macao).
+        if (locale.script() == L::TraditionalHanScript)
+            return 950;
+        if (locale.script() == L::AnyScript
+            && inTerritory(locale.territory(), {L::Taiwan, L::HongKong, L::Macao}))
+            return 950;
+        return 936;
+    }
     if (among(language, {L::Russian, L::Ukrainian, L::Belarusian, L::Bulgarian, L::Macedonian, L::Kazakh, L::Kyrgyz,
                          L::Tatar, L::Mongolian, L::Bashkir, L::Tajik}))
         return 1251;
@@ -58,7 +75,9 @@ QString decode(const QByteArray &bytes, const QLocale &locale)
     if (std::optional<QString> text = utf8(bytes))
         return *text;
     const QByteArray data = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    const QByteArray name = "windows-" + QByteArray::number(ansiCodePage(locale));
+    const int codePage = ansiCodePage(locale);
+    // ICU knows Windows' Japanese code page as cp932 (its Shift-JIS).
+    const QByteArray name = codePage == 932 ? QByteArray("cp932") : "windows-" + QByteArray::number(codePage);
     QStringDecoder ansi(name.constData(), QStringDecoder::Flag::Stateless);
     // A Qt without the code page still keeps every byte: as Latin-1.
     return ansi.isValid() ? QString(ansi.decode(data)) : QString::fromLatin1(data);

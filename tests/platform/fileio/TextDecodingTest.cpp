@@ -23,7 +23,12 @@ TEST(TextDecoding, CodePageFollowsTheLocalesLanguage)
         {QLocale(QLocale::Vietnamese, QLocale::Vietnam), 1258},
         {QLocale(QLocale::Thai, QLocale::Thailand), 874},
         {QLocale(QLocale::German, QLocale::Germany), 1252},
-        {QLocale(QLocale::Japanese, QLocale::Japan), 1252},
+        {QLocale(QLocale::Japanese, QLocale::Japan), 932},
+        {QLocale(QLocale::Chinese, QLocale::China), 936},
+        {QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::Singapore), 936},
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), 950},
+        {QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::HongKong), 950},
+        {QLocale(QLocale::Korean, QLocale::SouthKorea), 949},
         {QLocale::c(), 1252},
     };
     for (const Case &c : cases)
@@ -43,4 +48,22 @@ TEST(TextDecoding, Utf8WhenValidElseTheLocalesCodePage)
     EXPECT_EQ(TextDecoding::decode(QByteArray("Gr\xFC\xDF" "e \x80" "5"), german), QStringLiteral("Grüße €5"));
     EXPECT_EQ(TextDecoding::decode(QByteArray("'plain\r\n"), russian), QStringLiteral("'plain\r\n"));
     EXPECT_EQ(TextDecoding::decode(QByteArray(), russian), QString());
+}
+
+// Old scripts written on Japanese, Chinese and Korean systems come in as
+// their double-byte code pages wrote them.
+TEST(TextDecoding, EastAsianCodePagesDecodeTheirScripts)
+{
+    const struct {
+        QLocale locale;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QLocale(QLocale::Japanese, QLocale::Japan), QByteArray("' \x93\xFA\x96\x7B\x8C\xEA"), QStringLiteral("' 日本語")},
+        {QLocale(QLocale::Chinese, QLocale::China), QByteArray("' \xD6\xD0\xCE\xC4"), QStringLiteral("' 中文")},
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), QByteArray("' \xA4\xA4\xA4\xE5"), QStringLiteral("' 中文")},
+        {QLocale(QLocale::Korean, QLocale::SouthKorea), QByteArray("' \xC7\xD1\xB1\xB9"), QStringLiteral("' 한국")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TextDecoding::decode(c.bytes, c.locale), c.text) << c.locale.name().toStdString();
 }
