@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <thread>
 
 using namespace archive;
@@ -89,6 +90,31 @@ TEST_F(ParallelEntryReaderTest, EntriesComeBackInTheOrderAskedAndFailuresStayEmp
     const auto none = ParallelEntryReader::read(dir.filePath("missing.zip"), "secret", ZipControl::DefaultMaxEntrySize,
                                                 wanted);
     EXPECT_EQ(std::count(none.begin(), none.end(), std::nullopt), Count + 1);
+}
+
+// A progress that fails (a window gone, no memory) stops the reading and
+// reaches the caller once every thread has finished: it never ends the
+// process from inside a reader.
+TEST_F(ParallelEntryReaderTest, AProgressThatThrowsReachesTheCaller)
+{
+    // Few enough entries for the calling thread to read them all: every
+    // report then comes between two of its reads.
+    QList<ParallelEntryReader::Wanted> wanted;
+    for (int i = 0; i < 8; ++i)
+        wanted.append({i, QString::fromLatin1(nameOf(i))});
+    for (const int failingCall : {1, 3}) {
+        SCOPED_TRACE(failingCall);
+        int calls = 0;
+        EXPECT_THROW(ParallelEntryReader::read(archivePath, "secret", ZipControl::DefaultMaxEntrySize, wanted,
+                                               [&](int) {
+                                                   if (++calls == failingCall)
+                                                       throw std::runtime_error("The progress window is gone.");
+                                               }),
+                     std::runtime_error);
+        EXPECT_EQ(calls, failingCall) << "no report after the failure";
+    }
+    const auto again = ParallelEntryReader::read(archivePath, "secret", ZipControl::DefaultMaxEntrySize, wanted);
+    EXPECT_EQ(std::count(again.begin(), again.end(), std::nullopt), 0);
 }
 
 // The unZip calls after a read-ahead deliver what they always did, and the
