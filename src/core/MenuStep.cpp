@@ -1,27 +1,40 @@
 #include "MenuStep.h"
 
-#include "core/FailureText.h"
-
-#include "ui/PromptService.h"
+#include "core/FailureReport.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
+
+namespace {
+
+// The item whose command runs now, to name it in a report.
+QPointer<QAction> &running()
+{
+    static QPointer<QAction> item;
+    return item;
+}
+
+// Runs the command as one step, naming the item while it runs.
+void runAs(QAction *item, const std::function<void()> &command)
+{
+    const QPointer<QAction> outer = running();
+    running() = item;
+    MenuStep::run(command);
+    running() = outer;
+}
+
+} // namespace
 
 void MenuStep::run(const std::function<void()> &step)
 {
     try {
         step();
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (FailureText::alreadyReported(error))
-            return;
-        QString reason = FailureText::reasonOf(error);
-        if (reason.isEmpty())
-            reason = QStringLiteral("The command failed.");
-        try {
-            ui::PromptService::msgBox(reason, ui::vbCritical);
-        } catch (...) {
-        }
+        QAction *item = running().data();
+        FailureReport::report(std::current_exception(),
+                              item ? FailureReport::whatFailed(item) : QStringLiteral("A step of the program"),
+                              item ? FailureReport::sourceOf(item) : QStringLiteral("Menu step"));
     }
 }
 
@@ -33,7 +46,8 @@ void MenuStep::onTrigger(QAction *item, std::function<void()> command)
 void MenuStep::onTrigger(QAction *item, const QObject *context, std::function<void()> command)
 {
     if (item)
-        QObject::connect(item, &QAction::triggered, context, [command = std::move(command)] { run(command); });
+        QObject::connect(item, &QAction::triggered, context,
+                         [item, command = std::move(command)] { runAs(item, command); });
 }
 
 void MenuStep::onPick(QMenu *menu, std::function<void(QAction *)> command)
@@ -45,5 +59,5 @@ void MenuStep::onPick(QMenu *menu, const QObject *context, std::function<void(QA
 {
     if (menu)
         QObject::connect(menu, &QMenu::triggered, context,
-                         [command = std::move(command)](QAction *entry) { run([&] { command(entry); }); });
+                         [command = std::move(command)](QAction *entry) { runAs(entry, [&] { command(entry); }); });
 }

@@ -8,9 +8,10 @@ class QObject;
 
 // Steps of menu and toolbar commands, and the one road from an item to its
 // command. The services a command calls show their own messages; an error
-// one raises anyway is shown here (its description, critical icon; nothing
-// when its raiser already showed one) instead of reaching the event loop,
-// and the command goes on with its next step.
+// one raises anyway is reported here as the event loop's last net reports
+// it (FailureReport: logged, one message naming the command and the reason)
+// instead of reaching the event loop, and the command goes on with its next
+// step.
 namespace MenuStep {
 void run(const std::function<void()> &step);
 // Has the item run the command, as one such step, when it is triggered.

@@ -1,10 +1,12 @@
-// An error no command caught stops at the event loop: the program runs on,
-// one message names the command and the reason, Errors.log keeps it, and the
-// project in memory can still be saved whole.
+// An error no command caught stops at its menu step or at the event loop:
+// the program runs on, one message names the command and the reason,
+// Errors.log keeps it, and the project in memory can still be saved whole.
+// No second message opens while one is up, and none off the main thread.
 
 #include "RunModeFixture.h"
 
 #include "core/FileError.h"
+#include "core/MenuStep.h"
 #include "core/modErrorHandling.h"
 #include "project/Form.h"
 #include "project/Forms.h"
@@ -14,10 +16,15 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -42,6 +49,32 @@ QByteArray contentOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString logText()
+{
+    return QString::fromUtf8(contentOf(modErrorHandling::logFilePath()));
+}
+
+// A chart whose painting fails while failing is set.
+class FailingPaint : public QWidget {
+public:
+    bool failing = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (failing)
+            throw std::runtime_error("The chart's series is empty.");
+    }
+};
+
+// Something that fails again and again while its message is up: the paint
+// or timer that the message box's own loop delivers once more.
+struct Repeater {
+    std::unique_ptr<QObject> owner;
+    std::function<void()> failOnce; // starts one failure and returns once it happened
+    std::function<void()> stop;
+};
+
 } // namespace
 
 class EventBarrierTest : public RunModeFixture {
@@ -52,7 +85,7 @@ protected:
     {
         QAction *compile = window().menuItem(QStringLiteral("mnpProjectCompile"));
         QObject::disconnect(compile, &QAction::triggered, nullptr, nullptr);
-        QObject::connect(compile, &QAction::triggered, compile, [raise] {
+        MenuStep::onTrigger(compile, [raise] {
             addGlobal(QStringLiteral("Sub Kept()\r\nEnd Sub\r\n"));
             raise();
         });
@@ -157,4 +190,109 @@ TEST_F(EventBarrierTest, OnlyTheReportedLookupStaysSilent)
             shown << prompt.text;
         EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), c.shown.join(QStringLiteral(" | ")).toStdString());
     }
+}
+
+// A paint or timer that fails again while its message is up (the box's loop
+// delivers it once more) is logged and counted, never a second box opened
+// inside the first one, over and over until the stack runs out.
+TEST_F(EventBarrierTest, AFailureRepeatedWhileItsMessageIsUpOpensNoSecondOne)
+{
+    const struct {
+        const char *title;
+        std::function<Repeater()> make;
+        QString what;
+        QString reason;
+    } cases[] = {
+        {"paint",
+         [] {
+             auto *chart = new FailingPaint;
+             chart->setObjectName(QStringLiteral("chtSales"));
+             chart->resize(80, 60);
+             chart->show();
+             QApplication::processEvents();
+             chart->failing = true;
+             // Delivered as the window system's expose delivers it, through
+             // the application object.
+             const auto paint = [chart] {
+                 QPaintEvent event(chart->rect());
+                 QApplication::sendEvent(chart, &event);
+             };
+             return Repeater{std::unique_ptr<QObject>(chart), paint, [chart] { chart->failing = false; }};
+         },
+         QStringLiteral("The step of 'chtSales'"), QStringLiteral("The chart's series is empty.")},
+        {"timer",
+         [] {
+             // A refresh that arms itself again (a timer already firing is not
+             // fired again inside its own step, a timer armed anew is).
+             auto owner = std::make_unique<QObject>();
+             auto fired = std::make_shared<int>(0);
+             QObject *parent = owner.get();
+             const auto tick = [parent, fired] {
+                 auto *timer = new QTimer(parent);
+                 timer->setObjectName(QStringLiteral("tmrRefresh"));
+                 timer->setSingleShot(true);
+                 QObject::connect(timer, &QTimer::timeout, [fired] {
+                     ++*fired;
+                     throw std::runtime_error("The refresh failed.");
+                 });
+                 timer->start(0);
+                 const int before = *fired;
+                 for (int turn = 0; *fired == before && turn < 100000; ++turn)
+                     QApplication::processEvents(QEventLoop::AllEvents);
+             };
+             return Repeater{std::move(owner), tick, [] {}};
+         },
+         QStringLiteral("The step of 'tmrRefresh'"), QStringLiteral("The refresh failed.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        QFile::remove(modErrorHandling::logFilePath());
+        velmotest::responder().clear();
+        Repeater repeater;
+        bool stopped = false;
+        velmotest::responder().expect(ui::Prompt::Kind::MessageBox, [&](const ui::Prompt &) {
+            for (int again = 0; again < 3; ++again)
+                repeater.failOnce();
+            repeater.stop();
+            stopped = true;
+            ui::PromptAnswer answer;
+            answer.code = ui::vbOK;
+            return answer;
+        });
+        repeater = c.make();
+        repeater.failOnce(); // the first failure, whose message is then up
+        QTRY_VERIFY(stopped);
+        QApplication::processEvents();
+
+        QStringList shown;
+        for (const ui::Prompt &prompt : velmotest::responder().prompts())
+            shown << prompt.text;
+        EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(),
+                  (c.what + QStringLiteral(" failed.\n") + c.reason).toStdString());
+        const QString log = logText();
+        const QString entry = QStringLiteral("ErrorText: ") + c.what + QStringLiteral(" failed: ") + c.reason;
+        EXPECT_EQ(log.count(entry + QStringLiteral("\r\n")), 1) << log.toStdString();
+        EXPECT_EQ(log.count(entry + QStringLiteral(" (3 more times)\r\n")), 1) << log.toStdString();
+        repeater.owner.reset();
+    }
+}
+
+// A failure on another thread is logged only: a message box there would end
+// the process.
+TEST_F(EventBarrierTest, AFailureOffTheMainThreadIsLoggedWithoutAMessage)
+{
+    QFile::remove(modErrorHandling::logFilePath());
+    QThread worker;
+    worker.start();
+    QTimer *timer = new QTimer;
+    timer->setObjectName(QStringLiteral("tmrImport"));
+    timer->setSingleShot(true);
+    timer->moveToThread(&worker);
+    QObject::connect(timer, &QTimer::timeout, [] { throw std::runtime_error("The import failed."); });
+    QObject::connect(&worker, &QThread::finished, timer, &QObject::deleteLater);
+    QMetaObject::invokeMethod(timer, [timer] { timer->start(0); });
+    QTRY_VERIFY(logText().contains(QStringLiteral("ErrorText: The step of 'tmrImport' failed: The import failed.")));
+    worker.quit();
+    worker.wait();
+    EXPECT_TRUE(velmotest::responder().prompts().isEmpty());
 }

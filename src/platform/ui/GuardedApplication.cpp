@@ -2,9 +2,8 @@
 
 #include "ui/PromptService.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QPointer>
+#include <QThread>
 
 namespace ui {
 
@@ -18,6 +17,11 @@ GuardedApplication::EscapeHandler &installed()
 
 void plainReport(std::exception_ptr error)
 {
+    // The box's own loop may deliver the failing event again, and a box
+    // off the main thread ends the process: neither gets a second one.
+    static bool showing = false;
+    if (showing || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
     QString text;
     try {
         std::rethrow_exception(error);
@@ -27,32 +31,15 @@ void plainReport(std::exception_ptr error)
     }
     if (text.isEmpty())
         text = QStringLiteral("An unexpected error occurred.");
-    PromptService::msgBox(text, vbCritical);
-}
-
-QPointer<QAction> &lastChosen()
-{
-    static QPointer<QAction> item;
-    return item;
-}
-
-// A key or click on an open menu may choose its active item; the menu
-// closes (and forgets it) before the item's command runs.
-void noteChoice(QObject *receiver, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::MouseButtonRelease)
-        return;
-    if (auto *menu = qobject_cast<QMenu *>(receiver))
-        lastChosen() = menu->activeAction();
+    showing = true;
+    try {
+        PromptService::msgBox(text, vbCritical);
+    } catch (...) {
+    }
+    showing = false;
 }
 
 } // namespace
-
-QAction *GuardedApplication::lastMenuChoice()
-{
-    return lastChosen().data();
-}
 
 GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -60,7 +47,6 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {
     // The handler names the receiver, which a failing slot may have deleted.
     const QPointer<QObject> alive(receiver);
-    noteChoice(receiver, event);
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

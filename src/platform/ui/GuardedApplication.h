@@ -2,8 +2,6 @@
 
 #include <QApplication>
 
-class QAction;
-
 #include <exception>
 #include <functional>
 
@@ -25,11 +23,10 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
     // An empty handler restores the plain one: a critical message box with
-    // the exception's text.
+    // the exception's text, on the main thread and while no other is up.
+    // An installed handler is called on the receiver's thread, and again
+    // while its own message is up.
     static void setEscapeHandler(EscapeHandler handler);
-    // The item last chosen by a key or click on an open menu (null when none
-    // or gone): what the user ran when an error escapes from the menu.
-    static QAction *lastMenuChoice();
 };
 
 } // namespace ui
