@@ -22,10 +22,16 @@ bool CurrentFolder::set(const QString &folder)
 {
     if (folder.isEmpty())
         return false;
-    const QFileInfo info(resolve(folder));
-    if (!info.isDir())
+    // ".." of a folder reached through its handle is that folder's parent
+    // (applied to the folder's bytes: as text it would leave the handle for
+    // the process's table of handles).
+    QString target = resolve(folder);
+    if (QDir::isRelativePath(target))
+        target = QFileInfo(target).absoluteFilePath();
+    target = fileio::NativeName::cleanPath(target);
+    if (!QFileInfo(target).isDir())
         return false;
-    current() = QDir::cleanPath(info.absoluteFilePath());
+    current() = target;
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
+#include "fileio/NativeName.h"
 
 #include "automation/Error.h"
 
@@ -122,7 +123,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
         }
     }
     // A name from a script is the current folder's, as the dialogs' are.
-    strFile = QDir::cleanPath(CurrentFolder::resolve(strFile));
+    strFile = fileio::NativeName::cleanPath(CurrentFolder::resolve(strFile));
     StatusText status;
     try {
         // Nothing of the project is written (nor its forms given new keys)

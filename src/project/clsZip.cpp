@@ -14,6 +14,7 @@
 #include "core/frmProgress.h"
 #include "core/modCommonFunctions.h"
 #include "fileio/AtomicFile.h"
+#include "fileio/NativeName.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -94,19 +95,13 @@ QStringList projectOwnFiles()
     return files;
 }
 
-QString samePathKey(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-// The project's own file that target names, or "".
+// The project's own file that target names, or "". Compared as the system
+// knows files (device and inode): names in a folder reached through its
+// handle say nothing as text.
 QString ownFileAt(const QString &target)
 {
-    const QString key = samePathKey(target);
     for (const QString &file : projectOwnFiles())
-        if (!QFileInfo(file).fileName().isEmpty() && samePathKey(file) == key)
+        if (!QFileInfo(file).fileName().isEmpty() && fileio::NativeName::sameFile(file, target))
             return file;
     return QString();
 }

@@ -391,3 +391,28 @@ TEST_F(ProjectFixture, FolderNamedInAnotherEncodingIsReachedByItsBytes)
     EXPECT_TRUE(fileio::NativeName::isProcessLocal(opened)) << opened.toStdString();
     EXPECT_TRUE(opened.endsWith(QLatin1String("/Orders.vmp")));
 }
+
+// ".." of a current folder named in another encoding is its parent: the
+// folder a script's ChDir ".." reaches, and where a Save As of
+// "../Other/Orders.vmp" writes, not the process's table of folder handles.
+TEST_F(ProjectFixture, DotDotOfAFolderNamedInAnotherEncodingIsItsParent)
+{
+    const QByteArray parent = QFile::encodeName(home.path());
+    const QByteArray folder = parent + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const RemovedByBytes removed{folder, {}};
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Other")));
+    const QString inside = fileio::NativeName::toPath(folder + "/Orders.vmp");
+    ASSERT_TRUE(CurrentFolder::set(inside.left(inside.lastIndexOf(QLatin1Char('/')))));
+    ASSERT_TRUE(CurrentFolder::set(QStringLiteral("..")));
+    EXPECT_EQ(CurrentFolder::path(), QDir::cleanPath(home.path()));
+
+    ASSERT_TRUE(CurrentFolder::set(inside.left(inside.lastIndexOf(QLatin1Char('/')))));
+    Globals::App().Create();
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, home.filePath(QStringLiteral("Other/Card.vmf")));
+    QString file = QStringLiteral("../Other/Orders.vmp");
+    qint16 type = 12;
+    ASSERT_TRUE(Globals::App().SaveAs(file, type, false));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("Other/Orders.vmp"))));
+    EXPECT_EQ(Globals::App().File, home.filePath(QStringLiteral("Other/Orders.vmp")));
+}

@@ -1,8 +1,7 @@
 #include "AtomicFile.h"
+#include "NativeName.h"
 
 #include <QFile>
-#include <QDir>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -23,6 +22,12 @@ AtomicFile::DeviceFilter &deviceFilter()
     return filter;
 }
 
+AtomicFile::FolderSync &folderSync()
+{
+    static AtomicFile::FolderSync sync;
+    return sync;
+}
+
 // Large files go out in pieces, so a failure part-way is seen where it happens.
 constexpr qint64 ChunkBytes = 1 << 20;
 
@@ -32,28 +37,53 @@ QString systemReason(int error)
 }
 
 // The longest file name the folder takes.
-qsizetype nameLimit(const QString &folder)
+qsizetype nameLimit(const QByteArray &folder)
 {
-    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    const long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
     return limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX);
 }
 
-// The target with symbolic links followed, as far as they lead.
-QString followLinks(const QString &path)
+QByteArray folderOf(const QByteArray &file)
 {
-    QString target = path;
+    const qsizetype slash = file.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : file.left(slash);
+}
+
+// The target with symbolic links followed, as far as they lead. Links are
+// read as bytes: a target named in another encoding than UTF-8 is the file
+// written, not a new one named after its text.
+QByteArray followLinks(const QString &path)
+{
+    QByteArray target = NativeName::bytesOf(path);
     for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(target);
-        if (!info.isSymLink())
+        const QByteArray next = NativeName::linkTarget(target);
+        if (next.isEmpty())
             break;
-        target = info.symLinkTarget();
+        target = next;
     }
     return target;
 }
-// The mode of the regular file target, when there is one.
-bool regularFileMode(const QString &target, struct stat &info)
+// A rename is on disk only once its folder is: until then a power loss can
+// bring the old file back after the user was told it was saved. A file
+// system that cannot sync a folder (EINVAL) or is read-only is no failure,
+// nor a folder that cannot be opened for it. False with errno set.
+bool syncFolderOf(const QByteArray &file)
 {
-    return ::stat(QFile::encodeName(target).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    const int fd = ::open(folderOf(file).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const AtomicFile::FolderSync &sync = folderSync();
+    const int result = sync ? sync(fd) : ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return result == 0 || error == EINVAL || error == EROFS;
+}
+
+// The mode of the regular file target, when there is one.
+bool regularFileMode(const QByteArray &target, struct stat &info)
+{
+    return ::stat(target.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Gives the file behind fd the permission bits (and where the user may, the
@@ -68,27 +98,47 @@ bool takeModeOf(int fd, const struct stat &old)
     return ::fchmod(fd, old.st_mode & 0777) == 0;
 }
 
+// The name of the temporary file beside target: target's name and a random
+// suffix, cut (never inside a character) to at most maxNameBytes bytes.
+QByteArray temporaryBeside(const QByteArray &target, qsizetype maxNameBytes)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray suffix(".");
+    for (int i = 0; i < 6; ++i)
+        suffix += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray name = target.mid(slash + 1);
+    const qsizetype room = std::max<qsizetype>(1, maxNameBytes - suffix.size());
+    if (name.size() > room) {
+        qsizetype cut = room;
+        // Back up over UTF-8 continuation bytes to a character's start.
+        while (cut > 0 && (uchar(name.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        name.truncate(cut);
+    }
+    return target.left(slash + 1) + name + suffix;
+}
+
 // Creates a file under a free temporary name beside target with the mode the
 // finished file will have: a replaced regular file's permission bits, else
 // the mode a new file gets (0666 less the umask). A replaced file's mode is
 // given while the file is still empty (it is made private, 0600, until
 // then), so nothing written into it is ever readable by more users than the
 // target's. Its descriptor, or -1 with errno set.
-int createBeside(const QString &target, QString &temporary, qsizetype spareNameBytes = 0)
+int createBeside(const QByteArray &target, QByteArray &temporary, qsizetype spareNameBytes = 0)
 {
     struct stat old {};
     const bool replacing = regularFileMode(target, old);
-    const qsizetype limit = nameLimit(QFileInfo(target).absolutePath()) - spareNameBytes;
+    const qsizetype limit = nameLimit(folderOf(target)) - spareNameBytes;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = AtomicFile::temporaryName(target, limit);
-        const QByteArray name = QFile::encodeName(temporary);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+        temporary = temporaryBeside(target, limit);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
         if (fd >= 0) {
             if (!replacing || takeModeOf(fd, old))
                 return fd;
             const int error = errno;
             ::close(fd);
-            ::unlink(name.constData());
+            ::unlink(temporary.constData());
             temporary.clear();
             errno = error;
             return -1;
@@ -118,21 +168,7 @@ QFileDevice &AtomicFile::file()
 
 QString AtomicFile::temporaryName(const QString &target, qsizetype maxNameBytes)
 {
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray suffix(".");
-    for (int i = 0; i < 6; ++i)
-        suffix += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
-    const QFileInfo info(target);
-    QByteArray name = QFile::encodeName(info.fileName());
-    const qsizetype room = std::max<qsizetype>(1, maxNameBytes - suffix.size());
-    if (name.size() > room) {
-        qsizetype cut = room;
-        // Back up over UTF-8 continuation bytes to a character's start.
-        while (cut > 0 && (uchar(name.at(cut)) & 0xC0) == 0x80)
-            --cut;
-        name.truncate(cut);
-    }
-    return info.dir().filePath(QFile::decodeName(name + suffix));
+    return NativeName::toPath(temporaryBeside(NativeName::bytesOf(target), maxNameBytes));
 }
 
 void AtomicFile::discardTemporary()
@@ -140,7 +176,7 @@ void AtomicFile::discardTemporary()
     if (m_file->isOpen())
         m_file->close();
     if (!m_temporary.isEmpty())
-        ::unlink(QFile::encodeName(m_temporary).constData());
+        ::unlink(m_temporary.constData());
     m_temporary.clear();
 }
 
@@ -156,9 +192,8 @@ bool AtomicFile::open()
     m_error.clear();
     discardTemporary();
     m_target = followLinks(m_path);
-    const QByteArray target = QFile::encodeName(m_target);
     struct stat old {};
-    if (regularFileMode(m_target, old) && ::access(target.constData(), W_OK) != 0)
+    if (regularFileMode(m_target, old) && ::access(m_target.constData(), W_OK) != 0)
         return fail(systemReason(errno));
     // A replaced file keeps its mode.
     const int fd = createBeside(m_target, m_temporary);
@@ -226,12 +261,14 @@ bool AtomicFile::commit()
     }
     m_open = false;
     m_file->close();
-    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0) {
         const int error = errno;
         discardTemporary();
         return fail(systemReason(error));
     }
     m_temporary.clear();
+    if (!syncFolderOf(m_target))
+        return fail(systemReason(errno));
     return true;
 }
 
@@ -244,7 +281,7 @@ void AtomicFile::cancel()
 
 QString AtomicFile::createTemporary(const QString &target, QString *error, qsizetype spareNameBytes)
 {
-    QString temporary;
+    QByteArray temporary;
     const int fd = createBeside(followLinks(target), temporary, spareNameBytes);
     if (fd < 0) {
         if (error)
@@ -252,19 +289,20 @@ QString AtomicFile::createTemporary(const QString &target, QString *error, qsize
         return {};
     }
     ::close(fd);
-    return temporary;
+    return NativeName::toPath(temporary);
 }
 
 bool AtomicFile::replace(const QString &temporary, const QString &target, QString *error)
 {
-    const QString finalTarget = followLinks(target);
+    const QByteArray finalTarget = followLinks(target);
+    const QByteArray temporaryBytes = NativeName::bytesOf(temporary);
     auto failed = [error](int reason) {
         if (error)
             *error = systemReason(reason);
         return false;
     };
     struct stat old {};
-    const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(temporaryBytes.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return failed(errno);
     // The target's mode again, in case it changed since the temporary file was
@@ -277,7 +315,7 @@ bool AtomicFile::replace(const QString &temporary, const QString &target, QStrin
     ::close(fd);
     if (!ready)
         return failed(reason);
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(finalTarget).constData()) != 0) {
+    if (::rename(temporaryBytes.constData(), finalTarget.constData()) != 0 || !syncFolderOf(finalTarget)) {
         if (error)
             *error = systemReason(errno);
         return false;
@@ -287,9 +325,8 @@ bool AtomicFile::replace(const QString &temporary, const QString &target, QStrin
 
 bool AtomicFile::canWrite(const QString &path, QString *error)
 {
-    const QString target = followLinks(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-    const QByteArray file = QFile::encodeName(target);
+    const QByteArray file = followLinks(path);
+    const QByteArray folder = folderOf(file);
     struct stat info {};
     int failure = 0;
     if (::stat(folder.constData(), &info) != 0)
@@ -319,6 +356,11 @@ bool AtomicFile::write(const QString &path, QByteArrayView bytes, QString *error
 void AtomicFile::setDeviceFilterForTesting(DeviceFilter filter)
 {
     deviceFilter() = std::move(filter);
+}
+
+void AtomicFile::setFolderSyncForTesting(FolderSync sync)
+{
+    folderSync() = std::move(sync);
 }
 
 } // namespace fileio

@@ -20,7 +20,8 @@ namespace fileio {
 // says why in errorString().
 //
 // The temporary file is opened unbuffered and synced before the rename, so
-// that a flush that failed is never renamed into place short. Its name is
+// that a flush that failed is never renamed into place short, and the folder
+// is synced after it, so that the rename itself survives a power loss. Its name is
 // the target's, cut where needed so that it fits wherever the target's own
 // name fits. A new file gets the mode any new file gets under the user's
 // umask; a replaced file keeps its permission bits (never a set-user,
@@ -38,7 +39,9 @@ public:
     // Appends bytes; false once any write failed (later writes then do nothing).
     bool write(QByteArrayView bytes);
     bool write(const char *data, qint64 size) { return write(QByteArrayView(data, size)); }
-    // Syncs and renames over the target; false leaves the target untouched.
+    // Syncs and renames over the target; false leaves the target untouched,
+    // except where the folder could not be synced after the rename (the new
+    // file is in place, but may not survive a power loss).
     bool commit();
     // Drops the temporary file; the target stays as it was.
     void cancel();
@@ -81,6 +84,11 @@ public:
     // device; an empty filter restores direct writing.
     using DeviceFilter = std::function<std::unique_ptr<QIODevice>(QIODevice &file)>;
     static void setDeviceFilterForTesting(DeviceFilter filter);
+    // Tests stand in for the sync of the target's folder after the rename
+    // (fsync on the folder's descriptor: 0, or -1 with errno set); an empty
+    // one restores fsync.
+    using FolderSync = std::function<int(int folderFd)>;
+    static void setFolderSyncForTesting(FolderSync sync);
 
 private:
     bool fail(const QString &reason);
@@ -88,8 +96,8 @@ private:
     void discardTemporary();
 
     QString m_path;
-    QString m_target;    // m_path with symbolic links followed
-    QString m_temporary; // the file written until commit() renames it
+    QByteArray m_target;    // m_path's bytes with symbolic links followed
+    QByteArray m_temporary; // the file written until commit() renames it
     std::unique_ptr<QFile> m_file;
     std::unique_ptr<QIODevice> m_filter;
     QString m_error;

@@ -3,13 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QStringDecoder>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,6 +30,52 @@ bool isUtf8(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
+QByteArray workingFolder()
+{
+    std::vector<char> buffer(PATH_MAX + 1);
+    return ::getcwd(buffer.data(), buffer.size()) ? QByteArray(buffer.data()) : QByteArray();
+}
+
+// A relative name from the process's working folder.
+QByteArray absoluteBytes(const QByteArray &name)
+{
+    if (name.startsWith('/'))
+        return name;
+    const QByteArray folder = workingFolder();
+    if (folder.isEmpty())
+        return name;
+    return name.isEmpty() || name == "." ? folder : folder + '/' + name;
+}
+
+// "." and ".." applied to the parts of a name, as QDir::cleanPath does to text.
+QByteArray cleanBytes(const QByteArray &name)
+{
+    const bool rooted = name.startsWith('/');
+    QList<QByteArray> kept;
+    for (const QByteArray &part : name.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!kept.isEmpty() && kept.last() != "..")
+                kept.removeLast();
+            else if (!rooted)
+                kept.append(part);
+            continue;
+        }
+        kept.append(part);
+    }
+    const QByteArray joined = kept.join('/');
+    if (rooted)
+        return '/' + joined;
+    return joined.isEmpty() ? QByteArray(".") : joined;
+}
+
+bool isFolder(const QByteArray &name)
+{
+    struct stat info {};
+    return ::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 struct Handles {
     QMutex lock;
     QHash<QByteArray, QString> byFolder; // folder bytes -> /proc/self/fd/N
@@ -39,8 +88,11 @@ Handles &handles()
 }
 
 // The text that reaches folder: its handle's path, opened once per folder.
-QString folderHandle(const QByteArray &folder)
+// A relative folder is known by its absolute name: the same relative name
+// means another folder once the working folder changed.
+QString folderHandle(const QByteArray &relativeFolder)
 {
+    const QByteArray folder = absoluteBytes(relativeFolder);
     Handles &all = handles();
     QMutexLocker locked(&all.lock);
     if (auto it = all.byFolder.constFind(folder); it != all.byFolder.constEnd())
@@ -74,8 +126,12 @@ QString NativeName::toPath(const QByteArray &name)
         return QFile::decodeName(name);
     const qsizetype slash = name.lastIndexOf('/');
     const QByteArray last = name.mid(slash + 1);
-    if (!isUtf8(last))
-        return QFile::decodeName(name);
+    if (!isUtf8(last)) {
+        if (!isFolder(name))
+            return QFile::decodeName(name);
+        const QString handle = folderHandle(name);
+        return handle.isEmpty() ? QFile::decodeName(name) : handle;
+    }
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
     const QString handle = folderHandle(folder);
     if (handle.isEmpty())
@@ -85,10 +141,9 @@ QString NativeName::toPath(const QByteArray &name)
 
 QString NativeName::currentFolder()
 {
-    std::vector<char> buffer(PATH_MAX + 1);
-    if (!::getcwd(buffer.data(), buffer.size()))
+    const QByteArray folder = workingFolder();
+    if (folder.isEmpty())
         return QDir::currentPath();
-    const QByteArray folder(buffer.data());
     if (isUtf8(folder))
         return QFile::decodeName(folder);
     const QString handle = folderHandle(folder);
@@ -105,10 +160,53 @@ QString NativeName::shown(const QString &path)
     const auto handle = handleOf(path);
     if (!handle)
         return path;
-    QString folder = QFile::decodeName(handle->first);
-    if (!folder.startsWith(QLatin1Char('/')))
-        folder = QDir::current().absoluteFilePath(folder);
-    return QDir::cleanPath(folder) + path.mid(handle->second.size());
+    return QDir::cleanPath(QFile::decodeName(handle->first)) + path.mid(handle->second.size());
+}
+
+QByteArray NativeName::bytesOf(const QString &path)
+{
+    if (const auto handle = handleOf(path))
+        return handle->first + QFile::encodeName(path.mid(handle->second.size()));
+    return QFile::encodeName(path);
+}
+
+QString NativeName::cleanPath(const QString &path)
+{
+    if (!handleOf(path))
+        return QDir::cleanPath(path);
+    return toPath(cleanBytes(bytesOf(path)));
+}
+
+QString NativeName::canonicalPath(const QString &path)
+{
+    char *resolved = ::realpath(bytesOf(path).constData(), nullptr);
+    if (!resolved)
+        return QString();
+    const QByteArray name(resolved);
+    std::free(resolved);
+    return toPath(name);
+}
+
+bool NativeName::sameFile(const QString &a, const QString &b)
+{
+    const QByteArray first = bytesOf(a), second = bytesOf(b);
+    struct stat one {}, other {};
+    if (::stat(first.constData(), &one) == 0 && ::stat(second.constData(), &other) == 0)
+        return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    return cleanBytes(absoluteBytes(first)) == cleanBytes(absoluteBytes(second));
+}
+
+QByteArray NativeName::linkTarget(const QByteArray &path)
+{
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = ::readlink(path.constData(), buffer.data(), buffer.size());
+    if (length <= 0 || size_t(length) >= buffer.size())
+        return QByteArray();
+    const QByteArray target(buffer.data(), length);
+    if (target.startsWith('/'))
+        return target;
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? target : path.left(slash + 1) + target;
 }
 
 } // namespace fileio

@@ -13,10 +13,32 @@ namespace fileio {
 // whose name stays the bytes it is.
 class NativeName {
 public:
-    // The text that reaches the named file. A name whose last part is not
-    // UTF-8 itself, or whose folder cannot be opened, is decoded as Qt
+    // The text that reaches the named file. A folder whose own name is not
+    // UTF-8 is reached through its handle; any other name whose last part is
+    // not UTF-8 itself, or whose folder cannot be opened, is decoded as Qt
     // decodes it (and is not found later: FailureText says why).
     static QString toPath(const QByteArray &name);
+
+    // The bytes the system knows the path by: a folder handle's part is its
+    // folder's name.
+    static QByteArray bytesOf(const QString &path);
+
+    // The path with "." and ".." applied to its bytes: ".." of a folder
+    // reached through its handle is that folder's parent, not the table of
+    // handles the text would make of it.
+    static QString cleanPath(const QString &path);
+
+    // The existing path with every link resolved, reached as toPath reaches
+    // a name; "" when it does not exist.
+    static QString canonicalPath(const QString &path);
+
+    // Both name the same file: the same device and inode where both exist,
+    // the same cleaned name where either does not.
+    static bool sameFile(const QString &a, const QString &b);
+
+    // What the link at path points to (read from its bytes, a relative
+    // target taken from the link's folder); empty when path is no link.
+    static QByteArray linkTarget(const QByteArray &path);
 
     // The current folder, reached the same way.
     static QString currentFolder();

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include "fileio/AtomicFile.h"
+#include "fileio/NativeName.h"
 #include <QSaveFile>
 
 #include <limits>
@@ -254,7 +255,8 @@ int ZipControl::extract(ZipArchive &archive, int index, const ZipEntryInfo &info
 
     // Walk down from the target folder; a link met on the way could lead the
     // write outside it, so links are refused rather than followed.
-    QString target = QFileInfo(folder).canonicalFilePath();
+    // Its handle where the folder's name is not UTF-8, which text cannot hold.
+    QString target = fileio::NativeName::canonicalPath(folder);
     const QStringList parts = relative.split(QLatin1Char('/'));
     for (qsizetype i = 0; i < parts.size(); ++i) {
         target += QLatin1Char('/') + parts.at(i);

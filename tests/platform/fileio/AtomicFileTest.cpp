@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -238,5 +240,41 @@ TEST_F(AtomicFileTest, AReplacedFileKeepsItsPermissionBitsOnly)
         ASSERT_TRUE(fileio::AtomicFile::replace(temporary, file));
         ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, c.expected);
+    }
+}
+
+// The folder is synced after the rename, so that the rename survives a power
+// loss; a file system that cannot sync a folder is no failure, one that
+// fails the sync is reported.
+TEST_F(AtomicFileTest, TheFolderIsSyncedAfterTheRename)
+{
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
+    const struct {
+        const char *title;
+        int error; // what the sync gives, 0 for success
+        bool committed;
+    } cases[] = {{"synced", 0, true}, {"cannot sync a folder", EINVAL, true}, {"sync failed", EIO, false}};
+    int version = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QByteArray content = QByteArray("version ") + QByteArray::number(++version);
+        QByteArray seen;
+        bool ofTheFolder = false;
+        fileio::AtomicFile::setFolderSyncForTesting([&](int fd) {
+            struct stat synced {};
+            ofTheFolder = ::fstat(fd, &synced) == 0 && synced.st_ino == folder.st_ino && synced.st_dev == folder.st_dev;
+            seen = contentOf(path("a.txt"));
+            errno = c.error;
+            return c.error == 0 ? 0 : -1;
+        });
+        QString reason;
+        const bool committed = fileio::AtomicFile::write(path("a.txt"), content, &reason);
+        fileio::AtomicFile::setFolderSyncForTesting({});
+        EXPECT_EQ(committed, c.committed) << reason.toStdString();
+        EXPECT_TRUE(ofTheFolder);
+        EXPECT_EQ(seen, content) << "synced after the rename";
+        if (!c.committed)
+            EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(EIO)));
     }
 }

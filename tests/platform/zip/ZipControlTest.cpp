@@ -1,10 +1,14 @@
 #include "ZipTestFiles.h"
 
+#include "fileio/NativeName.h"
 #include "zip/ZipControl.h"
 #include "zip/ZipResult.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace archive;
 using namespace ziptest;
@@ -85,6 +89,30 @@ TEST_F(ZipControlTest, RoundTripWithMasksAndFolders)
             EXPECT_EQ(readFile(target + "/" + name), readFile(original)) << name.toStdString();
         }
     }
+}
+
+// A target folder whose name is not UTF-8 (reached through its handle) takes
+// the entries: its resolved name must still reach it.
+TEST_F(ZipControlTest, UnzipsIntoAFolderNamedInAnotherEncoding)
+{
+    control.addFile("*.txt");
+    control.setProcessSubfolders(true);
+    control.setPreservePaths(true);
+    control.setZipFileName(dir.filePath("native.zip"));
+    ASSERT_EQ(control.zip(), zrSuccess);
+
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    control.setFileMask("");
+    control.setUnZipToFolder(fileio::NativeName::toPath(folder));
+    EXPECT_EQ(control.unZip(), zrSuccess) << control.getErrorDescription(0, 1).toStdString();
+    struct stat info {};
+    EXPECT_EQ(::stat(folder + "/a.txt", &info), 0);
+    EXPECT_EQ(::stat(folder + "/sub/c.txt", &info), 0);
+    for (const char *file : {"/sub/deep/d.TXT", "/sub/c.txt", "/a.txt"})
+        ::unlink(folder + file);
+    for (const char *sub : {"/sub/deep", "/sub", ""})
+        ::rmdir(folder + sub);
 }
 
 TEST_F(ZipControlTest, BareNamesMustBeUnique)
