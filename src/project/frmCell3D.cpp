@@ -152,17 +152,13 @@ void frmCell3D::setDraw3DCell(Draw3DCellCall call)
     draw3DCell() = std::move(call);
 }
 
+// The sheet's colour is taken when the dialog is shown, not on each
+// activation: the return from the colour picker activates it again, and
+// the colour just chosen must stay until OK or Cancel.
 void frmCell3D::showEvent(QShowEvent *event)
 {
     Form_Activate();
     QDialog::showEvent(event);
-}
-
-bool frmCell3D::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QDialog::event(event);
 }
 
 void frmCell3D::Form_Activate()

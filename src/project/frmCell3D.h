@@ -64,5 +64,4 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
 };

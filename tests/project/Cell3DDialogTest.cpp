@@ -6,6 +6,8 @@
 #include "sheet/GridObject.h"
 #include "ui/ColorPicker.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -144,6 +146,24 @@ TEST_F(Cell3DDialogTest, CancelKeepsTheChoicesForTheNextOpeningAndStoresNothing)
     });
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls.front().back, 0x332211);
+}
+
+// The FormColor chosen stays until OK or Cancel: the dialog becoming the
+// active window again (back from the colour picker, or from another window)
+// does not put the sheet's colour back.
+TEST_F(Cell3DDialogTest, TheChosenFormColorSurvivesReactivation)
+{
+    open([](frmCell3D &d) {
+        velmotest::responder().expectColor(QColor(0x11, 0x22, 0x33));
+        d.pFormColor->click();
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(&d, &activated);
+        EXPECT_EQ(d.pFormColor->value(), 0x332211);
+        d.OKButton->click();
+    });
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.front().form, 0x332211);
+    EXPECT_EQ(backColorSetting().toLong(), 0x332211);
 }
 
 TEST_F(Cell3DDialogTest, TheSysLibraryDrawsAndTheFormKeepsTheSheetColour)
