@@ -25,6 +25,9 @@ public:
     virtual bool Save() = 0;
     // Switches the window into the code view.
     virtual void Show() = 0;
+    // Hides the pane, its text written back into its script first; False
+    // when it was not shown.
+    virtual bool Hide() = 0;
     // A new project: the pane shows no script, with no unsaved mark and no
     // undo, so nothing is written into (or reported missing from) the next
     // project.

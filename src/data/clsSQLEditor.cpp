@@ -327,6 +327,11 @@ void clsSQLEditor::Activate()
     AppWindow &window = ::Globals::Window();
     window.widget().setEnabled(true);
     ::Globals::Menus().enterDataView();
+    // The code view goes with its text written back into its script, on
+    // every road here (a script's SQLEditor.Activate as well as the menu's);
+    // a pane never created holds nothing to write.
+    if (CodeEditor *code = CodeEditor::existing())
+        code->Hide();
     // The pane takes the window's right side and the database tree its left.
     ::Globals::Panes().showSqlPane(WorkField());
     WorkField()->setCurrentIndex(1);
@@ -486,13 +491,14 @@ void clsSQLEditor::InsertQueryToForm()
     const QString sql = Query()->Text();
     if (sql.isEmpty())
         return;
-    // Into the script the code view holds, at the caret.
+    // Into the script the code view holds, where its selection starts as
+    // the user made it (the anchor, the caret when nothing is selected).
     CodeEditor &editor = ::Globals::CodePane();
     editor.Show();
     codeedit::CodeEditControl *code = editor.control();
     if (!code)
         return;
-    const codeedit::CodeSenseRange at = code->GetSel(true);
+    const codeedit::CodeSenseRange at = code->GetSel(false);
     code->ReplaceText(QueryToFormText(sql), codeedit::CodeSensePosition{at.StartLineNo, at.StartColNo});
 }
 

@@ -58,7 +58,7 @@ public:
     // the settings file (throws FileError when it cannot be written).
     void SaveProp();
     bool Active() const override;
-    bool Hide();
+    bool Hide() override;
     void Create();
     void Clear() override;
     bool Save() override;

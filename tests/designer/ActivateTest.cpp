@@ -76,6 +76,33 @@ TEST_F(ActivateTest, CodeViewIsWrittenBackBeforeItIsHidden)
     EXPECT_TRUE(Globals::ActiveForm().Script().contains(QStringLiteral("Sub Form_Load()")));
 }
 
+// The data view from a script leaves the code view as the menu does: its
+// text written back into the script before it is hidden.
+TEST_F(ActivateTest, DataViewFromAScriptWritesTheCodeViewBack)
+{
+    Globals::CodePane().Activate(QString(), 2); // the current form's script
+    QTest::keyClicks(window().ctrEditor->editor(), QStringLiteral("Sub Form_Show()")); // typed
+    Globals::SQLEditor().Activate();
+    EXPECT_TRUE(window().ctrEditor->isHidden());
+    EXPECT_TRUE(Globals::ActiveForm().Script().contains(QStringLiteral("Sub Form_Show()")));
+}
+
+// The query goes into the code where the user started the selection (its
+// anchor), also when it was made backwards from there.
+TEST_F(ActivateTest, AQueryGoesIntoTheCodeAtTheSelectionsAnchor)
+{
+    Globals::CodePane().Activate(QString(), 2);
+    codeedit::CodeEditControl *code = Globals::CodePane().control();
+    ASSERT_TRUE(code);
+    code->setText(QStringLiteral("Sub A()\r\nEnd Sub\r\n"));
+    code->SetSel(codeedit::CodeSenseRange{1, 7, 0, 0}); // from the end of "End Sub" back to the start
+    Globals::SQLEditor().Query()->setText(QStringLiteral("SELECT 1"));
+    Globals::SQLEditor().InsertQueryToForm();
+    EXPECT_EQ(code->Text().toStdString(), (QStringLiteral("Sub A()\r\nEnd Sub")
+                                           + clsSQLEditor::QueryToFormText(QStringLiteral("SELECT 1"))
+                                           + QStringLiteral("\r\n")).toStdString());
+}
+
 TEST_F(ActivateTest, ToolsButtonShowsOnlyWithAddIns)
 {
     designer().Activate();
