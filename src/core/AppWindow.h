@@ -19,6 +19,11 @@ public:
     virtual ~AppWindow() = default;
     virtual QWidget &widget() = 0;
     virtual QToolBar *toolBar() = 0;
+    // The format toolbar, the second tool band.
+    virtual QToolBar *formatToolBar() = 0;
+    // Shows the band host when a tool band is visible, hides it otherwise;
+    // called after a band was shown or hidden.
+    virtual void HideCoolBar() = 0;
     // Each tick runs the Global procedure "App_Timer".
     virtual QTimer *appTimer() = 0;
     // Lays out the panes for a left pane of x twips (x <= 0 the saved width);

@@ -143,7 +143,7 @@ public:
     // Whether a tool band is shown (HideCoolBar keeps it).
     bool CoolBarVisible = true;
     // Shows or hides the band host after a band was switched.
-    void HideCoolBar();
+    void HideCoolBar() override;
     // The mouse handlers of the splitter grips.
     Splitters *SplitterGrips = nullptr;
     // The handlers menu items and toolbar buttons share.
@@ -266,6 +266,7 @@ public:
     // AppWindow
     QWidget &widget() override { return *this; }
     QToolBar *toolBar() override { return tbToolBar; }
+    QToolBar *formatToolBar() override { return tbToolbarFormat; }
     QTimer *appTimer() override { return SysTimer; }
     automation::Variant scriptObject() override;
     // AppMenus

@@ -6,6 +6,7 @@
 #include "data/query/clsSQLBrowser.h"
 #include "data/query/frmJoin.h"
 #include "data/query/frmQuery.h"
+#include "mainwindow/frmMain.h"
 
 #include "codeedit/CodeEditControl.h"
 
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolBar>
 
 namespace {
 
@@ -404,3 +406,22 @@ TEST_F(QueryBuilderTest, ShowBuilderPutsTheFormattedStatementIntoThePane)
 }
 
 } // namespace
+
+// The result sheet takes the window's top as well: both tool bands (the main
+// and the format toolbar) and their host go, and leaving it shows both again
+// whatever they were before.
+TEST_F(QueryBuilderTest, TheResultSheetHidesBothToolBandsUntilItIsLeft)
+{
+    frmMain &window = Globals::frmMain();
+    window.tbToolBar->show();
+    window.tbToolbarFormat->hide();
+    window.HideCoolBar();
+    Globals::SQLBrowser().Activate();
+    EXPECT_TRUE(window.tbToolBar->isHidden());
+    EXPECT_TRUE(window.tbToolbarFormat->isHidden());
+    EXPECT_FALSE(window.CoolBarVisible);
+    Globals::SQLBrowser().Hide();
+    EXPECT_FALSE(window.tbToolBar->isHidden());
+    EXPECT_FALSE(window.tbToolbarFormat->isHidden());
+    EXPECT_TRUE(window.CoolBarVisible);
+}

@@ -137,8 +137,12 @@ void clsSQLBrowser::Activate()
     AppWindow &window = Globals::Window();
     QTreeWidget *menuTree = Globals::Trees().menuTree();
     ShowTreeDoc = menuTree && !menuTree->isHidden();
-    if (window.toolBar())
-        window.toolBar()->hide();
+    // Both tool bands go (the main and the format toolbar), and the band
+    // host with them.
+    for (QToolBar *band : {window.toolBar(), window.formatToolBar()})
+        if (band)
+            band->hide();
+    window.HideCoolBar();
     if (menuTree)
         menuTree->hide();
     window.SizeControls(0);
@@ -158,8 +162,12 @@ void clsSQLBrowser::Hide()
     result.Hide();
     Globals::Panes().showView(&Globals::Controls().runSheet());
     QueryBuilderClear();
-    if (window.toolBar())
-        window.toolBar()->show();
+    // Both tool bands come back whatever they were before; only the menu
+    // tree returns to its saved state.
+    for (QToolBar *band : {window.formatToolBar(), window.toolBar()})
+        if (band)
+            band->show();
+    window.HideCoolBar();
     if (QTreeWidget *menuTree = Globals::Trees().menuTree())
         menuTree->setVisible(ShowTreeDoc);
     window.SizeControls(0);
