@@ -290,7 +290,7 @@ TEST_F(KeystashComponent, TheTypeLibraryDescribesTheClassesInterfacesAndConstant
         const com::TypeLibInterface *itf = lib->findInterface(expected.name);
         ASSERT_NE(itf, nullptr) << expected.name;
         EXPECT_EQ(itf->iid, expected.iid);
-        EXPECT_TRUE(itf->dual && itf->hidden);
+        EXPECT_TRUE(itf->dual && itf->hidden && itf->nonExtensible && itf->oleAutomation) << expected.name;
         QStringList members;
         for (const com::TypeLibMember &m : itf->members)
             members << QString("%1 %2 %3 %4")

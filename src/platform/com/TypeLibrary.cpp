@@ -146,6 +146,8 @@ std::optional<TypeLibrary> TypeLibrary::fromJson(const QByteArray &json, QString
         readHelp(o, itf);
         itf.hidden = o.value("hidden").toBool();
         itf.dual = o.value("dual").toBool();
+        itf.nonExtensible = o.value("nonextensible").toBool();
+        itf.oleAutomation = o.value("oleautomation").toBool();
         for (const QJsonValue &m : o.value("members").toArray()) {
             const QJsonObject mo = m.toObject();
             TypeLibMember member;

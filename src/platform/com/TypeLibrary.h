@@ -46,6 +46,8 @@ struct TypeLibInterface {
     int helpContext = 0;
     bool hidden = false;
     bool dual = false;
+    bool nonExtensible = false; // no members beyond those described are added at run time
+    bool oleAutomation = false; // only automation-compatible types: the standard marshaller serves it
     QList<TypeLibMember> members; // in the order of the interface's operations
 };
 
