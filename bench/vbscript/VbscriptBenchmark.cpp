@@ -7,9 +7,12 @@
 //
 // Arguments: a program's name, "memory", "awfy" or a suite benchmark's name
 // runs only that; --once runs each program and each of the suite's
-// benchmarks one warm-up and one measured time (for callgrind:
-// VELMO_CALLGRIND_OUT=F valgrind --tool=callgrind --callgrind-out-file=F
-// bench_vbscript awfy --once).
+// benchmarks one warm-up and one measured time (for callgrind, which cannot
+// read this build's compressed, split debug information, on copies without it:
+//   d=$(mktemp -d); for f in build/bin/bench_vbscript build/bin/*.so; do
+//   objcopy --strip-debug "$f" "$d/${f##*/}"; done; LD_LIBRARY_PATH="$d"
+//   VELMO_CALLGRIND_OUT="$d/cg" valgrind --tool=callgrind
+//   --callgrind-out-file="$d/cg" "$d/bench_vbscript" awfy --once).
 // Exits 1 when a goal is missed, as every benchmark does.
 
 #include "AreWeFastYet.h"
