@@ -6,6 +6,7 @@
 #include "PropertyItem.h"
 #include "PropertySelectionModel.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
@@ -197,6 +198,23 @@ void PropertyGrid::applyRow(int itemNumber)
 
 void PropertyGrid::keyPressEvent(QKeyEvent *event)
 {
+    // A click on the current row's value opens its editor only once the
+    // double-click interval is over, and the view turns keys typed meanwhile
+    // into a search of the names. A text typed that quickly opens the editor
+    // at once (the pending open then finds it open) and goes into it.
+    PropertyItem *current = currentItem();
+    const bool typing = !event->text().isEmpty() && event->text().at(0).isPrint()
+                        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typing && state() != EditingState && current
+        && (current->kind() == PropertyKind::Text || current->kind() == PropertyKind::UpDown)) {
+        const QModelIndex value = currentIndex().siblingAtColumn(PropertyGridModel::ValueColumn);
+        if (QTreeView::edit(value, DoubleClicked, nullptr)) {
+            if (QWidget *editor = m_delegate->openEditor())
+                QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, event);
+            event->accept();
+            return;
+        }
+    }
     if (state() != EditingState && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         PropertyItem *item = currentItem();
         const QModelIndex current = currentIndex();

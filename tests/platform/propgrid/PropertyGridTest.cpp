@@ -559,3 +559,25 @@ TEST_F(PropertyGridTest, ForgetsADataSetThatIsDestroyedOrReplaced)
     EXPECT_EQ(grid.model()->index(0, 0).data().toString(), "A");
     EXPECT_EQ(grid.model()->index(0, 1).data().toString(), ""); // not bound: nothing to show
 }
+
+// A click on the value of the row already current, then typing at once (as a
+// quick hand does, before the double-click interval is over): every key lands
+// in the value, none in the tree's type-ahead search, and the edit that the
+// click asked for does not start again over what was typed.
+TEST_F(PropertyGridTest, TypingRightAfterAClickOnTheCurrentValueKeepsEveryKey)
+{
+    showPage(1);
+    clickRow(3);
+    ASSERT_EQ(grid.currentItem(), item(3));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centreOf(3));
+    // Each key to what has the focus, as the keyboard sends it.
+    for (const char c : std::string("Country"))
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &grid, c);
+    ASSERT_NE(editor<QLineEdit>(), nullptr);
+    // Past the double-click interval the click's own edit would have begun.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    ASSERT_NE(editor<QLineEdit>(), nullptr);
+    EXPECT_EQ(editor<QLineEdit>()->text(), QStringLiteral("Country"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(prop.values["DataField"].toString(), QStringLiteral("Country"));
+}
