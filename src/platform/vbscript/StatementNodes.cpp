@@ -525,7 +525,7 @@ private:
         return ops::equals(subject, value);
     }
     // A Case by the general rules alone (fast paths off).
-    static bool generalMatch(Frame& frame, const Variant& subject, const CaseTest& test)
+    [[gnu::noinline, gnu::cold]] static bool generalMatch(Frame& frame, const Variant& subject, const CaseTest& test)
     {
         const Variant value = objectcalls::letValue(test.value->eval(frame));
         if (test.rangeEnd) {
@@ -663,8 +663,9 @@ public:
 private:
     // The loop by the general rules alone (fast paths off): the header's
     // values converted as values, the counter compared as a Double and
-    // stepped by the general addition, looked up again at each turn.
-    Flow execGeneral(Frame& frame) const
+    // stepped by the general addition, looked up again at each turn. Out of
+    // line: exec() keeps its header read inline.
+    [[gnu::noinline, gnu::cold]] Flow execGeneral(Frame& frame) const
     {
         Variant to, step;
         double end = 0, stepValue = 0;
