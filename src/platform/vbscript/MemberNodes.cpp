@@ -7,7 +7,7 @@ namespace vbs::nodes {
 
 namespace {
 
-class MemberNode : public ExprNode {
+class MemberNode final : public ExprNode {
 public:
     MemberNode(int offset, ExprCode object, const QString& name)
         : ExprNode(offset), m_object(std::move(object)), m_name(name),

@@ -69,7 +69,7 @@ bool isMember(const ExprNode& node);
 // operators an index may be).
 ElementIndex indexShape(const ExprNode& index);
 
-class ConstantNode : public ExprNode {
+class ConstantNode final : public ExprNode {
 public:
     ConstantNode(int offset, Variant value) : ExprNode(offset), m_value(std::move(value))
     {
@@ -100,7 +100,7 @@ private:
     bool m_isNumber = false;
 };
 
-class LocalNode : public ExprNode {
+class LocalNode final : public ExprNode {
 public:
     LocalNode(int offset, int slot) : ExprNode(offset), m_slot(slot) {}
     Variant eval(Frame& frame) const override { return frame.slot(m_slot); }
@@ -148,7 +148,7 @@ inline ClassInstance& meOf(Frame& frame)
     return *frame.me;
 }
 
-class FieldNode : public ExprNode {
+class FieldNode final : public ExprNode {
 public:
     FieldNode(int offset, int index) : ExprNode(offset), m_index(index) {}
     Variant eval(Frame& frame) const override { return meOf(frame).field(m_index); }
@@ -181,7 +181,7 @@ private:
     int m_index;
 };
 
-class MeMemberNode : public ExprNode {
+class MeMemberNode final : public ExprNode {
 public:
     MeMemberNode(int offset, int index) : ExprNode(offset), m_index(index) {}
     const Procedure* method(Frame& frame, ClassInstance*& me) const override
@@ -464,7 +464,7 @@ private:
 
 // A name in Eval/Execute text run inside a procedure: the procedure's slots
 // by name first, then its Execute-made variables, then module-level names.
-class DynamicNameNode : public GlobalNode {
+class DynamicNameNode final : public GlobalNode {
 public:
     DynamicNameNode(int offset, const QString& name, bool explicitNames)
         : GlobalNode(offset, name, -1, explicitNames), m_lower(name.toLower())
