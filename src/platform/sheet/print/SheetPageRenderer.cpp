@@ -1,5 +1,6 @@
 #include "SheetPageRenderer.h"
 
+#include "sheet/CellFit.h"
 #include "sheet/CellText.h"
 #include "sheet/MergedAreas.h"
 #include "sheet/RangeText.h"
@@ -8,6 +9,7 @@
 #include "ui/VbColor.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -252,7 +254,7 @@ void SheetPageRenderer::paintCells(QPainter &p, const PrintPage &page, QPointF) 
             if (v.isEmpty())
                 continue;
             const CellFormat &f = m_book.format(s.effectiveFormat(tr, tc));
-            const QString text = CellText::display(v, f.numberFormat);
+            QString text = CellText::display(v, f.numberFormat);
             if (text.isEmpty())
                 continue;
             QRectF rect = block.isSingleCell() ? QRectF(QPointF(g.x[j], g.y[i]), QPointF(g.x[j + 1], g.y[i + 1]))
@@ -286,6 +288,11 @@ void SheetPageRenderer::paintCells(QPainter &p, const PrintPage &page, QPointF) 
             p.setPen(noColor ? QColor(Qt::black) : colorOf(f.fontColor));
             const QRectF textRect = (f.wordWrap ? rect : clip).adjusted(kCellPadding, kCellPadding / 2, -kCellPadding,
                                                                         -kCellPadding / 2);
+            if (CellFit::needsRoom(v, false)) {
+                const QFontMetricsF metrics(p.font(), p.device());
+                text = CellFit::shown(text, metrics.horizontalAdvance(text), textRect.width(),
+                                      metrics.horizontalAdvance(QLatin1Char('#')));
+            }
             p.drawText(textRect, align, text);
             p.restore();
         }

@@ -2,11 +2,13 @@
 
 #include "SheetLayout.h"
 
+#include "sheet/CellFit.h"
 #include "sheet/CellText.h"
 #include "sheet/F1Book.h"
 #include "sheet/RangeText.h"
 #include "ui/VbColor.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -243,7 +245,8 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
         if (f.hidden && wb.isProtected() && d.isFormula())
             return;
         QString text;
-        if (showFormulas && d.isFormula())
+        const bool formulaShown = showFormulas && d.isFormula();
+        if (formulaShown)
             text = QLatin1Char('=') + d.formula;
         else if (d.value.type == ValueType::Number && d.value.number == 0 && !showZero)
             return;
@@ -310,6 +313,21 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
         }
         const QRect textRect = clip.adjusted(2, 1, -2, -1);
         const QRect box = h == Qt::AlignLeft ? textRect : rect.adjusted(2, 1, -2, -1);
+        if (CellFit::needsRoom(d.value, formulaShown)) {
+            // A laid-out text knows its width; without one it is measured
+            // in the same font, to the same figure.
+            const qreal width = kept ? kept->advance : QFontMetricsF(p.font()).horizontalAdvance(text);
+            if (width > box.width()) {
+                // Too narrow for the number: "#" across the cell, in its font.
+                if (fi != fontShown) {
+                    p.setFont(this->font(f, fi, book.ViewScale()));
+                    fontShown = fi;
+                }
+                const QFontMetricsF metrics(p.font());
+                text = CellFit::shown(text, width, box.width(), metrics.horizontalAdvance(QLatin1Char('#')));
+                kept = nullptr;
+            }
+        }
         if (kept) {
             CellTextLayouts::draw(p, *kept, box, flags, clip.intersected(cellsClip));
             return;

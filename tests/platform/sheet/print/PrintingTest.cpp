@@ -2,6 +2,7 @@
 #include "../files/FileTestSupport.h"
 
 #include "TestSupport.h"
+#include "sheet/CellText.h"
 #include "sheet/GridObject.h"
 #include "sheet/print/SheetPrinting.h"
 
@@ -290,3 +291,37 @@ TEST_F(PrintingTest, PicturesPrintTheirImage)
                 ++redPixels;
     EXPECT_GT(redPixels, 50);
 }
+
+// A date or number wider than its column prints as "#" across the cell, as
+// on screen; in a column wide enough it prints whole.
+TEST_F(PrintingTest, ANumberTooWideForItsColumnPrintsAsHashes)
+{
+    F1Book g;
+    const double days[] = {CellText::dateSerial(2026, 10, 30), CellText::dateSerial(2026, 12, 17)};
+    for (int row = 1; row <= 2; ++row)
+        for (int col : {1, 3})
+            g.setNumberRC(row, col, days[row - 1]);
+    g.setNumberRC(3, 1, 1234567890123.0);
+    g.SetSelection(1, 1, 3, 3);
+    g.setNumberFormat(QStringLiteral("d mmm yyyy"));
+    g.SetSelection(3, 1, 3, 1);
+    g.setNumberFormat(QStringLiteral("#,##0"));
+    g.setColWidth(3, 20 * 256);
+    g.setTextRC(4, 1, QStringLiteral("Text"));
+    ASSERT_TRUE(g.FilePrint(false));
+    const QString text = pdfText(1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 4) << text.toStdString();
+    for (int row = 0; row < 3; ++row) {
+        const QStringList words = lines[row].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_FALSE(words.isEmpty()) << text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^#{5,}$")).match(words.first()).hasMatch())
+            << "row " << row + 1 << ": " << text.toStdString();
+    }
+    EXPECT_TRUE(lines[0].trimmed().endsWith(QStringLiteral("30 Oct 2026"))) << text.toStdString();
+    EXPECT_TRUE(lines[1].trimmed().endsWith(QStringLiteral("17 Dec 2026"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Oct 2026")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Dec 2026")), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("890"))) << text.toStdString();
+}
+

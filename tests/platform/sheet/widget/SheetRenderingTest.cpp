@@ -1,8 +1,12 @@
 #include "SheetWidgetSupport.h"
 
+#include "sheet/CellText.h"
 #include "sheet/widget/SheetChart.h"
 
 #include <QBuffer>
+#include <QPaintEngine>
+#include <QRegularExpression>
+#include <QTextItem>
 
 using namespace sheet;
 
@@ -371,4 +375,99 @@ TEST(SheetRendering, AttachedWorkbookShowsItsOwnFonts)
     fresh.book.AttachWorkbook(other.WorkbookHandle());
     shown.book.AttachWorkbook(other.WorkbookHandle());
     EXPECT_EQ(shown.image(), fresh.image());
+}
+
+namespace {
+// A paint device that keeps the texts drawn on it, whatever way they come
+// (QPainter::drawText or a kept layout's line).
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSize size) : m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QStringList texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+        Type type() const override { return User; }
+        QStringList texts;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
+} // namespace
+
+// A number wider than its cell shows as "#" across the cell, never cut to
+// another value ("30 Oct 2026" as "0 Oct 2026"); one that fits, and a text,
+// show as they are. Both ways of drawing texts agree.
+TEST(SheetRendering, ANumberTooWideForItsCellShowsHashes)
+{
+    SheetFixture f;
+    f.book.setShowSelections(0);
+    struct Cell {
+        int row, col;
+        double number;
+        const char *format;
+        const char *shown; // "#" for a row of them
+    } cells[] = {
+        {1, 1, CellText::dateSerial(2026, 10, 30), "d mmm yyyy", "#"},
+        {2, 1, CellText::dateSerial(2026, 12, 17), "d mmm yyyy", "#"},
+        {3, 1, 1234567890123.0, "#,##0", "#"},
+        {4, 1, 42, "0", "42"},
+        {1, 3, CellText::dateSerial(2026, 10, 30), "d mmm yyyy", "30 Oct 2026"},
+        {2, 3, CellText::dateSerial(2026, 12, 17), "d mmm yyyy", "17 Dec 2026"},
+    };
+    f.book.setColWidth(3, 20 * 256); // twenty characters
+    for (const Cell &c : cells) {
+        f.book.setNumberRC(c.row, c.col, c.number);
+        f.book.SetSelection(c.row, c.col, c.row, c.col);
+        f.book.setNumberFormat(QString::fromLatin1(c.format));
+    }
+    f.book.setTextRC(5, 1, QStringLiteral("A text wider than its cell"));
+    f.book.setTextRC(5, 2, QStringLiteral("x"));
+    f.book.SetActiveCell(10, 10);
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept layouts" : "drawText");
+        f.control.painter().setTextLayoutsKept(kept);
+        for (int paint = 1; paint <= 2; ++paint) { // a kept layout serves from the second paint on
+            TextRecorder recorder(f.control.viewport()->size());
+            f.control.viewport()->render(&recorder);
+            const QStringList texts = recorder.texts();
+            for (const Cell &c : cells) {
+                const QString shown = QString::fromLatin1(c.shown);
+                if (shown == QLatin1String("#"))
+                    continue;
+                EXPECT_EQ(texts.count(shown), 1) << c.shown << ": " << texts.join(QLatin1Char('|')).toStdString();
+            }
+            const QStringList hashes = texts.filter(QRegularExpression(QStringLiteral("^#+$")));
+            EXPECT_EQ(hashes.size(), 3) << texts.join(QLatin1Char('|')).toStdString();
+            // Each fills its cell: more "#" than the one that would fit a narrow cell.
+            for (const QString &row : hashes)
+                EXPECT_GE(row.size(), 5) << row.toStdString();
+            EXPECT_TRUE(texts.contains(QStringLiteral("A text wider than its cell")));
+            EXPECT_TRUE(texts.filter(QStringLiteral("Dec 2026")).size() == 1) << texts.join(QLatin1Char('|')).toStdString();
+        }
+    }
 }
