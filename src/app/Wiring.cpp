@@ -63,6 +63,9 @@ void wiring::install()
     EventBarrier::install();
     // A print to a file is proposed beside the project; an untitled project
     // has no folder of its own.
+    // Prints are named after what they show.
+    sheet::SheetPrinting::setDocumentNamer(
+        [](const sheet::F1Book &sheet) { return Globals::DocumentPrint().documentName(sheet); });
     sheet::SheetPrinting::setFileFolder([]() -> QString {
         const QString project = Globals::App().File;
         return project.isEmpty() ? QString() : modCommonFunctions::FolderOf(CurrentFolder::resolve(project));

@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 
 #include <optional>
@@ -50,6 +49,14 @@ void skipOnError(Step &&step)
         step();
     } catch (...) {
     }
+}
+
+// A print that went to a file says where.
+void printAndTell(sheet::F1Book &sheet, bool showDialog)
+{
+    if (sheet.FilePrint(showDialog) && !sheet::SheetPrinting::lastPdf().isEmpty())
+        modCommonFunctions::SetStatusText(QStringLiteral("Printed to ")
+                                          + QDir::toNativeSeparators(sheet::SheetPrinting::lastPdf()));
 }
 
 // A project setting's text; nothing when it is missing (the store told).
@@ -168,7 +175,7 @@ void clsPrint::run(bool print, bool showDialog)
         skipOnError([&] {
             sheet::F1Book *design = Globals::DesignPane().Grid();
             if (print)
-                design->FilePrint(showDialog);
+                printAndTell(*design, showDialog);
             else
                 design->FilePrintPreview();
         });
@@ -209,19 +216,7 @@ void clsPrint::printRunSheet(bool print, bool showDialog)
     // The print events cannot stop the printing: their results are not used.
     skipOnError([&] { Globals::ActiveForm().Run(QStringLiteral("Form_BeforePrint")); });
     if (print) {
-        // Without a printer the pages land in a PDF file named after the form,
-        // and the user is told where.
-        skipOnError([&] {
-            QString name = Globals::ActiveForm().Caption().trimmed();
-            if (name.isEmpty())
-                name = Globals::ActiveForm().Name();
-            sheet::SheetPrinting::printer(sheet).setDocName(name);
-        });
-        skipOnError([&] {
-            if (sheet.FilePrint(showDialog) && !sheet::SheetPrinting::lastPdf().isEmpty())
-                modCommonFunctions::SetStatusText(QStringLiteral("Printed to ") +
-                                                  QDir::toNativeSeparators(sheet::SheetPrinting::lastPdf()));
-        });
+        skipOnError([&] { printAndTell(sheet, showDialog); });
     } else {
         m_previewWithoutObjects = withoutObjects;
         skipOnError([&] { PreviewShow(); });
@@ -244,10 +239,26 @@ bool clsPrint::printScript(bool print)
     sheet.FilePrintSetupDlg();
     ScriptToPrint();
     if (print)
-        sheet.FilePrint(true);
+        printAndTell(sheet, true);
     else
         sheet.FilePrintPreview();
     return true;
+}
+
+QString clsPrint::documentName(const sheet::F1Book &sheet) const
+{
+    QString name;
+    skipOnError([&] {
+        if (&sheet == m_scratch.get()) {
+            name = Globals::CodePane().name();
+            return;
+        }
+        // The run sheet and the design sheet show the current form.
+        name = Globals::ActiveForm().Caption().trimmed();
+        if (name.isEmpty())
+            name = Globals::ActiveForm().Name();
+    });
+    return name;
 }
 
 void clsPrint::ScriptToPrint()

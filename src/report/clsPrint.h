@@ -51,6 +51,9 @@ public:
     void previewClosed(frmPrintPreview *window);
     // The off-screen sheet a script is laid out on before it prints.
     sheet::F1Book &scratchSheet();
+    // What a sheet's print is named after: the shown form (its caption,
+    // else its name), or the script the scratch sheet holds.
+    QString documentName(const sheet::F1Book &sheet) const;
 
 private:
     enum class Target { None, RunSheet, DesignSheet, Script };

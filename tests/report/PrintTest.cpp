@@ -2,6 +2,7 @@
 
 #include "core/AppSetting.h"
 #include "core/AppSettings.h"
+#include "core/modCommonFunctions.h"
 #include "designer/RunMenus.h"
 #include "designer/clsDocument.h"
 #include "designer/clsTemplate.h"
@@ -65,6 +66,37 @@ protected:
         return *window.ctrDocument;
     }
 
+    // The user's documents folder, in the test's own folder.
+    QString documentsFolder()
+    {
+        const QString documents = path(QStringLiteral("documents"));
+        EXPECT_TRUE(QDir().mkpath(documents));
+        QFile list(userDirs());
+        EXPECT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+        list.close();
+        EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+        return documents;
+    }
+    // The next print dialog of that name: `shown` receives the file it
+    // proposes for printing to a file, and it ends with `result`.
+    static void expectPrintDialog(const QString &name, QString &shown, int result)
+    {
+        velmotest::responder().expectDialog(
+            [&shown, result](QDialog *dialog) {
+                dialog->show(); // the dialog fills its boxes as it shows
+                if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                    shown = QDir::fromNativeSeparators(file->text());
+                if (result == QDialog::Accepted)
+                    dialog->accept(); // the dialog's choices go to the printer
+                else
+                    dialog->hide();
+                return result;
+            },
+            name);
+    }
+    static QString userDirs() { return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs"); }
+
     QString pdfText() const
     {
         QProcess tool;
@@ -114,14 +146,7 @@ TEST_F(PrintTest, WithoutAPrinterEachPrintIsANewFileNamedAfterTheForm)
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "a printer is installed here";
     sheet::SheetPrinting::setPdfOutput(QString());
-    const QString documents = path(QStringLiteral("documents"));
-    ASSERT_TRUE(QDir().mkpath(documents));
-    const QString dirs = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
-    QFile list(dirs);
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
-    list.close();
-    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+    const QString documents = documentsFolder();
 
     sheet::F1Book &run = runMode();
     run.setTextRC(1, 1, QStringLiteral("First"));
@@ -134,7 +159,7 @@ TEST_F(PrintTest, WithoutAPrinterEachPrintIsANewFileNamedAfterTheForm)
         EXPECT_EQ(Globals::frmMain().sbStatusPanel1->text(), QStringLiteral("Printed to ") + file);
     }
     EXPECT_EQ(QDir(documents).entryList(QDir::Files).size(), 2);
-    QFile::remove(dirs);
+    QFile::remove(userDirs());
 }
 
 // The print dialog proposes printing to a file beside the project, named
@@ -158,19 +183,12 @@ TEST_F(PrintTest, ThePrintDialogProposesAFileInTheProjectFolder)
         Globals::App().File = c.project;
         // A print without the dialog writes a file of its own choosing first.
         sheet::SheetPrinting::setPdfOutput(pdf);
+        QFile::remove(pdf);
         Globals::DocumentPrint().PrintAll(false);
         ASSERT_TRUE(QFile::exists(pdf));
         sheet::SheetPrinting::setPdfOutput(QString());
         QString shown;
-        velmotest::responder().expectDialog(
-            [&shown](QDialog *dialog) {
-                dialog->show(); // the dialog fills its boxes as it shows
-                if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
-                    shown = QDir::fromNativeSeparators(file->text());
-                dialog->hide();
-                return int(QDialog::Rejected);
-            },
-            QStringLiteral("FilePrint"));
+        expectPrintDialog(QStringLiteral("FilePrint"), shown, QDialog::Rejected);
         Globals::DocumentPrint().PrintAll(true);
         EXPECT_EQ(velmotest::responder().pendingCount(), 0);
         EXPECT_TRUE(shown.startsWith(c.proposed)) << shown.toStdString();
@@ -324,4 +342,64 @@ TEST_F(PrintTest, MainWindowMenusPrintAndPreviewWhatIsShown)
     QFile::remove(pdf);
     window.menuItem(QStringLiteral("mndFilePrint"))->trigger();
     EXPECT_TRUE(pdfText().contains(QStringLiteral("Two")));
+}
+
+// Every road of printing names its file after the form and says where it
+// went: design mode's File > Print too. After Print Setup chose a file,
+// F3 asks before it replaces that file: No keeps it, Yes prints over it.
+TEST_F(PrintTest, PrintsAreNamedAfterTheFormAndNeverReplaceAFileUnasked)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    sheet::SheetPrinting::setPdfOutput(QString());
+    const QString documents = documentsFolder();
+    frmMain &window = Globals::frmMain();
+    window.show();
+    form(1)->setCaption(QStringLiteral("Sales by month"));
+
+    Globals::FormEditor().Activate();
+    ASSERT_TRUE(Globals::FormEditor().Active());
+    window.ctrTemplate->setTextRC(2, 2, QStringLiteral("Designed text"));
+    window.menuItem(QStringLiteral("mnpFilePrint"))->trigger();
+    const QString designed = documents + QStringLiteral("/Sales by month.pdf");
+    EXPECT_TRUE(QFile::exists(designed)) << QDir(documents).entryList(QDir::Files).join(", ").toStdString();
+    EXPECT_EQ(window.sbStatusPanel1->text(), QStringLiteral("Printed to ") + designed);
+
+    sheet::F1Book &run = runMode();
+    run.setTextRC(1, 1, QStringLiteral("First"));
+    const QString folder = path(QStringLiteral("library"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Globals::App().File = folder + QStringLiteral("/Library.vmp");
+    QString proposed;
+    expectPrintDialog(QStringLiteral("FilePrintSetupDlg"), proposed, QDialog::Accepted);
+    window.menuItem(QStringLiteral("mndFilePrintSetup"))->trigger();
+    EXPECT_EQ(proposed, folder + QStringLiteral("/Sales by month.pdf"));
+
+    QAction *print = window.menuItem(QStringLiteral("mndFilePrint"));
+    print->trigger();
+    ASSERT_TRUE(QFile::exists(proposed));
+    EXPECT_EQ(window.sbStatusPanel1->text(), QStringLiteral("Printed to ") + proposed);
+    QFile earlier(proposed);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the earlier print");
+    earlier.close();
+    modCommonFunctions::SetStatusText(QString());
+
+    velmotest::responder().expectMsgBox(ui::vbNo, QStringLiteral("' already exists. Replace it?"));
+    print->trigger();
+    QFile kept(proposed);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the earlier print"));
+    kept.close();
+    EXPECT_EQ(window.sbStatusPanel1->text(), QString());
+
+    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("' already exists. Replace it?"));
+    print->trigger();
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    pdf = proposed;
+    EXPECT_TRUE(pdfText().contains(QStringLiteral("First")));
+    EXPECT_EQ(window.sbStatusPanel1->text(), QStringLiteral("Printed to ") + proposed);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    Globals::App().File.clear();
+    QFile::remove(userDirs());
 }

@@ -4,6 +4,7 @@
 #include "SheetPageRenderer.h"
 #include "sheet/F1Book.h"
 #include "sheet/SheetError.h"
+#include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
@@ -74,10 +75,19 @@ QString freePath(const QDir &folder, const QString &name)
     return path;
 }
 
-// The name a printed file takes: the printer's document name, else the sheet's.
+std::function<QString(const F1Book &)> &documentNamer()
+{
+    static std::function<QString(const F1Book &)> namer;
+    return namer;
+}
+
+// The name a printed file takes: the document's (its form's), else the
+// printer's document name, else the sheet's.
 QString documentName(const F1Book &book, const QPrinter &printer)
 {
-    const QString document = printer.docName().trimmed();
+    QString document = documentNamer() ? documentNamer()(book).trimmed() : QString();
+    if (document.isEmpty())
+        document = printer.docName().trimmed();
     return safeFileName(document.isEmpty() ? book.SheetName(book.Sheet()) : document);
 }
 
@@ -85,6 +95,28 @@ std::function<QString()> &fileFolder()
 {
     static std::function<QString()> folder;
     return folder;
+}
+
+// A file the user chose in a print or print setup dialog, not one chosen
+// here for want of a printer.
+bool userChoseFile(const QPrinter &printer)
+{
+    return pdfPath().isEmpty() && !printer.outputFileName().isEmpty()
+        && printer.outputFileName() != chosenFiles().value(&printer);
+}
+
+// No print replaces a file unasked: the dialog in which the user has just
+// chosen the file asked; any other print asks here. No prints nothing.
+bool mayReplace(const F1Book &book, const QPrinter &printer)
+{
+    const QString file = printer.outputFileName();
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return true;
+    return ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(QDir::toNativeSeparators(file))
+                                         + QStringLiteral("' already exists. Replace it?"),
+                                     ui::vbInformation | ui::vbYesNo,
+                                     book.AppName().isEmpty() ? QStringLiteral("Velmora") : book.AppName())
+        == ui::vbYes;
 }
 
 // The dialog's own proposal for printing to a file is the home folder; it
@@ -116,8 +148,7 @@ void choosePdfWhenNeeded(const F1Book &book, QPrinter &printer)
         && printer.outputFormat() == QPrinter::NativeFormat)
         return;
     // A file the user chose in the print dialog stays.
-    if (pdfPath().isEmpty() && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
-        && printer.outputFileName() != chosenFiles().value(&printer)) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && userChoseFile(printer)) {
         lastPdfPath() = printer.outputFileName();
         return;
     }
@@ -145,6 +176,11 @@ void applyOrientation(const F1Book &book, QPrinter &printer)
 void SheetPrinting::setPdfOutput(const QString &path)
 {
     pdfPath() = path;
+}
+
+void SheetPrinting::setDocumentNamer(std::function<QString(const F1Book &)> namer)
+{
+    documentNamer() = std::move(namer);
 }
 
 void SheetPrinting::setFileFolder(std::function<QString()> folder)
@@ -239,7 +275,12 @@ bool SheetPrinting::filePrint(F1Book &book, bool showDialog)
         p.setCopyCount(qMax(1, book.PrintCopies()));
     }
     lastPdfPath().clear();
+    const bool choiceJustMade = showDialog && userChoseFile(p);
     choosePdfWhenNeeded(book, p);
+    if (!choiceJustMade && !mayReplace(book, p)) {
+        lastPdfPath().clear();
+        return false;
+    }
     printAll(book, p);
     return true;
 }

@@ -22,14 +22,21 @@ class F1Book;
 // drawing of one page into any painter. Every dialog runs through
 // ui::PromptService::execDialog. Without a printer (a machine with none, a
 // test) pages go to a PDF file: setPdfOutput() names it, else the user's
-// documents folder receives "<document name>.pdf" (the printer's docName,
-// else the sheet's name), numbered " (2)" and on beside an earlier one.
-// The print dialogs propose such a file, in the folder setFileFolder gives
-// (the program's project folder), for printing to a file.
+// documents folder receives "<document name>.pdf" (the name setDocumentNamer
+// gives, else the printer's docName, else the sheet's name), numbered " (2)"
+// and on beside an earlier one. The print dialogs propose such a file, in the
+// folder setFileFolder gives (the program's project folder), for printing to
+// a file. A print never replaces a file without asking (Yes replaces it, No
+// prints nothing), except in the dialog where the user just chose it, which
+// asked itself.
 class SheetPrinting {
 public:
     static void setPdfOutput(const QString &path);
     static QString pdfOutput();
+    // The name of what a control prints (the program's form), for the
+    // files its prints go to; "" (or no function) keeps the printer's or
+    // the sheet's name.
+    static void setDocumentNamer(std::function<QString(const F1Book &)> namer);
     // Where the print dialogs propose a file; "" (or no function) proposes
     // one in the documents folder.
     static void setFileFolder(std::function<QString()> folder);
@@ -44,7 +51,8 @@ public:
     static HeaderFooterContext context(const F1Book &book, int page, int pages);
 
     // Prints the current sheet; with the print dialog when `showDialog`.
-    // False when the user cancelled the dialog.
+    // False when the user cancelled the dialog or kept a file the print
+    // would have replaced.
     static bool filePrint(F1Book &book, bool showDialog);
     // Draws page `page` (from 1) into the painter's rectangle and returns the
     // page count; a page out of range draws nothing.

@@ -7,6 +7,7 @@
 #include "sheet/print/SheetPrinting.h"
 
 #include "automation/Dispatch.h"
+#include "ui/VbConstants.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -325,3 +326,37 @@ TEST_F(PrintingTest, ANumberTooWideForItsColumnPrintsAsHashes)
     EXPECT_FALSE(text.contains(QStringLiteral("890"))) << text.toStdString();
 }
 
+// A print never replaces a file without asking: No keeps the file and
+// prints nothing, Yes replaces it.
+TEST_F(PrintingTest, APrintAsksBeforeReplacingAFile)
+{
+    F1Book g;
+    fill(g, 3);
+    auto writeOld = [this] {
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an earlier print");
+    };
+    auto contents = [this] {
+        QFile file(pdf);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    writeOld();
+    velmotest::responder().expectMsgBox(ui::vbNo, QStringLiteral("' already exists. Replace it?"));
+    EXPECT_FALSE(g.FilePrint(false));
+    EXPECT_EQ(contents(), QByteArray("an earlier print"));
+    EXPECT_TRUE(SheetPrinting::lastPdf().isEmpty());
+    const ui::Prompt asked = velmotest::responder().prompts().last();
+    EXPECT_TRUE(asked.text.contains(pdf)) << asked.text.toStdString();
+    EXPECT_EQ(asked.buttons & 0x70, ui::vbInformation);
+
+    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("' already exists. Replace it?"));
+    EXPECT_TRUE(g.FilePrint(false));
+    EXPECT_EQ(pdfPages(), 1);
+    EXPECT_EQ(SheetPrinting::lastPdf(), pdf);
+
+    // A file not there yet is written without a question.
+    QFile::remove(pdf);
+    EXPECT_TRUE(g.FilePrint(false));
+    EXPECT_EQ(pdfPages(), 1);
+}
