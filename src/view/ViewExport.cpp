@@ -5,6 +5,7 @@
 #include "FormSetting.h"
 
 #include "core/modCommonFunctions.h"
+#include "core/modErrorHandling.h"
 #include "core/CurrentFolder.h"
 #include "core/FailureText.h"
 #include "core/HostedControls.h"
@@ -139,13 +140,20 @@ bool write(sheet::F1Book &copy, const QString &path, int type)
 }
 
 // The workbook opened with the desktop's application for it. When none opens
-// it, at once or once the opener has tried, the user learns which file and why.
+// it, at once or once the opener has tried, the user learns where the file
+// is; the opener's own account (often many lines) goes to the error log.
 void showWorkbook(const QString &path)
 {
     const auto tell = [path](const QString &reason) {
         skipOnError([&] {
-            ui::PromptService::msgBox(QStringLiteral("MS Excel not found\r\nThe file '") + ui::quoted(path)
-                                          + QStringLiteral("' could not be opened: ") + reason,
+            qint32 number = 0;
+            modErrorHandling::LogError(number, QStringLiteral("The file '") + path
+                                                   + QStringLiteral("' could not be opened: ") + reason,
+                                       QStringLiteral("Export to MS Excel"));
+        });
+        skipOnError([&] {
+            ui::PromptService::msgBox(QStringLiteral("MS Excel not found\r\nThe workbook is saved as '")
+                                          + ui::quoted(QDir::toNativeSeparators(path)) + QStringLiteral("'."),
                                       ui::vbInformation, QStringLiteral("Velmora"));
         });
     };

@@ -1,6 +1,7 @@
 #include "../project/RunTimeFixture.h"
 
 #include "FailingWrites.h"
+#include "core/modErrorHandling.h"
 #include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 #include "sheet/SheetFileTypes.h"
@@ -149,14 +150,23 @@ TEST_F(ViewExportTest, OnlyWorkbooksAndPagesAreOpenedAsDocuments)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("refused.xlsx"))));
     EXPECT_EQ(velmotest::responder().prompts().last().buttons & 0x70, ui::vbInformation);
 
-    // An opener that starts and then fails: its reason is told with the file's path.
+    // An opener that starts and then fails: the box gives the message and
+    // where the workbook is; the opener's account goes to the error log.
     launcherAnswers = true;
-    openerSays = QStringLiteral("xdg-open: no method available for opening the file");
+    openerSays = QStringLiteral("xdg-open: no method available for opening the file\n"
+                                "/usr/bin/xdg-open: 882: www-browser: not found\n"
+                                "/usr/bin/xdg-open: 882: links2: not found");
     velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("MS Excel not found"));
     view()->ExportToExcel(QString(), false, true);
     const QString told = velmotest::responder().prompts().last().text;
-    EXPECT_TRUE(told.contains(path(QStringLiteral("Form1 (Export from Velmora).xlsx")))) << told.toStdString();
-    EXPECT_TRUE(told.contains(openerSays)) << told.toStdString();
+    const QString file = path(QStringLiteral("Form1 (Export from Velmora).xlsx"));
+    EXPECT_EQ(told, QStringLiteral("MS Excel not found\r\nThe workbook is saved as '") + file + QStringLiteral("'."));
+    EXPECT_EQ(velmotest::responder().prompts().last().buttons & 0x70, ui::vbInformation);
+    QFile log(modErrorHandling::logFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(file)) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("www-browser: not found"))) << logged.toStdString();
 }
 
 TEST_F(ViewExportTest, FailedWriteKeepsTheOldFileAndTheBackdrop)
