@@ -2,6 +2,8 @@
 
 #include "ChartModuleInterface.h"
 
+#include "sheet/widget/ChartScale.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -12,8 +14,27 @@
 #include <QPieSeries>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace sheet {
 namespace {
+
+// The value axis over the data and 0 (bars grow from 0) in round steps.
+void scaleValueAxis(QValueAxis &axis, const ChartData &data)
+{
+    double lo = 0, hi = 0;
+    bool whole = true;
+    for (const auto &series : data.series)
+        for (double v : series) {
+            lo = qMin(lo, v);
+            hi = qMax(hi, v);
+            whole = whole && v == std::floor(v);
+        }
+    const ChartScale scale = ChartScale::of(lo, hi, whole);
+    axis.setRange(scale.min, scale.max);
+    axis.setTickCount(scale.ticks);
+    axis.setLabelFormat(QStringLiteral("%.%1f").arg(scale.decimals));
+}
 
 QImage renderChart(const ChartRequest &request)
 {
@@ -37,19 +58,15 @@ QImage renderChart(const ChartRequest &request)
             auto *axisY = new QValueAxis;
             chart->addAxis(axisX, Qt::AlignBottom);
             chart->addAxis(axisY, Qt::AlignLeft);
-            double lo = 0, hi = 0;
             for (size_t s = 0; s < data.series.size(); ++s) {
                 auto *line = new QLineSeries;
                 line->setName(data.seriesNames.value(int(s)));
-                for (size_t i = 0; i < data.series[s].size(); ++i) {
+                for (size_t i = 0; i < data.series[s].size(); ++i)
                     line->append(double(i), data.series[s][i]);
-                    lo = qMin(lo, data.series[s][i]);
-                    hi = qMax(hi, data.series[s][i]);
-                }
                 chart->addSeries(line);
                 line->attachAxis(axisY);
             }
-            axisY->setRange(lo, hi > lo ? hi : lo + 1);
+            scaleValueAxis(*axisY, data);
         } else {
             auto *bars = new QBarSeries;
             for (size_t s = 0; s < data.series.size(); ++s) {
@@ -66,6 +83,7 @@ QImage renderChart(const ChartRequest &request)
             auto *axisY = new QValueAxis;
             chart->addAxis(axisY, Qt::AlignLeft);
             bars->attachAxis(axisY);
+            scaleValueAxis(*axisY, data);
         }
     }
     QGraphicsScene scene;

@@ -1,7 +1,10 @@
 #include "sheet/widget/ChartData.h"
 #include "sheet/widget/ChartModule.h"
+#include "sheet/widget/ChartScale.h"
 
 #include <QImage>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -61,5 +64,37 @@ TEST(ChartModule, AModuleThatCannotBeUsedDrawsABoxNamingTheReason)
             for (int x = 2; x < image.width() - 2; ++x)
                 ink += image.pixelColor(x, y).lightness() < 100 ? 1 : 0;
         EXPECT_GT(ink, 30) << "the reason is written";
+    }
+}
+
+// The value axis steps in round numbers from below the data to above it;
+// counts step by whole numbers.
+TEST(ChartModule, TheValueAxisStepsInRoundNumbers)
+{
+    const struct {
+        double low, high;
+        bool whole;
+        double min, max, step;
+        int decimals;
+    } cases[] = {
+        {0, 80353.5, false, 0, 100000, 20000, 0},  // sales: not 16070.7, 32141.3 …
+        {0, 11, true, 0, 15, 5, 0},                 // counts: not 0.0, 2.8, 5.5 …
+        {0, 3, true, 0, 3, 1, 0},
+        {0, 1, true, 0, 1, 1, 0},                   // never half an order
+        {0, 0.55, false, 0, 0.6, 0.2, 1},
+        {-3, 7, true, -4, 8, 2, 0},
+        {0, 0, true, 0, 1, 1, 0},                   // nothing to plot yet
+        {0, 613902.4, false, 0, 800000, 200000, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+        const ChartScale s = ChartScale::of(c.low, c.high, c.whole);
+        EXPECT_NEAR(s.min, c.min, 1e-9);
+        EXPECT_NEAR(s.max, c.max, 1e-9);
+        EXPECT_NEAR(s.step, c.step, 1e-9);
+        EXPECT_EQ(s.ticks, int(std::lround((c.max - c.min) / c.step)) + 1);
+        EXPECT_EQ(s.decimals, c.decimals);
+        EXPECT_LE(s.min, c.low);
+        EXPECT_GE(s.max, c.high);
     }
 }
