@@ -8,6 +8,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <thread>
 
@@ -259,7 +261,7 @@ TEST_F(Control, TimeoutStopsLongRuns)
 // one, so releases nest and multiply; the errors of Class_Terminate, the
 // time-out's too, are not reported. Past the limit no more of them run
 // (without a limit this one would run until `made` reaches its cap), and
-// the run ends as interrupted.
+// the run ends as interrupted, whichever road started it.
 TEST_F(Control, TimeoutStopsClassTerminateChains)
 {
     control.addCode(QStringLiteral("Dim list(5), made\r\n"
@@ -273,12 +275,27 @@ TEST_F(Control, TimeoutStopsClassTerminateChains)
                                    "made = 0\r\n"
                                    "Set list(4) = New Chain\r\n"
                                    "Set list(4) = New Chain\r\n"
-                                   "End Sub"));
-    control.setTimeout(100);
-    EXPECT_EQ(failure([&] { control.run(QStringLiteral("Start")); }), -2147467260);
-    control.setTimeout(-1);
-    EXPECT_FALSE(control.isRunning());
-    EXPECT_LT(control.eval(QStringLiteral("made")).toLong(), 3000000);
+                                   "End Sub\r\n"
+                                   "Function Begin()\r\n"
+                                   "Start\r\n"
+                                   "End Function"));
+    const struct {
+        const char* road;
+        std::function<void()> start;
+    } roads[] = {
+        {"run", [&] { control.run(QStringLiteral("Start")); }},
+        {"eval", [&] { control.eval(QStringLiteral("Begin()")); }},
+        {"addCode", [&] { control.addCode(QStringLiteral("Start")); }},
+        {"executeStatement", [&] { control.executeStatement(QStringLiteral("Start")); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        control.setTimeout(100);
+        EXPECT_EQ(failure(road.start), -2147467260);
+        control.setTimeout(-1);
+        EXPECT_FALSE(control.isRunning());
+        EXPECT_LT(control.eval(QStringLiteral("made")).toLong(), 3000000);
+    }
 }
 
 // Recursion through expressions costs more native stack per level than a
