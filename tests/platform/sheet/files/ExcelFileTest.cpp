@@ -329,6 +329,8 @@ TEST_F(ExcelFileTest, MalformedFilesAreRefusedAndLeaveTheWorkbookAlone)
          "parts['xl/worksheets/sheet1.xml'] = b'<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>99</v></c></row></sheetData></worksheet>'"},
         {"bad cell reference",
          "parts['xl/worksheets/sheet1.xml'] = b'<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"1A!\"><v>1</v></c></row></sheetData></worksheet>'"},
+        {"row number zero",
+         "parts['xl/worksheets/sheet1.xml'] = b'<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"0\" ht=\"30\"><c><v>1</v></c></row></sheetData></worksheet>'"},
         {"bad number",
          "parts['xl/worksheets/sheet1.xml'] = b'<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1e999x</v></c></row></sheetData></worksheet>'"},
     };
@@ -405,6 +407,65 @@ TEST_F(ExcelFileTest, WorkbooksExpandingBeyondASheetAreRefusedWithTheReason)
         }
         EXPECT_EQ(g.TextRC(1, 1), "mine");
     }
+}
+
+// The reader's limits admit their own values: a text of exactly the 32767
+// characters a cell holds comes in (shared or inline), and the sheet's last
+// row keeps its height, hidden flag and format; the row past it is skipped.
+TEST_F(ExcelFileTest, LimitsAdmitTheirOwnValues)
+{
+    runPython(QStringLiteral(R"(
+import sys, zipfile, openpyxl
+from openpyxl.styles import Font
+wb = openpyxl.Workbook()
+wb.active['A1'] = 'ok'
+wb.active['A1'].font = Font(bold=True)
+wb.save(sys.argv[1])
+src = zipfile.ZipFile(sys.argv[1])
+parts = {n: src.read(n) for n in src.namelist()}
+row = b' ht="30" customHeight="1" hidden="1" customFormat="1" s="1"'
+parts['xl/sharedStrings.xml'] = b'<sst><si><t>' + b's' * 32767 + b'</t></si></sst>'
+parts['xl/worksheets/sheet1.xml'] = (b'<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+    b'<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c>'
+    b'<c r="B1" t="inlineStr"><is><t>' + b'i' * 32767 + b'</t></is></c></row>'
+    b'<row r="65536"' + row + b'><c r="A65536"><v>1</v></c></row>'
+    b'<row r="65537"' + row + b'/></sheetData></worksheet>')
+with zipfile.ZipFile(sys.argv[1], 'w') as out:
+    for n, data in parts.items():
+        out.writestr(n, data)
+)"),
+              {path("limits.xlsx")});
+    F1Book in;
+    in.Read(path("limits.xlsx"), SheetFileTypes::Excel);
+    EXPECT_EQ(in.TextRC(1, 1), QString(32767, u's'));
+    EXPECT_EQ(in.TextRC(1, 2), QString(32767, u'i'));
+    EXPECT_EQ(in.NumberRC(65536, 1), 1);
+    EXPECT_EQ(in.RowHeight(65536), 600);
+    EXPECT_TRUE(in.RowHidden(65536));
+    in.SetSelection(65536, 3, 65536, 3);
+    EXPECT_TRUE(in.GetCellFormat().bold) << "the row's format reaches its empty cells";
+    in.SetSelection(65535, 3, 65535, 3);
+    EXPECT_FALSE(in.GetCellFormat().bold);
+    EXPECT_FALSE(in.RowHidden(65535));
+
+    // Shared strings of exactly the 64 million characters all sheets may
+    // show come in; the read past it is refused (above).
+    runPython(QStringLiteral(R"(
+import sys, zipfile
+src = zipfile.ZipFile(sys.argv[1])
+parts = {n: src.read(n) for n in src.namelist()}
+parts['xl/sharedStrings.xml'] = (b'<sst>' + (b'<si><t>' + b'a' * 32767 + b'</t></si>') * 2048
+    + b'<si><t>' + b'b' * 2048 + b'</t></si></sst>')
+parts['xl/worksheets/sheet1.xml'] = (b'<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+    b'<sheetData><row r="1"><c r="A1" t="s"><v>2048</v></c></row></sheetData></worksheet>')
+with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:
+    for n, data in parts.items():
+        out.writestr(n, data)
+)"),
+              {path("limits.xlsx"), path("all-shared.xlsx")});
+    F1Book shared;
+    shared.Read(path("all-shared.xlsx"), SheetFileTypes::Excel);
+    EXPECT_EQ(shared.TextRC(1, 1), QString(2048, u'b'));
 }
 
 // The read of a workbook reports its progress as it goes, up to 100.
