@@ -97,13 +97,22 @@ protected:
     {
         return rs->fields()->item(QStringLiteral("V"))->value().toString();
     }
+    // The keys of the rows the recordset holds, first to last.
+    static QString keys(const std::shared_ptr<Recordset> &rs)
+    {
+        QStringList ids;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            ids << rs->fields()->item(QStringLiteral("ID"))->value().toString();
+        return ids.join(QLatin1Char(' '));
+    }
 
     QString file;
 };
 
 // Another program reading the file (a large result still being shown) keeps
 // SQLite from committing: the write fails with the lock error, the record
-// stays unsaved and can be saved once the reader is done.
+// stays unsaved (the recordset holds no row the file does not) and can be
+// saved, once, when the reader is done.
 TEST_F(CommitFailure, AReaderOnTheFileFailsTheUpdateAndKeepsTheRecordUnsaved)
 {
     auto db = DBEngine::instance().workspaces(0)->openDatabase(file);
@@ -118,16 +127,25 @@ TEST_F(CommitFailure, AReaderOnTheFileFailsTheUpdateAndKeepsTheRecordUnsaved)
         EXPECT_EQ(v(rs), QStringLiteral("uno")) << "the typed value waits in the edit";
 
         rs->cancelUpdate();
-        rs->addNew();
-        rs->fields()->item(QStringLiteral("ID"))->setValue(9);
-        setV(rs, QStringLiteral("nine"));
-        EXPECT_EQ(daoErrorOf([&] { rs->update(); }), ErrorCode::Locked);
-        EXPECT_EQ(rs->editMode(), EditMode::Add);
-        EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM T")).toInt(), 3);
+        for (const bool retried : {false, true}) {
+            SCOPED_TRACE(retried ? "the add tried again" : "the add given up");
+            rs->addNew();
+            rs->fields()->item(QStringLiteral("ID"))->setValue(9);
+            setV(rs, QStringLiteral("nine"));
+            EXPECT_EQ(daoErrorOf([&] { rs->update(); }), ErrorCode::Locked);
+            EXPECT_EQ(rs->editMode(), EditMode::Add);
+            EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM T")).toInt(), 3);
+            if (retried)
+                break;
+            rs->cancelUpdate();
+            EXPECT_EQ(keys(rs), QStringLiteral("1 2 3"));
+        }
 
         reading.finish();
         EXPECT_EQ(daoErrorOf([&] { rs->update(); }), 0) << "saved once the reader is done";
         EXPECT_EQ(rs->editMode(), EditMode::None);
+        EXPECT_EQ(keys(rs), QStringLiteral("1 2 3 9"));
+        rs->moveFirst();
     }
     EXPECT_EQ(stored(QStringLiteral("SELECT V FROM T WHERE ID = 1")).toString(), QStringLiteral("one"));
     EXPECT_EQ(stored(QStringLiteral("SELECT V FROM T WHERE ID = 9")).toString(), QStringLiteral("nine"));

@@ -112,6 +112,25 @@ TEST_P(OnDemand, EditsDeletesAndAddsWriteByKey)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Big")).toInt(), BigRows);
 }
 
+// A row added while rows of the result are still to be read comes after
+// all of them, once.
+TEST_P(OnDemand, ARowAddedWhileRowsArePendingComesAfterThemOnce)
+{
+    auto rs = openBig();
+    ASSERT_LT(rs->rowsHeld(), BigRows);
+    rs->addNew();
+    rs->fields()->item(0)->setValue(1000);
+    rs->fields()->item(1)->setValue(QStringLiteral("new"));
+    rs->update();
+    EXPECT_EQ(rs->rowsHeld(), BigRows + 1);
+    QList<int> ids;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        ids << id(rs);
+    ASSERT_EQ(ids.size(), BigRows + 1);
+    EXPECT_EQ(ids.value(BigRows - 1), BigRows);
+    EXPECT_EQ(ids.last(), 1000);
+}
+
 TEST_P(OnDemand, EmptyResultsAndRequery)
 {
     auto rs = openBig(QStringLiteral("WHERE ID > 5000"));
