@@ -390,6 +390,18 @@ TEST_F(ProjectFixture, FolderNamedInAnotherEncodingIsReachedByItsBytes)
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(fileio::NativeName::isProcessLocal(opened)) << opened.toStdString();
     EXPECT_TRUE(opened.endsWith(QLatin1String("/Orders.vmp")));
+    reset();
+
+    // Named by a path relative to the folder started in: the title shows
+    // where the project is, not the path as typed.
+    ASSERT_EQ(::chdir(QFile::encodeName(home.path()).constData()), 0);
+    CurrentFolder::reset();
+    writeIni("");
+    const int relativeStatus = modMain::Main({fileio::NativeName::toPath("caf\xe9/Orders.vmp")});
+    const QString title = Globals::frmMain().windowTitle();
+    ASSERT_EQ(::chdir(before.constData()), 0);
+    EXPECT_EQ(relativeStatus, 0);
+    EXPECT_TRUE(title.contains(QStringLiteral("(") + shown + QStringLiteral(")"))) << title.toStdString();
 }
 
 // ".." of a current folder named in another encoding is its parent: the

@@ -183,6 +183,7 @@ TEST_F(PackageCompileTest, CompileNeverWritesOverTheProjectsOwnFiles)
     writeFile(QStringLiteral("Lib.vml"), "Function L()\r\nEnd Function\r\n");
     QString library = QStringLiteral("Lib.vml");
     ASSERT_TRUE(Globals::App().Modules()->Add(library, true));
+    form(2)->setFile(QStringLiteral("Card.vmx"));   // a form's workbook named like a package
     QString shop = path(QStringLiteral("Shop.vmx"));
     qint16 type = 12;
     ASSERT_TRUE(Globals::App().SaveAs(shop, type, false)) << "a script may name the project so";
@@ -191,7 +192,8 @@ TEST_F(PackageCompileTest, CompileNeverWritesOverTheProjectsOwnFiles)
         int filterIndex;
         const char *refused;
     };
-    for (const Case &c : {Case{"Lib.vml", 1, "Lib.vml"}, Case{"Shop.vmx", 0, "Shop.vmx"}, Case{"Shop", 0, "Shop.vmx"}}) {
+    for (const Case &c : {Case{"Lib.vml", 1, "Lib.vml"}, Case{"Shop.vmx", 0, "Shop.vmx"}, Case{"Shop", 0, "Shop.vmx"},
+                          Case{"Card.vmx", 0, "Card.vmx"}}) {
         SCOPED_TRACE(c.typed);
         const QString refused = QString::fromLatin1(c.refused);
         QByteArray before;

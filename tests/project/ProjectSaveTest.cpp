@@ -353,21 +353,28 @@ TEST_F(ProjectSaveTest, ScriptSaveAsTakesRelativeNamesFromTheCurrentFolder)
 }
 
 // A Save As whose target cannot be written (no such folder, a loop of
-// links) writes nothing: the forms keep their files and keys and the open
+// links, a folder of the target's name, a file where its folder should be)
+// writes nothing: the forms keep their files and keys and the open
 // project its name. A script hears the error; the dialog's user is told.
 TEST_F(ProjectSaveTest, SaveAsToATargetThatCannotBeWrittenWritesNothing)
 {
     ASSERT_TRUE(saveAs(QStringLiteral("Demo.vmp")));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("loop")), path(QStringLiteral("loop"))));
+    ASSERT_TRUE(QDir(projectDir.path()).mkdir(QStringLiteral("Folder.vmp")));
+    QFile plain(path(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
     form(1)->Grid()->setTextSRC(1, 3, 3, QStringLiteral("unsaved"));
     const QString key = form(1)->Key();
     const QByteArray formFile = contentOf(path(QStringLiteral("Form1.vmf")));
-    for (const char *target : {"missing/Copy.vmp", "loop/Copy.vmp", "missing/Copy.vpt"}) {
+    for (const char *target : {"missing/Copy.vmp", "loop/Copy.vmp", "missing/Copy.vpt", "Folder.vmp", "plain/Copy.vmp"}) {
         SCOPED_TRACE(target);
         QString file = path(QString::fromLatin1(target));
         qint16 type = 12;
         EXPECT_THROW(Globals::App().SaveAs(file, type, false), automation::Error);
         velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path(QString::fromLatin1(target)));
+        if (QFileInfo::exists(file))   // the folder: the dialog asks first, as for any name taken
+            velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("already exists"));
         velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("could not be saved"));
         QString asked;
         EXPECT_FALSE(Globals::App().SaveAs(asked, type, false));
@@ -377,7 +384,9 @@ TEST_F(ProjectSaveTest, SaveAsToATargetThatCannotBeWrittenWritesNothing)
         EXPECT_EQ(Globals::App().File, path(QStringLiteral("Demo.vmp")));
     }
     EXPECT_EQ(QDir(projectDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks),
-              (QStringList{QStringLiteral("Demo.vmp"), QStringLiteral("Form1.vmf"), QStringLiteral("Form1.vms")}));
+              (QStringList{QStringLiteral("Demo.vmp"), QStringLiteral("Form1.vmf"), QStringLiteral("Form1.vms"),
+                           QStringLiteral("plain")}));
+    EXPECT_TRUE(QDir(path(QStringLiteral("Folder.vmp"))).isEmpty());
 }
 
 // The code editor's text is written back once the project's target is
