@@ -7,6 +7,7 @@
 
 #include "core/FileError.h"
 #include "core/MenuStep.h"
+#include "core/FailureReport.h"
 #include "core/modErrorHandling.h"
 #include "project/Form.h"
 #include "project/Forms.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -295,4 +297,67 @@ TEST_F(EventBarrierTest, AFailureOffTheMainThreadIsLoggedWithoutAMessage)
     worker.quit();
     worker.wait();
     EXPECT_TRUE(velmotest::responder().prompts().isEmpty());
+}
+// The message names what the user was doing by what it shows: a command or
+// a button by its caption; a button without one by its name, never as
+// "The button ''".
+TEST_F(EventBarrierTest, TheMessageNamesTheStepByWhatTheUserSaw)
+{
+    QAction command(QStringLiteral("&Compile"));
+    QPushButton captioned(QStringLiteral("&Open"));
+    QPushButton named;
+    named.setObjectName(QStringLiteral("cmdGo"));
+    QPushButton nameless;
+    QObject plain;
+    const struct {
+        const char *kind;
+        QObject *receiver;
+        const char *named;
+    } cases[] = {
+        {"command", &command, "The command 'Compile'"},
+        {"button with a caption", &captioned, "The button 'Open'"},
+        {"button without a caption", &named, "The step of 'cmdGo'"},
+        {"button without caption or name", &nameless, "A step of the program"},
+        {"anything else", &plain, "A step of the program"},
+        {"nothing", nullptr, "A step of the program"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FailureReport::whatFailed(c.receiver).toStdString(), c.named) << c.kind;
+}
+
+// A menu step shows an error's message once: none more when its raiser
+// already showed one, and the next step runs all the same.
+TEST_F(EventBarrierTest, AMenuStepShowsAnErrorOnceAndGoesOn)
+{
+    const struct {
+        const char *kind;
+        std::function<void()> step;
+        QStringList shown;
+    } cases[] = {
+        {"plain error", [] { throw automation::Error(5, QStringLiteral("Invalid procedure call or argument")); },
+         {QStringLiteral("A step of the program failed.\nInvalid procedure call or argument")}},
+        {"error already shown",
+         [] {
+             automation::Error error = automation::Error::standard(automation::ErrObjectVariableNotSet);
+             error.setReported(true);
+             throw error;
+         },
+         {}},
+        {"no error", [] {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        velmotest::responder().clear();
+        for (const QString &text : c.shown)
+            velmotest::responder().expectMsgBox(ui::vbOK, text);
+        bool next = false;
+        MenuStep::run(c.step);
+        MenuStep::run([&next] { next = true; });
+        EXPECT_TRUE(next);
+        QStringList shown;
+        for (const ui::Prompt &prompt : velmotest::responder().prompts())
+            shown << prompt.text;
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    }
 }
