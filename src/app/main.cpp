@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWidget>
 
@@ -67,6 +68,10 @@ int main(int argc, char *argv[])
     // window is shown.
     QApplication::setQuitOnLastWindowClosed(false);
     ImageList::installIconTheme();
+    // A test hook: carets that do not blink, so that a window's picture
+    // changes only by what was done to it.
+    if (qEnvironmentVariableIsSet("VELMO_STEADY_CARET"))
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
 
     // A test hook: quit by itself after the given milliseconds, so that a
     // smoke test can never hang on a window. A message box of the start waits

@@ -138,8 +138,10 @@ protected:
         // Project > New Form; the database browser (F11), the table and its
         // fields opened, Title and Author dragged onto B3 and C3.
         // The title shows the project's new name from the next form on.
-        x.keys(window, {QStringLiteral("alt+p"), QStringLiteral("n")});
-        EXPECT_TRUE(x.titled(window, QStringLiteral("^Velmora - BookShop \\(\\) - Form2")));
+        // Waited on until drawn in full, so that the next step sees only its own effect.
+        EXPECT_TRUE(x.keysAndTitle(window, {QStringLiteral("alt+p"), QStringLiteral("n")},
+                                   QStringLiteral("^Velmora - BookShop \\(\\) - Form2")))
+            << x.title(window).toStdString();
         // Each step waits until the window shows what it asked for.
         EXPECT_TRUE(x.keysAndSee(window, {QStringLiteral("F11")})) << "the database browser did not show";
         EXPECT_TRUE(x.clickAndSee(window, 10, 106)) << "the table did not open";
@@ -153,14 +155,17 @@ protected:
 
         // The form's script in the code view (F7).
         EXPECT_TRUE(x.keysAndSee(window, {QStringLiteral("F7")})) << "the code view did not show";
-        EXPECT_TRUE(x.clickAndSee(window, 600, 300)) << "the code was not reached";
-        typeCode(window, {QStringLiteral("Sub Form_Show()"), QStringLiteral("Set v = ActiveForm.View"),
-                          QStringLiteral("If v.Query(\"SELECT Title, Author FROM Books ORDER BY ID\", 0, 2) Then"),
-                          QStringLiteral("v.Fields(\"fldBooksTitle\").Refresh \"\", 0, 0"),
-                          QStringLiteral("v.Fields(\"fldBooksAuthor\").Refresh \"\", 0, 0"), QStringLiteral("End If"),
-                          QStringLiteral("End Sub"), QStringLiteral("Sub Form_ObjClick(Name, ID, No, Field)"),
-                          QStringLiteral("ActiveForm.View.Grid.TextRC(5, 3) = \"Sold by \" & Name"),
-                          QStringLiteral("End Sub")});
+        // A click may place the caret where it was: the code typed shows.
+        x.click(window, 600, 300);
+        EXPECT_TRUE(x.step(window, [&] {
+            typeCode(window, {QStringLiteral("Sub Form_Show()"), QStringLiteral("Set v = ActiveForm.View"),
+                              QStringLiteral("If v.Query(\"SELECT Title, Author FROM Books ORDER BY ID\", 0, 2) Then"),
+                              QStringLiteral("v.Fields(\"fldBooksTitle\").Refresh \"\", 0, 0"),
+                              QStringLiteral("v.Fields(\"fldBooksAuthor\").Refresh \"\", 0, 0"), QStringLiteral("End If"),
+                              QStringLiteral("End Sub"), QStringLiteral("Sub Form_ObjClick(Name, ID, No, Field)"),
+                              QStringLiteral("ActiveForm.View.Grid.TextRC(5, 3) = \"Sold by \" & Name"),
+                              QStringLiteral("End Sub")});
+        })) << "the code was not reached";
 
         // Back on the sheet, View > Menu Designer: a label inserted, then
         // attached to the form (MenuDesigner > Attach Form, its second form).
@@ -279,11 +284,13 @@ TEST_F(NewUserRoad, RenameWhileTheScriptIsOpenThenCompileAndRunThePackage)
     x.keys(window, {QStringLiteral("F4")});
     x.click(window, 110, 160);
     ASSERT_TRUE(x.titled(window, QStringLiteral(" - Form2 \\(Shelf.vmf\\)$")));
-    x.keys(window, {QStringLiteral("F7")});
-    ASSERT_TRUE(x.titled(window, QStringLiteral(" - Form2 \\(Shelf.vms\\)$")));
-    ASSERT_TRUE(x.clickAndSee(window, 600, 500)) << "the code was not reached";
-    x.keys(window, {QStringLiteral("ctrl+End")});
-    typeCode(window, {QStringLiteral("' Books on the shelf")});
+    ASSERT_TRUE(x.keysAndTitle(window, {QStringLiteral("F7")}, QStringLiteral(" - Form2 \\(Shelf.vms\\)$")))
+        << x.title(window).toStdString();
+    x.click(window, 600, 500);
+    ASSERT_TRUE(x.step(window, [&] {
+        x.keys(window, {QStringLiteral("ctrl+End")});
+        typeCode(window, {QStringLiteral("' Books on the shelf")});
+    })) << "the code was not reached";
 
     // The toolbar's Form Properties: Name and Caption "Books", OK; then Save.
     x.click(window, 565, 38);

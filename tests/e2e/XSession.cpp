@@ -56,6 +56,9 @@ XSession::XSession()
     m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_env.remove(QStringLiteral("XAUTHORITY"));
     m_env.remove(QStringLiteral("VELMO_QUIT_AFTER_MS"));
+    // Carets that blink would change a window's picture by themselves: a
+    // step would pass on a blink without its own effect.
+    m_env.insert(QStringLiteral("VELMO_STEADY_CARET"), QStringLiteral("1"));
     setUpUser(m_home.path());
     const QDir home(m_home.path());
 
@@ -391,7 +394,10 @@ bool XSession::step(qulonglong window, const std::function<void()> &action, int 
 {
     QElapsedTimer clock;
     clock.start();
-    const QByteArray before = picture(window);
+    // Without a first picture any later one would count as a change.
+    QByteArray before;
+    if (!waitUntil([&] { return !(before = picture(window)).isEmpty(); }, ms))
+        return false;
     action();
     QByteArray now;
     const bool changed = waitUntil(
@@ -399,18 +405,53 @@ bool XSession::step(qulonglong window, const std::function<void()> &action, int 
             now = picture(window);
             return !now.isEmpty() && now != before;
         },
-        ms);
+        std::max(0, ms - int(clock.elapsed())));
     if (!changed)
         return false;
-    // Drawn in full: the same picture twice in a row (a caret that blinks
-    // still gives two alike between its flashes).
+    holdsStill(window, now, std::max(0, ms - int(clock.elapsed())));
+    return true;
+}
+
+bool XSession::step(qulonglong window, const std::function<void()> &action, const std::function<bool()> &effect,
+                    int ms) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    if (!waitUntil(effect, ms))
+        return false;
+    holdsStill(window, picture(window), std::max(0, ms - int(clock.elapsed())));
+    return true;
+}
+
+// Drawn in full: the same picture twice in a row.
+void XSession::holdsStill(qulonglong window, QByteArray last, int ms) const
+{
     waitUntil(
         [&] {
             const QByteArray again = picture(window);
-            return std::exchange(now, again) == again;
+            return !again.isEmpty() && std::exchange(last, again) == again;
         },
-        std::max(0, ms - int(clock.elapsed())));
-    return true;
+        ms);
+}
+
+bool XSession::keysAndTitle(qulonglong window, const QStringList &keys, const QString &titlePattern) const
+{
+    const QRegularExpression expected(titlePattern);
+    return step(window, [&] { this->keys(window, keys); }, [&] { return expected.match(title(window)).hasMatch(); });
+}
+
+QString XSession::exactly(const QString &title)
+{
+    // Escaped for both readers of these patterns: xdotool's POSIX extended
+    // expressions and QRegularExpression.
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : title) {
+        if (QStringLiteral(".[]()*+?{}|^$\\").contains(c))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    return pattern + QLatin1Char('$');
 }
 
 bool XSession::clickAndSee(qulonglong window, int x, int y, int times) const
@@ -439,7 +480,7 @@ bool XSession::keysAndSee(qulonglong window, const QStringList &keys) const
 
 qulonglong XSession::dialog(const QString &title)
 {
-    const qulonglong window = waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), StepTimeoutMs);
+    const qulonglong window = waitForWindow(exactly(title), StepTimeoutMs);
     if (window)
         settle(window);
     return window;
@@ -447,7 +488,7 @@ qulonglong XSession::dialog(const QString &title)
 
 bool XSession::closed(const QString &title)
 {
-    return waitUntil([&] { return waitForWindow(QStringLiteral("^") + title + QStringLiteral("$"), 0) == 0; },
+    return waitUntil([&] { return waitForWindow(exactly(title), 0) == 0; },
                      StepTimeoutMs);
 }
 

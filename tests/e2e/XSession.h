@@ -99,17 +99,28 @@ public:
     QByteArray picture(qulonglong window) const;
     // Runs an action on the window (a click, a drag, keys) and waits for its
     // effect: the window's picture changes and then holds still. False when
-    // nothing changed within the time-out. For steps whose effect shows only
-    // on the screen (a tree expanding, a pane opening, a drop landing); a
-    // step with a title, a file or a window to wait on waits on that instead.
+    // nothing changed within the time-out, or when the window's picture could
+    // not be taken before the action. For steps whose effect shows only on
+    // the screen (a tree expanding, a pane opening, a drop landing, a caret
+    // placed: carets do not blink in the session); a step with a title, a
+    // file or a window to wait on names that effect instead.
     bool step(qulonglong window, const std::function<void()> &action, int ms = StepTimeoutMs) const;
+    // Runs the action and waits until its named effect holds (a title, a
+    // file, a window), then until the window's picture holds still.
+    bool step(qulonglong window, const std::function<void()> &action, const std::function<bool()> &effect,
+              int ms = StepTimeoutMs) const;
     // The steps of a hand on the window, each waiting for its effect as step() does.
     bool clickAndSee(qulonglong window, int x, int y, int times = 1) const;
     bool dragAndSee(qulonglong window, QPoint from, QPoint to) const;
     bool keysAndSee(qulonglong window, const QStringList &keys) const;
+    // Sends the keys and waits until the window's title matches the pattern.
+    bool keysAndTitle(qulonglong window, const QStringList &keys, const QString &titlePattern) const;
     // Waits until the window's title matches the pattern; the failure names
     // the title seen last.
     ::testing::AssertionResult titled(qulonglong window, const QString &pattern) const;
+    // The pattern that matches exactly that title, whatever characters it
+    // holds ("(", "." …), for the patterns above and waitForWindow().
+    static QString exactly(const QString &title);
     // Waits for a window of exactly that title (a dialog, a message box) and
     // focuses it; 0 when none came.
     qulonglong dialog(const QString &title);
@@ -118,6 +129,7 @@ public:
 
 private:
     QString xdotool(const QStringList &args) const;
+    void holdsStill(qulonglong window, QByteArray last, int ms) const;
     void setUpUser(const QString &folder);
     bool registerKeystash() const;
     static void end(QProcess &process);
