@@ -456,13 +456,18 @@ int16_t Form::Sheet() const
 
 void Form::SaveObj()
 {
+    writeImage(File());
+}
+
+void Form::writeImage(const QString &formFile)
+{
     // An untitled form has no file to write its image beside.
-    if (File().isEmpty())
+    if (formFile.isEmpty())
         return;
     const auto blob = SheetBlob::capture(*m_grid);
     if (!blob)
         return;
-    WholeFile::write(CurrentFolder::resolve(imageFileFor(File())), *blob);
+    WholeFile::write(CurrentFolder::resolve(imageFileFor(formFile)), *blob);
 }
 
 bool Form::Save(bool WithObjFile)
@@ -511,17 +516,37 @@ bool Form::SaveAs(const QString &strFile, int16_t intType, const QString &Title,
     const bool toTemplate = containsNoCase(file, QStringLiteral(".vft"));
     const bool scriptEdited = ScriptModified;
     auto save = [&] {
+        const QString target = CurrentFolder::resolve(file);
+        // A target that cannot take the form is refused before anything of
+        // the form changes.
+        WholeFile::checkWritable(target);
+        // The copy is written under its own new key; the form's record (its
+        // file, its component and menu labels) follows only once it is written.
+        const QString oldKey = Key();
+        const bool ownForm = Lib.isEmpty();
+        const QString newKey = ownForm ? modCommonFunctions::NewKey().toString() : oldKey;
+        setKey(newKey);
+        Settings()->Modified = true;
+        try {
+            Pack();
+            skipOnError([&] { designSheet()->SheetCall210(); });
+            m_grid->Write(target, intType);
+            if (WithObjFile)
+                writeImage(file);
+            if (intType == 12) {
+                ScriptModified = true;
+                SaveScript(scriptFileFor(file));
+            }
+        } catch (...) {
+            setKey(oldKey);
+            ScriptModified = scriptEdited;
+            throw;
+        }
+        if (ownForm)
+            followKey(oldKey, newKey);
         setFile(file);
-        RenewKey();
-        Pack();
-        skipOnError([&] { designSheet()->SheetCall210(); });
-        m_grid->Write(CurrentFolder::resolve(file), intType);
-        if (WithObjFile)
-            SaveObj();
         if (intType != 12)
             return true;
-        ScriptModified = true;
-        SaveScript(scriptFileFor(file));
         skipOnError([&] { Globals::App().RefreshProjectExplorer(false); });
         m_grid->setModified(toTemplate);
         if (toTemplate)
@@ -533,6 +558,9 @@ bool Form::SaveAs(const QString &strFile, int16_t intType, const QString &Title,
     try {
         return save();
     } catch (...) {
+        ui::PromptService::msgBox(QStringLiteral("Form '") + ui::quoted(file) + QStringLiteral("' could not be saved") +
+                                      FailureText::reasonLine(std::current_exception()),
+                                  ui::vbCritical);
         return false;
     }
 }
@@ -545,6 +573,11 @@ void Form::RenewKey()
     const QString old = Key();
     setKey(fresh);
     Settings()->Modified = true;
+    followKey(old, fresh);
+}
+
+void Form::followKey(const QString &old, const QString &fresh)
+{
     Components &registry = Globals::ProjectComponents();
     const QString record = registry.IDbyObjID(old);
     if (!record.isEmpty()) {

@@ -166,6 +166,9 @@ public:
     void RenewKey();
 
 private:
+    // The form's component and menu labels move from one key to the other.
+    void followKey(const QString &old, const QString &fresh);
+    void writeImage(const QString &formFile);
 
     std::unique_ptr<sheet::F1Book> m_grid;
     QString m_importFailure;

@@ -172,25 +172,33 @@ bool Module::SaveAs(QString &strFile, const QString &Title)
             strFile = *chosen;
         }
         const bool edited = ScriptModified;
-        setFile(strFile);
+        QString written = strFile;
+        if (!strFile.toUpper().contains(QStringLiteral(".VMM")))
+            written.replace(QStringLiteral(".vmm"), QStringLiteral(".vmt"));
+        // The module's record names the new file only once it is written, and
+        // a target that cannot take it is refused before anything is.
+        WholeFile::checkWritable(pathOf(written));
         ScriptModified = true;
-        if (strFile.toUpper().contains(QStringLiteral(".VMM"))) {
+        try {
             // The recorded name has no folder: write where the user chose.
-            SaveScript(strFile);
-        } else {
-            QString templateFile = strFile;
-            templateFile.replace(QStringLiteral(".vmm"), QStringLiteral(".vmt"));
-            SaveScript(templateFile);
-            // A template's copy is not the module's own file: an edit stays
-            // unsaved until that file is written.
-            if (strFile.toUpper().contains(TemplateExtension))
-                ScriptModified = edited;
+            SaveScript(written);
+        } catch (...) {
+            ScriptModified = edited;
+            throw;
         }
+        setFile(strFile);
+        // A template's copy is not the module's own file: an edit stays
+        // unsaved until that file is written.
+        if (strFile.toUpper().contains(TemplateExtension))
+            ScriptModified = edited;
         Globals::App().RefreshProjectExplorer(false);
         return true;
     } catch (...) {
         if (!asked)
             throw;
+        ui::PromptService::msgBox(QStringLiteral("Module '") + ui::quoted(strFile) + QStringLiteral("' could not be saved") +
+                                      FailureText::reasonLine(std::current_exception()),
+                                  ui::vbCritical);
         return false;
     }
 }

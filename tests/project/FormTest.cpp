@@ -281,3 +281,56 @@ TEST_F(FormTest, SaveObjWritesTheImageBesideTheForm)
     ASSERT_GE(bytes.size(), 5);
     EXPECT_EQ(bytes.back(), '\0');
 }
+
+// A Save As into a folder that cannot take the form (none there, a file in
+// its place) writes nothing and changes nothing: the form keeps its file,
+// its key and its component's key, and stays unsaved. The dialog's user is
+// told why, with the file's name; a script hears the error. An untitled
+// form's Save and UnLoad's Yes take the same road.
+TEST_F(FormTest, SaveAsToATargetThatCannotBeWrittenChangesNothing)
+{
+    auto f = form(1);
+    f->setFile("kept.vmf");
+    ASSERT_TRUE(f->Save());
+    QFile plain(path("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    f->Grid()->setTextRC(1, 1, "unsaved");
+    const QString key = f->Key();
+    Components &registry = Globals::ProjectComponents();
+    const QString record = registry.IDbyObjID(key);
+    ASSERT_FALSE(record.isEmpty());
+    const auto unchanged = [&] {
+        EXPECT_EQ(f->File(), "kept.vmf");
+        EXPECT_EQ(f->Key(), key);
+        EXPECT_EQ(registry.IDbyObjID(key), record);
+        EXPECT_TRUE(f->Modified());
+    };
+    for (const char *target : {"missing/Copy.vmf", "plain/Copy.vmf", "missing/Copy.vft"}) {
+        SCOPED_TRACE(target);
+        const QString file = path(QString::fromLatin1(target));
+        EXPECT_ANY_THROW(f->SaveAs(file, 12, "Save", false));
+        unchanged();
+        if (file.endsWith(".vft"))
+            continue;
+        velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, file);
+        velmotest::responder().expectMsgBox(ui::vbOK, "Form '" + file + "' could not be saved");
+        EXPECT_FALSE(f->SaveAs(QString(), 12, "Save Form Form1 As", false));
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        unchanged();
+    }
+
+    f->setFile("");
+    const QString file = path("missing/Untitled.vmf");
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, file);
+    velmotest::responder().expectMsgBox(ui::vbOK, "Form '" + file + "' could not be saved");
+    EXPECT_FALSE(f->Save());
+    velmotest::responder().expectMsgBox(ui::vbYes, "Save changes to");
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, file);
+    velmotest::responder().expectMsgBox(ui::vbOK, "Form '" + file + "' could not be saved");
+    EXPECT_FALSE(f->UnLoad()) << "a form whose save failed is not dropped";
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(f->File(), "");
+    EXPECT_EQ(f->Key(), key);
+    EXPECT_EQ(registry.IDbyObjID(key), record);
+}
