@@ -16,6 +16,7 @@
 
 
 #include "core/AppSettings.h"
+#include "core/CurrentFolder.h"
 #include "core/ProgramFileDialog.h"
 #include "core/ProgramFolder.h"
 #include "core/clsApp.h"
@@ -172,8 +173,11 @@ bool Project::AddRef(QString &File)
             return false;
         File = *chosen;
     }
-    if (modCommonFunctions::FileExists(File)) {
-        if (app.LoadObj(0, QString(), File) == QStringLiteral("Error"))
+    // A name without a folder is the program's current folder's, as every
+    // other file a script names.
+    const QString path = CurrentFolder::resolve(File);
+    if (modCommonFunctions::FileExists(path)) {
+        if (app.LoadObj(0, QString(), path) == QStringLiteral("Error"))
             return false;
         // A library's project workbook has the sheets read below (the
         // library's ID on the fifth); any other package is not one.

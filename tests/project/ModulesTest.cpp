@@ -243,3 +243,66 @@ TEST_F(ModulesTest, RegistryLookUpsFollowDeletesAndChangedIDs)
     EXPECT_EQ(registry.IDbyObjID(QStringLiteral("_id5")), keys[5]);
 }
 } // namespace
+
+// A Save As into a folder that cannot take the module writes nothing and
+// keeps the module's file: the dialog's user is told why, with the file's
+// name, a script hears the error, and a project save that asks for a new
+// module's file says why it failed.
+TEST_F(ModulesTest, SaveAsToATargetThatCannotBeWrittenKeepsTheFile)
+{
+    auto module = addModule(QStringLiteral("Tools.vmm"), "' kept\r\n");
+    module->Script = QStringLiteral("' edited\r\n");
+    module->ScriptModified = true;
+    writeFile(QStringLiteral("plain"), "");
+    for (const char *target : {"missing/Copy.vmm", "plain/Copy.vmm"}) {
+        SCOPED_TRACE(target);
+        QString file = path(QString::fromLatin1(target));
+        EXPECT_ANY_THROW(module->SaveAs(file, QStringLiteral("Save Module As")));
+        EXPECT_EQ(module->File(), "Tools.vmm");
+        velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path(QString::fromLatin1(target)));
+        velmotest::responder().expectMsgBox(ui::vbOK, "Module '" + path(QString::fromLatin1(target)) +
+                                                          "' could not be saved");
+        QString asked;
+        EXPECT_FALSE(module->SaveAs(asked, QStringLiteral("Save Module As")));
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_EQ(module->File(), "Tools.vmm");
+        EXPECT_TRUE(module->ScriptModified);
+    }
+    EXPECT_EQ(readFile(QStringLiteral("Tools.vmm")), "' kept\r\n");
+
+    ASSERT_TRUE(modules()->Create());
+    auto created = modules()->Item(Variant(int32_t(modules()->Count())));
+    ASSERT_EQ(created->File(), "");
+    Globals::App().File = path(QStringLiteral("Demo.vmp"));
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path(QStringLiteral("plain/Module1.vmm")));
+    velmotest::responder().expectMsgBox(ui::vbOK, "Module '" + path(QStringLiteral("plain/Module1.vmm")) +
+                                                      "' could not be saved");
+    EXPECT_FALSE(Globals::App().Save(false));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(created->File(), "");
+}
+
+// A library named without a folder is the program's current folder's, not the
+// folder the process was started from.
+TEST_F(ModulesTest, AddRefOfARelativeNameLooksInTheCurrentFolder)
+{
+    QTemporaryDir started;
+    QFile stray(QDir(started.path()).filePath(QStringLiteral("Lib.vml")));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.write("not a package");
+    stray.close();
+    const QString processFolder = QDir::currentPath();
+    QDir::setCurrent(started.path());
+    const int records = Globals::ProjectComponents().Count();
+    QString file = QStringLiteral("Lib.vml");
+    EXPECT_TRUE(Globals::Project().AddRef(file)) << "no such file in the current folder";
+    EXPECT_EQ(velmotest::responder().prompts().size(), 0);
+
+    writeFile(QStringLiteral("Lib.vml"), "not a package either");
+    velmotest::responder().expectMsgBox(ui::vbOK);
+    file = QStringLiteral("Lib.vml");
+    EXPECT_FALSE(Globals::Project().AddRef(file));
+    QDir::setCurrent(processFolder);
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(Globals::ProjectComponents().Count(), records);
+}
