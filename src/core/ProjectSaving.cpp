@@ -219,6 +219,10 @@ void clsApp::PackTemplate(const QString &strTemplPath)
 
 void clsApp::SaveObj()
 {
+    // An untitled project (one saved only as a template) has no file to
+    // write its image beside.
+    if (File.isEmpty())
+        return;
     const auto blob = SheetBlob::capture(*m_grid);
     if (!blob)
         return;

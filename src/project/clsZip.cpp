@@ -56,16 +56,20 @@ struct Entries {
 Entries packageEntries()
 {
     Entries entries;
-    const QString projectImage = clsApp::objectFileFor(Globals::App().File);
-    entries.files << projectImage;
-    entries.images << projectImage;
+    // An untitled project, or form, has no image beside a file of its own:
+    // nothing of another folder is packed or removed in its name.
+    if (!Globals::App().File.isEmpty()) {
+        const QString projectImage = clsApp::objectFileFor(Globals::App().File);
+        entries.files << projectImage;
+        entries.images << projectImage;
+    }
     Components &registry = Globals::ProjectComponents();
     std::vector<const Component *> modules;
     for (int i = 1; i <= registry.Count(); ++i) {
         const Component *c = registry.Item(QVariant(i));
         if (!c->Lib.isEmpty())
             continue;
-        if (c->ObjType == Components::FormType) {
+        if (c->ObjType == Components::FormType && !c->File().isEmpty()) {
             const QString image = CurrentFolder::resolve(Form::imageFileFor(c->File()));
             entries.files << image << CurrentFolder::resolve(Form::scriptFileFor(c->File()));
             entries.images << image;
@@ -170,6 +174,12 @@ bool clsZip::Save()
         images.emplace(entries.images);
         if (!saved) {
             ui::PromptService::msgBox(QStringLiteral("Error save project's files"), ui::vbCritical);
+            return false;
+        }
+        // A project saved only as a template is still untitled: it has no
+        // image to pack.
+        if (Globals::App().File.isEmpty()) {
+            ui::PromptService::msgBox(QStringLiteral("Cannot compile: the project has no file yet"), ui::vbCritical);
             return false;
         }
         // An untitled project got its name only now.

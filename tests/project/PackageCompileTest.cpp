@@ -362,3 +362,32 @@ TEST_F(PackageCompileTest, AddReferenceRefusesAPackageThatIsNoLibrary)
         EXPECT_EQ(Globals::App().Modules()->Count(), 1);
     }
 }
+
+// Compiling an untitled project whose Save As is answered with a template:
+// the project stays untitled, so there is nothing to pack, and no object file
+// is written for a project without a file (the folder the program was
+// started from gets nothing).
+TEST_F(PackageCompileTest, AnUntitledProjectSavedAsATemplateIsNotCompiled)
+{
+    Globals::App().Create();
+    ASSERT_TRUE(Globals::App().File.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("started"))));
+    const QString processFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path(QStringLiteral("started"))));
+    chooseTarget(path(QStringLiteral("App.vmx")));
+    velmotest::responder().expect(ui::Prompt::Kind::SaveFile, [this](const ui::Prompt &) {
+        ui::PromptAnswer answer;
+        answer.text = path(QStringLiteral("Base.vpt"));
+        answer.filterIndex = 1;   // Project Template Files
+        return answer;
+    });
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Cannot compile"));
+    const bool compiled = Globals::PackageZip().Save();
+    QDir::setCurrent(processFolder);
+    EXPECT_FALSE(compiled);
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Base.vpt"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("App.vmx"))));
+    EXPECT_TRUE(QDir(path(QStringLiteral("started"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << QDir(path(QStringLiteral("started"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ').toStdString();
+}
