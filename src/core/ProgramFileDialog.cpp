@@ -20,7 +20,7 @@ bool ProgramFileDialog::confirmOverwrite(const QString &file)
 }
 
 std::optional<QString> ProgramFileDialog::save(const QString &title, const QString &name, const QString &filter,
-                                               const std::function<bool(const QString &)> &refused)
+                                               const std::function<bool(const QString &)> &refused, bool askOverwrite)
 {
     ui::PromptService::SaveOptions options;
     options.completeExtension = true;
@@ -31,7 +31,14 @@ std::optional<QString> ProgramFileDialog::save(const QString &title, const QStri
     const QString path = CurrentFolder::resolve(*chosen);
     if (refused && refused(path))
         return std::nullopt;
-    if (QFileInfo::exists(path) && !confirmOverwrite(*chosen))
+    // A folder can never be written over: saying so beats asking to
+    // overwrite it and then failing.
+    if (QFileInfo(path).isDir()) {
+        ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(*chosen) + QStringLiteral("' is a folder"),
+                                  ui::vbExclamation);
+        return std::nullopt;
+    }
+    if (askOverwrite && QFileInfo::exists(path) && !confirmOverwrite(*chosen))
         return std::nullopt;
     return chosen;
 }

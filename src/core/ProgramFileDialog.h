@@ -17,8 +17,11 @@ public:
     // when cancelled, empty or not confirmed, or when `refused` (given the
     // chosen path resolved against the current folder) says no before that
     // question, having said why.
+    // Without askOverwrite an existing file is taken without the question (a
+    // file the caller adds to rather than replaces).
     static std::optional<QString> save(const QString &title, const QString &name, const QString &filter,
-                                       const std::function<bool(const QString &)> &refused = {});
+                                       const std::function<bool(const QString &)> &refused = {},
+                                       bool askOverwrite = true);
     // Open dialog starting in the current folder (with `name` proposed).
     static std::optional<QString> open(const QString &title, const QString &name, const QString &filter);
 

@@ -140,36 +140,45 @@ QString TableTransfer::DefaultTableName(const QString &path)
 
 QString TableTransfer::AskTableFile(int DataType, bool Save)
 {
-    // The one common dialog keeps its filter for a kind without one of its own.
+    // The one common dialog keeps its filter, and whether it asks before an
+    // existing file, for a kind without its own. Access and Btrieve add a
+    // table to the database chosen, so they take an existing file unasked.
     static QString filter;
+    static bool askOverwrite = true;
     QString dialogTitle = QStringLiteral("Enter New Table Name:");
     switch (DataType) {
     case vmDT_MSACCESS:
         filter = QStringLiteral("Microsoft Access (*.mdb)|*.mdb|All Files (*.*)|*.*");
         dialogTitle = QStringLiteral("Select Microsoft Access Database");
+        askOverwrite = false;
         break;
     case vmDT_DBASEIV:
     case vmDT_DBASEIII:
         filter = QStringLiteral("Xbase (*.dbf)|*.dbf");
+        askOverwrite = true;
         break;
     case vmDT_PARADOX4X:
     case vmDT_PARADOX3X:
         filter = QStringLiteral("Paradox (*.db)|*.db");
+        askOverwrite = true;
         break;
     case vmDT_BTRIEVE:
         filter = QStringLiteral("Btrieve (FILE.DDF)|FILE.DDF");
+        askOverwrite = false;
         break;
     case vmDT_EXCEL80:
         filter = QStringLiteral("Excel (*.xls)|*.xls");
+        askOverwrite = true;
         break;
     case vmDT_TEXTFILE:
         filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
         dialogTitle = QStringLiteral("Select Text File");
+        askOverwrite = true;
         break;
     default:
         break;
     }
-    const std::optional<QString> chosen = Save ? ProgramFileDialog::save(dialogTitle, QString(), filter)
+    const std::optional<QString> chosen = Save ? ProgramFileDialog::save(dialogTitle, QString(), filter, {}, askOverwrite)
                                                : ProgramFileDialog::open(dialogTitle, QString(), filter);
     return chosen.value_or(QString());
 }

@@ -184,6 +184,40 @@ TEST_F(TableTransferTest, AsksForMissingNamesAndWritesThemBack)
     EXPECT_EQ(names(QStringLiteral("Copied")), customers());
 }
 
+// An existing file is asked about before an export of dBase, Excel and text
+// files; an Access database takes the new table beside its others without a
+// question.
+TEST_F(TableTransferTest, AnAccessDatabaseIsTakenWithoutTheOverwriteQuestion)
+{
+    const struct {
+        int kind;
+        const char *file;
+        bool asks;
+    } cases[] = {
+        {vmDT_MSACCESS, "kept.mdb", false},
+        {vmDT_EXCEL80, "kept.xls", true},
+        {vmDT_TEXTFILE, "kept.txt", true},
+        {vmDT_DBASEIV, "kept.dbf", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = file(QString::fromLatin1(c.file));
+        ASSERT_TRUE(exportRows(c.kind, path, QStringLiteral("First"))) << lastMessage().toStdString();
+        prompts().clear();
+        prompts().expectFile(Kind::SaveFile, path);
+        QString table;
+        if (c.asks) {
+            prompts().expectMsgBox(ui::vbNo, QStringLiteral("' already exists.Overwrite?"));
+            EXPECT_FALSE(Globals::SQL().Export(QStringLiteral("SELECT Id, Name FROM Customers"), c.kind, QString(), table));
+        } else {
+            prompts().expectInput(QStringLiteral("Second"), QStringLiteral("Input name export table"));
+            EXPECT_TRUE(Globals::SQL().Export(QStringLiteral("SELECT Id, Name FROM Customers"), c.kind, QString(), table));
+            EXPECT_EQ(table, QStringLiteral("Second"));
+        }
+        EXPECT_EQ(prompts().pendingCount(), 0);
+    }
+}
+
 TEST_F(TableTransferTest, CancelledOrEmptyAnswersEndQuietly)
 {
     QString table;

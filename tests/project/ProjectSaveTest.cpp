@@ -389,6 +389,21 @@ TEST_F(ProjectSaveTest, SaveAsToATargetThatCannotBeWrittenWritesNothing)
     EXPECT_TRUE(QDir(path(QStringLiteral("Folder.vmp"))).isEmpty());
 }
 
+// A name in the Save As dialog that is an existing folder is refused as a
+// folder, without the overwrite question a file would get.
+TEST_F(ProjectSaveTest, SaveAsOntoAFolderSaysItIsAFolder)
+{
+    ASSERT_TRUE(QDir(projectDir.path()).mkdir(QStringLiteral("Folder.vmp")));
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path(QStringLiteral("Folder.vmp")));
+    velmotest::responder().expectMsgBox(ui::vbOK, "'" + path(QStringLiteral("Folder.vmp")) + "' is a folder");
+    QString asked;
+    qint16 type = 12;
+    EXPECT_FALSE(Globals::App().SaveAs(asked, type, false));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(velmotest::responder().prompts().size(), 2);
+    EXPECT_TRUE(Globals::App().File.isEmpty());
+}
+
 // The code editor's text is written back once the project's target is
 // chosen: a cancelled Save As writes no script, and an untitled script is
 // asked for once.
