@@ -3,6 +3,8 @@
 #include "winreg/CaseFolding.h"
 
 #include <sys/stat.h>
+
+#include <cerrno>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -146,10 +148,39 @@ KeyId RegistryStore::rootId(int rootIndex)
     return rootIndex + 1;
 }
 
-LONG RegistryStore::ensureOpen()
+LONG RegistryStore::ensureOpen(bool forChange)
 {
-    if (m_db)
+    if (m_db && !m_standIn)
         return ERROR_SUCCESS;
+    // A store that does not exist yet is looked up as an empty one, held in
+    // memory: a look-up never creates the file or its folder. The file is
+    // made by the first change, or taken as soon as another process made it.
+    struct stat existing {};
+    const bool missing = ::stat(m_path.c_str(), &existing) != 0 && errno == ENOENT;
+    if (m_db && !forChange && missing)
+        return ERROR_SUCCESS;
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        m_standIn = false;
+    }
+    if (!forChange && missing) {
+        sqlite3 *db = nullptr;
+        const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close(db);
+            return errorOf(rc);
+        }
+        m_db = db;
+        const LONG schema = createSchema();
+        if (schema != ERROR_SUCCESS) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            return schema;
+        }
+        m_standIn = true;
+        return ERROR_SUCCESS;
+    }
     std::error_code ignored;
     const std::filesystem::path file(m_path);
     if (file.has_parent_path())
@@ -222,7 +253,7 @@ LONG RegistryStore::createSchema()
 template<typename Body>
 LONG RegistryStore::changeKey(KeyId key, Body body)
 {
-    if (const LONG rc = ensureOpen())
+    if (const LONG rc = ensureOpen(true))
         return rc;
     Transaction tx(m_db);
     if (tx.error() != ERROR_SUCCESS)

@@ -69,7 +69,9 @@ public:
     LONG deleteKey(KeyId from, const std::vector<std::string> &path, bool withSubKeys);
 
 private:
-    LONG ensureOpen();
+    // Opens the file; a look-up (not forChange) of a store that does not
+    // exist yet gets an empty stand-in in memory instead.
+    LONG ensureOpen(bool forChange = false);
     // Runs body in one write transaction on an existing key; commits when it succeeds.
     template<typename Body>
     LONG changeKey(KeyId key, Body body);
@@ -80,6 +82,7 @@ private:
     std::string m_path;
     int m_lockTimeoutMs;
     sqlite3 *m_db = nullptr;
+    bool m_standIn = false;
     std::string m_failure;
 };
 

@@ -30,6 +30,41 @@ TEST_F(RegistryFile, ChangesSurviveReopening)
     RegCloseKey(key);
 }
 
+// Looking up a store that does not exist yet (a class no one registered)
+// finds nothing and writes nothing, not even its folder; the first change
+// creates it, and a store made meanwhile by another process is seen.
+TEST_F(RegistryFile, LookUpsInAMissingStoreCreateNothing)
+{
+    const std::string folder = velmotest::processTempDir().toStdString() + "/unmade-" +
+                               QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    const std::string path = folder + "/registry.db";
+    qputenv("VELMORA_REGISTRY", QByteArray::fromStdString(path));
+    winreg::resetDefaultStore();
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "No.Such.Class\\CLSID", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    char name[64] = {};
+    DWORD length = sizeof name;
+    EXPECT_EQ(RegEnumKeyExA(HKEY_CLASSES_ROOT, 0, name, &length, nullptr, nullptr, nullptr, nullptr),
+              ERROR_NO_MORE_ITEMS);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExA(HKEY_CURRENT_USER, "x", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(access(folder.c_str(), F_OK), -1) << "no folder was made";
+
+    {
+        winreg::RegistryStore other(path);
+        ASSERT_EQ(access(folder.c_str(), F_OK), -1);
+        winreg::KeyId made = 0;
+        bool created = false;
+        ASSERT_EQ(other.createKey(winreg::RegistryStore::rootId(0), {"Made.Elsewhere"}, made, created), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Made.Elsewhere", 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    HKEY mine = create(HKEY_CURRENT_USER, "Software\\Mine");
+    setString(mine, "Name", "kept");
+    EXPECT_EQ(readString(mine, "Name"), "kept");
+    RegCloseKey(mine);
+}
+
 TEST_F(RegistryFile, TwoConnectionsSeeEachOthersChanges)
 {
     winreg::RegistryStore other(m_path);
