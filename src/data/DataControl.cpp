@@ -32,6 +32,22 @@ DataControl::~DataControl() = default;
 void DataControl::setConnect(const QString &connect)
 {
     m_connect = WithoutCredentials(connect);
+    // Bound anew (another database, or the same one reconnected): the
+    // database held is the old connection's, reopened at the next use.
+    m_database.reset();
+}
+
+void DataControl::setDatabaseName(const QString &name)
+{
+    m_databaseName = name;
+    m_database.reset();
+}
+
+std::shared_ptr<dao::Database> DataControl::OpenDatabase()
+{
+    if (!m_database && Bound())
+        openDatabase();
+    return m_database;
 }
 
 bool DataControl::openDatabase()

@@ -28,7 +28,7 @@ public:
     // A connect string without its UID and PWD entries.
     static QString WithoutCredentials(const QString &connect);
     QString DatabaseName() const { return m_databaseName; }
-    void setDatabaseName(const QString &name) { m_databaseName = name; }
+    void setDatabaseName(const QString &name);
     QString RecordSource() const { return m_recordSource; }
     void setRecordSource(const QString &source) { m_recordSource = source; }
     QString Caption() const { return m_caption; }
@@ -50,6 +50,9 @@ public:
     int LastErrorNumber() const { return m_lastErrorNumber; }
 
     std::shared_ptr<dao::Database> Database() const { return m_database; }
+    // The database of the binding, opened when the binding has none open yet;
+    // nullptr when unbound or it cannot be opened (LastError then says why).
+    std::shared_ptr<dao::Database> OpenDatabase();
     // The recordset of the last Refresh (the engine's own object, shared
     // with the grid); nullptr when none is open.
     std::shared_ptr<dao::Recordset> Recordset() const;

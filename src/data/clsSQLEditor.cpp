@@ -787,7 +787,7 @@ void clsSQLEditor::RefreshInfo()
         return;
     InfoClear();
     try {
-        auto database = DataControl()->Database();
+        auto database = DataControl()->OpenDatabase();
         if (!database)
             return;
         auto table = database->tableDefs()->item(CurTable);

@@ -505,3 +505,54 @@ TEST_F(SqlEditorTest, ReQueryWithNothingConnectedFails)
     EXPECT_FALSE(editor.ReQuery(sql));
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }
+
+// After a connection to another database every member of the pane works on
+// that one: a statement run again changes the new database, not the one
+// left, and the information sheet lists the new database's tables.
+TEST_F(SqlEditorTest, AfterAReconnectTheEditorWorksOnTheNewDatabase)
+{
+    clsSQLEditor editor;
+    editor.Activate();
+    QString name = "T";
+    ASSERT_TRUE(editor.ReQuery(name, true));
+    QString first = "DELETE FROM T WHERE Id = 1";
+    ASSERT_TRUE(editor.ReExecute(first));
+
+    const QString other = m_dir.filePath("other.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
+        db.setDatabaseName(other);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        q.exec("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name TEXT)");
+        q.exec("CREATE TABLE Sales (Amount INTEGER)");
+        q.exec("INSERT INTO T (Name) VALUES ('a'), ('b')");
+    }
+    QSqlDatabase::removeDatabase("fixture");
+    ASSERT_EQ(Globals::SQL().Connect(other, QString()), 0);
+    Globals::SQL().DBname = other;
+    editor.OpenDB(false);
+
+    QString second = "DELETE FROM T WHERE Id = 2";
+    ASSERT_TRUE(editor.ReExecute(second));
+    const auto rowsOf = [](const QString &file) {
+        QStringList ids;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+            db.setDatabaseName(file);
+            db.open();
+            QSqlQuery q("SELECT Id FROM T ORDER BY Id", db);
+            while (q.next())
+                ids << q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase("check");
+        return ids.join(',');
+    };
+    EXPECT_EQ(rowsOf(other), "1") << "the new database lost its row 2";
+    EXPECT_EQ(rowsOf(m_path), "2,3") << "the database left keeps its row 2";
+
+    editor.CurTable = "Sales";
+    editor.RefreshInfo();
+    EXPECT_EQ(editor.Info()->TextRC(1, 2), "Sales");
+    EXPECT_EQ(editor.Info()->TextRC(4, 1), "  Amount");
+}
