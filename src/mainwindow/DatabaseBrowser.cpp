@@ -195,6 +195,14 @@ QTreeWidgetItem *DatabaseBrowser::CurrentDbNode() const
     return nullptr;
 }
 
+QString DatabaseBrowser::SelectedQueryName() const
+{
+    const QTreeWidgetItem *selected = m_tree->currentItem();
+    if (!selected || KeyedTree::tag(selected) != tagQuery)
+        return QString();
+    return queryName(selected);
+}
+
 QTreeWidgetItem *DatabaseBrowser::addNode(QTreeWidgetItem *parent, const QString &key, const QString &text,
                                           const QString &image, const QString &tag)
 {

@@ -37,6 +37,9 @@ public:
 
     // The node clicked last; null when none was or it left the tree.
     QTreeWidgetItem *CurrentDbNode() const;
+    // The stored name ("dbo.Sales", shown as "Sales") of the saved query the
+    // user sees selected; "" when the selected node is no query.
+    QString SelectedQueryName() const;
     // The database of the last load.
     const std::shared_ptr<dao::Database> &BrowserDb() const { return m_browserDb; }
 

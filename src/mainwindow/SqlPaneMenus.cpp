@@ -7,7 +7,6 @@
 #include "frmMain.h"
 #include "DatabaseBrowser.h"
 #include "designer/clsTemplate.h"
-#include "core/KeyedTree.h"
 #include "core/MenuStep.h"
 #include "CodePaneMenus.h"
 
@@ -71,13 +70,12 @@ void showError(const automation::Error &error)
     PromptService::msgBox(error.description(), ui::vbCritical, QStringLiteral("Velmora"));
 }
 
-// The database browser's last clicked node a saved-query item works on: only a query node.
+// The saved query a File menu item works on: the one the user sees selected
+// in the database browser (the keyboard may have moved away from the node
+// clicked last), by its stored name.
 QString queryNodeName(frmMain &window)
 {
-    const QTreeWidgetItem *node = window.DbBrowser ? window.DbBrowser->CurrentDbNode() : nullptr;
-    if (!node || KeyedTree::tag(node) != QLatin1String("Query"))
-        return QString();
-    return node->text(0);
+    return window.DbBrowser ? window.DbBrowser->SelectedQueryName() : QString();
 }
 
 // The File menu's query items are the File menu's; their commands are the pane's.
@@ -109,7 +107,9 @@ void buildFileItems(frmMain &window)
             return;
         try {
             Globals::SQL().Dbs->queryDefs()->deleteQuery(name);
-        } catch (const std::exception &) {
+        } catch (const automation::Error &error) {
+            // A query the database kept is not reported as gone.
+            showError(error);
         }
         Globals::SQLEditor().Refresh();
     });

@@ -588,19 +588,39 @@ TEST_F(DatabaseBrowserTest, DataViewTabsShowTheirOwnControls)
     EXPECT_FALSE(editor.tbDatabase()->isHidden());
 }
 
-TEST_F(DatabaseBrowserTest, DeleteQueryToDatabaseActsOnTheLastClickedQuery)
+// Save and Delete Query To Database act on the query the user sees selected
+// (the arrow keys move the selection away from the node clicked last), by
+// its stored name: "dbo.Sales" shows as "Sales".
+TEST_F(DatabaseBrowserTest, QueryToDatabaseItemsActOnTheSelectedQueryByItsStoredName)
 {
+    QAction *save = window().menuItem(QStringLiteral("mnpFileSaveQueryToDB"));
+    QAction *remove = window().menuItem(QStringLiteral("mnpFileSaveQueryToDBDel"));
+    const auto queries = [] {
+        auto defs = Globals::SQL().Dbs->queryDefs();
+        defs->refresh();
+        QStringList names;
+        for (const auto &query : defs->items())
+            names << query->name();
+        names.sort();
+        return names;
+    };
+    const QString totals = Globals::SQL().GetQuery(QStringLiteral("Totals"));
+    Globals::SQLEditor().Query()->setText(QStringLiteral("SELECT Name FROM Customers"));
     click("Totals");
-    tree()->setCurrentItem(node("TOrders"));
-    prompts().expectMsgBox(ui::vbYes, QStringLiteral("Delete the query 'Totals' from the database?"));
-    window().menuItem(QStringLiteral("mnpFileSaveQueryToDBDel"))->trigger();
-    Globals::SQL().Dbs->queryDefs()->refresh();
-    EXPECT_FALSE(Globals::SQL().Dbs->queryDefs()->find(QStringLiteral("Totals")));
-    EXPECT_EQ(rootTexts(), (QStringList{"Customers", "Orders", "Sales"}));
+    tree()->setCurrentItem(node("Sales"));
+    save->trigger();
+    EXPECT_EQ(queries(), (QStringList{"Totals", "dbo.Sales"})) << "no second query named as shown";
+    EXPECT_EQ(Globals::SQL().GetQuery(QStringLiteral("dbo.Sales")), QStringLiteral("SELECT Name FROM Customers"));
+    EXPECT_EQ(Globals::SQL().GetQuery(QStringLiteral("Totals")), totals);
+
+    prompts().expectMsgBox(ui::vbYes, QStringLiteral("Delete the query 'dbo.Sales' from the database?"));
+    remove->trigger();
+    EXPECT_EQ(queries(), (QStringList{"Totals"}));
+    EXPECT_EQ(rootTexts(), (QStringList{"Customers", "Orders", "Totals"}));
 }
 
-// The File menu's saved-query items act only on a query node the browser
-// clicked last; deleting one asks first, as it cannot be undone.
+// The File menu's saved-query items act only on a selected query node;
+// deleting one asks first, as it cannot be undone.
 TEST_F(DatabaseBrowserTest, SavedQueryItemsNeedAQueryNode)
 {
     QAction *save = window().menuItem(QStringLiteral("mnpFileSaveQueryToDB"));
