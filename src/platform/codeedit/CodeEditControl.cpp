@@ -27,6 +27,9 @@
 #include <QMimeData>
 #include "fileio/AtomicFile.h"
 #include "fileio/InputFile.h"
+#include "fileio/TextDecoding.h"
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -185,6 +188,8 @@ void CodeEditControl::setText(const QString &text)
     m_editor->setReadOnly(false);
     m_editor->setText(text);
     m_editor->setReadOnly(readOnly);
+    // Text that does not come from a file is saved as UTF-8.
+    m_fileCodePage = 0;
     if (HighlightedLine() < 0)
         m_highlightHandle = -1;
 }
@@ -378,13 +383,35 @@ bool CodeEditControl::OpenFile(const QString &path)
     const std::optional<QByteArray> bytes = fileio::InputFile::read(path, fileio::InputFile::ScriptLimit);
     if (!bytes)
         return false;
-    setText(QString::fromUtf8(*bytes));
+    // A file of an older program may be in the locale's ANSI code page: it is
+    // read as modules and scripts are, and the code page is kept so that a
+    // save writes the file back in it.
+    const bool utf8 = fileio::TextDecoding::utf8(*bytes).has_value();
+    setText(fileio::TextDecoding::decode(*bytes));
+    m_fileCodePage = utf8 ? 0 : fileio::TextDecoding::ansiCodePage(QLocale());
     return true;
+}
+
+QByteArray CodeEditControl::fileBytes(const QString &text) const
+{
+    if (m_fileCodePage == 0)
+        return text.toUtf8();
+    const QByteArray name = "windows-" + QByteArray::number(m_fileCodePage);
+    QStringEncoder encoder(name.constData(), QStringEncoder::Flag::Stateless);
+    QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
+    if (!encoder.isValid() || !decoder.isValid())
+        return text.toUtf8();
+    const QByteArray bytes = encoder.encode(text);
+    // A letter typed since that the code page cannot hold makes the file
+    // UTF-8 (which reads back whole) rather than be lost.
+    if (encoder.hasError() || QString(decoder.decode(bytes)) != text)
+        return text.toUtf8();
+    return bytes;
 }
 
 bool CodeEditControl::SaveFile(const QString &path, bool clearModified)
 {
-    if (!fileio::AtomicFile::write(path, Text().toUtf8()))
+    if (!fileio::AtomicFile::write(path, fileBytes(Text())))
         return false;
     if (clearModified)
         setModified(false);

@@ -307,6 +307,10 @@ private:
     QPointF m_dragTwips;
 
     QString m_language;
+    // The ANSI code page the text's file was read in; 0 for UTF-8.
+    int m_fileCodePage = 0;
+    // The text as its file holds it: in the code page the file was read in.
+    QByteArray fileBytes(const QString &text) const;
     bool m_modified = false;
     int m_currentView = 0;
     int m_highlightHandle = -1;

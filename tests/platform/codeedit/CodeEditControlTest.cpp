@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -381,6 +382,41 @@ TEST_F(CodeEdit, OpenAndSaveFilesWholeAndAtomically)
     EXPECT_EQ(control->Text(), QStringLiteral("Sub A\r\nEnd Sub"));
     EXPECT_FALSE(control->OpenFile(path + QStringLiteral(".missing")));
     EXPECT_FALSE(control->SaveFile(QStringLiteral("/nonexistent-folder/x.vbs")));
+}
+
+// A file of an older program in the locale's ANSI code page is read as the
+// modules and scripts are, and written back in that code page, so its
+// letters survive an open and a save; a letter the code page cannot hold
+// makes the file UTF-8 rather than be lost. A UTF-8 file stays UTF-8.
+TEST_F(CodeEdit, AFileInTheLocalesCodePageIsWrittenBackInIt)
+{
+    const QString path = velmotest::processTempDir() + QStringLiteral("/old.sql");
+    const auto write = [&](const QByteArray &bytes) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    const auto read = [&] {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QByteArray old("SELECT * FROM Caf\xE9 -- na\xEFve\r\n");
+    write(old);
+    ASSERT_TRUE(control->OpenFile(path));
+    EXPECT_EQ(control->Text(), QStringLiteral("SELECT * FROM Café -- naïve\r\n"));
+    ASSERT_TRUE(control->SaveFile(path, true));
+    EXPECT_EQ(read(), old);
+
+    control->ReplaceText(QStringLiteral("Ж"), {0, 0});
+    ASSERT_TRUE(control->SaveFile(path, true));
+    EXPECT_EQ(QString::fromUtf8(read()), QStringLiteral("ЖSELECT * FROM Café -- naïve\r\n"));
+
+    write(QByteArray("-- d\xC3\xA9j\xC3\xA0\r\n"));
+    ASSERT_TRUE(control->OpenFile(path));
+    ASSERT_TRUE(control->SaveFile(path, true));
+    EXPECT_EQ(read(), QByteArray("-- d\xC3\xA9j\xC3\xA0\r\n"));
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(CodeEdit, UnknownCommandsAreRefused)
