@@ -11,6 +11,9 @@ public:
     virtual ~ViewPanes() = default;
     // Shows one control (a sheet control or the code editor's text).
     virtual void showView(QObject *control) = 0;
+    // The control shown now (the SQL pane's tab control while it is shown);
+    // null when none is.
+    virtual QObject *currentView() const = 0;
     // Shows the SQL pane in place of the other views; hides it again.
     virtual void showSqlPane(QWidget *workField) = 0;
     virtual void hideSqlPane() = 0;

@@ -252,7 +252,7 @@ public:
     // The shown view: the code editor, the SQL pane, or a sheet control
     // (design, run, popup sheet, project workbook in that order); null when
     // none is shown.
-    QObject *currentView() const;
+    QObject *currentView() const override;
     QWidget *widgetOf(const sheet::F1Book *control) const override;
     // The SQL pane while the window holds it.
     QWidget *WorkField() const { return m_sqlPane; }

@@ -467,4 +467,22 @@ TEST_F(QuickWizardsTest, BrowseSheetHidesTheToolbarAndTreeAndHideRestoresThem)
     EXPECT_EQ(browser.QueryBuilderSQLstring(), QString());
 }
 
+// Leaving the browse sheet enables the run sheet again, and shows the view it
+// was entered from: the design sheet from the design view.
+TEST_F(QuickWizardsTest, HideReturnsToTheViewTheBrowseSheetWasEnteredFrom)
+{
+    frmMain &window = Globals::frmMain();
+    clsSQLBrowser &browser = Globals::SQLBrowser();
+    for (QObject *view : {static_cast<QObject *>(window.ctrTemplate), static_cast<QObject *>(window.ctrDocument)}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        window.showView(view);
+        browser.Activate();
+        ASSERT_EQ(window.currentView(), window.ctrPopup);
+        EXPECT_FALSE(window.ctrDocument->Enabled());
+        browser.Hide();
+        EXPECT_EQ(window.currentView(), view);
+        EXPECT_TRUE(window.ctrDocument->Enabled());
+    }
+}
+
 } // namespace

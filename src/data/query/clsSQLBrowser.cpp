@@ -6,6 +6,7 @@
 #include "core/ExplorerTrees.h"
 #include "core/HostedControls.h"
 #include "core/ViewPanes.h"
+#include "data/clsSQLEditor.h"
 #include "CheckList.h"
 #include "QueryNames.h"
 #include "QueryStatement.h"
@@ -25,6 +26,7 @@
 #include "ui/PromptService.h"
 
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -149,6 +151,10 @@ void clsSQLBrowser::Activate()
     sheet::F1Book &popup = Globals::Controls().popupSheet();
     clsPopup &result = Globals::Popup();
     result.Clear();
+    // The result sheet stands in front of the view it was entered from,
+    // which comes back when it is left.
+    if (QObject *shown = Globals::Panes().currentView(); shown && shown != &popup)
+        m_viewBefore = shown;
     Globals::Panes().showView(&popup);
     result.Show();
     popup.setAllowSelections(false);
@@ -160,7 +166,12 @@ void clsSQLBrowser::Hide()
     AppWindow &window = Globals::Window();
     clsPopup &result = Globals::Popup();
     result.Hide();
-    Globals::Panes().showView(&Globals::Controls().runSheet());
+    QTabWidget *sqlPane = Globals::SQLEditor().madeWorkField();
+    if (m_viewBefore && m_viewBefore == sqlPane)
+        Globals::Panes().showSqlPane(sqlPane);
+    else
+        Globals::Panes().showView(m_viewBefore ? m_viewBefore.data() : &Globals::Controls().runSheet());
+    m_viewBefore.clear();
     QueryBuilderClear();
     // Both tool bands come back whatever they were before; only the menu
     // tree returns to its saved state.

@@ -4,6 +4,7 @@
 #include "automation/Ref.h"
 #include "automation/Variant.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -60,6 +61,8 @@ public:
 private:
     std::unique_ptr<frmQuery> m_builder;
     std::unique_ptr<frmFields> m_picker;
+    // The view shown when the result sheet was entered, shown again by Hide.
+    QPointer<QObject> m_viewBefore;
 };
 
 namespace Globals {
