@@ -1,5 +1,6 @@
 #include "CodePaneEvents.h"
 
+#include "DatabaseBrowser.h"
 #include "DropCell.h"
 #include "ProjectExplorerEvents.h"
 #include "frmMain.h"
@@ -7,6 +8,7 @@
 #include "core/KeyedTree.h"
 #include "core/modCommonFunctions.h"
 #include "data/clsSQLEditor.h"
+#include "data/query/QueryNames.h"
 #include "editor/clsEditor.h"
 #include "inspector/clsPropView.h"
 
@@ -175,9 +177,12 @@ void CodePaneEvents::DragDrop(QObject *source, double x, double y)
 
 QString CodePaneEvents::browserNodeText()
 {
+    // As the double click writes it: the column's real name (the label shows
+    // it proper-cased, with its type), table and column in brackets where SQL
+    // needs them.
     QTreeWidgetItem *node = window().tvDatabase->currentItem();
-    return Globals::SQLEditor().CurTable + QLatin1Char('.') +
-           modCommonFunctions::GetToken(1, node ? node->text(0) : QString(), QStringLiteral(":"));
+    return QueryNames::FieldEntry(Globals::SQLEditor().CurTable,
+                                  DatabaseBrowser::ColumnOf(node ? KeyedTree::key(node) : QString()));
 }
 
 void CodePaneEvents::WatchPick()

@@ -7,6 +7,8 @@
 #include "core/clsINI.h"
 #include "data/clsODBC.h"
 #include "data/clsSQLEditor.h"
+#include "core/KeyedTree.h"
+#include "mainwindow/DatabaseBrowser.h"
 #include "mainwindow/SqlPaneEvents.h"
 #include "mainwindow/frmMain.h"
 
@@ -19,6 +21,7 @@
 #include <QSpinBox>
 #include <QGuiApplication>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -130,6 +133,38 @@ TEST_F(SqlPaneEventsTest, OptionsThatCannotBeSavedAreSaidOnce)
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
     EXPECT_EQ(velmotest::responder().prompts().size(), 3) << "two dialogs, one message";
     modMain::IniFile().setFileName(QString());
+}
+
+} // namespace
+
+namespace {
+
+// A column dragged from the database browser into the SQL pane is written as
+// the double click writes it: table and column by their real names, each in
+// brackets where SQL needs them.
+TEST_F(SqlPaneEventsTest, ADroppedColumnIsWrittenWithBracketsWhereNeeded)
+{
+    execOn(folder.filePath(QStringLiteral("shop.db")),
+           {QStringLiteral("CREATE TABLE \"Order Lines\" (\"Unit Price\" REAL, QtyOrdered INTEGER)")});
+    frmMain &window = Globals::frmMain();
+    window.tvDatabaseLoad = false;
+    window.LoadDatabase();
+    KeyedTree &tree = KeyedTree::of(window.tvDatabase);
+    ASSERT_TRUE(tree.node(QStringLiteral("Order Lines>Fields")));
+    window.DbBrowser->NodeClick(tree.node(QStringLiteral("Order Lines>Fields")));
+    Globals::SQLEditor().CurTable = QStringLiteral("Order Lines");
+    const struct {
+        const char *column, *text;
+    } cases[] = {{"Unit Price", "[Order Lines].[Unit Price]"}, {"QtyOrdered", "[Order Lines].QtyOrdered"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        QTreeWidgetItem *column = tree.node(QStringLiteral("TOrder Lines>Fields>") + QString::fromLatin1(c.column));
+        ASSERT_TRUE(column);
+        window.tvDatabase->setCurrentItem(column);
+        query().setText(QString());
+        SqlPaneEvents::DragDrop(window.tvDatabase, 0, 0);
+        EXPECT_EQ(query().Text(), QString::fromLatin1(c.text));
+    }
 }
 
 } // namespace
