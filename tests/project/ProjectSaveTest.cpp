@@ -373,9 +373,10 @@ TEST_F(ProjectSaveTest, SaveAsToATargetThatCannotBeWrittenWritesNothing)
         qint16 type = 12;
         EXPECT_THROW(Globals::App().SaveAs(file, type, false), automation::Error);
         velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path(QString::fromLatin1(target)));
-        if (QFileInfo::exists(file))   // the folder: the dialog asks first, as for any name taken
-            velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("already exists"));
-        velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("could not be saved"));
+        if (QFileInfo(file).isDir())   // the folder: named as one in the dialog, nothing asked
+            velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("' is a folder"));
+        else
+            velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("could not be saved"));
         QString asked;
         EXPECT_FALSE(Globals::App().SaveAs(asked, type, false));
         EXPECT_EQ(velmotest::responder().pendingCount(), 0);
