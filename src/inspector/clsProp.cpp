@@ -232,6 +232,8 @@ void clsProp::BindItems()
     };
     for (int number = 1; number <= ItemCount; ++number)
         item(number)->attach(binders[number - 1]);
+    // A list box's entries, one per line.
+    ObjItemsItem()->setMultiLine(true);
     m_bound = true;
 }
 

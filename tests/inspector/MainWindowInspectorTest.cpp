@@ -2,9 +2,11 @@
 
 #include "propgrid/PropertyGridModel.h"
 #include "propgrid/UpDownEditor.h"
+#include "sheet/SheetObject.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -43,4 +45,33 @@ TEST_F(MainWindowInspectorTest, KeysOntoAMarkerShowTheFieldPageAndTypedCountsAre
         grid().propertyModel()->indexOf(set().RowsCountItem(), propgrid::PropertyGridModel::ValueColumn);
     EXPECT_EQ(value.data().toString(), QStringLiteral("65536"));
     EXPECT_EQ(field("fldA")->RowsCount, 65536);
+}
+
+TEST_F(MainWindowInspectorTest, AListBoxTakesSeveralItemsTypedOnePerLine)
+{
+    frmMain &window = Globals::frmMain();
+    window.resize(1000, 700);
+    window.show();
+    const int32_t list = design().ObjCreate(sheet::ObjListBox, 6, 6, 7, 9);
+    quietly([&] { design().ObjSetSelection(list); });
+    inspector().RefreshProperties();
+    ASSERT_EQ(page(), QStringLiteral("Properties Object"));
+
+    grid().setFocus();
+    ASSERT_TRUE(grid().setCurrentItem(set().ObjItemsItem()));
+    ASSERT_TRUE(grid().editCurrent());
+    QPointer<QWidget> editor = grid().openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    for (const char *line : {"Apple", "Pear"}) {
+        QTest::keyClicks(editor, line);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(grid().openEditor(), editor) << "Enter starts a new line, the edit goes on";
+    }
+    QTest::keyClicks(editor, "Plum");
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid().openEditor(), nullptr);
+    EXPECT_EQ(design().ObjItems(list), QStringLiteral("Apple\r\nPear\r\nPlum"));
 }

@@ -99,6 +99,14 @@ QWidget *PropertyGrid::openEditor() const
     return m_delegate->openEditor();
 }
 
+void PropertyGrid::commitEdit()
+{
+    if (QWidget *editor = m_delegate->openEditor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 int PropertyGrid::heightForRows(int rows) const
 {
     // Rows are of one height; before any is shown the font tells it.
@@ -251,6 +259,15 @@ bool PropertyGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *e
         target = index.siblingAtColumn(PropertyGridModel::ValueColumn);
     }
     return QTreeView::edit(target, trigger, event);
+}
+
+// A grid being hidden hands the focus on without moving its current row: a
+// row change is the user's to make, and the program is told of each one.
+bool PropertyGrid::focusNextPrevChild(bool next)
+{
+    if (isHidden() || !isVisible())
+        return QWidget::focusNextPrevChild(next);
+    return QTreeView::focusNextPrevChild(next);
 }
 
 QModelIndex PropertyGrid::nextEditable(const QModelIndex &from, bool forward) const

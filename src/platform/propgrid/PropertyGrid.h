@@ -42,6 +42,9 @@ public:
     bool editCurrent();
     // The editor now open, if any.
     QWidget *openEditor() const;
+    // Stores the edit under way, as Enter would, and closes its editor; does
+    // nothing when no editor is open.
+    void commitEdit();
 
     PropertyGridModel *propertyModel() const { return m_model; }
 
@@ -51,6 +54,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -1,8 +1,10 @@
 #include "PropertyGridDelegate.h"
 
 #include "EditButtonListEditor.h"
+#include "MultiLineEditor.h"
 #include "PropertyGridModel.h"
 #include "PropertyItem.h"
+#include "PropertyValue.h"
 #include "UpDownEditor.h"
 
 #include <QComboBox>
@@ -25,6 +27,12 @@ QWidget *PropertyGridDelegate::createEditor(QWidget *parent, const QStyleOptionV
     QWidget *editor = nullptr;
     switch (item->kind()) {
     case PropertyKind::Text: {
+        if (item->multiLine()) {
+            auto *lines = new MultiLineEditor(parent);
+            connect(lines, &MultiLineEditor::finished, this, [this, lines] { finishEdit(lines); });
+            editor = lines;
+            break;
+        }
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
         editor = edit;
@@ -112,7 +120,10 @@ void PropertyGridDelegate::destroyEditor(QWidget *editor, const QModelIndex &ind
 void PropertyGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+    if (auto *lines = qobject_cast<MultiLineEditor *>(editor)) {
+        // The value itself, not the row's one-line picture of it.
+        lines->setPlainText(PropertyValue::lines(index.data(Qt::EditRole).toString()));
+    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         edit->setText(text);
     } else if (auto *upDown = qobject_cast<UpDownEditor *>(editor)) {
         upDown->setText(text);
@@ -126,7 +137,9 @@ void PropertyGridDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
 
 void PropertyGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+    if (auto *lines = qobject_cast<MultiLineEditor *>(editor)) {
+        model->setData(index, lines->toPlainText(), Qt::EditRole);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         model->setData(index, edit->text(), Qt::EditRole);
     } else if (auto *upDown = qobject_cast<UpDownEditor *>(editor)) {
         model->setData(index, upDown->text(), Qt::EditRole);
@@ -142,7 +155,21 @@ void PropertyGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *mod
 void PropertyGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                                 const QModelIndex &) const
 {
-    editor->setGeometry(option.rect);
+    auto *lines = qobject_cast<MultiLineEditor *>(editor);
+    if (!lines) {
+        editor->setGeometry(option.rect);
+        return;
+    }
+    // Several lines over the rows below, or above when the grid ends first.
+    QRect rect = option.rect;
+    const int room = editor->parentWidget() ? editor->parentWidget()->height() : rect.height();
+    const int wanted = MultiLineEditor::ShownLines * lines->fontMetrics().lineSpacing() + 2 * lines->frameWidth() + 8;
+    rect.setHeight(qMin(qMax(wanted, rect.height()), qMax(room, rect.height())));
+    if (rect.bottom() >= room)
+        rect.moveBottom(room - 1);
+    if (rect.top() < 0)
+        rect.moveTop(0);
+    editor->setGeometry(rect);
 }
 
 } // namespace propgrid

@@ -301,7 +301,11 @@ QVariant PropertyGridModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return item->kind() == PropertyKind::Check ? QVariant() : QVariant(valueText(item));
+        if (item->kind() == PropertyKind::Check)
+            return {};
+        if (item->multiLine())
+            return PropertyValue::lines(valueText(item)).split(QLatin1Char('\n')).join(QStringLiteral(" | "));
+        return valueText(item);
     case Qt::EditRole:
         return item->kind() == PropertyKind::List ? QVariant(item->chosen()) : QVariant(valueText(item));
     case EntryNumberRole:

@@ -43,6 +43,10 @@ public:
     void setVisible(bool visible);
     bool editable() const { return m_editable; }
     void setEditable(bool editable);
+    // A text item whose value is one entry per line: its editor takes new
+    // lines, and the grid's row shows the lines side by side.
+    bool multiLine() const { return m_multiLine; }
+    void setMultiLine(bool multiLine) { m_multiLine = multiLine; }
 
     // Attaches a binder of this item's kind; nullptr detaches. A binder of
     // another kind is refused (returns false, nothing changes).
@@ -83,6 +87,7 @@ private:
     PropertyItem *m_category = nullptr;
     bool m_visible = true;
     bool m_editable = true;
+    bool m_multiLine = false;
     std::shared_ptr<PropertyBinder> m_binder;
     QList<Entry> m_entries;
     bool m_listOption = false;

@@ -59,3 +59,8 @@ std::optional<QVariant> fromText(const QString &text, const QVariant &current)
 }
 
 } // namespace propgrid::PropertyValue
+
+QString propgrid::PropertyValue::lines(const QString &text)
+{
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}

@@ -16,6 +16,9 @@ QString text(const QVariant &value);
 // number of the same width, a Boolean a Boolean); nullopt when it does not fit.
 std::optional<QVariant> fromText(const QString &text, const QVariant &current);
 
+// A text of several lines with each line ended by LF alone, whatever ended it.
+QString lines(const QString &text);
+
 } // namespace PropertyValue
 
 } // namespace propgrid

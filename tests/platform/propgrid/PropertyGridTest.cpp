@@ -6,6 +6,7 @@
 #include "propgrid/PropertyItem.h"
 #include "propgrid/UpDownEditor.h"
 #include "propgrid/EditButtonListEditor.h"
+#include "propgrid/MultiLineEditor.h"
 
 #include "ui/VbConstants.h"
 
@@ -218,6 +219,57 @@ TEST_F(PropertyGridTest, TextEditsAreStoredCorrectedOrRefusedByTheObject)
     key(Qt::Key_Return);
     EXPECT_TRUE(setCalls().isEmpty());
     EXPECT_EQ(shown(3), "");
+}
+
+TEST_F(PropertyGridTest, AMultiLineTextTakesSeveralLinesAndCtrlEnterStoresThem)
+{
+    showPage(16);
+    item(22)->setMultiLine(true);
+    prop.values["ObjItems"] = "Apple\r\nPear";
+    prop.dataSet.refresh();
+    EXPECT_EQ(shown(22), "Apple | Pear");
+
+    clickRow(22);
+    key(Qt::Key_Return);
+    auto *lines = editor<MultiLineEditor>();
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->toPlainText(), "Apple\nPear");
+    EXPECT_GT(lines->height(), grid.visualRect(valueIndex(22)).height() * 3) << "several lines show at once";
+    lines->moveCursor(QTextCursor::End);
+    // Enter starts a line of its own, Ctrl+Enter stores the whole text.
+    key(Qt::Key_Return);
+    QTest::keyClicks(lines, "Plum");
+    key(Qt::Key_Return);
+    QTest::keyClicks(lines, "Fig");
+    EXPECT_EQ(grid.openEditor(), lines);
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(grid.openEditor(), nullptr);
+    EXPECT_EQ(prop.values["ObjItems"].toString(), "Apple\nPear\nPlum\nFig");
+    EXPECT_EQ(shown(22), "Apple | Pear | Plum | Fig");
+
+    // Esc drops the lines typed.
+    prop.log.clear();
+    key(Qt::Key_Return);
+    QTest::keyClicks(editor<MultiLineEditor>(), "x");
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(setCalls().isEmpty());
+}
+
+TEST_F(PropertyGridTest, CommitEditStoresTheEditUnderWay)
+{
+    showPage(1);
+    grid.commitEdit(); // no editor: nothing happens
+    EXPECT_TRUE(setCalls().isEmpty());
+    clickRow(3);
+    key(Qt::Key_Return);
+    auto *edit = editor<QLineEdit>();
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    QTest::keyClicks(edit, "Typed");
+    grid.commitEdit();
+    EXPECT_EQ(grid.openEditor(), nullptr);
+    EXPECT_EQ(prop.values["DataField"].toString(), "Typed");
+    EXPECT_EQ(setCalls(), QStringList{"Set DataField=Typed"});
 }
 
 TEST_F(PropertyGridTest, NumbersMustFitTheirPropertyAndErrorsOfTheObjectAreReported)
