@@ -63,6 +63,9 @@ bool clsApp::Start()
 {
     CodeEditor &editor = Globals::CodePane();
     QWidget &window = Globals::Window().widget();
+    // A value still being typed belongs to the form on show: stored now, it
+    // is saved with it, and it cannot arrive after the forms have gone.
+    Globals::Window().finishPendingEdit();
     if (editor.Active()) {
         // View > Code reopens this place after run mode.
         editor.setLastPlace(editor.mode(), editor.name(), editor.GetLineNo(), editor.GetColNo());

@@ -36,6 +36,9 @@ public:
     virtual int imgSplitterWidth() const = 0;
     // The window as scripts see it ("VMApplication").
     virtual automation::Variant scriptObject() = 0;
+    // Ends an edit under way in a pane of the window (a value typed into the
+    // property inspector), storing it where it belongs.
+    virtual void finishPendingEdit() = 0;
 };
 
 namespace Globals {

@@ -7,6 +7,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "core/KeyedTree.h"
+#include "core/UnmodifiedScope.h"
 #include "core/modCommonFunctions.h"
 #include "inspector/InspectorHooks.h"
 #include "project/ActiveForm.h"
@@ -35,6 +36,13 @@ constexpr int CopyDrag = 27;
 ActiveForm &form()
 {
     return Globals::ActiveForm();
+}
+
+// The gesture options follow the pointer and the selection: no change of the form.
+void setGesture(sheet::F1Book &sheet, int option, int value)
+{
+    const UnmodifiedScope gestureOnly(sheet);
+    sheet.setSheetOption(option, value);
 }
 } // namespace
 
@@ -109,7 +117,7 @@ void DesignSheetSelection::selChange(sheet::F1Book &sheet)
     bool fields = false;
     skipOnError([&] { fields = form().FieldsSelected(); });
     if (fields) {
-        skipOnError([&] { sheet.setSheetOption(RangeGestures, 0); });
+        skipOnError([&] { setGesture(sheet, RangeGestures, 0); });
         skipOnError([&] {
             const QString name = form().Fields()->Selected();
             if (!name.isEmpty())
@@ -119,7 +127,7 @@ void DesignSheetSelection::selChange(sheet::F1Book &sheet)
     }
     if (sheet.formatPainting())
         return;
-    skipOnError([&] { sheet.setSheetOption(RangeGestures, 1); });
+    skipOnError([&] { setGesture(sheet, RangeGestures, 1); });
 }
 
 void DesignSheetSelection::selectObject(sheet::F1Book &sheet, const QString &objName, int objId)
@@ -160,7 +168,7 @@ void DesignSheetSelection::mouseMove(sheet::F1Book &sheet, int, int shift, doubl
 {
     bool overMarker = false;
     skipOnError([&] { overMarker = shift == CtrlAlone && FieldSelection::isMarkerCell(sheet); });
-    skipOnError([&] { sheet.setSheetOption(CopyDrag, overMarker ? 0 : 1); });
+    skipOnError([&] { setGesture(sheet, CopyDrag, overMarker ? 0 : 1); });
 }
 
 void DesignSheetSelection::mouseDown(sheet::F1Book &sheet, int button, int shift, double, double)
@@ -222,6 +230,6 @@ void DesignSheetSelection::startRecalc(sheet::F1Book &sheet)
     skipOnError([&] { fields = form().FieldsSelected(); });
     if (!fields)
         return;
-    skipOnError([&] { sheet.setSheetOption(RangeGestures, 0); });
+    skipOnError([&] { setGesture(sheet, RangeGestures, 0); });
     skipOnError([] { form().RefreshFieldsRange(); });
 }

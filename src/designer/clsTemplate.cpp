@@ -7,6 +7,7 @@
 #include "clsDocument.h"
 
 #include "automation/Error.h"
+#include "core/UnmodifiedScope.h"
 #include "core/CodeEditor.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
@@ -173,6 +174,7 @@ void clsTemplate::Activate()
     });
     skipOnError([&] {
         w.setEnabled(true);
+        const UnmodifiedScope viewOnly(*w.ctrTemplate);
         w.ctrTemplate->setSheetOption(Gestures, 1);
         w.tbToolBar->setEnabled(true);
     });
@@ -207,6 +209,7 @@ void clsTemplate::Activate()
         grid.setSheet(1);
         if (QWidget *control = w.widgetOf(&grid))
             control->setFocus();
+        const UnmodifiedScope viewOnly(grid);
         grid.setSheetOption(Tabs, 0);
         grid.setSheetOption(ObjectDesign, 1);
         w.tvProject->setVisible(true);

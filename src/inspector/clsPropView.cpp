@@ -258,6 +258,9 @@ void clsPropView::OnChangedSel(propgrid::PropertyItem *)
 
 void clsPropView::markFieldsModified() const
 {
+    // No form is current while forms are being dropped (a run starting).
+    if (Globals::App().Forms()->CurId.isEmpty())
+        return;
     Globals::ActiveForm().Fields()->Modified = true;
 }
 

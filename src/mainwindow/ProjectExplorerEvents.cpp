@@ -4,6 +4,7 @@
 #include "TreeNodeDrag.h"
 
 #include "automation/Conversion.h"
+#include "core/UnmodifiedScope.h"
 #include "core/KeyedTree.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
@@ -195,9 +196,13 @@ void clickForm(const QString &key)
     else
         Globals::ScriptEditor().LastName.clear();
     skipOnError([&] {
+        const UnmodifiedScope viewOnly(*designSheet());
         designSheet()->setSheet(sheet);
         designSheet()->setSheetOption(110, option110);
     });
+    // The inspector follows the form on show: an edit there must never reach
+    // a form that is no longer shown.
+    refreshProperties();
 }
 
 void clickObject(const QString &key)

@@ -80,7 +80,7 @@ void Splitters::imgSplitter_MouseUp()
     if (!SplitterDragging)
         return;
     ignoringErrors([this] { m_window.SizeControls(float(m_barLeft)); });
-    ignoringErrors([this] { m_window.SizeControls2(float(m_window.placeOf(m_window.imgSplitter2).top()), false); });
+    ignoringErrors([this] { m_window.keepExplorerSplit(); });
     m_window.picSplitter->hide();
     SplitterDragging = false;
     ignoringErrors([] {

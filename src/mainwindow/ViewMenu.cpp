@@ -6,6 +6,7 @@
 #include "ToolBands.h"
 #include "frmMain.h"
 
+#include "core/UnmodifiedScope.h"
 #include "core/MenuStep.h"
 #include "core/clsApp.h"
 #include "data/clsSQLEditor.h"
@@ -189,6 +190,7 @@ void ViewMenu::QuickHelp(frmMain &window)
     }
     try {
         sheet::F1Book &grid = *window.ctrTemplate;
+        const UnmodifiedScope viewOnly(grid);
         grid.setSheet(5);
         grid.setSheetOption(110, 0);
         grid.setShowColHeading(true);

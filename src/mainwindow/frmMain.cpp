@@ -393,6 +393,12 @@ void frmMain::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
+void frmMain::finishPendingEdit()
+{
+    if (pProp)
+        pProp->commitEdit();
+}
+
 automation::Variant frmMain::scriptObject()
 {
     return automation::Variant(automation::makeRef<VMApplication>().get());
@@ -576,7 +582,13 @@ void frmMain::relayout()
         return;
     // A grip never placed has no position of its own yet: the stored one holds.
     SizeControls(m_layout->isPlaced(imgSplitter) ? float(placeOf(imgSplitter).left()) : 0);
-    SizeControls2(m_layout->isPlaced(imgSplitter2) ? float(placeOf(imgSplitter2).top()) : 0, false);
+    keepExplorerSplit();
+}
+
+void frmMain::keepExplorerSplit()
+{
+    const bool placed = m_layout && m_layout->isPlaced(imgSplitter2);
+    SizeControls2(placed ? float(placeOf(imgSplitter2).top()) : 0, placed && currentView() == ctrEditor);
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

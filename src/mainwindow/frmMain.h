@@ -254,6 +254,10 @@ public:
     // none is shown.
     QObject *currentView() const override;
     QWidget *widgetOf(const sheet::F1Book *control) const override;
+    // Places the explorer's split again where it stands. The code view's
+    // split, low for its one-row page, is its own: it never replaces the
+    // split stored for the other views.
+    void keepExplorerSplit();
     // The SQL pane while the window holds it.
     QWidget *WorkField() const { return m_sqlPane; }
 
@@ -269,6 +273,7 @@ public:
     QToolBar *formatToolBar() override { return tbToolbarFormat; }
     QTimer *appTimer() override { return SysTimer; }
     automation::Variant scriptObject() override;
+    void finishPendingEdit() override;
     // AppMenus
     QList<QAction *> recentFileItems() override { return {mnpFileRecentFile1, mnpFileRecentFile2, mnpFileRecentFile3}; }
     QMenu *addInsMenu() override { return mnpAddIns; }

@@ -1,4 +1,5 @@
 #include "Form.h"
+#include "core/UnmodifiedScope.h"
 #include "core/AppWindow.h"
 #include "core/DesignView.h"
 #include "core/HostedControls.h"
@@ -420,8 +421,11 @@ void Form::Activate(bool blnDoc, bool blnTml)
             return;
         bool ok = false;
         const double color = Settings()->text(QStringLiteral("BackColor")).toDouble(&ok);
-        if (ok && color > -1)
+        if (ok && color > -1) {
+            // The form's setting shown: the workbook itself is not changed by it.
+            const UnmodifiedScope viewOnly(designSheet);
             designSheet.setBackColor(int32_t(color));
+        }
     });
 }
 

@@ -19,6 +19,16 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include "propgrid/PropertyGrid.h"
+#include "propgrid/PropertyItem.h"
+#include "inspector/clsPropView.h"
+#include "core/KeyedTree.h"
+#include "mainwindow/ProjectExplorerEvents.h"
+#include "mainwindow/ViewMenu.h"
+#include "project/Project.h"
+#include "project/Field.h"
+#include "project/Fields.h"
+#include <QLineEdit>
+#include <QTest>
 #include "codeedit/CodeEditControl.h"
 #include <QStatusBar>
 #include <QTimer>
@@ -445,3 +455,101 @@ TEST_F(RunModeTest, ScriptsReachTheRunViewAsAppDoc)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RunModeTest, AValueStillBeingTypedInTheInspectorIsStoredBeforeTheRun)
+{
+    ASSERT_TRUE(form(1)->Fields()->Add(QStringLiteral("fldQty"), QStringLiteral("$C$4"), 0, true));
+    form(1)->Activate(false, true);
+    Globals::FormEditor().Activate();
+    window().ctrTemplate->SetActiveCell(4, 3);
+    clsPropView &inspector = Globals::PropertyInspector();
+    inspector.RefreshProperties();
+    ASSERT_EQ(inspector.CurFieldName, QStringLiteral("fldQty"));
+    propgrid::PropertyGrid &grid = *window().pProp;
+    grid.setFocus();
+    ASSERT_TRUE(grid.setCurrentItem(inspector.propset().ValueItem()));
+    ASSERT_TRUE(grid.editCurrent());
+    auto *typing = qobject_cast<QLineEdit *>(grid.openEditor());
+    ASSERT_NE(typing, nullptr);
+    typing->setFocus();
+    QTest::keyClicks(typing, "42");
+
+    // F5 with the value's editor still in hand: no word, the run starts with the value saved.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_TRUE(Globals::RunDocument().Active);
+    EXPECT_EQ(Globals::ActiveForm().Name(), QStringLiteral("Form1"));
+    EXPECT_EQ(form(1)->Fields()->Item(Variant(QStringLiteral("fldQty")))->DefaultValue.toString(), QStringLiteral("42"));
+}
+
+} // namespace
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void clickFormNode(const QString &name)
+{
+    QTreeWidgetItem node;
+    node.setData(0, KeyedTree::KeyRole, name);
+    KeyedTree::setTag(&node, QStringLiteral("Form"));
+    Globals::frmMain().ProjectEvents->NodeClick(&node);
+}
+
+TEST_F(RunModeTest, FormsOnlyLookedAtAreNotWrittenAgain)
+{
+    ASSERT_TRUE(form(1)->Fields()->Add(QStringLiteral("fldQty"), QStringLiteral("$C$4"), 0, true));
+    ASSERT_TRUE(Globals::App().Save(false));
+    // Read back as a user opens the project.
+    Globals::Project().ReLoad();
+    designer().Activate();
+    const QStringList files{path(QStringLiteral("Form1.vmf")), path(QStringLiteral("Form2.vmf"))};
+    const QByteArray before[] = {fileBytes(files[0]), fileBytes(files[1])};
+    ASSERT_FALSE(before[0].isEmpty());
+
+    const struct {
+        const char *road;
+        std::function<void()> look;
+    } roads[] = {
+        {"the designer", [] { designer().Activate(); }},
+        {"each form from the explorer", [] {
+             clickFormNode(QStringLiteral("Form2"));
+             clickFormNode(QStringLiteral("Form1"));
+         }},
+        {"a field's cell and the pointer over it", [] {
+             design().SetActiveCell(4, 3);
+             QTest::mouseMove(window().widgetOf(window().ctrTemplate));
+             design().SetActiveCell(1, 1);
+         }},
+        {"the quick help and back", [] {
+             ViewMenu::QuickHelp(window());
+             ViewMenu::Object();
+         }},
+        {"the code view and back", [] {
+             window().Handlers.mnpViewScript();
+             ViewMenu::Object();
+         }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        road.look();
+        ASSERT_TRUE(Globals::App().Save(false));
+        EXPECT_TRUE(fileBytes(files[0]) == before[0]);
+        EXPECT_TRUE(fileBytes(files[1]) == before[1]);
+    }
+    // A run and back writes none either.
+    ASSERT_TRUE(start());
+    backToDesign();
+    EXPECT_TRUE(fileBytes(files[0]) == before[0]);
+    EXPECT_TRUE(fileBytes(files[1]) == before[1]);
+    EXPECT_FALSE(Globals::App().Modified()) << "nothing asks to be saved";
+}
+
+} // namespace
+

@@ -182,6 +182,38 @@ TEST_F(PaneLayoutTest, ThePropertyGridKeepsEightRowsUnderALowSplit)
     EXPECT_NEAR(gridHeight(), room / 2, 2 * pixel());
 }
 
+TEST_F(PaneLayoutTest, TheCodeViewsLowSplitIsNotKeptForTheOtherViews)
+{
+    show();
+    frmMain &w = window();
+    w.SizeControls(3000);
+    w.SizeControls2(2000, false);
+    w.showView(w.ctrEditor);
+    const float editorSplit = float(clientHeight() - 600);
+    w.SizeControls2(editorSplit, true);
+
+    // The window becomes active again after a box while the code shows: the
+    // panes are laid out again, and the code view's split is not stored for
+    // the others.
+    const auto focusOn = [](QWidget &widget) {
+        widget.activateWindow();
+        return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == widget.windowHandle(); });
+    };
+    ASSERT_TRUE(focusOn(w));
+    QDialog box(&w);
+    box.show();
+    ASSERT_TRUE(focusOn(box));
+    box.close();
+    ASSERT_TRUE(focusOn(w));
+    EXPECT_TWIPS(onScreen(w.imgSplitter2).top(), editorSplit);
+    EXPECT_EQ(border("hBorder"), "2000");
+
+    // Back in the designer the inspector has its rows again.
+    w.showView(w.ctrTemplate);
+    w.SizeControls2(0, false);
+    EXPECT_TWIPS(onScreen(w.imgSplitter2).top(), 2000);
+}
+
 TEST_F(PaneLayoutTest, HiddenStatusBarCountsWhereItWouldStand)
 {
     show();

@@ -1,6 +1,9 @@
 #include "ExplorerFixture.h"
 
+#include "inspector/clsPropView.h"
 #include "mainwindow/ProjectExplorerEvents.h"
+#include "propgrid/PropertyGrid.h"
+#include "propgrid/PropertyItem.h"
 #include "project/Modules.h"
 #include "project/Module.h"
 
@@ -50,6 +53,29 @@ TEST_F(ProjectExplorerEventsTest, FormNodesBringUpTheFormOnTheSameSheetWithTheCa
 
     click(QStringLiteral("NoSuchForm"), QStringLiteral("Form"));
     EXPECT_EQ(currentForm(), QStringLiteral("Form2")) << "an unknown form changes nothing";
+}
+
+TEST_F(ProjectExplorerEventsTest, TheInspectorFollowsTheFormBroughtUp)
+{
+    clsPropView &inspector = Globals::PropertyInspector();
+    clsProp &set = inspector.propset();
+    click(QStringLiteral("Form1.fldQty"), QStringLiteral("Field"));
+    ASSERT_TRUE(set.pFieldItem()->visible());
+    ASSERT_EQ(set.x_Name, QStringLiteral("fldQty"));
+
+    // Another form on show: the inspector shows nothing of the form left.
+    click(QStringLiteral("Form2"), QStringLiteral("Form"));
+    EXPECT_EQ(inspector.CurFormName, QStringLiteral("Form2"));
+    EXPECT_FALSE(set.pFieldItem()->visible() && set.x_Name == QStringLiteral("fldQty"));
+    EXPECT_FALSE(Globals::frmMain().pProp->gridActive() && set.pFieldItem()->visible()
+                 && !form(2)->Fields()->Has(Variant(set.x_Name)));
+
+    // Back on Form1 its field shows again, with no word of a missing field.
+    click(QStringLiteral("Form1"), QStringLiteral("Form"));
+    EXPECT_EQ(inspector.CurFormName, QStringLiteral("Form1"));
+    EXPECT_TRUE(set.pFieldItem()->visible());
+    EXPECT_EQ(set.x_Name, QStringLiteral("fldQty"));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }
 
 TEST_F(ProjectExplorerEventsTest, FieldAndObjectNodesMoveTheDesignSheet)
