@@ -123,6 +123,8 @@ void PropertyGridDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
     if (auto *lines = qobject_cast<MultiLineEditor *>(editor)) {
         // The value itself, not the row's one-line picture of it.
         lines->setPlainText(PropertyValue::lines(index.data(Qt::EditRole).toString()));
+        // What is typed goes after the entries there are.
+        lines->moveCursor(QTextCursor::End);
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         edit->setText(text);
     } else if (auto *upDown = qobject_cast<UpDownEditor *>(editor)) {
