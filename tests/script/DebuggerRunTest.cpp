@@ -53,6 +53,9 @@ TEST_F(DebuggerRunTest, F9StopsTheRunAndF5GoesOn)
         EXPECT_TRUE(window.tvProject->isVisible());
         QTreeWidgetItem *watch = window.tvProject->topLevelItem(0);
         EXPECT_EQ(watch ? watch->text(0) : QString(), QStringLiteral("x = 5"));
+        // The watch and its value are there to read, not only the type on the inspector.
+        if (watch)
+            EXPECT_TRUE(window.tvProject->viewport()->rect().contains(window.tvProject->visualItemRect(watch)));
         // A click on the watch shows its value's type on the inspector's expression page.
         if (watch) {
             QTest::mouseClick(window.tvProject->viewport(), Qt::LeftButton, {},

@@ -824,19 +824,27 @@ bool CodeEditControl::eventFilter(QObject *watched, QEvent *event)
         case QEvent::ContextMenu:
             showContextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
             return true;
-        case QEvent::MouseButtonDblClick:
-            if (ReadOnly()) {
-                const int shift = VirtualKey::shiftMask(static_cast<QMouseEvent *>(event)->modifiers());
-                // After Scintilla has selected the word under the pointer.
-                QTimer::singleShot(0, this, [this, shift] {
-                    const CodeSenseRange sel = GetSel(true);
-                    if (sel.StartLineNo != sel.EndLineNo || sel.StartColNo == sel.EndColNo)
-                        return;
-                    bool result = false;
-                    emit WatchPick(sel.StartLineNo, sel.StartColNo, sel.EndColNo, shift, result);
-                });
-            }
-            break;
+        case QEvent::MouseButtonDblClick: {
+            // A plain double-click only selects the word, for the keys that
+            // act on the selection; with Ctrl held it picks the word.
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (!ReadOnly() || !(mouse->modifiers() & Qt::ControlModifier))
+                break;
+            const QPoint at = mouse->position().toPoint();
+            const long pos = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, at.x(), at.y());
+            const long start = pos < 0 ? 0 : m_editor->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, pos, true);
+            const long end = pos < 0 ? 0 : m_editor->SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, pos, true);
+            if (start >= end)
+                return true;
+            m_editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, start, end);
+            const CodeSenseRange sel = GetSel(true);
+            const int shift = VirtualKey::shiftMask(mouse->modifiers());
+            QTimer::singleShot(0, this, [this, sel, shift] {
+                bool result = false;
+                emit WatchPick(sel.StartLineNo, sel.StartColNo, sel.EndColNo, shift, result);
+            });
+            return true;
+        }
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::DragLeave:

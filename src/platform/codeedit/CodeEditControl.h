@@ -227,8 +227,9 @@ signals:
     void KeyDown(int keyCode, int shift, bool &result);
     // charCode set to 0 swallows the key; another character replaces it.
     void KeyPress(int &charCode);
-    // The word double-clicked in a read-only editor: its line, first and last
-    // column, and the shift state.
+    // The word double-clicked with Ctrl held in a read-only editor: its line,
+    // first and last column, and the shift state. A plain double-click only
+    // selects the word, for the keys that act on the selection.
     void WatchPick(int line, int startCol, int endCol, int shift, bool &result);
     void CodeList(codeedit::CodeMemberList *list, bool &result);
     void CodeListSelMade(codeedit::CodeMemberList *list);

@@ -492,7 +492,7 @@ TEST_F(CodeEdit, EditsSetModifiedAndLineCountChangesAskForDividers)
     EXPECT_EQ(refreshes.size(), 1);
 }
 
-TEST_F(CodeEdit, DoubleClickOnAWordPicksAWatchOnlyWhileReadOnly)
+TEST_F(CodeEdit, CtrlDoubleClickOnAWordPicksAWatchOnlyWhileReadOnly)
 {
     control->setText(QStringLiteral("total = price * qty"));
     QStringList picks;
@@ -503,12 +503,18 @@ TEST_F(CodeEdit, DoubleClickOnAWordPicksAWatchOnlyWhileReadOnly)
     const long pos = control->editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 0) + 10;
     const QPoint at(int(control->editor()->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, pos)),
                     int(control->editor()->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, pos)) + 3);
-    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::ControlModifier, at);
     QCoreApplication::processEvents();
     EXPECT_TRUE(picks.isEmpty());
 
     control->setReadOnly(true);
+    // A plain double-click selects the word and picks nothing: a Shift+F9
+    // after it adds the watch once.
     QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(picks.isEmpty());
+    EXPECT_EQ(control->SelText(), QStringLiteral("price"));
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::ControlModifier, at);
     QCoreApplication::processEvents();
     EXPECT_EQ(picks, (QStringList{"0:8-13 price"}));
 }
