@@ -25,11 +25,15 @@ namespace {
     throw SheetError(SheetError::BadImage, QStringLiteral("'%1' is not a readable Excel workbook: %2.").arg(path, why));
 }
 
-// A QXmlStreamReader that refuses document types (no entity tricks) and
-// reports its errors with the part's name.
+// A QXmlStreamReader over a part inflated as it is read, that refuses
+// document types (no entity tricks) and reports its errors with the part's
+// name; a part stopped at a limit reports the limit.
 class Xml {
 public:
-    Xml(const QByteArray &data, const QString &path, const QString &part) : m_r(data), m_path(path), m_part(part) {}
+    Xml(QIODevice *part, const ZipEntryReader &zip, const QString &path, const QString &name)
+        : m_r(part), m_zip(zip), m_path(path), m_part(name)
+    {
+    }
 
     bool nextStart()
     {
@@ -51,6 +55,7 @@ public:
     }
     void check() const
     {
+        m_zip.checkFailure();
         if (m_r.hasError())
             refuse(m_path, QStringLiteral("the part '%1' is not well-formed XML (%2)").arg(m_part, m_r.errorString()));
     }
@@ -69,6 +74,7 @@ public:
 
 private:
     QXmlStreamReader m_r;
+    const ZipEntryReader &m_zip;
     QString m_path;
     QString m_part;
 };
@@ -173,9 +179,12 @@ int8_t borderCode(QStringView style)
 
 // No more shared strings than a sheet has cells, and no more text in all of
 // them than a sheet shows (a few hundred megabytes of strings in a small file
-// is a bomb, not a workbook).
+// is a bomb, not a workbook). Each string also costs memory of its own,
+// empty or not (its place in the list, its allocation): it counts as that
+// many characters besides its own.
 constexpr qsizetype kMaxSharedStrings = qsizetype(kMaxRow) * kMaxCol;
 constexpr qsizetype kMaxSharedText = qsizetype(64) << 20;
+constexpr qsizetype kSharedStringCost = 32;
 constexpr qsizetype kMaxSheetCells = qsizetype(kMaxRow) * kMaxCol;
 constexpr qsizetype kMaxFormats = 256 * 1024;
 
@@ -188,28 +197,35 @@ public:
 
     void run()
     {
-        const auto workbookXml = m_zip.read(QStringLiteral("xl/workbook.xml"));
+        const auto workbookXml = m_zip.open(QStringLiteral("xl/workbook.xml"));
         if (!workbookXml)
             refuse(m_path, QStringLiteral("it has no workbook part"));
         readRelationships();
-        measure();
-        readSharedStrings();
-        readStyles();
-        readWorkbook(*workbookXml);
+        readWorkbook(workbookXml.get());
         if (m_sheets.isEmpty())
             refuse(m_path, QStringLiteral("it has no worksheet"));
+        // The parts still to read, which the headers size before any is inflated.
+        QStringList parts{sharedStringsPart(), stylesPart()};
+        for (const SheetEntry &sheet : std::as_const(m_sheets))
+            if (const QString target = m_targets.value(sheet.rId); !target.isEmpty())
+                parts << target;
+        m_zip.admit(parts);
+        measure(parts);
+        readSharedStrings();
+        readStyles();
         m_book.setSheetCount(int(m_sheets.size()));
         for (int i = 0; i < m_sheets.size(); ++i) {
             m_book.sheet(i + 1).name = m_sheets[i].name;
             const QString target = m_targets.value(m_sheets[i].rId);
-            const auto xml = target.isEmpty() ? std::nullopt : m_zip.read(target);
+            const auto xml = target.isEmpty() ? nullptr : m_zip.open(target);
             if (!xml)
                 refuse(m_path, QStringLiteral("the sheet '%1' is missing").arg(m_sheets[i].name));
-            readSheet(i + 1, *xml, target);
-            partDone(*xml);
+            partStarted(target);
+            readSheet(i + 1, xml.get(), target);
+            partDone();
         }
         applyNames();
-        report(m_totalBytes); // parts not parsed (a theme) are done too
+        report(m_totalBytes);
         m_book.setCurrentSheet(qBound(1, m_activeTab + 1, m_book.sheetCount()));
         m_book.setModified(false);
     }
@@ -225,21 +241,18 @@ private:
         QString text;
     };
 
-    QByteArray part(const QString &name)
+    QString sharedStringsPart() const
     {
-        auto data = m_zip.read(name);
-        return data ? *data : QByteArray();
+        return m_sharedStringsPart.isEmpty() ? QStringLiteral("xl/sharedStrings.xml") : m_sharedStringsPart;
     }
+    QString stylesPart() const { return m_stylesPart.isEmpty() ? QStringLiteral("xl/styles.xml") : m_stylesPart; }
 
-    // Progress runs over the expanded sizes of the parts the reader parses.
-    void measure()
+    // Progress runs over the expanded sizes of the parts still to parse.
+    void measure(const QStringList &parts)
     {
         if (!m_progress)
             return;
-        QSet<QString> parts(m_targets.cbegin(), m_targets.cend());
-        parts << (m_sharedStringsPart.isEmpty() ? QStringLiteral("xl/sharedStrings.xml") : m_sharedStringsPart)
-              << (m_stylesPart.isEmpty() ? QStringLiteral("xl/styles.xml") : m_stylesPart);
-        for (const QString &p : parts)
+        for (const QString &p : QSet<QString>(parts.cbegin(), parts.cend()))
             m_totalBytes += m_zip.size(p);
     }
 
@@ -261,10 +274,11 @@ private:
             report(m_doneBytes + qMin<qint64>(x.raw().characterOffset(), m_partBytes));
     }
 
-    void partStarted(const QByteArray &data) { m_partBytes = data.size(); }
-    void partDone(const QByteArray &data)
+    void partStarted(const QString &name) { m_partBytes = m_progress ? m_zip.size(name) : 0; }
+    void partDone()
     {
-        m_doneBytes += data.size();
+        m_doneBytes += m_partBytes;
+        m_partBytes = 0;
         report(m_doneBytes);
     }
 
@@ -277,10 +291,11 @@ private:
 
     void readRelationships()
     {
-        const QByteArray data = part(QStringLiteral("xl/_rels/workbook.xml.rels"));
-        if (data.isEmpty())
+        const QString name = QStringLiteral("xl/_rels/workbook.xml.rels");
+        const auto data = m_zip.open(name);
+        if (!data || m_zip.size(name) == 0)
             refuse(m_path, QStringLiteral("it has no workbook relationships"));
-        Xml x(data, m_path, QStringLiteral("workbook.xml.rels"));
+        Xml x(data.get(), m_zip, m_path, QStringLiteral("workbook.xml.rels"));
         while (x.nextStart()) {
             if (x.name() != u"Relationship")
                 continue;
@@ -301,27 +316,31 @@ private:
 
     void readSharedStrings()
     {
-        const QByteArray data = part(m_sharedStringsPart.isEmpty() ? QStringLiteral("xl/sharedStrings.xml")
-                                                                   : m_sharedStringsPart);
-        if (data.isEmpty())
+        const QString name = sharedStringsPart();
+        const auto data = m_zip.open(name);
+        if (!data || m_zip.size(name) == 0)
             return;
-        partStarted(data);
-        Xml x(data, m_path, QStringLiteral("sharedStrings.xml"));
+        partStarted(name);
+        Xml x(data.get(), m_zip, m_path, QStringLiteral("sharedStrings.xml"));
         qsizetype text = 0;
         while (x.nextStart()) {
             tick(x);
             if (x.name() == u"si") {
                 if (m_strings.size() >= kMaxSharedStrings)
                     refuse(m_path, QStringLiteral("it has more shared strings than a sheet has cells"));
-                m_strings.append(richText(x));
-                checkCellText(m_strings.last(), QStringLiteral("a shared string"));
-                text += m_strings.last().size();
+                QString si = richText(x);
+                checkCellText(si, QStringLiteral("a shared string"));
+                text += si.size() + kSharedStringCost;
                 if (text > kMaxSharedText)
-                    refuse(m_path, QStringLiteral("its shared strings hold more than %1 million characters")
-                                       .arg(kMaxSharedText >> 20));
+                    refuse(m_path, QStringLiteral("its %1 shared strings take more than the %2 characters the strings of a "
+                                                  "workbook may take (each counts %3 besides its own)")
+                                       .arg(m_strings.size() + 1)
+                                       .arg(kMaxSharedText)
+                                       .arg(kSharedStringCost));
+                m_strings.append(std::move(si));
             }
         }
-        partDone(data);
+        partDone();
     }
 
     // The text of an <si> or <is> element: its <t> parts, phonetic runs left out.
@@ -353,10 +372,12 @@ private:
 
     void readStyles()
     {
-        const QByteArray data = part(m_stylesPart.isEmpty() ? QStringLiteral("xl/styles.xml") : m_stylesPart);
-        if (data.isEmpty())
+        const QString name = stylesPart();
+        const auto data = m_zip.open(name);
+        if (!data || m_zip.size(name) == 0)
             return;
-        Xml x(data, m_path, QStringLiteral("styles.xml"));
+        partStarted(name);
+        Xml x(data.get(), m_zip, m_path, QStringLiteral("styles.xml"));
         QHash<int, QString> numFmts;
         QList<Font> fonts;
         QList<Fill> fills;
@@ -481,13 +502,13 @@ private:
             }
         }
         x.check();
-        partDone(data);
+        partDone();
         m_xfIndex.resize(m_xfs.size());
         for (qsizetype i = 0; i < m_xfs.size(); ++i)
             m_xfIndex[i] = m_book.internFormat(m_xfs[i]);
     }
 
-    uint32_t styleIndex(const QString &s) const
+    uint32_t styleIndex(QStringView s) const
     {
         if (s.isEmpty())
             return 0;
@@ -496,9 +517,9 @@ private:
         return ok && i >= 0 && i < m_xfIndex.size() ? m_xfIndex[i] : 0;
     }
 
-    void readWorkbook(const QByteArray &data)
+    void readWorkbook(QIODevice *data)
     {
-        Xml x(data, m_path, QStringLiteral("workbook.xml"));
+        Xml x(data, m_zip, m_path, QStringLiteral("workbook.xml"));
         while (x.nextStart()) {
             const QStringView n = x.name();
             if (n == u"sheet") {
@@ -517,6 +538,30 @@ private:
         }
         if (m_sheets.size() > 255)
             refuse(m_path, QStringLiteral("it has too many sheets"));
+    }
+
+    // "B12", as writers put a cell's reference; false for anything else
+    // (absolute marks, lower case, beyond the extent), which the range
+    // parser then reads.
+    static bool plainCellRef(QStringView ref, int &row, int &col)
+    {
+        qsizetype i = 0;
+        int c = 0;
+        for (; i < ref.size() && i < 3 && ref[i] >= u'A' && ref[i] <= u'Z'; ++i)
+            c = c * 26 + (ref[i].unicode() - u'A' + 1);
+        if (i == 0 || i == ref.size() || ref[i] == u'0' || ref.size() - i > 5)
+            return false;
+        int r = 0;
+        for (; i < ref.size(); ++i) {
+            if (ref[i] < u'0' || ref[i] > u'9')
+                return false;
+            r = r * 10 + (ref[i].unicode() - u'0');
+        }
+        if (r > kMaxRow || c > kMaxCol)
+            return false;
+        row = r;
+        col = c;
+        return true;
     }
 
     bool cellRef(const QString &ref, int &row, int &col) const
@@ -555,11 +600,10 @@ private:
         return qBound(0, int(std::lround(chars * 256)), 255 * 256);
     }
 
-    void readSheet(int n, const QByteArray &data, const QString &partName)
+    void readSheet(int n, QIODevice *data, const QString &partName)
     {
         Sheet &s = m_book.sheet(n);
-        partStarted(data);
-        Xml x(data, m_path, partName);
+        Xml x(data, m_zip, m_path, partName);
         QXmlStreamReader &r = x.raw();
         int nextRow = 1;
         int nextCol = 1;
@@ -673,18 +717,25 @@ private:
     {
         QXmlStreamReader &r = x.raw();
         int row = rowOfRow, col = nextCol;
-        const QString ref = x.attr("r");
+        // Each cell costs a read, kept in proportion: its attributes are
+        // looked at in place, and the usual reference read without the range parser.
+        const QXmlStreamAttributes attributes = r.attributes();
+        const QStringView refView = attributes.value(QLatin1String("r"));
         bool skip = false;
-        if (!ref.isEmpty() && !cellRef(ref, row, col)) {
-            if (!beyondExtent(ref))
-                refuse(m_path, QStringLiteral("the cell reference '%1' in '%2' is invalid").arg(ref, partName));
-            skip = true;
+        if (!refView.isEmpty() && !plainCellRef(refView, row, col)) {
+            const QString ref = refView.toString();
+            if (!cellRef(ref, row, col)) {
+                if (!beyondExtent(ref))
+                    refuse(m_path, QStringLiteral("the cell reference '%1' in '%2' is invalid").arg(ref, partName));
+                skip = true;
+            }
         }
         if (!isValidCell(row, col))
             skip = true;
         nextCol = col + 1;
-        const QString type = x.attr("t");
-        const uint32_t format = styleIndex(x.attr("s"));
+        const QStringView type = attributes.value(QLatin1String("t"));
+        const uint32_t format = styleIndex(attributes.value(QLatin1String("s")));
+        const auto ref = [&] { return refView.toString(); };
         QString value, formula, inlineText;
         bool hasValue = false, hasInline = false;
         QString sharedIndex;
@@ -733,13 +784,13 @@ private:
             bool ok = false;
             const qsizetype i = value.trimmed().toLongLong(&ok);
             if (!ok || i < 0 || i >= m_strings.size())
-                refuse(m_path, QStringLiteral("the cell %1 refers to a missing shared string").arg(ref));
+                refuse(m_path, QStringLiteral("the cell %1 refers to a missing shared string").arg(ref()));
             cell.value = CellValue::fromText(m_strings[i]);
         } else if (type == u"inlineStr") {
-            checkCellText(inlineText, QStringLiteral("the text of the cell %1").arg(ref));
+            checkCellText(inlineText, QStringLiteral("the text of the cell %1").arg(ref()));
             cell.value = CellValue::fromText(inlineText);
         } else if (type == u"str") {
-            checkCellText(hasInline ? inlineText : value, QStringLiteral("the text of the cell %1").arg(ref));
+            checkCellText(hasInline ? inlineText : value, QStringLiteral("the text of the cell %1").arg(ref()));
             cell.value = CellValue::fromText(hasInline ? inlineText : value);
         } else if (type == u"b") {
             cell.value = CellValue::fromBool(value.trimmed() == u"1");
@@ -756,7 +807,7 @@ private:
             bool ok = false;
             const double v = value.trimmed().toDouble(&ok);
             if (!ok || !std::isfinite(v))
-                refuse(m_path, QStringLiteral("the cell %1 holds an invalid number").arg(ref));
+                refuse(m_path, QStringLiteral("the cell %1 holds an invalid number").arg(ref()));
             cell.value = CellValue::fromNumber(m_date1904 && isDateFormat(format) ? v + 1462 : v);
         }
         if (cell.isBlank())

@@ -6,6 +6,7 @@
 #include "dynlib/ZipApi.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace sheet {
 
@@ -19,6 +20,102 @@ namespace {
 }
 
 } // namespace
+
+// One entry, inflated as it is read. Bytes beyond the header's size or the
+// archive's total end the read with an error (the reason noted on the
+// reader), which the XML parser sees as the part ending early.
+//
+// The XML parser holds a run of character data whole: a part of blanks
+// would cost twice its size. A run of blanks is cut at kKeptBlanks (between
+// elements it means nothing, and a text holding it is longer than a cell
+// holds either way), and any other run of more than kMaxRun bytes without
+// markup ends the read: no text a sheet holds comes near it.
+class ZipEntryReader::EntryDevice : public QIODevice {
+public:
+    EntryDevice(ZipEntryReader &owner, zip_file_t *file, const QString &name, qint64 declared)
+        : m_owner(owner), m_file(file), m_name(name), m_declared(declared)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~EntryDevice() override { zipApi().zip_fclose(m_file); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_stopped || maxSize <= 0)
+            return m_stopped ? -1 : 0;
+        for (;;) {
+            const zip_int64_t n = zipApi().zip_fread(m_file, data, zip_uint64_t(maxSize));
+            if (n < 0)
+                return stop(QStringLiteral("the part '%1' is damaged").arg(m_name));
+            if (n == 0)
+                return 0;
+            m_done += n;
+            m_owner.m_totalRead += n;
+            // More than the header said: a damaged or forged part.
+            if (m_done > m_declared)
+                return stop(QStringLiteral("the part '%1' is damaged: it holds more than its size").arg(m_name));
+            if (m_owner.m_totalRead > kMaxTotalBytes)
+                return stop(totalTooLarge(m_name, m_owner.m_totalRead));
+            const qint64 kept = keepRuns(data, n);
+            if (kept < 0)
+                return stop(QStringLiteral("the part '%1' holds a run of more than %2 bytes without markup, longer "
+                                           "than any text a sheet holds")
+                                .arg(m_name)
+                                .arg(kMaxRun));
+            // All blanks cut: a read of nothing would mean the end.
+            if (kept > 0)
+                return kept;
+        }
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    static constexpr qint64 kKeptBlanks = 64 * 1024;
+    static constexpr qint64 kMaxRun = 1024 * 1024;
+
+    // Drops the blanks of a run past kKeptBlanks from data[0, n) in place;
+    // the bytes kept, or -1 for a run of other bytes past kMaxRun.
+    qint64 keepRuns(char *data, qint64 n)
+    {
+        qint64 kept = 0;
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = data[i];
+            if (c == '<' || c == '>') {
+                m_run = 0;
+                m_blanks = 0;
+            } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                if (++m_blanks > kKeptBlanks)
+                    continue;
+                ++m_run;
+            } else {
+                m_blanks = 0;
+                if (++m_run > kMaxRun)
+                    return -1;
+            }
+            data[kept++] = c;
+        }
+        return kept;
+    }
+
+    qint64 stop(const QString &why)
+    {
+        m_stopped = true;
+        if (m_owner.m_failure.isEmpty())
+            m_owner.m_failure = why;
+        return -1;
+    }
+
+    ZipEntryReader &m_owner;
+    zip_file_t *m_file;
+    QString m_name;
+    qint64 m_declared;
+    qint64 m_done = 0;
+    qint64 m_run = 0;    // bytes since the last markup delimiter
+    qint64 m_blanks = 0; // blanks in a row
+    bool m_stopped = false;
+};
 
 ZipEntryReader::ZipEntryReader(const QString &path) : m_path(path)
 {
@@ -48,49 +145,71 @@ ZipEntryReader::~ZipEntryReader()
         zipApi().zip_discard(m_zip);
 }
 
-std::optional<QByteArray> ZipEntryReader::read(const QString &name)
+QString ZipEntryReader::partTooLarge(const QString &name, qint64 bytes)
+{
+    return QStringLiteral("the part '%1' would expand to %2 bytes, more than the %3 bytes (%4 MB) one part may hold")
+        .arg(name)
+        .arg(bytes)
+        .arg(kMaxEntryBytes)
+        .arg(kMaxEntryBytes >> 20);
+}
+
+QString ZipEntryReader::totalTooLarge(const QString &name, qint64 bytes)
+{
+    return QStringLiteral("its parts would expand to %2 bytes with the part '%1', more than the %3 bytes (%4 MB) "
+                          "all parts of a workbook may hold together")
+        .arg(name)
+        .arg(bytes)
+        .arg(kMaxTotalBytes)
+        .arg(kMaxTotalBytes >> 20);
+}
+
+std::unique_ptr<QIODevice> ZipEntryReader::open(const QString &name)
 {
     const zip_int64_t index = locate(name);
     if (index < 0)
-        return std::nullopt;
+        return nullptr;
     // What the part expands to is known before a byte is inflated: a part
     // that would pass the limits is refused at once, not after the work.
     const qint64 declared = declaredSize(index);
-    if (declared > kMaxEntryBytes || m_totalRead + declared > kMaxTotalBytes)
-        refuse(m_path, QStringLiteral("the part '%1' would expand to %2 MB, more than the %3 MB a workbook may hold")
-                           .arg(name)
-                           .arg(declared >> 20)
-                           .arg((declared > kMaxEntryBytes ? kMaxEntryBytes : kMaxTotalBytes) >> 20));
+    if (declared > kMaxEntryBytes)
+        refuse(m_path, partTooLarge(name, declared));
+    if (m_totalRead + declared > kMaxTotalBytes)
+        refuse(m_path, totalTooLarge(name, m_totalRead + declared));
     zip_file_t *file = zipApi().zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
         refuse(m_path, QStringLiteral("the part '%1' cannot be read").arg(name));
-    QByteArray data;
-    data.reserve(qsizetype(declared));
-    char buffer[65536];
-    for (;;) {
-        const zip_int64_t n = zipApi().zip_fread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            zipApi().zip_fclose(file);
-            refuse(m_path, QStringLiteral("the part '%1' is damaged").arg(name));
-        }
-        if (n == 0)
-            break;
-        m_totalRead += n;
-        // More than the header said: a damaged or forged part.
-        if (data.size() + n > declared) {
-            zipApi().zip_fclose(file);
-            refuse(m_path, QStringLiteral("the part '%1' is damaged: it holds more than its size").arg(name));
-        }
-        data.append(buffer, qsizetype(n));
-    }
-    zipApi().zip_fclose(file);
-    return data;
+    return std::make_unique<EntryDevice>(*this, file, name, declared);
+}
+
+void ZipEntryReader::checkFailure() const
+{
+    if (!m_failure.isEmpty())
+        refuse(m_path, m_failure);
 }
 
 qint64 ZipEntryReader::size(const QString &name)
 {
     const zip_int64_t index = locate(name);
     return index < 0 ? 0 : declaredSize(index);
+}
+
+void ZipEntryReader::admit(const QStringList &names)
+{
+    QSet<qint64> seen;
+    qint64 total = m_totalRead;
+    for (const QString &name : names) {
+        const qint64 index = locate(name);
+        if (index < 0 || seen.contains(index))
+            continue;
+        seen.insert(index);
+        const qint64 declared = declaredSize(index);
+        if (declared > kMaxEntryBytes)
+            refuse(m_path, partTooLarge(name, declared));
+        total += declared;
+        if (total > kMaxTotalBytes)
+            refuse(m_path, totalTooLarge(name, total));
+    }
 }
 
 qint64 ZipEntryReader::locate(const QString &name) const
@@ -108,8 +227,9 @@ qint64 ZipEntryReader::declaredSize(qint64 index) const
     zipApi().zip_stat_init(&st);
     if (zipApi().zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         refuse(m_path, QStringLiteral("a part's size cannot be read"));
-    // Beyond every limit, whatever the header's number.
-    return st.size > zip_uint64_t(kMaxTotalBytes) ? kMaxTotalBytes + 1 : qint64(st.size);
+    // Beyond every limit, whatever the header's number: kept exact up to a
+    // figure no file of this kind can reach.
+    return st.size > zip_uint64_t(1) << 62 ? qint64(1) << 62 : qint64(st.size);
 }
 
 } // namespace sheet

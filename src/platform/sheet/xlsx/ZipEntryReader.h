@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <optional>
 
 struct zip;
@@ -13,6 +16,9 @@ namespace sheet {
 // untrusted file from exhausting memory: an entry whose header gives it more
 // than the limits is refused before it is inflated, an entry is never read
 // beyond the size its header gives, and the archive's total is bounded too.
+// Parts are inflated as they are read, so a large part never stands whole in
+// memory, and nothing is set aside for the size a header claims: a forged
+// header costs nothing before its bytes come.
 class ZipEntryReader {
 public:
     static constexpr qint64 kMaxEntryBytes = 256ll << 20;
@@ -25,19 +31,36 @@ public:
     ZipEntryReader(const ZipEntryReader &) = delete;
     ZipEntryReader &operator=(const ZipEntryReader &) = delete;
 
-    // The entry's bytes; nullopt when there is no such entry. Throws when it
-    // cannot be read or exceeds the limits.
-    std::optional<QByteArray> read(const QString &name);
+    // The entry as a device that inflates it as it is read; null when there
+    // is no such entry. Throws when its header's size passes the limits.
+    // Reading stops (an error, failure() says why) where the part passes
+    // its header's size or the archive's total.
+    std::unique_ptr<QIODevice> open(const QString &name);
     // The size the entry's header gives it expanded; 0 when there is none.
     qint64 size(const QString &name);
+    // Refuses at once when the named parts (those present, each once) would
+    // expand beyond the total together: the headers say so before a byte
+    // is inflated.
+    void admit(const QStringList &names);
+
+    // Why the last device stopped early; empty when it did not.
+    const QString &failure() const { return m_failure; }
+    // Throws the refusal a stopped device noted; nothing when none.
+    void checkFailure() const;
+
+    // The texts of the refusals, with exact figures and the limit passed.
+    static QString partTooLarge(const QString &name, qint64 bytes);
+    static QString totalTooLarge(const QString &name, qint64 bytes);
 
 private:
+    class EntryDevice;
     qint64 locate(const QString &name) const;
     qint64 declaredSize(qint64 index) const;
 
     zip *m_zip = nullptr;
     QString m_path;
     qint64 m_totalRead = 0;
+    QString m_failure;
 };
 
 } // namespace sheet

@@ -77,7 +77,8 @@ wb.save(sys.argv[1])
 
     // Writes target as good.xlsx rewritten by `python`, which changes `parts`
     // (names to bytes) or sets `big` to (name, count, bytes): a part written
-    // in count pieces, never whole in memory.
+    // in count pieces, never whole in memory; `claims` maps names to the
+    // expanded size their headers are made to give (a forged archive).
     void rewrite(const QString &good, const QString &python, const QString &target) const
     {
         runPython(QStringLiteral(R"(
@@ -85,6 +86,7 @@ import sys, zipfile
 src = zipfile.ZipFile(sys.argv[1])
 parts = {n: src.read(n) for n in src.namelist()}
 big = None
+claims = {}
 %1
 with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:
     for n, data in parts.items():
@@ -94,6 +96,21 @@ with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:
         with out.open(big[0], 'w', force_zip64=True) as part:
             for i in range(big[1]):
                 part.write(big[2])
+if claims:
+    import struct
+    data = bytearray(open(sys.argv[2], 'rb').read())
+    with zipfile.ZipFile(sys.argv[2]) as z:
+        for info in z.infolist():
+            if info.filename in claims:
+                struct.pack_into('<I', data, info.header_offset + 22, claims[info.filename])
+    at = data.find(b'PK\x01\x02')
+    while at >= 0:
+        size = struct.unpack_from('<HHH', data, at + 28)
+        name = bytes(data[at + 46:at + 46 + size[0]]).decode()
+        if name in claims:
+            struct.pack_into('<I', data, at + 24, claims[name])
+        at = data.find(b'PK\x01\x02', at + 46)
+    open(sys.argv[2], 'wb').write(data)
 )")
                       .arg(python),
                   {good, target});
@@ -378,7 +395,28 @@ TEST_F(ExcelFileTest, WorkbooksExpandingBeyondASheetAreRefusedWithTheReason)
     };
     const Case cases[] = {
         {"deflate bomb", QStringLiteral("big = ('xl/worksheets/sheet1.xml', 300, b' ' * (1 << 20))"),
-         "the part 'xl/worksheets/sheet1.xml' would expand to 300 MB, more than the 256 MB a workbook may hold"},
+         "the part 'xl/worksheets/sheet1.xml' would expand to 314572800 bytes, more than the 268435456 bytes (256 MB) "
+         "one part may hold"},
+        // A byte past the limit is past it: the figures are exact, never rounded to agree.
+        {"a part a byte past its limit", QStringLiteral("claims = {'xl/worksheets/sheet1.xml': (256 << 20) + 1}"),
+         "the part 'xl/worksheets/sheet1.xml' would expand to 268435457 bytes, more than the 268435456 bytes (256 MB) "
+         "one part may hold"},
+        // Four parts each within a part's limit, past the workbook's together:
+        // refused before the first is inflated, naming the total's limit.
+        {"parts past the total together",
+         QStringLiteral("s = parts['xl/worksheets/sheet1.xml']\n"
+                        "for i in (2, 3, 4): parts['xl/worksheets/sheet%d.xml' % i] = s\n"
+                        "parts['xl/workbook.xml'] = parts['xl/workbook.xml'].replace(b'</sheets>', b''.join("
+                        "b'<sheet xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                        "name=\"S%d\" sheetId=\"%d\" r:id=\"rIdX%d\"/>' % (i, i, i) for i in (2, 3, 4))"
+                        " + b'</sheets>')\n"
+                        "parts['xl/_rels/workbook.xml.rels'] = parts['xl/_rels/workbook.xml.rels'].replace("
+                        "b'</Relationships>', b''.join(b'<Relationship Id=\"rIdX%d\" Type=\"http://schemas."
+                        "openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/"
+                        "sheet%d.xml\"/>' % (i, i) for i in (2, 3, 4)) + b'</Relationships>')\n"
+                        "claims = {'xl/worksheets/sheet%d.xml' % i: 256 << 20 for i in (1, 2, 3, 4)}"),
+         "with the part 'xl/worksheets/sheet4.xml', more than the 1073741824 bytes (1024 MB) all parts of a workbook "
+         "may hold together"},
         {"cell text beyond a cell",
          QStringLiteral("parts['xl/sharedStrings.xml'] = b'<sst><si><t>' + b'a' * 40000 + b'</t></si></sst>'"),
          "a shared string is longer than the 32767 characters a cell holds"},
@@ -390,7 +428,22 @@ TEST_F(ExcelFileTest, WorkbooksExpandingBeyondASheetAreRefusedWithTheReason)
         {"shared strings beyond the sheets",
          QStringLiteral("parts['xl/sharedStrings.xml'] = b'<sst>' + (b'<si><t>' + b'a' * 32000 + b'</t></si>') * 2200"
                         " + b'</sst>'"),
-         "its shared strings hold more than 64 million characters"},
+         "its 2096 shared strings take more than the 67108864 characters the strings of a workbook may take (each "
+         "counts 32 besides its own)"},
+        // Empty strings cost room all the same: each is charged against the text.
+        {"empty shared strings", QStringLiteral("parts['xl/sharedStrings.xml'] = b'<sst>' + b'<si/>' * 2097153 + b'</sst>'"),
+         "its 2097153 shared strings take more than the 67108864 characters"},
+        // The parser would hold such a run whole: no text of a sheet is that long.
+        {"a run without markup",
+         QStringLiteral("parts['xl/sharedStrings.xml'] = b'<sst><si><t>' + b'ab' * (1 << 19) + b'c</t></si></sst>'"),
+         "the part 'xl/sharedStrings.xml' holds a run of more than 1048576 bytes without markup, longer than any text "
+         "a sheet holds"},
+        // Blanks cut short stay too many for a cell.
+        {"a text of blanks beyond a cell",
+         QStringLiteral("parts['xl/worksheets/sheet1.xml'] = %1 + b'<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>"
+                        "<t xml:space=\"preserve\">' + b' ' * 3000000 + b'x</t></is></c></row></sheetData></worksheet>'")
+             .arg(sheetStart),
+         "the text of the cell A1 is longer than the 32767 characters a cell holds"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,15 +502,16 @@ with zipfile.ZipFile(sys.argv[1], 'w') as out:
     EXPECT_FALSE(in.RowHidden(65535));
 
     // Shared strings of exactly the 64 million characters all sheets may
-    // show come in; the read past it is refused (above).
+    // show, each counting 32 besides its own, come in; the read past it is
+    // refused (above).
     runPython(QStringLiteral(R"(
 import sys, zipfile
 src = zipfile.ZipFile(sys.argv[1])
 parts = {n: src.read(n) for n in src.namelist()}
-parts['xl/sharedStrings.xml'] = (b'<sst>' + (b'<si><t>' + b'a' * 32767 + b'</t></si>') * 2048
-    + b'<si><t>' + b'b' * 2048 + b'</t></si></sst>')
+parts['xl/sharedStrings.xml'] = (b'<sst>' + (b'<si><t>' + b'a' * 32767 + b'</t></si>') * 2046
+    + b'<si><t>' + b'b' * 2078 + b'</t></si></sst>')
 parts['xl/worksheets/sheet1.xml'] = (b'<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
-    b'<sheetData><row r="1"><c r="A1" t="s"><v>2048</v></c></row></sheetData></worksheet>')
+    b'<sheetData><row r="1"><c r="A1" t="s"><v>2046</v></c></row></sheetData></worksheet>')
 with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:
     for n, data in parts.items():
         out.writestr(n, data)
@@ -465,7 +519,23 @@ with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:
               {path("limits.xlsx"), path("all-shared.xlsx")});
     F1Book shared;
     shared.Read(path("all-shared.xlsx"), SheetFileTypes::Excel);
-    EXPECT_EQ(shared.TextRC(1, 1), QString(2048, u'b'));
+    EXPECT_EQ(shared.TextRC(1, 1), QString(2078, u'b'));
+}
+
+// Blanks between the elements of a part cost nothing however many: the
+// cells around them come in.
+TEST_F(ExcelFileTest, BlanksBetweenElementsAreRead)
+{
+    const QString good = goodWorkbook();
+    rewrite(good,
+            QStringLiteral("parts['xl/worksheets/sheet1.xml'] = b'<worksheet xmlns=\"http://schemas.openxmlformats.org/"
+                           "spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>' + "
+                           "b' \\r\\n\\t' * 800000 + b'<row r=\"2\"><c r=\"A2\"><v>2</v></c></row></sheetData></worksheet>'"),
+            path(QStringLiteral("blanks.xlsx")));
+    F1Book g;
+    g.Read(path(QStringLiteral("blanks.xlsx")), SheetFileTypes::Excel);
+    EXPECT_EQ(g.NumberRC(1, 1), 1);
+    EXPECT_EQ(g.NumberRC(2, 1), 2);
 }
 
 // The read of a workbook reports its progress as it goes, up to 100.
