@@ -106,6 +106,21 @@ std::optional<QByteArray> InputFile::readStart(const QString &path, qint64 limit
     return bytes;
 }
 
+std::unique_ptr<QFile> InputFile::open(const QString &path, qint64 limit, QString *reason)
+{
+    struct stat info {};
+    const int fd = openChecked(path, limit, info, reason);
+    if (fd < 0)
+        return nullptr;
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        refuse(reason, file->errorString());
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
 std::optional<QByteArray> InputFile::read(const QString &path, qint64 limit, QString *reason)
 {
     struct stat info {};

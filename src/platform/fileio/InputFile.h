@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace fileio {
@@ -31,6 +33,11 @@ public:
     // reading it whole.
     static std::optional<QByteArray> readStart(const QString &path, qint64 limit, qsizetype count,
                                                QString *reason = nullptr);
+
+    // The file opened for reading a piece at a time, with the checks read()
+    // makes: for readers that take only what the file's structure declares.
+    // Null with the reason when it cannot be opened.
+    static std::unique_ptr<QFile> open(const QString &path, qint64 limit, QString *reason = nullptr);
 
     // For files a library opens by name itself: true when path is a regular
     // file of at most limit bytes, else false with the reason as read()

@@ -571,11 +571,9 @@ QByteArray WorkbookFile::toImage(const Workbook &book)
     return QCborValue(QCborKnownTags::Signature, root).toCbor();
 }
 
-void WorkbookFile::fromImage(Workbook &book, QByteArrayView image)
+namespace {
+void fromDocument(Workbook &book, const WorkbookImage &doc)
 {
-    if (image.size() > kMaxImageBytes)
-        bad(QStringLiteral("too large"));
-    const WorkbookImage doc = WorkbookImage::read(image);
     if (!doc.error.isEmpty())
         bad(doc.error);
     if (!doc.root.isMap())
@@ -584,7 +582,7 @@ void WorkbookFile::fromImage(Workbook &book, QByteArrayView image)
     if (in.string("magic") != kMagic)
         bad(QStringLiteral("not a workbook"));
     const qint64 version = in.integer("version", 1, INT32_MAX, 0);
-    if (version > kVersion)
+    if (version > WorkbookFile::kVersion)
         throw SheetError(SheetError::BadImage,
                          QStringLiteral("The workbook was written by a newer version (format %1).").arg(version));
 
@@ -648,6 +646,14 @@ void WorkbookFile::fromImage(Workbook &book, QByteArrayView image)
     quiet.unblock();
     book.setModified(false);
     book.noteStructureChanged();
+}
+} // namespace
+
+void WorkbookFile::fromImage(Workbook &book, QByteArrayView image)
+{
+    if (image.size() > kMaxImageBytes)
+        bad(QStringLiteral("too large"));
+    fromDocument(book, WorkbookImage::read(image));
 }
 
 QByteArray WorkbookFile::toBlob(const Workbook &book)
@@ -717,11 +723,22 @@ QByteArray WorkbookFile::readFile(Workbook &book, const QString &path)
         throw SheetError(SheetError::FileError, QStringLiteral("Cannot read '%1': %2").arg(path, reason));
     if (!canBeWorkbook(*head))
         bad(QStringLiteral("not a workbook"));
-    const std::optional<QByteArray> image = fileio::InputFile::read(path, kMaxImageBytes, &reason);
-    if (!image)
+    // Read as far as the image goes and no further: what follows it (padding
+    // to the size limit, say) costs neither time nor memory.
+    const std::unique_ptr<QFile> file = fileio::InputFile::open(path, kMaxImageBytes, &reason);
+    if (!file)
         throw SheetError(SheetError::FileError, QStringLiteral("Cannot read '%1': %2").arg(path, reason));
-    fromImage(book, *image);
-    return *image;
+    const WorkbookImage doc = WorkbookImage::read(file.get());
+    QByteArray image;
+    if (doc.error.isEmpty()) {
+        if (!file->seek(0))
+            throw SheetError(SheetError::FileError, QStringLiteral("Cannot read '%1': %2").arg(path, file->errorString()));
+        image = file->read(doc.length);
+        if (image.size() != doc.length)
+            throw SheetError(SheetError::FileError, QStringLiteral("Cannot read '%1': %2").arg(path, file->errorString()));
+    }
+    fromDocument(book, doc);
+    return image;
 }
 
 } // namespace sheet

@@ -97,29 +97,36 @@ CellRecord readCell(QCborStreamReader &reader)
     return cell;
 }
 
-// The elements of the array the reader stands on, each read by `readOne`.
-template <typename T>
-std::vector<T> readArray(QCborStreamReader &reader, T (*readOne)(QCborStreamReader &))
+// The elements of the array the reader stands on, each read by `readOne`
+// until it sets `stop`.
+template <typename T, typename ReadOne>
+std::vector<T> readArray(QCborStreamReader &reader, const bool &stop, ReadOne readOne)
 {
     std::vector<T> elements;
     if (reader.isLengthKnown())
         elements.reserve(size_t(qMin<quint64>(reader.length(), 1u << 20)));
     reader.enterContainer();
-    while (!failed(reader) && reader.hasNext())
+    while (!failed(reader) && !stop && reader.hasNext())
         elements.push_back(readOne(reader));
-    if (!failed(reader))
+    if (!failed(reader) && !stop)
         reader.leaveContainer();
     return elements;
 }
 
 // Reads the map the reader stands on. A value whose key `stream` takes is read
 // by it (it returns false to leave the value to the map); the others go into
-// the map, the first of equal keys kept.
-QCborMap readMap(QCborStreamReader &reader, const std::function<bool(const QString &key)> &stream)
+// the map, the first of equal keys kept. The image's maps have text keys
+// only: another key ends the read (`foreignKey` set), so a map followed by
+// mere padding is found damaged at its first byte, not at the file's end.
+QCborMap readMap(QCborStreamReader &reader, bool &foreignKey, const std::function<bool(const QString &key)> &stream)
 {
     QCborMap map;
     reader.enterContainer();
-    while (!failed(reader) && reader.hasNext()) {
+    while (!failed(reader) && !foreignKey && reader.hasNext()) {
+        if (!reader.isString()) {
+            foreignKey = true;
+            return map;
+        }
         const QCborValue key = QCborValue::fromCbor(reader);
         if (failed(reader))
             break;
@@ -131,22 +138,23 @@ QCborMap readMap(QCborStreamReader &reader, const std::function<bool(const QStri
         if (!map.contains(key))
             map.insert(key, value);
     }
-    if (!failed(reader))
+    if (!failed(reader) && !foreignKey)
         reader.leaveContainer();
     return map;
 }
 
-StreamedSheet readSheet(QCborStreamReader &reader)
+StreamedSheet readSheet(QCborStreamReader &reader, bool &foreignKey)
 {
     StreamedSheet sheet;
     if (!reader.isMap()) {
         sheet.map = QCborValue::fromCbor(reader);
         return sheet;
     }
-    sheet.map = readMap(reader, [&](const QString &key) {
+    sheet.map = readMap(reader, foreignKey, [&](const QString &key) {
         if (key != QLatin1String("cells") || sheet.cells || !reader.isArray())
             return false;
-        sheet.cells = readArray(reader, &readCell);
+        const bool never = false;
+        sheet.cells = readArray<CellRecord>(reader, never, &readCell);
         return true;
     });
     return sheet;
@@ -176,17 +184,20 @@ CellRecord CellRecord::fromValue(const QCborValue &value)
     return cell;
 }
 
-WorkbookImage WorkbookImage::read(QByteArrayView image)
+namespace {
+
+WorkbookImage readImage(QCborStreamReader &reader)
 {
     WorkbookImage result;
-    QCborStreamReader reader(image.data(), image.size());
     if (reader.isTag() && reader.toTag() == QCborTag(QCborKnownTags::Signature))
         reader.next();
+    bool foreignKey = false;
     if (!failed(reader) && reader.isMap()) {
-        result.root = readMap(reader, [&](const QString &key) {
+        result.root = readMap(reader, foreignKey, [&](const QString &key) {
             if (key != QLatin1String("sheets") || result.sheets || !reader.isArray())
                 return false;
-            result.sheets = readArray(reader, &readSheet);
+            result.sheets = readArray<StreamedSheet>(reader, foreignKey,
+                                                     [&](QCborStreamReader &r) { return readSheet(r, foreignKey); });
             return true;
         });
     } else if (!failed(reader)) {
@@ -196,7 +207,24 @@ WorkbookImage WorkbookImage::read(QByteArrayView image)
     }
     if (failed(reader))
         result.error = reader.lastError().toString();
+    else if (foreignKey)
+        result.error = QStringLiteral("a key that is no text");
+    result.length = reader.currentOffset();
     return result;
+}
+
+} // namespace
+
+WorkbookImage WorkbookImage::read(QByteArrayView image)
+{
+    QCborStreamReader reader(image.data(), image.size());
+    return readImage(reader);
+}
+
+WorkbookImage WorkbookImage::read(QIODevice *device)
+{
+    QCborStreamReader reader(device);
+    return readImage(reader);
 }
 
 } // namespace sheet

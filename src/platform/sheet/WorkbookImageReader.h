@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QCborValue>
+#include <QIODevice>
 #include <QString>
 
 #include <array>
@@ -45,8 +46,12 @@ struct WorkbookImage {
     QCborValue root;                                   // without "sheets" when `sheets` is set
     std::optional<std::vector<StreamedSheet>> sheets;  // each element of the "sheets" array
     QString error;                                     // the CBOR stream's error; empty when none
+    qint64 length = 0;                                 // the bytes the image took, where reading stopped
 
     static WorkbookImage read(QByteArrayView image);
+    // Reads from the device no further than the image goes (and what the
+    // stream reader buffers ahead): what follows is never read.
+    static WorkbookImage read(QIODevice *device);
 };
 
 } // namespace sheet

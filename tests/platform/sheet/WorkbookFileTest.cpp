@@ -219,6 +219,73 @@ TEST(WorkbookFile, AFileThatCannotBeAWorkbookIsRefusedByItsStart)
     EXPECT_EQ(restored.TextRC(2, 2), "real");
 }
 
+// The bytes this process has read from files so far.
+static qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A file is read as far as its image goes: padding after a real image (up to
+// the size limit) is never read, and a map whose first key is followed by
+// padding is found damaged at the padding, not at the file's end.
+TEST(WorkbookFile, OnlyWhatTheImageDeclaresIsRead)
+{
+    const QDir folder(velmotest::processTempDir());
+    F1Book source;
+    source.setTextRC(2, 2, "real");
+    const QString real = folder.filePath("image.vmp");
+    source.Write(real, 12);
+    QFile written(real);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray image = written.readAll();
+    written.close();
+    const qint64 padded = (qint64(1) << 31) - 1;
+    struct Case {
+        const char *name;
+        QByteArray start;
+        const char *refusal; // null: the workbook opens
+    };
+    const Case cases[] = {
+        {"a real image, then zeros", image, nullptr},
+        {"a map's first key, then zeros", QByteArray("\xd9\xd9\xf7\xbf\x65title", 10),
+         "The workbook image is damaged (a key that is no text)."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath("padded.vmp");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.start);
+            ASSERT_TRUE(file.resize(padded)); // sparse: the zeros are not written
+        }
+        const qint64 before = bytesReadSoFar();
+        F1Book book;
+        book.setTextRC(1, 1, "kept");
+        if (c.refusal) {
+            try {
+                book.Read(path, 12);
+                ADD_FAILURE() << "read";
+            } catch (const SheetError &error) {
+                EXPECT_EQ(error.description(), c.refusal);
+            }
+            EXPECT_EQ(book.TextRC(1, 1), "kept");
+        } else {
+            const QByteArray blob = book.ReadKeepingBlob(path);
+            EXPECT_EQ(book.TextRC(2, 2), "real");
+            EXPECT_EQ(blob.size(), 4 + image.size() + 1) << "the blob holds the image, not the padding";
+        }
+        EXPECT_LT(bytesReadSoFar() - before, qint64(1) << 20);
+        QFile::remove(path);
+    }
+}
+
 TEST(WorkbookFile, MalformedImagesAreRefusedAndLeaveTheTargetUnchanged)
 {
     F1Book source;
