@@ -28,9 +28,19 @@ QString libraryText(zip_error_t *error)
     return QString::fromUtf8(zipApi().zip_error_strerror(error));
 }
 
-// A failure while decrypting or inflating an encrypted entry almost always
-// means the password was wrong: garbage in, garbage out.
-int readFailure(int libzipCode, bool encrypted)
+enum class Encryption { None, Aes, Traditional };
+
+// A failed password check is a wrong password. Data that fails after the
+// check passed is damaged where the check is sure (AES: 16 bits of password
+// check, and the data's own authentication code); old-style encryption
+// checks one byte, which about one wrong password in 256 passes, so there
+// it may be either.
+int dataFailure(Encryption encryption)
+{
+    return encryption == Encryption::Traditional ? zrDamagedOrOtherPassword : zrDamagedArchive;
+}
+
+int readFailure(int libzipCode, Encryption encryption)
 {
     switch (libzipCode) {
     case ZIP_ER_NOPASSWD:
@@ -39,7 +49,7 @@ int readFailure(int libzipCode, bool encrypted)
     case ZIP_ER_CRC:
     case ZIP_ER_COMPRESSED_DATA:
     case ZIP_ER_ZLIB:
-        return encrypted ? zrWrongPassword : zrDamagedArchive;
+        return dataFailure(encryption);
     case ZIP_ER_MEMORY:
         return zrEntryTooLarge;
     case ZIP_ER_READ:
@@ -184,6 +194,7 @@ int ZipArchive::readTo(int index, const QString &password, qint64 maxSize, const
         return zrEntryNotFound;
     const bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
     const bool aes = encrypted && isAesMethod(st.encryption_method);
+    const Encryption encryption = !encrypted ? Encryption::None : aes ? Encryption::Aes : Encryption::Traditional;
     if ((st.valid & ZIP_STAT_SIZE) && st.size > static_cast<zip_uint64_t>(maxSize))
         return zrEntryTooLarge;
 
@@ -193,7 +204,7 @@ int ZipArchive::readTo(int index, const QString &password, qint64 maxSize, const
     if (!file) {
         zip_error_t *error = zipApi().zip_get_error(m_zip);
         m_detail = libraryText(error);
-        const int code = readFailure(zipApi().zip_error_code_zip(error), encrypted);
+        const int code = readFailure(zipApi().zip_error_code_zip(error), encryption);
         zipApi().zip_error_clear(m_zip);
         return code;
     }
@@ -228,7 +239,7 @@ int ZipArchive::readTo(int index, const QString &password, qint64 maxSize, const
             return zrInternalError;
         }
         if (!(libzipCode == ZIP_ER_CRC && unusedCrc && aesEntryAuthentic(index, st, secret)))
-            return readFailure(libzipCode, encrypted);
+            return readFailure(libzipCode, encryption);
         m_detail.clear();
     } else {
         zipApi().zip_fclose(file);
@@ -240,7 +251,7 @@ int ZipArchive::readTo(int index, const QString &password, qint64 maxSize, const
     // password in 256 through its check byte.
     if ((st.valid & ZIP_STAT_CRC) && !aes && crc != st.crc) {
         m_detail = QStringLiteral("CRC error");
-        return encrypted ? zrWrongPassword : zrDamagedArchive;
+        return dataFailure(encryption);
     }
     return zrSuccess;
 }

@@ -18,6 +18,7 @@ QString zipResultText(int code)
     case zrUnsafePath: return QStringLiteral("Unsafe entry path refused");
     case zrEntryTooLarge: return QStringLiteral("Entry too large");
     case zrDuplicateEntry: return QStringLiteral("Duplicate entry name");
+    case zrDamagedOrOtherPassword: return QStringLiteral("Damaged or written under another password");
     case zrInternalError: return QStringLiteral("Internal error");
     default: return QStringLiteral("Internal error (code %1)").arg(code);
     }

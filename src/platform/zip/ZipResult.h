@@ -18,6 +18,7 @@ enum ZipResult : int {
     zrUnsafePath = 8,
     zrEntryTooLarge = 9,
     zrDuplicateEntry = 10,
+    zrDamagedOrOtherPassword = 11,
     zrInternalError = 99,
 };
 

@@ -96,12 +96,12 @@ TEST(ArchiveWriter, CompressionLevelIsClamped)
 TEST(ZipResult, EveryCodeHasItsOwnText)
 {
     QSet<QString> texts;
-    for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99}) {
+    for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 99}) {
         const QString text = zipResultText(code);
         EXPECT_FALSE(text.isEmpty());
         texts.insert(text);
     }
-    EXPECT_EQ(texts.size(), 12);
+    EXPECT_EQ(texts.size(), 13);
     EXPECT_EQ(zipResultText(4), "Wrong password");
     EXPECT_EQ(zipResultDescription(3, "Not a zip archive"), "Not a zip archive or damaged archive: Not a zip archive");
     EXPECT_EQ(zipResultDescription(0, "ignored"), "Success");

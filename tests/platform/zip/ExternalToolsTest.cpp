@@ -74,7 +74,8 @@ TEST_F(ExternalToolsTest, SevenZipOpensOurAesArchives)
     EXPECT_EQ(control.unZip(), zrWrongPassword);
 
     // Their entries carry no CRC: a changed byte is caught by the entry's
-    // authentication code, and nothing of it is handed on.
+    // authentication code (the password check passed: the entry is
+    // damaged), and nothing of it is handed on.
     ASSERT_EQ(run(sevenZip, {"a", "-tzip", "-mem=AES256", "-mx=0", "-pk3y", dir.filePath("one.zip"), "Form1.vof"}, src), 0);
     QByteArray bytes = readFile(dir.filePath("one.zip"));
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
@@ -84,7 +85,7 @@ TEST_F(ExternalToolsTest, SevenZipOpensOurAesArchives)
     bool delivered = false;
     control.setEntryFilter([](const QString &) { return EntryDestination::ToMemory; });
     control.setEntryData([&](const QString &, const QByteArray &) { delivered = true; });
-    EXPECT_EQ(control.unZip(), zrWrongPassword);
+    EXPECT_EQ(control.unZip(), zrDamagedArchive);
     EXPECT_FALSE(delivered);
 }
 

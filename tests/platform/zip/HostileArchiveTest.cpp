@@ -139,6 +139,49 @@ TEST_F(HostileArchiveTest, MissingTruncatedAndCorruptArchivesFail)
     EXPECT_EQ(readFile(garbage), "this is no archive at all");
 }
 
+// An entry with one byte changed, read with the right password: AES checks
+// 16 bits of the password and authenticates the data, so the entry is
+// damaged; old-style encryption checks one byte of the password, so the
+// entry is damaged or was written under another password. Either way no
+// byte of it is handed on.
+TEST_F(HostileArchiveTest, AChangedByteIsDamageNotAWrongPassword)
+{
+    const QByteArray content = binaryBytes(20000, 5);
+    const struct {
+        const char *file;
+        zip_uint16_t method;
+        int code;
+        const char *text;
+    } cases[] = {
+        {"aes.vmx", ZIP_EM_AES_256, zrDamagedArchive, "Not a zip archive or damaged archive: '%1', entry 'Customers.vof'"},
+        {"trad.vmx", ZIP_EM_TRAD_PKWARE, zrDamagedOrOtherPassword,
+         "Damaged or written under another password: '%1', entry 'Customers.vof'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString archive = dir.filePath(c.file);
+        ASSERT_TRUE(writeRawArchive(archive, {{"Customers.vof", content}}, "right", c.method));
+        QFile file(archive);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+
+        control.setZipFileName(archive);
+        control.setEncryptionPassword("right");
+        control.setEntryFilter([](const QString &) { return EntryDestination::ToMemory; });
+        EXPECT_EQ(control.unZip(), c.code);
+        EXPECT_TRUE(delivered.isEmpty());
+        PackageReader reader;
+        EXPECT_FALSE(reader.read(archive, "right", EntrySelector::byName("customers.vof")));
+        EXPECT_EQ(reader.resultCode(), c.code);
+        EXPECT_TRUE(reader.errorDescription().startsWith(QString::fromLatin1(c.text).arg(archive)))
+            << reader.errorDescription().toStdString();
+    }
+}
+
 TEST_F(HostileArchiveTest, WrongPasswordIsDetectedBeforeAnyByteIsHandedOn)
 {
     const QByteArray content = binaryBytes(20000, 3);
@@ -151,9 +194,13 @@ TEST_F(HostileArchiveTest, WrongPasswordIsDetectedBeforeAnyByteIsHandedOn)
         ASSERT_TRUE(writeRawArchive(archive, {{"data.bin", content}}, "right", method));
         control.setZipFileName(archive);
         control.setEntryFilter([](const QString &) { return EntryDestination::ToMemory; });
+        // A wrong password that passes the password check is caught by the
+        // data's own check, and then cannot be told from damage.
+        const int passedCheck = method == ZIP_EM_TRAD_PKWARE ? zrDamagedOrOtherPassword : zrDamagedArchive;
         for (int i = 0; i < 600; ++i) {
             control.setEncryptionPassword(QString("wrong%1").arg(i));
-            ASSERT_EQ(control.unZip(), zrWrongPassword) << file << " " << i;
+            const int code = control.unZip();
+            ASSERT_TRUE(code == zrWrongPassword || code == passedCheck) << file << " " << i << ": " << code;
         }
         control.setEncryptionPassword("");
         EXPECT_EQ(control.unZip(), zrWrongPassword);
