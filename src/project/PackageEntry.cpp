@@ -101,16 +101,21 @@ std::optional<QByteArray> PackageEntry::read(const QString &package, const QStri
     // Every entry is either excluded or delivered to memory: the folder
     // only completes the control's settings.
     zip.setUnZipToFolder(QDir::tempPath());
-    // A file list left from packing would narrow the choice; the name alone decides.
-    zip.setFileMask(QString());
+    // A file list left from packing would narrow the choice; the name alone
+    // decides. A named entry is asked for by that name, which the control
+    // looks up instead of walking every entry of the package.
+    const bool byExtension = entryName.compare(projectImage, Qt::CaseInsensitive) == 0;
+    zip.setFileMask(byExtension ? QString() : entryName);
     UnzipEntryName() = entryName;
     UnzipBuffer().clear();
     deliveredName().clear();
     delivered() = false;
     const int code = zip.unZip();
-    if (code != 0 && code != archive::zrEntryNotFound) {
+    // Asked by name, an entry that is not there matches no file of the mask.
+    const bool notFound = code == archive::zrEntryNotFound || code == archive::zrNoFileMatches;
+    if (code != 0 && !notFound) {
         // The project image is asked for by its extension alone: no name to give.
-        const QString wanted = entryName.compare(projectImage, Qt::CaseInsensitive) == 0 ? QString() : entryName;
+        const QString wanted = byExtension ? QString() : entryName;
         ui::PromptService::msgBox(zip.lastResultDescription(wanted), ui::vbCritical);
         return std::nullopt;
     }

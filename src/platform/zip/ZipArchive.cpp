@@ -1,6 +1,7 @@
 #include "zip/ZipArchive.h"
 #include "fileio/InputFile.h"
 
+#include "zip/EntryPath.h"
 #include "zip/WinZipAesCheck.h"
 #include "zip/ZipResult.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <zlib.h>
+
+#include <algorithm>
 
 namespace archive {
 
@@ -76,6 +79,7 @@ int ZipArchive::open(const QString &path)
         m_zip = nullptr;
     }
     m_entries.clear();
+    m_byFileName.clear();
     m_entriesRead = false;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
@@ -125,10 +129,21 @@ const QList<ZipEntryInfo> &ZipArchive::entries() const
         m_entriesRead = true;
         const int n = count();
         m_entries.reserve(n);
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             m_entries.append(readEntry(i));
+            const QString name = EntryPath::normalized(m_entries.last().name);
+            m_byFileName.insert(name.mid(name.lastIndexOf(QLatin1Char('/')) + 1).toCaseFolded(), i);
+        }
     }
     return m_entries;
+}
+
+QList<int> ZipArchive::entriesNamed(const QString &fileName) const
+{
+    entries();
+    QList<int> found = m_byFileName.values(fileName.toCaseFolded());
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 ZipEntryInfo ZipArchive::readEntry(int index) const

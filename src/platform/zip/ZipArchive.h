@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <QList>
+#include <QMultiHash>
 
 #include <functional>
 
@@ -40,6 +41,9 @@ public:
     // entry's name for each entry they read stay linear in the entries.
     ZipEntryInfo entry(int index) const;
     const QList<ZipEntryInfo> &entries() const;
+    // The indices, in archive order, of the entries whose last name part is
+    // fileName (letter case ignored): a look-up, not a walk of the entries.
+    QList<int> entriesNamed(const QString &fileName) const;
     // Decrypts with password (UTF-8; empty for none) and verifies the entry's
     // checksum before data is filled. An entry larger than maxSize, as
     // declared or as it inflates, gives zrEntryTooLarge.
@@ -59,6 +63,7 @@ private:
     zip *m_zip = nullptr;
     QString m_detail;
     mutable QList<ZipEntryInfo> m_entries;
+    mutable QMultiHash<QString, int> m_byFileName; // last name part, folded, to index
     mutable bool m_entriesRead = false;
 };
 

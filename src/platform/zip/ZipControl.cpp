@@ -17,7 +17,9 @@
 #include "fileio/NativeName.h"
 #include <QSaveFile>
 
+#include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace archive {
 
@@ -153,7 +155,7 @@ int ZipControl::unZip()
 
     QList<int> selected;
     qint64 total = 0;
-    for (int i = 0; i < entries.size(); ++i) {
+    for (const int i : candidates(archive)) {
         const ZipEntryInfo &info = entries.at(i);
         if (info.isDirectory || !FileMask::selectsEntry(m_files, info.name))
             continue;
@@ -187,6 +189,27 @@ int ZipControl::unZip()
     if (handled == 0)
         return finish(zrEntryNotFound);
     return finish(zrSuccess);
+}
+
+QList<int> ZipControl::candidates(const ZipArchive &archive) const
+{
+    // A list of plain file names (a package reader asks for one entry) is
+    // looked up: walking every entry for each read made a package's start
+    // grow with its entries times the entries read.
+    const bool plainNames = !m_files.isEmpty() && std::none_of(m_files.cbegin(), m_files.cend(), [](const QString &item) {
+        return FileMask::isWildcard(item) || EntryPath::normalized(item).contains(QLatin1Char('/'));
+    });
+    QList<int> found;
+    if (plainNames) {
+        for (const QString &item : m_files)
+            found += archive.entriesNamed(EntryPath::normalized(item));
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+    } else {
+        found.resize(archive.count());
+        std::iota(found.begin(), found.end(), 0);
+    }
+    return found;
 }
 
 void ZipControl::readAhead(const std::function<bool(const QString &entryName)> &wanted)

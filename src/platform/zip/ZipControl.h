@@ -106,6 +106,9 @@ private:
     void report(qint64 done, qint64 total);
     // Each leaves the reason of a failure (when there is one) in detail.
     int extract(ZipArchive &archive, int index, const ZipEntryInfo &info, QString *detail);
+    // The entries unZip looks at: those the file list names, when it names
+    // plain files; else all.
+    QList<int> candidates(const ZipArchive &archive) const;
     int deliver(ZipArchive &archive, int index, const ZipEntryInfo &info, QString *detail);
 
     qint16 m_compressionLevel = 6;
