@@ -19,6 +19,7 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 #include "zip/ZipControl.h"
+#include "zip/ZipResult.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,18 @@ clsZip &Globals::PackageZip()
 }
 
 namespace {
+void showUnsuccessful(const QString &description)
+{
+    ui::PromptService::msgBox(QStringLiteral("Unsuccessful. \r\nDescription: ") + description, ui::vbOKOnly);
+}
+
+// The archive layer's text for a package that could not be written, naming
+// the package as the user chose it.
+QString cannotWrite(const QString &target, const QString &reason)
+{
+    return archive::zipResultDescription(archive::zrCannotWrite, target, QString(), reason);
+}
+
 // Removes the image files written only for packing, however packing ends.
 class PackingFiles {
 public:
@@ -199,7 +212,7 @@ bool clsZip::Save()
         QString reason;
         partial = fileio::AtomicFile::createTemporary(target, &reason, ArchiveTemporarySuffix);
         if (partial.isEmpty()) {
-            ui::PromptService::msgBox(QStringLiteral("Unsuccessful. \r\nDescription: ") + reason, ui::vbOKOnly);
+            showUnsuccessful(cannotWrite(target, reason));
             return false;
         }
         zip->setZipFileName(partial);
@@ -212,7 +225,7 @@ bool clsZip::Save()
             // A package written over an older one keeps that one's mode.
             if (!fileio::AtomicFile::replace(partial, target, &reason)) {
                 QFile::remove(partial);
-                ui::PromptService::msgBox(QStringLiteral("Unsuccessful. \r\nDescription: ") + reason, ui::vbOKOnly);
+                showUnsuccessful(cannotWrite(target, reason));
                 return false;
             }
         }
@@ -223,8 +236,11 @@ bool clsZip::Save()
     images.reset();
     if (code != 0) {
         QFile::remove(partial);
-        ui::PromptService::msgBox(QStringLiteral("Unsuccessful. \r\nDescription: ") + zip->getErrorDescription(0, code),
-                                  ui::vbOKOnly);
+        // The archive was written under its temporary name; the user knows
+        // the package by the name chosen.
+        QString description = zip->getErrorDescription(0, code);
+        description.replace(QStringLiteral("'%1'").arg(QDir::cleanPath(partial)), QStringLiteral("'%1'").arg(target));
+        showUnsuccessful(description);
         return false;
     }
     return true;

@@ -20,6 +20,9 @@
 #include <QTreeWidget>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
 
 using automation::Variant;
 
@@ -143,6 +146,10 @@ TEST_F(PackageCompileTest, AFailingCompileLeavesTheOldPackageAndRemovesTheImages
     velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("'") + package + QStringLiteral("' already exists.Overwrite?"));
     velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Unsuccessful. \r\nDescription: "));
     EXPECT_FALSE(Globals::PackageZip().Save());
+    // The package is named as chosen, not the temporary it was packed into.
+    EXPECT_TRUE(velmotest::responder().prompts().last().text.startsWith(
+        QStringLiteral("Unsuccessful. \r\nDescription: Duplicate entry name: '%1'").arg(package)))
+        << velmotest::responder().prompts().last().text.toStdString();
     QFile old(package);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old package"));
@@ -151,6 +158,37 @@ TEST_F(PackageCompileTest, AFailingCompileLeavesTheOldPackageAndRemovesTheImages
     EXPECT_EQ(QDir(projectDir.path()).entryList({QStringLiteral("Demo.vmx*")}, QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Demo.vmx")})
         << "no temporary file is left";
+}
+
+// A package that cannot be written is reported with the package's own name
+// (never the temporary it is packed into) and the reason.
+TEST_F(PackageCompileTest, AnUnwritableTargetIsNamedWithTheReason)
+{
+    const QString missingFolder = path(QStringLiteral("no-such-folder/Demo.vmx"));
+    const QString dangling = path(QStringLiteral("Dangling.vmx"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("gone/Demo.vmx")), dangling));
+    const QString readOnlyFolder = path(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkpath(readOnlyFolder));
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnlyFolder).constData(), 0555), 0);
+    struct Case {
+        QString target;
+        const char *reason;
+    };
+    std::vector<Case> cases = {{missingFolder, "No such file or directory"}, {dangling, "No such file or directory"}};
+    // Whoever may write into a read-only folder anyway (root) cannot see its refusal.
+    if (::access(QFile::encodeName(readOnlyFolder).constData(), W_OK) != 0)
+        cases.push_back({readOnlyFolder + QStringLiteral("/Demo.vmx"), "Permission denied"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        chooseTarget(c.target);
+        const QString expected = QStringLiteral("Unsuccessful. \r\nDescription: Cannot write file: '%1': %2")
+                                     .arg(c.target, QString::fromLatin1(c.reason));
+        velmotest::responder().expectMsgBox(ui::vbOK, expected);
+        EXPECT_FALSE(Globals::PackageZip().Save());
+        ASSERT_FALSE(velmotest::responder().prompts().isEmpty());
+        EXPECT_EQ(velmotest::responder().prompts().last().text, expected);
+    }
+    ::chmod(QFile::encodeName(readOnlyFolder).constData(), 0755);
 }
 
 // Compile packs into a free temporary file of its own: a user's file named
