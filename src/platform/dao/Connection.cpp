@@ -58,6 +58,8 @@ int sqliteCode(const QSqlError &error)
 
 // SQLite's result codes for what the file itself did (sqlite3.h).
 constexpr int SqliteIoError = 10, SqliteCorrupt = 11, SqliteFull = 13, SqliteNotADatabase = 26;
+// SQLITE_READONLY_DBMOVED: the file was unlinked or replaced under the connection.
+constexpr int SqliteReadOnlyDbMoved = 8 | 4 << 8;
 
 // SQLite's Unix file layer takes full paths shorter than this many bytes.
 constexpr qsizetype SqlitePathLimit = 512;
@@ -269,6 +271,10 @@ Error Connection::errorFrom(const QSqlError &error) const
         return Error::withDriverText(ErrorCode::InputTableNotFound, text, m.captured(1) + m.captured(2));
     if (isLockError(error))
         return Error::withDriverText(ErrorCode::Locked, text);
+    if (m_kind == Kind::File && error.nativeErrorCode().toInt() == SqliteReadOnlyDbMoved)
+        return Error(ErrorCode::ReadOnly,
+                     QStringLiteral("Cannot update. The database file '%1' was removed or replaced since it was opened.")
+                         .arg(database().databaseName()));
     if (lower.contains(QLatin1String("readonly database")) || lower.contains(QLatin1String("read-only transaction")))
         return Error::withDriverText(ErrorCode::ReadOnly, text);
     if (lower.contains(QLatin1String("unique constraint")) || lower.contains(QLatin1String("duplicate key")))
