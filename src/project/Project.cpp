@@ -105,8 +105,12 @@ bool Project::UnLoad()
 
 void Project::Modify()
 {
-    if (modMain::PackageMode)
+    // A package that cannot start ends with the window: reloading it would
+    // read (and report) its forms again, and its designer has nothing to show.
+    if (modMain::PackageMode) {
         Globals::Window().widget().close();
+        return;
+    }
     ReLoad();
     Globals::Window().toolBar()->setVisible(true);
     // A pending script error keeps the view its report chose.

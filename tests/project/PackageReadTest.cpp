@@ -276,3 +276,34 @@ TEST_F(PackageReadTest, ManyModulesLoadInTheirOrderAndABrokenEntryIsReportedOnce
             EXPECT_EQ(module->Script, script(m));
     }
 }
+
+// A package whose start form's entry is missing: the start reports that
+// once and ends; no second read of the package asks whether to go on, and no
+// box names a form of no name.
+TEST_F(PackageReadTest, AStartFormThatCannotBeReadIsReportedOnce)
+{
+    // Packed as compiling packs, without the form's image.
+    QString project = path(QStringLiteral("Demo.vmp"));
+    qint16 type = 12;
+    ASSERT_TRUE(Globals::App().SaveAs(project, type, true));
+    const QString package = path(QStringLiteral("Demo.vmx"));
+    archive::ZipControl &zip = *Globals::frmMain().ctrZip;
+    zip.setZipFileName(package);
+    zip.setEncryptionPassword(PackagePasswordSetting::value());
+    zip.setFileMask(QString());
+    for (const char *name : {"Demo.vop", "Form1.vms"})
+        zip.addFile(path(QString::fromLatin1(name)));
+    ASSERT_EQ(zip.zip(), 0);
+    reset();
+    writeIni("PATH=" + projectDir.path().toUtf8() + "\r\n");
+    for (const char *name : {"Form1.vmf", "Form1.vms", "Form1.vof", "Demo.vop", "Demo.vmp"})
+        QFile::remove(path(QString::fromLatin1(name)));
+    const QString missing = QStringLiteral("Entry not found in archive: '%1', entry 'Form1.vof'").arg(package);
+    velmotest::responder().expectMsgBox(ui::vbOK, missing);
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Application Error"));
+    EXPECT_NE(modMain::Main({package}), 0);
+    QStringList shown;
+    for (const ui::Prompt &p : velmotest::responder().prompts())
+        shown << p.text;
+    EXPECT_EQ(shown, (QStringList{missing, QStringLiteral("Application Error")}));
+}
