@@ -307,3 +307,36 @@ TEST_F(PackageReadTest, AStartFormThatCannotBeReadIsReportedOnce)
         shown << p.text;
     EXPECT_EQ(shown, (QStringList{missing, QStringLiteral("Application Error")}));
 }
+
+// Each entry a package start reads is looked up by its name: one read visits
+// that entry alone (one report of its start, one of its end), however many
+// entries the package holds.
+TEST_F(PackageReadTest, AnEntryReadByNameVisitsThatEntryAlone)
+{
+    constexpr int count = 30;
+    const auto moduleFile = [](int m) { return QStringLiteral("Mod%1.vmm").arg(m); };
+    for (int m = 1; m <= count; ++m) {
+        QFile file(path(moduleFile(m)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("' module %1\r\n").arg(m).toUtf8());
+        file.close();
+        QString name = moduleFile(m);
+        ASSERT_TRUE(Globals::App().Modules()->Add(name, true));
+    }
+    QString project = path(QStringLiteral("Demo.vmp"));
+    qint16 type = 12;
+    ASSERT_TRUE(Globals::App().SaveAs(project, type, false));
+    const QString package = path(QStringLiteral("Demo.vmx"));
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, package);
+    ASSERT_TRUE(Globals::PackageZip().Save());
+
+    archive::ZipControl &zip = *Globals::frmMain().ctrZip;
+    int reports = 0;
+    zip.setProgress([&](int) { ++reports; });
+    for (int m = 1; m <= count; ++m) {
+        const auto bytes = PackageEntry::read(package, moduleFile(m).toUpper());
+        ASSERT_TRUE(bytes.has_value()) << m;
+        EXPECT_EQ(*bytes, QStringLiteral("' module %1\r\n").arg(m).toUtf8());
+    }
+    EXPECT_LE(reports, 2 * count);
+}
