@@ -1,0 +1,312 @@
+// Reads outside input at the readers' limits, and just past them, and judges
+// what each costs. Small .xlsx files that expand to the limits:
+//  - 16 777 216 number cells (two sheets): the time against tokenising the
+//    same parts alone, and the memory per cell the sheets keep;
+//  - a sheet part of 16 777 217 cells, 16 777 216 empty shared strings, a
+//    sheet part of 256 MiB + 1 and parts totalling 1 GiB + 1: refused, in a
+//    second at most (the last two before a byte is inflated) and within a
+//    memory budget;
+//  - a 256 MiB sheet part of blanks and parts totalling exactly 1 GiB:
+//    read in time against tokenising them, within a memory budget.
+// Workbook files (projects, forms, templates) padded with zeros to their
+// size limit (2 GiB - 1, sparse): a real image followed by the padding, read
+// against the same image unpadded; a map's first key followed by the
+// padding, refused as damaged within a second.
+// Every case runs in a process of its own (this program with --read), so
+// its peak resident memory is its own. The .xlsx files are made by Python's
+// zipfile, written in pieces (never whole in memory).
+// Goals: time at most 3 x the same parts cut into XML tokens alone (the least
+// any reading of them costs); at most 48 bytes per stored cell; 96 MB above
+// the start for what keeps no cells; refusals on the headers' sizes within a
+// second; a padded image within 1.5 x the same image unpadded.
+
+#include "../BenchSupport.h"
+#include "sheet/SheetError.h"
+#include "sheet/Workbook.h"
+#include "sheet/WorkbookFile.h"
+#include "sheet/xlsx/XlsxReader.h"
+#include "sheet/xlsx/ZipEntryReader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char *const kMaker = R"(
+import sys, zipfile
+kind, out, extra = sys.argv[1], sys.argv[2], int(sys.argv[3])
+NS = b'<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+END = b'</sheetData></worksheet>'
+def base(nsheets, shared=False):
+    rels = b'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    wb = (b'<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+          b'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>')
+    for i in range(1, nsheets + 1):
+        rels += (b'<Relationship Id="rId%d" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+                 b'relationships/worksheet" Target="worksheets/sheet%d.xml"/>' % (i, i))
+        wb += b'<sheet name="S%d" sheetId="%d" r:id="rId%d"/>' % (i, i, i)
+    if shared:
+        rels += (b'<Relationship Id="rIdS" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+                 b'relationships/sharedStrings" Target="sharedStrings.xml"/>')
+    return {'xl/_rels/workbook.xml.rels': rels + b'</Relationships>', 'xl/workbook.xml': wb + b'</sheets></workbook>'}
+def write(parts, streams):
+    with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+        for n, d in parts.items():
+            z.writestr(n, d)
+        for n, gen in streams:
+            with z.open(n, 'w', force_zip64=True) as p:
+                for chunk in gen():
+                    p.write(chunk)
+def repeat(head, unit, count, tail):
+    def g():
+        yield head
+        block = unit * 65536
+        for i in range(count // 65536):
+            yield block
+        yield unit * (count % 65536)
+        yield tail
+    return g
+def blanks(total):
+    return repeat(NS, b' ', total - len(NS) - len(END), END)
+if kind == 'numbers':
+    row = b'<row>' + b'<c><v>1</v></c>' * 256 + b'</row>'
+    p = base(2)
+    write(p, [('xl/worksheets/sheet%d.xml' % i, repeat(NS, row, 32768, END)) for i in (1, 2)])
+elif kind == 'cells':
+    write(base(1), [('xl/worksheets/sheet1.xml', repeat(NS + b'<row>', b'<c/>', 16777216 + extra, b'</row>' + END))])
+elif kind == 'strings':
+    p = base(1, True)
+    p['xl/worksheets/sheet1.xml'] = NS + END
+    write(p, [('xl/sharedStrings.xml', repeat(b'<sst>', b'<si><t/></si>', 16777216 + extra, b'</sst>'))])
+elif kind == 'blanks':
+    write(base(1), [('xl/worksheets/sheet1.xml', blanks((256 << 20) + extra))])
+elif kind == 'total':
+    p = base(4)
+    small = sum(len(v) for v in p.values())
+    sizes = [256 << 20] * 3 + [(1 << 30) - small - 3 * (256 << 20) + extra]
+    write(p, [('xl/worksheets/sheet%d.xml' % (i + 1), blanks(sizes[i])) for i in range(4)])
+)";
+
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// The child: reads the file, then cuts its parts into XML tokens alone;
+// prints "read ms|tokens ms|MB at start|peak MB|cells|outcome".
+int readOne(const QString &path)
+{
+    const double start = bench::residentMegabytes();
+    qsizetype cells = 0;
+    QString outcome = QStringLiteral("read");
+    const bool workbookFile = path.endsWith(QStringLiteral(".vmp"));
+    const auto read = [&] {
+        cells = 0;
+        try {
+            const auto book = sheet::Workbook::create();
+            if (workbookFile)
+                sheet::WorkbookFile::readFile(*book, path);
+            else
+                sheet::XlsxReader::read(*book, path);
+            for (int i = 1; i <= book->sheetCount(); ++i)
+                cells += book->sheet(i).cells.size();
+        } catch (const sheet::SheetError &e) {
+            outcome = e.description();
+        }
+    };
+    // The anchor: the same parts inflated and cut into XML tokens, nothing
+    // kept, each part on its own (the least any reading of them costs).
+    const auto tokens = [&] {
+        QStringList names{QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/_rels/workbook.xml.rels"),
+                          QStringLiteral("xl/sharedStrings.xml")};
+        for (int i = 1; i <= 4; ++i)
+            names << QStringLiteral("xl/worksheets/sheet%1.xml").arg(i);
+        for (const QString &name : names) {
+            try {
+                sheet::ZipEntryReader one(path);
+                if (const auto device = one.open(name)) {
+                    QXmlStreamReader xml(device.get());
+                    while (!xml.atEnd())
+                        xml.readNext();
+                }
+            } catch (const sheet::SheetError &) {
+                // a part past the limits: refused on its header, nothing to cut
+            }
+        }
+    };
+    // Two rounds of each, alternating; the faster of each counts (a spell
+    // of load on a shared machine falls on one side of one round).
+    double readMs = 1e12, tokenMs = workbookFile ? 0 : 1e12;
+    for (int round = 0; round < 2; ++round) {
+        readMs = std::min(readMs, bench::millis(read));
+        if (!workbookFile)
+            tokenMs = std::min(tokenMs, bench::millis(tokens));
+    }
+    const double peak = peakMegabytes();
+    std::printf("%.1f|%.1f|%.1f|%.1f|%lld|%s\n", readMs, tokenMs, start, peak, (long long)cells,
+                qPrintable(outcome.simplified()));
+    return 0;
+}
+
+struct Run {
+    double readMs = 0, tokenMs = 0, startMb = 0, peakMb = 0;
+    qint64 cells = 0;
+    QString outcome;
+    bool ok = false;
+};
+
+Run measure(const QString &self, const QString &path)
+{
+    QProcess child;
+    child.start(self, {QStringLiteral("--read"), path});
+    child.waitForFinished(-1);
+    const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split('|');
+    Run run;
+    if (f.size() < 6)
+        return run;
+    run.readMs = f[0].toDouble();
+    run.tokenMs = f[1].toDouble();
+    run.startMb = f[2].toDouble();
+    run.peakMb = f[3].toDouble();
+    run.cells = f[4].toLongLong();
+    run.outcome = QString::fromUtf8(f.mid(5).join('|'));
+    run.ok = true;
+    return run;
+}
+
+bool make(const QString &folder, const char *kind, int extra, QString &path)
+{
+    path = QStringLiteral("%1/%2%3.xlsx").arg(folder, QString::fromLatin1(kind)).arg(extra ? "-plus" : "");
+    const int status = QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kMaker),
+                                                                       QString::fromLatin1(kind), path,
+                                                                       QString::number(extra)});
+    if (status != 0)
+        std::printf("making %s failed\n", kind);
+    return status == 0;
+}
+
+// A project image of 200 000 cells, written once as it is and once followed
+// by zeros to the limit; a map's first key followed by the same padding.
+bool paddedWorkbooks(const QString &self, const QString &folder)
+{
+    const auto book = sheet::Workbook::create();
+    for (int r = 1; r <= 20000; ++r)
+        for (int c = 1; c <= 10; ++c)
+            book->sheet(1).cells.setNumber(r, c, r * c);
+    const QString plain = folder + QStringLiteral("/plain.vmp");
+    const QString padded = folder + QStringLiteral("/padded.vmp");
+    const QString keyOnly = folder + QStringLiteral("/key-only.vmp");
+    sheet::WorkbookFile::writeFile(*book, plain);
+    QFile::copy(plain, padded);
+    QFile file(keyOnly);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray("\xd9\xd9\xf7\xbf\x65title", 10));
+    file.close();
+    for (const QString &path : {padded, keyOnly}) {
+        QFile grow(path);
+        grow.open(QIODevice::ReadWrite);
+        grow.resize(sheet::WorkbookFile::kMaxImageBytes - 1); // sparse: nothing written
+    }
+    const Run anchor = measure(self, plain);
+    const Run run = measure(self, padded);
+    const Run damaged = measure(self, keyOnly);
+    std::printf("a project image alone                        %8.1f ms, %7.1f MB at start, peak %7.1f MB: %s\n",
+                anchor.readMs, anchor.startMb, anchor.peakMb, qPrintable(anchor.outcome));
+    std::printf("the same image padded to 2 GiB - 1           %8.1f ms, %7.1f MB at start, peak %7.1f MB: %s\n",
+                run.readMs, run.startMb, run.peakMb, qPrintable(run.outcome));
+    std::printf("a map's first key padded to 2 GiB - 1        %8.1f ms, %7.1f MB at start, peak %7.1f MB: %s\n",
+                damaged.readMs, damaged.startMb, damaged.peakMb, qPrintable(damaged.outcome));
+    bool ok = run.ok && anchor.ok && damaged.ok && run.outcome == u"read" && damaged.outcome != u"read";
+    if (!ok)
+        bench::result("padded workbook files read or refused as they should", "the outcome they should have", 1, 0);
+    ok &= bench::result("a project image padded to 2 GiB - 1, time", "the same image unpadded",
+                        run.readMs / qMax(anchor.readMs, 0.1), 1.5);
+    ok &= bench::result("a project image padded to 2 GiB - 1, memory above the start", "a memory limit",
+                        run.peakMb - run.startMb, 96, " MB");
+    ok &= bench::result("a map's first key padded to 2 GiB - 1 (refused), time", "a time limit",
+                        damaged.readMs / 1000.0, 1, " s");
+    ok &= bench::result("a map's first key padded to 2 GiB - 1 (refused), memory above the start", "a memory limit",
+                        damaged.peakMb - damaged.startMb, 96, " MB");
+    QFile::remove(padded);
+    QFile::remove(keyOnly);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
+        return readOne(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    bench::prepareOffscreenRun();
+    QTemporaryDir folder;
+    const QString self = QCoreApplication::applicationFilePath();
+    struct Case {
+        const char *kind;
+        int extra;
+        const char *what;
+        bool refused;
+        bool beforeInflating; // refused on the headers' sizes
+    };
+    const Case cases[] = {
+        {"numbers", 0, "16 777 216 number cells in two sheets", false, false},
+        {"cells", 1, "a sheet part of 16 777 217 cells (refused)", true, false},
+        {"strings", 0, "16 777 216 empty shared strings (refused)", true, false},
+        {"blanks", 0, "a 256 MiB sheet part of blanks", false, false},
+        {"blanks", 1, "a sheet part of 256 MiB + 1 (refused)", true, true},
+        {"total", 0, "four parts totalling 1 GiB", false, false},
+        {"total", 1, "four parts totalling 1 GiB + 1 (refused)", true, true},
+    };
+    bool ok = true;
+    for (const Case &c : cases) {
+        QString path;
+        if (!make(folder.path(), c.kind, c.extra, path)) {
+            ok = false;
+            continue;
+        }
+        const Run run = measure(self, path);
+        std::printf("%-44s %8.0f ms (XML tokens alone %6.0f ms), %7.1f MB at start, peak %7.1f MB, %lld cells, "
+                    "file %lld bytes: %s\n",
+                    c.what, run.readMs, run.tokenMs, run.startMb, run.peakMb, (long long)run.cells,
+                    (long long)QFile(path).size(), qPrintable(run.outcome));
+        const bool refused = run.outcome != u"read";
+        if (!run.ok || refused != c.refused) {
+            std::printf("%s: expected %s\n", c.what, c.refused ? "a refusal" : "a read");
+            bench::result(c.what, "the outcome it should have", 1, 0);
+            ok = false;
+            continue;
+        }
+        char label[160];
+        const double growth = run.peakMb - run.startMb;
+        if (run.cells > 0) {
+            std::snprintf(label, sizeof label, "%s, bytes per cell", c.what);
+            ok &= bench::result(label, "a memory limit", growth * 1048576.0 / double(run.cells), 48);
+        } else {
+            std::snprintf(label, sizeof label, "%s, memory above the start", c.what);
+            ok &= bench::result(label, "a memory limit", growth, 96, " MB");
+        }
+        std::snprintf(label, sizeof label, "%s, time", c.what);
+        if (!c.refused || !c.beforeInflating)
+            ok &= bench::result(label, "the same parts cut into XML tokens alone", run.readMs / qMax(run.tokenMs, 1.0),
+                                3);
+        else
+            ok &= bench::result(label, "a time limit", run.readMs / 1000.0, 1, " s");
+    }
+    ok &= paddedWorkbooks(self, folder.path());
+    return ok ? 0 : 1;
+}
