@@ -46,6 +46,29 @@ protected:
         QFile::remove(path(QStringLiteral("Demo.vop")));
         return package;
     }
+
+    static QString moduleFile(int m) { return QStringLiteral("Mod%1.vmm").arg(m); }
+
+    // A project of modules Mod1.vmm … Mod<count>.vmm holding script(m),
+    // compiled the way the Compile menu does; the package's path.
+    QString compileModules(int count, const std::function<QString(int)> &script)
+    {
+        for (int m = 1; m <= count; ++m) {
+            QFile file(path(moduleFile(m)));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(script(m).toUtf8());
+            file.close();
+            QString name = moduleFile(m);
+            EXPECT_TRUE(Globals::App().Modules()->Add(name, true));
+        }
+        QString project = path(QStringLiteral("Demo.vmp"));
+        qint16 type = 12;
+        EXPECT_TRUE(Globals::App().SaveAs(project, type, false));
+        const QString package = path(QStringLiteral("Demo.vmx"));
+        velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, package);
+        EXPECT_TRUE(Globals::PackageZip().Save());
+        return package;
+    }
 };
 
 TEST_F(PackageReadTest, SavedProjectReadsBackFromItsPackageInMemory)
@@ -221,21 +244,8 @@ TEST_F(PackageReadTest, ManyModulesLoadInTheirOrderAndABrokenEntryIsReportedOnce
     const auto script = [](int m) {
         return QStringLiteral("' module %1\r\nFunction F%1(x)\r\n F%1 = x + %1\r\nEnd Function\r\n").arg(m);
     };
-    const auto moduleFile = [](int m) { return QStringLiteral("Mod%1.vmm").arg(m); };
-    for (int m = 1; m <= count; ++m) {
-        QFile file(path(moduleFile(m)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(script(m).toUtf8());
-        file.close();
-        QString name = moduleFile(m);
-        ASSERT_TRUE(Globals::App().Modules()->Add(name, true));
-    }
-    QString project = path(QStringLiteral("Demo.vmp"));
-    qint16 type = 12;
-    ASSERT_TRUE(Globals::App().SaveAs(project, type, false));
-    const QString package = path(QStringLiteral("Demo.vmx"));
-    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, package);
-    ASSERT_TRUE(Globals::PackageZip().Save());
+    const QString package = compileModules(count, script);
+    const QString project = path(QStringLiteral("Demo.vmp"));
     // One module's entry replaced by one encrypted with another password.
     archive::ZipControl other;
     other.setZipFileName(package);
@@ -314,21 +324,8 @@ TEST_F(PackageReadTest, AStartFormThatCannotBeReadIsReportedOnce)
 TEST_F(PackageReadTest, AnEntryReadByNameVisitsThatEntryAlone)
 {
     constexpr int count = 30;
-    const auto moduleFile = [](int m) { return QStringLiteral("Mod%1.vmm").arg(m); };
-    for (int m = 1; m <= count; ++m) {
-        QFile file(path(moduleFile(m)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("' module %1\r\n").arg(m).toUtf8());
-        file.close();
-        QString name = moduleFile(m);
-        ASSERT_TRUE(Globals::App().Modules()->Add(name, true));
-    }
-    QString project = path(QStringLiteral("Demo.vmp"));
-    qint16 type = 12;
-    ASSERT_TRUE(Globals::App().SaveAs(project, type, false));
-    const QString package = path(QStringLiteral("Demo.vmx"));
-    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, package);
-    ASSERT_TRUE(Globals::PackageZip().Save());
+    const auto script = [](int m) { return QStringLiteral("' module %1\r\n").arg(m); };
+    const QString package = compileModules(count, script);
 
     archive::ZipControl &zip = *Globals::frmMain().ctrZip;
     int reports = 0;
@@ -336,7 +333,7 @@ TEST_F(PackageReadTest, AnEntryReadByNameVisitsThatEntryAlone)
     for (int m = 1; m <= count; ++m) {
         const auto bytes = PackageEntry::read(package, moduleFile(m).toUpper());
         ASSERT_TRUE(bytes.has_value()) << m;
-        EXPECT_EQ(*bytes, QStringLiteral("' module %1\r\n").arg(m).toUtf8());
+        EXPECT_EQ(*bytes, script(m).toUtf8());
     }
     EXPECT_LE(reports, 2 * count);
 }
