@@ -220,9 +220,7 @@ public:
             const auto xml = target.isEmpty() ? nullptr : m_zip.open(target);
             if (!xml)
                 refuse(m_path, QStringLiteral("the sheet '%1' is missing").arg(m_sheets[i].name));
-            partStarted(target);
             readSheet(i + 1, xml.get(), target);
-            partDone();
         }
         applyNames();
         report(m_totalBytes);
@@ -247,13 +245,17 @@ private:
     }
     QString stylesPart() const { return m_stylesPart.isEmpty() ? QStringLiteral("xl/styles.xml") : m_stylesPart; }
 
-    // Progress runs over the expanded sizes of the parts still to parse.
+    // Progress runs over the expanded sizes of the parts still to parse, as
+    // their bytes are inflated (a part of blanks moves it as much as one of
+    // cells).
     void measure(const QStringList &parts)
     {
         if (!m_progress)
             return;
         for (const QString &p : QSet<QString>(parts.cbegin(), parts.cend()))
             m_totalBytes += m_zip.size(p);
+        const qint64 before = m_zip.bytesRead();
+        m_zip.setProgress([this, before](qint64 read) { report(read - before); });
     }
 
     void report(qint64 bytes)
@@ -265,21 +267,6 @@ private:
             m_lastPercent = percent;
             m_progress(percent);
         }
-    }
-
-    // Called for each element of a large part: reports now and then.
-    void tick(Xml &x)
-    {
-        if ((++m_ticks & 4095) == 0)
-            report(m_doneBytes + qMin<qint64>(x.raw().characterOffset(), m_partBytes));
-    }
-
-    void partStarted(const QString &name) { m_partBytes = m_progress ? m_zip.size(name) : 0; }
-    void partDone()
-    {
-        m_doneBytes += m_partBytes;
-        m_partBytes = 0;
-        report(m_doneBytes);
     }
 
     // Text longer than a cell holds is no cell's text.
@@ -320,11 +307,9 @@ private:
         const auto data = m_zip.open(name);
         if (!data || m_zip.size(name) == 0)
             return;
-        partStarted(name);
         Xml x(data.get(), m_zip, m_path, QStringLiteral("sharedStrings.xml"));
         qsizetype text = 0;
         while (x.nextStart()) {
-            tick(x);
             if (x.name() == u"si") {
                 if (m_strings.size() >= kMaxSharedStrings)
                     refuse(m_path, QStringLiteral("it has more shared strings than a sheet has cells"));
@@ -340,7 +325,6 @@ private:
                 m_strings.append(std::move(si));
             }
         }
-        partDone();
     }
 
     // The text of an <si> or <is> element: its <t> parts, phonetic runs left out.
@@ -376,7 +360,6 @@ private:
         const auto data = m_zip.open(name);
         if (!data || m_zip.size(name) == 0)
             return;
-        partStarted(name);
         Xml x(data.get(), m_zip, m_path, QStringLiteral("styles.xml"));
         QHash<int, QString> numFmts;
         QList<Font> fonts;
@@ -502,7 +485,6 @@ private:
             }
         }
         x.check();
-        partDone();
         m_xfIndex.resize(m_xfs.size());
         for (qsizetype i = 0; i < m_xfs.size(); ++i)
             m_xfIndex[i] = m_book.internFormat(m_xfs[i]);
@@ -611,7 +593,6 @@ private:
         // Shared formulas: the master's text and cell by group index.
         QHash<QString, std::tuple<QString, int, int>> shared;
         while (x.nextStart()) {
-            tick(x);
             const QStringView name = r.name();
             if (name == u"sheetFormatPr") {
                 if (x.has("defaultRowHeight"))
@@ -909,9 +890,6 @@ private:
     ZipEntryReader m_zip;
     std::function<void(int)> m_progress;
     qint64 m_totalBytes = 0;
-    qint64 m_doneBytes = 0;
-    qint64 m_partBytes = 0;
-    quint32 m_ticks = 0;
     int m_lastPercent = -1;
     QHash<QString, QString> m_targets;
     QString m_sharedStringsPart, m_stylesPart;

@@ -17,7 +17,8 @@ class Workbook;
 // checked; what the file may expand to is bounded by what a sheet holds (its
 // cells, a cell's text) and refused as early as it shows. A refused file
 // throws SheetError(BadImage). Cells beyond the sheet's extent (IV65536) are
-// left out. `progress` hears the percentage read as the parts are parsed.
+// left out. `progress` hears the percentage of the parts' bytes inflated as
+// they are read.
 class XlsxReader {
 public:
     // The longest text a cell takes from a workbook: Excel's own cell limit.

@@ -58,6 +58,8 @@ protected:
                 return stop(QStringLiteral("the part '%1' is damaged: it holds more than its size").arg(m_name));
             if (m_owner.m_totalRead > kMaxTotalBytes)
                 return stop(totalTooLarge(m_name, m_owner.m_totalRead));
+            if (m_owner.m_progress)
+                m_owner.m_progress(m_owner.m_totalRead);
             const qint64 kept = keepRuns(data, n);
             if (kept < 0)
                 return stop(QStringLiteral("the part '%1' holds a run of more than %2 bytes without markup, longer "

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,11 @@ public:
     // is inflated.
     void admit(const QStringList &names);
 
+    // The bytes inflated so far, all parts together.
+    qint64 bytesRead() const { return m_totalRead; }
+    // Hears bytesRead() as the parts' bytes are inflated.
+    void setProgress(std::function<void(qint64 bytesRead)> progress) { m_progress = std::move(progress); }
+
     // Why the last device stopped early; empty when it did not.
     const QString &failure() const { return m_failure; }
     // Throws the refusal a stopped device noted; nothing when none.
@@ -61,6 +67,7 @@ private:
     QString m_path;
     qint64 m_totalRead = 0;
     QString m_failure;
+    std::function<void(qint64)> m_progress;
 };
 
 } // namespace sheet

@@ -523,7 +523,8 @@ with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:
 }
 
 // Blanks between the elements of a part cost nothing however many: the
-// cells around them come in.
+// cells around them come in, and the progress moves while the blanks are
+// read (it follows the bytes, not the elements).
 TEST_F(ExcelFileTest, BlanksBetweenElementsAreRead)
 {
     const QString good = goodWorkbook();
@@ -532,10 +533,14 @@ TEST_F(ExcelFileTest, BlanksBetweenElementsAreRead)
                            "spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>' + "
                            "b' \\r\\n\\t' * 800000 + b'<row r=\"2\"><c r=\"A2\"><v>2</v></c></row></sheetData></worksheet>'"),
             path(QStringLiteral("blanks.xlsx")));
+    QList<int> seen;
+    const SheetFileTypes::ReadProgress progress([&](int percent) { seen << percent; });
     F1Book g;
     g.Read(path(QStringLiteral("blanks.xlsx")), SheetFileTypes::Excel);
     EXPECT_EQ(g.NumberRC(1, 1), 1);
     EXPECT_EQ(g.NumberRC(2, 1), 2);
+    EXPECT_GE(std::count_if(seen.begin(), seen.end(), [](int p) { return p > 0 && p < 100; }), 10);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
 // The read of a workbook reports its progress as it goes, up to 100.
