@@ -90,8 +90,9 @@ protected:
     void writeScript(qulonglong window, const QStringList &code)
     {
         ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("F7")})) << "the code view did not show";
-        ASSERT_TRUE(x.clickAndSee(window, 600, 300)) << "the code was not reached";
-        designersteps::typeCode(x, window, code);
+        // A click may place the caret where it was: the code typed shows.
+        x.click(window, 600, 300);
+        ASSERT_TRUE(x.step(window, [&] { designersteps::typeCode(x, window, code); })) << "the code was not reached";
         ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("F6")})) << "the sheet did not show again";
     }
     QString sum(const QString &sql) const { return demodb::valueOf(database, sql).toString(); }
