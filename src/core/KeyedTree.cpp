@@ -4,6 +4,7 @@
 
 #include "automation/Error.h"
 
+#include <QEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -40,6 +41,7 @@ void KeyedTree::clear()
 {
     qDeleteAll(m_pendingRoots);
     m_pendingRoots.clear();
+    m_pendingScrolls.clear();
     m_tree->clear();
     // A tree is mostly rebuilt with as many nodes: the table keeps its room.
     const qsizetype had = m_nodes.size();
@@ -238,7 +240,33 @@ void KeyedTree::ensureVisible(QTreeWidgetItem *item)
 {
     for (QTreeWidgetItem *up = item->parent(); up; up = up->parent())
         up->setExpanded(true);
-    m_tree->scrollToItem(item);
+    if (m_tree->isVisible() || item->treeWidget() != m_tree) {
+        scrollToPending();
+        m_tree->scrollToItem(item);
+        return;
+    }
+    if (m_pendingScrolls.isEmpty())
+        m_tree->installEventFilter(this);
+    m_pendingScrolls.append({key(item), item});
+}
+
+void KeyedTree::scrollToPending()
+{
+    if (m_pendingScrolls.isEmpty())
+        return;
+    m_tree->removeEventFilter(this);
+    const auto pending = std::exchange(m_pendingScrolls, {});
+    for (const auto &[key, item] : pending) {
+        if (m_nodes.value(key) == item && item->treeWidget() == m_tree)
+            m_tree->scrollToItem(item);
+    }
+}
+
+bool KeyedTree::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tree && event->type() == QEvent::Show)
+        scrollToPending();
+    return QObject::eventFilter(watched, event);
 }
 
 void KeyedTree::select(QTreeWidgetItem *item)

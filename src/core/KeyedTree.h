@@ -75,7 +75,9 @@ public:
     // The order of sorted nodes' texts: negative, 0 or positive as `a` comes
     // before, with or after `b`, letter case aside.
     static int compareTexts(QStringView a, QStringView b);
-    // Expands the node's ancestors and scrolls the tree to it.
+    // Expands the node's ancestors and scrolls the tree to it. A hidden tree
+    // scrolls when it is shown: each scroll lays out the whole tree, and one
+    // explorer build asks for a dozen before the window first shows.
     void ensureVisible(QTreeWidgetItem *item);
     void select(QTreeWidgetItem *item);
     // The list the image numbers point into; none shows no images.
@@ -83,8 +85,12 @@ public:
     // Shows the images (tree style 7) or leaves them out (style 6).
     void setShowImages(bool show) { m_showImages = show; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     explicit KeyedTree(QTreeWidget *tree);
+    void scrollToPending();
     QIcon iconOf(int image) const;
     void applyIcon(QTreeWidgetItem *item);
     static int sortedPlace(const QTreeWidgetItem *parent, const QString &text);
@@ -95,4 +101,7 @@ private:
     bool m_showImages = true;
     int m_batch = 0;
     QList<QTreeWidgetItem *> m_pendingRoots;
+    // The scrolls a hidden tree was asked for, in order, by key and node (a
+    // node since removed or rekeyed is passed over).
+    QList<QPair<QString, QTreeWidgetItem *>> m_pendingScrolls;
 };

@@ -539,9 +539,23 @@ void frmMain::showTree(QWidget *tree)
 
 QAction *frmMain::menuItem(const QString &name) const
 {
-    // Item names are unique, so the search may stop at the first one found:
-    // the start-up asks for hundreds.
-    return menuBar()->findChild<QAction *>(name);
+    // Item names are unique, so the search may stop at the first one found.
+    // The start-up asks for hundreds, many of them more than once: one found
+    // before is taken while it still has the name and is still the menu
+    // bar's.
+    QMenuBar *bar = menuBar();
+    if (QAction *known = m_menuItems.value(name); known && known->objectName() == name) {
+        for (QObject *up = known->parent(); up; up = up->parent()) {
+            if (up == bar)
+                return known;
+        }
+    }
+    QAction *found = bar->findChild<QAction *>(name);
+    if (found)
+        m_menuItems.insert(name, found);
+    else
+        m_menuItems.remove(name);
+    return found;
 }
 
 QAction *frmMain::toolButton(const QString &key) const

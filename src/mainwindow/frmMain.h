@@ -11,6 +11,7 @@
 #include "data/DataSourceControl.h"
 #include "mainwindow/MenuHandlers.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QRectF>
@@ -313,6 +314,9 @@ private:
     KeyPreview *m_keyPreview = nullptr;
     // "App_Timer" is running: a tick meanwhile is let pass.
     bool m_inTimer = false;
+    // The menu items found by name: the start-up asks for hundreds, each a
+    // search of the whole menu bar.
+    mutable QHash<QString, QPointer<QAction>> m_menuItems;
 };
 
 namespace Globals {

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QLayout>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStatusBar>
 #include <QComboBox>
 #include <QMenu>
@@ -83,6 +84,39 @@ TEST_F(MainWindowShellTest, MenuBarHoldsEveryMenuInOneOrderAndSwitchesByMode)
     EXPECT_FALSE(MenuSetup::menu(window(), "mnpMenuDesigner")->menuAction()->isVisible());
     EXPECT_FALSE(MenuSetup::menu(window(), "mndDocument")->menuAction()->isVisible());
     EXPECT_EQ(keyed->shortcut(), QKeySequence("Ctrl+F8"));
+}
+
+// An item found once is found again while it keeps its name and its place
+// under the menu bar; renamed, moved out or deleted it is not.
+TEST_F(MainWindowShellTest, MenuItemFollowsNamesAndRemovals)
+{
+    QSet<QString> names;
+    for (QAction *action : window().menuBar()->findChildren<QAction *>()) {
+        if (!action->objectName().isEmpty())
+            EXPECT_FALSE(names.contains(action->objectName())) << "one item a name: " << action->objectName().toStdString();
+        names.insert(action->objectName());
+        if (!action->objectName().isEmpty())
+            EXPECT_EQ(item(action->objectName().toLatin1().constData()), action);
+    }
+    QMenu *view = MenuSetup::menu(window(), "mnpView");
+    QAction *probe = view->addAction("probe");
+    probe->setObjectName("mnpProbeItem");
+    EXPECT_EQ(item("mnpProbeItem"), probe);
+    EXPECT_EQ(item("mnpProbeItem"), probe);
+    probe->setObjectName("mnpProbeRenamed");
+    EXPECT_EQ(item("mnpProbeItem"), nullptr);
+    EXPECT_EQ(item("mnpProbeRenamed"), probe);
+    QObject outside;
+    probe->setParent(&outside);
+    EXPECT_EQ(item("mnpProbeRenamed"), nullptr);
+    probe->setParent(view);
+    EXPECT_EQ(item("mnpProbeRenamed"), probe);
+    delete probe;
+    EXPECT_EQ(item("mnpProbeRenamed"), nullptr);
+    auto *again = view->addAction("again");
+    again->setObjectName("mnpProbeRenamed");
+    EXPECT_EQ(item("mnpProbeRenamed"), again);
+    delete again;
 }
 
 TEST_F(MainWindowShellTest, PlacementDefaultsRoundTripAndBadText)

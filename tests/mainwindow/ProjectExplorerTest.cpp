@@ -5,6 +5,7 @@
 
 #include "automation/Error.h"
 
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -250,6 +251,34 @@ TEST(KeyedTreeTest, KeysRelativesAndPlaces)
     EXPECT_EQ(c->parent(), tree.node("a"));
     EXPECT_THROW(tree.addUnder(c, "c", "again"), automation::Error);
     EXPECT_EQ(tree.count(), 2);
+}
+
+// A hidden tree expands at once but scrolls only when shown, in the order
+// asked, passing over nodes removed meanwhile; a shown tree scrolls at once.
+TEST(KeyedTreeTest, HiddenTreeScrollsWhenShown)
+{
+    QTreeWidget widget;
+    widget.resize(200, 120);
+    KeyedTree &tree = KeyedTree::of(&widget);
+    QTreeWidgetItem *folder = tree.add({}, "folder", "Folder");
+    for (int i = 0; i < 100; ++i)
+        tree.add("folder", QStringLiteral("n%1").arg(i), QStringLiteral("Node %1").arg(i));
+    tree.add({}, "gone", "Gone");
+    tree.ensureVisible(tree.node("n80"));
+    tree.ensureVisible(tree.node("gone"));
+    EXPECT_TRUE(folder->isExpanded());
+    EXPECT_EQ(widget.verticalScrollBar()->value(), 0);
+    tree.clear();
+    for (int i = 0; i < 100; ++i)
+        tree.add({}, QStringLiteral("n%1").arg(i), QStringLiteral("Node %1").arg(i));
+    tree.ensureVisible(tree.node("n60"));
+    widget.show();
+    const auto shown = [&](const char *key) {
+        return widget.viewport()->rect().contains(widget.visualItemRect(tree.node(key)));
+    };
+    EXPECT_TRUE(shown("n60"));
+    tree.ensureVisible(tree.node("n5"));
+    EXPECT_TRUE(shown("n5"));
 }
 
 // A keyed node answers for its roles as a plain item given the same values
