@@ -112,6 +112,10 @@ TEST_F(ExternalToolsTest, WeOpenInfoZipTraditionalEncryption)
     control.setEntryData([&](const QString &, const QByteArray &bytes) { script = bytes; });
     ASSERT_EQ(control.unZip(), zrSuccess);
     EXPECT_EQ(script, readFile(src + "/Form1.vms"));
+    // The old scheme checks a password against one byte of the entry's
+    // header, which about one wrong password in 256 passes: the data then
+    // fails and the entry is called damaged or written under another password.
     control.setEncryptionPassword("pW");
-    EXPECT_EQ(control.unZip(), zrWrongPassword);
+    const int wrong = control.unZip();
+    EXPECT_TRUE(wrong == zrWrongPassword || wrong == zrDamagedOrOtherPassword) << wrong;
 }
