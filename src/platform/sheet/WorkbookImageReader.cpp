@@ -1,4 +1,5 @@
 #include "WorkbookImageReader.h"
+#include "CanonicalImageReader.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -217,12 +218,23 @@ WorkbookImage readImage(QCborStreamReader &reader)
 
 WorkbookImage WorkbookImage::read(QByteArrayView image)
 {
+    if (std::optional<WorkbookImage> canonical = CanonicalImageReader::read(image))
+        return std::move(*canonical);
+    return readStreamed(image);
+}
+
+WorkbookImage WorkbookImage::readStreamed(QByteArrayView image)
+{
     QCborStreamReader reader(image.data(), image.size());
     return readImage(reader);
 }
 
 WorkbookImage WorkbookImage::read(QIODevice *device)
 {
+    // Peeked, so that the stream reader starts at the image's start when the
+    // quicker reader leaves it the image (a larger one among them).
+    if (std::optional<WorkbookImage> canonical = CanonicalImageReader::read(device->peek(kReadAhead)))
+        return std::move(*canonical);
     QCborStreamReader reader(device);
     return readImage(reader);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <bit>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct CellRecord {
     const QCborValue &other(int place) const;
     void addOther(int place, const QCborValue &value);
     static CellRecord fromValue(const QCborValue &value);
+    // Numbers compare by their bits: a NaN read is the NaN written.
+    bool operator==(const CellRecord &other) const
+    {
+        return complete == other.complete && integers == other.integers
+               && std::bit_cast<quint64>(number) == std::bit_cast<quint64>(other.number) && text == other.text
+               && formula == other.formula && otherPlaces == other.otherPlaces && others == other.others;
+    }
 };
 
 // A sheet's map without its cells, and the cells when they were read from the
@@ -36,6 +44,7 @@ struct CellRecord {
 struct StreamedSheet {
     QCborValue map;
     std::optional<std::vector<CellRecord>> cells;
+    bool operator==(const StreamedSheet &) const = default;
 };
 
 // A workbook image read in one pass. A sheet full of fields holds thousands of
@@ -50,8 +59,16 @@ struct WorkbookImage {
 
     static WorkbookImage read(QByteArrayView image);
     // Reads from the device no further than the image goes (and what the
-    // stream reader buffers ahead): what follows is never read.
+    // readers buffer ahead, at most kReadAhead): what follows is never read.
     static WorkbookImage read(QIODevice *device);
+    // The general reader alone, which decides every image the quicker one
+    // (CanonicalImageReader) leaves to it.
+    static WorkbookImage readStreamed(QByteArrayView image);
+
+    // Images up to this size are read at once and decoded from memory.
+    static constexpr qint64 kReadAhead = 256 * 1024;
+
+    bool operator==(const WorkbookImage &) const = default;
 };
 
 } // namespace sheet

@@ -1,0 +1,294 @@
+#include "CanonicalImageReader.h"
+
+#include <QCborMap>
+#include <QCborParserError>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace sheet {
+
+namespace {
+
+enum Major : quint8 { Unsigned, Negative, Bytes, Text, Array, Map, Tag, Simple };
+
+// Nesting deeper than this is left to the stream reader.
+constexpr int kMaxDepth = 64;
+
+// A cursor over the image. Each reading step returns false where the image
+// leaves what this reader takes (and the stream reader then reads it all).
+class Cursor {
+public:
+    explicit Cursor(QByteArrayView data) : m_begin(data.data()), m_p(data.data()), m_end(data.data() + data.size()) {}
+
+    qint64 offset() const { return m_p - m_begin; }
+    qint64 left() const { return m_end - m_p; }
+    bool nextIs(Major major) const { return m_p < m_end && quint8(*m_p) >> 5 == major; }
+    bool take(QByteArrayView bytes)
+    {
+        if (left() < bytes.size() || std::memcmp(m_p, bytes.data(), size_t(bytes.size())) != 0)
+            return false;
+        m_p += bytes.size();
+        return true;
+    }
+
+    // An item's head: its major type, the extra bits and the argument (a
+    // value, a length, a count or a float's bits). Unknown lengths and the
+    // reserved values are refused.
+    bool head(Major &major, quint8 &info, quint64 &argument)
+    {
+        if (m_p >= m_end)
+            return false;
+        const quint8 first = quint8(*m_p++);
+        major = Major(first >> 5);
+        info = first & 0x1f;
+        if (info < 24) {
+            argument = info;
+            return true;
+        }
+        if (info > 27)
+            return false;
+        const int size = 1 << (info - 24);
+        if (left() < size)
+            return false;
+        argument = 0;
+        for (int i = 0; i < size; ++i)
+            argument = argument << 8 | quint8(m_p[i]);
+        m_p += size;
+        return true;
+    }
+
+    bool count(Major expected, quint64 &n)
+    {
+        Major major;
+        quint8 info;
+        return head(major, info, n) && major == expected && n <= quint64(left());
+    }
+
+    // The extent of one item of any kind.
+    bool skip(int depth)
+    {
+        Major major;
+        quint8 info;
+        quint64 argument;
+        if (depth > kMaxDepth || !head(major, info, argument))
+            return false;
+        switch (major) {
+        case Unsigned:
+        case Negative:
+            return true;
+        case Bytes:
+        case Text:
+            if (argument > quint64(left()))
+                return false;
+            m_p += argument;
+            return true;
+        case Array:
+        case Map:
+            if (argument > quint64(left()))
+                return false;
+            for (quint64 i = 0; i < (major == Map ? 2 * argument : argument); ++i)
+                if (!skip(depth + 1))
+                    return false;
+            return true;
+        case Tag:
+            return skip(depth + 1);
+        case Simple:
+            // A one-byte simple value below 32 is malformed.
+            return info != 24 || argument >= 32;
+        }
+        return false;
+    }
+
+    // One item of any kind, as a tree reader reads it.
+    bool tree(QCborValue &value)
+    {
+        const char *start = m_p;
+        if (!skip(0))
+            return false;
+        const QByteArray item = QByteArray::fromRawData(start, m_p - start);
+        QCborParserError error;
+        value = QCborValue::fromCbor(item, &error);
+        return error.error == QCborError::NoError && error.offset == item.size();
+    }
+
+    bool text(QString &text)
+    {
+        quint64 length;
+        if (!count(Text, length))
+            return false;
+        const QByteArrayView bytes(m_p, qsizetype(length));
+        m_p += length;
+        if (length == 0) {
+            text.clear();
+            return true;
+        }
+        bool ascii = true;
+        for (const char c : bytes)
+            ascii &= quint8(c) < 0x80;
+        if (ascii) {
+            text = QString::fromLatin1(bytes);
+            return true;
+        }
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = decoder.decode(bytes);
+        return !decoder.hasError();
+    }
+
+    bool whole(qint64 &value)
+    {
+        Major major;
+        quint8 info;
+        quint64 argument;
+        if (!head(major, info, argument) || argument > quint64(std::numeric_limits<qint64>::max()))
+            return false;
+        if (major == Unsigned)
+            value = qint64(argument);
+        else if (major == Negative)
+            value = -1 - qint64(argument);
+        else
+            return false;
+        return true;
+    }
+
+    bool number(double &value)
+    {
+        if (!nextIs(Simple)) {
+            qint64 whole;
+            if (!this->whole(whole))
+                return false;
+            value = double(whole);
+            return true;
+        }
+        Major major;
+        quint8 info;
+        quint64 bits;
+        if (!head(major, info, bits))
+            return false;
+        if (info == 27) {
+            std::memcpy(&value, &bits, sizeof value);
+            return true;
+        }
+        if (info == 26) {
+            const quint32 narrow = quint32(bits);
+            float single;
+            std::memcpy(&single, &narrow, sizeof single);
+            value = double(single);
+            return true;
+        }
+        return false;
+    }
+
+    bool cell(CellRecord &cell)
+    {
+        // An array of seven, its length in the head's own bits.
+        if (!take("\x87"))
+            return false;
+        cell.complete = true;
+        for (qint64 &integer : cell.integers)
+            if (!whole(integer))
+                return false;
+        return number(cell.number) && text(cell.text) && text(cell.formula);
+    }
+
+    bool cells(std::vector<CellRecord> &cells)
+    {
+        // A cell takes eight bytes at the least.
+        quint64 n;
+        if (!count(Array, n) || n > quint64(left()) / 8)
+            return false;
+        cells.resize(size_t(n));
+        for (CellRecord &cell : cells)
+            if (!this->cell(cell))
+                return false;
+        return true;
+    }
+
+    // A map's entries, each value read by `streamed` when it takes the key
+    // (returning false when it fails) or else as a tree.
+    template <typename Streamed>
+    bool map(QCborMap &map, Streamed streamed)
+    {
+        quint64 n;
+        if (!count(Map, n))
+            return false;
+        std::vector<QString> keys;
+        keys.reserve(size_t(n));
+        for (quint64 i = 0; i < n; ++i) {
+            QString key;
+            if (!text(key))
+                return false;
+            // The first of equal keys counts: left to the stream reader.
+            for (const QString &seen : keys)
+                if (seen == key)
+                    return false;
+            keys.push_back(key);
+            bool taken = false;
+            if (!streamed(key, taken))
+                return false;
+            if (taken)
+                continue;
+            QCborValue value;
+            if (!tree(value))
+                return false;
+            map.insert(key, value);
+        }
+        return true;
+    }
+
+    bool sheet(StreamedSheet &sheet)
+    {
+        if (!nextIs(Map))
+            return tree(sheet.map);
+        QCborMap map;
+        const bool read = this->map(map, [&](const QString &key, bool &taken) {
+            taken = key == QLatin1String("cells") && nextIs(Array);
+            return !taken || cells(sheet.cells.emplace());
+        });
+        sheet.map = map;
+        return read;
+    }
+
+    bool sheets(std::vector<StreamedSheet> &sheets)
+    {
+        quint64 n;
+        if (!count(Array, n))
+            return false;
+        sheets.resize(size_t(n));
+        for (StreamedSheet &sheet : sheets)
+            if (!this->sheet(sheet))
+                return false;
+        return true;
+    }
+
+private:
+    const char *m_begin;
+    const char *m_p;
+    const char *m_end;
+};
+
+} // namespace
+
+std::optional<WorkbookImage> CanonicalImageReader::read(QByteArrayView image)
+{
+    Cursor cursor(image);
+    cursor.take("\xd9\xd9\xf7"); // the self-describing tag, when there
+    if (!cursor.nextIs(Map))
+        return std::nullopt;
+    WorkbookImage result;
+    QCborMap root;
+    const bool read = cursor.map(root, [&](const QString &key, bool &taken) {
+        taken = key == QLatin1String("sheets") && cursor.nextIs(Array);
+        return !taken || cursor.sheets(result.sheets.emplace());
+    });
+    if (!read)
+        return std::nullopt;
+    result.root = root;
+    result.length = cursor.offset();
+    return result;
+}
+
+} // namespace sheet

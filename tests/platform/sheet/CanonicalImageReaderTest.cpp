@@ -1,0 +1,165 @@
+#include "SheetTestSupport.h"
+
+#include "TestSupport.h"
+#include "sheet/CanonicalImageReader.h"
+#include "sheet/WorkbookFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace sheet;
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (const int v : values)
+        out.append(char(v));
+    return out;
+}
+
+QByteArray textItem(const QByteArray &utf8)
+{
+    Q_ASSERT(utf8.size() < 24);
+    return char(0x60 + utf8.size()) + utf8;
+}
+
+// A workbook image of one sheet "S" whose cells array holds `cells` (that
+// many items, given encoded), the root's other entries as given.
+QByteArray imageWithCells(const QByteArray &cells, int count = 1, const QByteArray &extraRoot = {}, int extraEntries = 0)
+{
+    return bytes({0xd9, 0xd9, 0xf7, 0xa2 + extraEntries}) + textItem("version") + bytes({0x02}) + extraRoot
+           + textItem("sheets") + bytes({0x81, 0xa2}) + textItem("name") + textItem("S") + textItem("cells")
+           + char(0x80 + count) + cells;
+}
+
+// A plain cell: address, format, rule, type, a double, a text, a formula.
+QByteArray cell(const QByteArray &text = "t", const QByteArray &number = bytes({0xfb, 0x40, 0x09, 0x21, 0xfb, 0x54, 0x44, 0x2d, 0x18}))
+{
+    return bytes({0x87, 0x19, 0x01, 0x02, 0x00, 0x00, 0x01}) + number + textItem(text) + textItem("");
+}
+
+} // namespace
+
+// What the program writes is decoded from its bytes by the quick reader, to
+// the same result as the stream reader's: loading a project decodes every
+// form this way.
+TEST(CanonicalImageReader, ReadsWhatTheProgramWritesAsTheStreamReaderDoes)
+{
+    F1Book g;
+    g.setSheetCount(3);
+    g.setSheet(1);
+    g.setTextRC(1, 1, "Name");
+    g.setTextRC(2, 1, QString::fromUtf8("Größe ✓"));
+    g.setNumberRC(3, 2, 42.5);
+    g.setFormulaRC(4, 2, "B3*2");
+    g.setTextRC(5, 3, QString());
+    g.setSheet(2);
+    g.setTextRC(60000, 200, "far");
+    g.setSheetName(3, "Settings");
+    const QByteArray image = WorkbookFile::toImage(g.book());
+
+    const std::optional<WorkbookImage> quick = CanonicalImageReader::read(image);
+    ASSERT_TRUE(quick.has_value()) << "the program's own image went the slow way";
+    const WorkbookImage streamed = WorkbookImage::readStreamed(image);
+    ASSERT_TRUE(streamed.error.isEmpty());
+    EXPECT_TRUE(*quick == streamed);
+    ASSERT_TRUE(quick->sheets.has_value());
+    EXPECT_EQ(quick->sheets->size(), 3u);
+    EXPECT_EQ(quick->length, image.size());
+}
+
+// Each kind of input the quick reader takes reads as the stream reader reads
+// it; each it leaves goes to the stream reader, which decides (and words the
+// refusal of a damaged image) as before.
+TEST(CanonicalImageReader, TakesOnlyWhatItReadsAsTheStreamReaderDoes)
+{
+    QByteArray deep = bytes({0xa1}) + textItem("deep");
+    for (int i = 0; i < 80; ++i)
+        deep += bytes({0x81});
+    deep += bytes({0x00});
+    struct Case {
+        const char *name;
+        QByteArray image;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"plain cell", imageWithCells(cell()), true},
+        {"followed by other bytes", imageWithCells(cell()) + bytes({0xff, 0x00}), true},
+        {"no self-describing tag", imageWithCells(cell()).mid(3), true},
+        {"no cells", imageWithCells({}, 0), true},
+        {"non-ASCII text", imageWithCells(cell("\xc3\xa4\xe2\x9c\x93")), true},
+        {"a number as single float", imageWithCells(cell("t", bytes({0xfa, 0x3f, 0xc0, 0x00, 0x00}))), true},
+        {"a number that is no number", imageWithCells(cell("t", bytes({0xfb, 0x7f, 0xf8, 0, 0, 0, 0, 0, 0x01}))), true},
+        {"a number as a whole number", imageWithCells(cell("t", bytes({0x38, 0x63}))), true},
+        {"an address in eight bytes",
+         imageWithCells(bytes({0x87, 0x1b, 0, 0, 0, 0, 0, 0, 0x01, 0x02, 0, 0, 0x01, 0xf9, 0x3c, 0x00}) + textItem("")
+                        + textItem("")),
+         false},
+        {"an address past 63 bits",
+         imageWithCells(bytes({0x87, 0x1b, 0x80, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0x01, 0x00}) + textItem("") + textItem("")),
+         false},
+        {"a negative format", imageWithCells(bytes({0x87, 0x01, 0x24, 0, 0x01, 0x00}) + textItem("") + textItem("")), true},
+        {"a number as half float", imageWithCells(cell("t", bytes({0xf9, 0x3c, 0x00}))), false},
+        {"a null text", imageWithCells(bytes({0x87, 0x01, 0, 0, 0x01, 0x00, 0xf6}) + textItem("")), false},
+        {"a cell of six", imageWithCells(bytes({0x86, 0x01, 0, 0, 0x01, 0x00}) + textItem("")), false},
+        {"a cell that is no array", imageWithCells(bytes({0x05})), false},
+        {"text that is no UTF-8", imageWithCells(cell("\xc3\x28")), false},
+        {"text of unknown length", imageWithCells(bytes({0x87, 0x01, 0, 0, 0x01, 0x00, 0x7f, 0x61, 0x61, 0xff}) + textItem("")), false},
+        {"cut short", imageWithCells(cell()).chopped(3), false},
+        {"more cells declared than there are", imageWithCells(cell(), 5), false},
+        {"a repeated key", imageWithCells(cell(), 1, textItem("version") + bytes({0x03}), 1), false},
+        {"a key that is no text", imageWithCells(cell(), 1, bytes({0x01, 0x02}), 1), false},
+        {"a one-byte simple value below 32", imageWithCells(cell(), 1, textItem("odd") + bytes({0xf8, 0x10}), 1), false},
+        {"nesting past 64", imageWithCells(cell(), 1, textItem("x") + deep, 1), false},
+        {"sheets that are no array", bytes({0xa1}) + textItem("sheets") + bytes({0x05}), true},
+        {"a sheet that is no map", bytes({0xa1}) + textItem("sheets") + bytes({0x81, 0x05}), true},
+        {"cells that are no array", bytes({0xa1}) + textItem("sheets") + bytes({0x81, 0xa1}) + textItem("cells") + bytes({0x05}),
+         true},
+        {"a root that is no map", bytes({0x81, 0x01}), false},
+        {"nothing", {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<WorkbookImage> quick = CanonicalImageReader::read(c.image);
+        EXPECT_EQ(quick.has_value(), c.taken);
+        const WorkbookImage streamed = WorkbookImage::readStreamed(c.image);
+        if (quick) {
+            EXPECT_TRUE(streamed.error.isEmpty()) << qPrintable(streamed.error);
+            EXPECT_TRUE(*quick == streamed);
+        }
+        // Either way the image reads as the stream reader reads it, from
+        // memory and from a device.
+        EXPECT_TRUE(WorkbookImage::read(c.image) == streamed);
+        QByteArray copy = c.image;
+        QBuffer device(&copy);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        const WorkbookImage fromDevice = WorkbookImage::read(&device);
+        // (Where a device's stream breaks off, it has read further ahead.)
+        EXPECT_EQ(fromDevice.error, streamed.error);
+        if (streamed.error.isEmpty()) {
+            EXPECT_TRUE(fromDevice == streamed);
+        }
+    }
+}
+
+// A file whose image is larger than what is read ahead is read by the stream
+// reader from its start.
+TEST(CanonicalImageReader, AFileLargerThanTheReadAheadReadsWhole)
+{
+    F1Book source;
+    const QString block(1000, QLatin1Char('x'));
+    for (int row = 1; row <= 300; ++row)
+        source.setTextRC(row, 1, block + QString::number(row));
+    const QString path = QDir(velmotest::processTempDir()).filePath("large.vmf");
+    source.Write(path, 12);
+    ASSERT_GT(QFileInfo(path).size(), WorkbookImage::kReadAhead);
+    F1Book read;
+    const QByteArray blob = read.ReadKeepingBlob(path);
+    EXPECT_EQ(read.TextRC(300, 1), block + "300");
+    EXPECT_EQ(blob.size(), 4 + QFileInfo(path).size() + 1);
+    QFile::remove(path);
+}
