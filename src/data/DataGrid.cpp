@@ -1,6 +1,7 @@
 #include "DataGrid.h"
 
 #include "DataControl.h"
+#include "DataGridDelegate.h"
 #include "DataGridRowHeader.h"
 #include "LazyQueryModel.h"
 
@@ -14,6 +15,7 @@ DataGrid::DataGrid(QWidget *parent)
     : QTableView(parent)
 {
     setVerticalHeader(new DataGridRowHeader(this));
+    setItemDelegate(new DataGridDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
 }
