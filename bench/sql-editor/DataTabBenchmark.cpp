@@ -102,8 +102,12 @@ double shellSeconds(const QStringList &arguments)
 // and an empty in-memory database), which the data tab of a running velmo
 // does not pay: the goal is on the answer alone.
 struct ShellTimes {
-    double answer = -1;
-    double start = -1;
+    bool ran = false;
+    // At the smaller size the answer is about as long as the start, whose
+    // scatter can make the difference negative: that is a reading, not a
+    // failure.
+    double answer = 0;
+    double start = 0;
 };
 
 ShellTimes shellTimes(const QString &path)
@@ -112,7 +116,8 @@ ShellTimes shellTimes(const QString &path)
     times.start = shellSeconds({QStringLiteral(":memory:"), QStringLiteral("SELECT 1;")});
     const double whole =
         shellSeconds({path, QStringLiteral("SELECT * FROM big LIMIT 100; SELECT COUNT(*) FROM (SELECT * FROM big);")});
-    if (times.start >= 0 && whole >= 0)
+    times.ran = times.start >= 0 && whole >= 0;
+    if (times.ran)
         times.answer = whole - times.start;
     return times;
 }
@@ -148,15 +153,16 @@ int main(int argc, char **argv)
         // elsewhere on the machine falls on both alike; memory from the first.
         const Opened first = openDataTab(*pane, path);
         std::vector<double> oursTimes{first.seconds}, theirTimes, startTimes;
+        bool shellRan = true;
         for (int round = 0; round < kRounds; ++round) {
             if (round > 0)
                 oursTimes.push_back(openDataTab(*pane, path).seconds);
             const ShellTimes shell = shellTimes(path);
+            shellRan &= shell.ran;
             theirTimes.push_back(shell.answer);
             startTimes.push_back(shell.start);
         }
-        const bool failed = std::any_of(oursTimes.begin(), oursTimes.end(), [](double t) { return t < 0; })
-            || std::any_of(theirTimes.begin(), theirTimes.end(), [](double t) { return t < 0; });
+        const bool failed = !shellRan || std::any_of(oursTimes.begin(), oursTimes.end(), [](double t) { return t < 0; });
         const double ours = bench::median(oursTimes), theirs = bench::median(theirTimes);
         std::printf("%d rows: data tab %.3f s (median of %d; rows counted %lld, fetched %d), sqlite3 shell %.3f s "
                     "beyond its own start of %.3f s, resident growth %ld MiB\n",
