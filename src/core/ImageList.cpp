@@ -1,5 +1,6 @@
 #include "ImageList.h"
 #include "DrawnIconEngine.h"
+#include "ThemeSvgIconEngine.h"
 
 #include <QDir>
 #include <QPainter>
@@ -41,7 +42,9 @@ QIcon ImageList::icon(int position) const
     const QString name = m_themeNames.value(position);
     // The theme is searched when the icon is first shown, not for every
     // menu item while the window is built.
-    const QIcon icon = name.isEmpty() ? tile : QIcon(new DrawnIconEngine([name, tile] { return QIcon::fromTheme(name, tile); }));
+    const QIcon icon = name.isEmpty() ? tile : QIcon(new DrawnIconEngine([name, tile] {
+        return ThemeSvgIconEngine::fromTheme(name, tile, !themeIsOurs());
+    }));
     m_drawn.insert(position, icon);
     return icon;
 }
@@ -59,6 +62,13 @@ int ImageList::indexOf(const QString &key) const
 }
 
 namespace {
+
+// The theme installIconTheme set; empty where the desktop named its own.
+QString &themeSetHere()
+{
+    static QString name;
+    return name;
+}
 
 // Position of key "k" + number in the toolbar list, which has no "k93".
 int toolbarPosition(int keyNumber)
@@ -82,8 +92,15 @@ void ImageList::installIconTheme()
             paths.append(icons);
     }
     QIcon::setThemeSearchPaths(paths);
-    if (QIcon::themeName().isEmpty())
+    if (QIcon::themeName().isEmpty()) {
         QIcon::setThemeName(theme);
+        themeSetHere() = theme;
+    }
+}
+
+bool ImageList::themeIsOurs()
+{
+    return !themeSetHere().isEmpty() && QIcon::themeName() == themeSetHere();
 }
 
 const ImageList &ImageList::toolbarIcons()

@@ -19,12 +19,17 @@ public:
     QIcon icon(int position) const;
     // Position of a key ("k1" … of the toolbar list), 0 when there is none.
     int indexOf(const QString &key) const;
+    // The theme's name for the picture of a position; "" where it names none.
+    QString themeName(int position) const { return m_themeNames.value(position); }
     // The icon of a key; an empty icon for a key the list does not hold.
     QIcon icon(const QString &key) const { return icon(indexOf(key)); }
 
     // Makes the icon theme the program ships with (breeze-icon-theme) the
     // one behind the desktop's, so that the names below find pictures.
     static void installIconTheme();
+    // True while the icon theme is the one installIconTheme set: Qt's own
+    // icon loader then finds every themed picture.
+    static bool themeIsOurs();
 
     // The main window's lists: the toolbar images (toolbars, menus), the
     // project explorer's (tvProject, the same positions, pictured by the

@@ -1,0 +1,202 @@
+#include "IconThemeFiles.h"
+#include "IconThemeCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QIcon>
+#include <QSettings>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace {
+
+struct Theme {
+    bool valid = false;
+    QStringList contentFolders;
+    std::vector<std::shared_ptr<IconThemeCache>> caches;
+    std::vector<IconThemeFiles::Directory> directories;
+    QStringList parents;
+};
+
+Theme readTheme(const QString &name)
+{
+    Theme theme;
+    QString index;
+    for (const QString &path : QIcon::themeSearchPaths()) {
+        const QString folder = QDir(path).path() + QLatin1Char('/') + name;
+        if (QFileInfo(folder).isDir()) {
+            theme.contentFolders.append(folder);
+            theme.caches.push_back(std::make_shared<IconThemeCache>(folder));
+        }
+        if (!theme.valid) {
+            index = folder + QStringLiteral("/index.theme");
+            theme.valid = QFile::exists(index);
+        }
+    }
+    if (!theme.valid)
+        return theme;
+    const QSettings reader(index, QSettings::IniFormat);
+    for (const QString &key : reader.allKeys()) {
+        if (!key.endsWith(QStringLiteral("/Size")))
+            continue;
+        const int size = reader.value(key).toInt();
+        if (!size)
+            continue;
+        IconThemeFiles::Directory directory;
+        directory.path = key.left(key.size() - 5);
+        directory.size = size;
+        const QString type = reader.value(directory.path + QStringLiteral("/Type")).toString();
+        directory.type = type == QStringLiteral("Fixed")      ? IconThemeFiles::Directory::Fixed
+                         : type == QStringLiteral("Scalable") ? IconThemeFiles::Directory::Scalable
+                                                              : IconThemeFiles::Directory::Threshold;
+        directory.threshold = reader.value(directory.path + QStringLiteral("/Threshold"), 2).toInt();
+        directory.minSize = reader.value(directory.path + QStringLiteral("/MinSize"), size).toInt();
+        directory.maxSize = reader.value(directory.path + QStringLiteral("/MaxSize"), size).toInt();
+        directory.scale = reader.value(directory.path + QStringLiteral("/Scale"), 1).toInt();
+        theme.directories.push_back(directory);
+    }
+    theme.parents = reader.value(QStringLiteral("Icon Theme/Inherits")).toStringList();
+    theme.parents.removeAll(QString());
+    if (theme.parents.isEmpty() && !QIcon::fallbackThemeName().isEmpty())
+        theme.parents.append(QIcon::fallbackThemeName());
+    if (!theme.parents.contains(QStringLiteral("hicolor")))
+        theme.parents.append(QStringLiteral("hicolor"));
+    return theme;
+}
+
+Theme &theme(const QString &name)
+{
+    // Read once per theme and search path, as Qt's loader keeps them.
+    static QHash<QString, Theme> themes;
+    const QString key = name + QLatin1Char('\n') + QIcon::themeSearchPaths().join(QLatin1Char('\n'));
+    auto it = themes.find(key);
+    if (it == themes.end())
+        it = themes.insert(key, readTheme(name));
+    return *it;
+}
+
+// Qt's search in one theme and those it inherits. False where the answer
+// cannot be told as Qt would.
+bool search(const QString &themeName, const QString &name, QStringList &visited, IconThemeFiles::Found &found)
+{
+    visited.append(themeName);
+    Theme &t = theme(themeName);
+    if (!t.valid)
+        return false;
+    QStringView fallback(name);
+    while (found.entries.empty()) {
+        const QString svgName = fallback.toString() + QStringLiteral(".svg");
+        const QString pngName = fallback.toString() + QStringLiteral(".png");
+        for (qsizetype i = 0; i < t.contentFolders.size(); ++i) {
+            IconThemeCache &cache = *t.caches[size_t(i)];
+            if (!cache.valid())
+                return false;
+            const QStringList holding = cache.lookup(fallback);
+            if (!cache.valid())
+                return false;
+            for (const QString &path : holding) {
+                const auto directory = std::find_if(t.directories.cbegin(), t.directories.cend(),
+                                                    [&](const IconThemeFiles::Directory &d) { return d.path == path; });
+                if (directory == t.directories.cend())
+                    continue;
+                const QString folder = t.contentFolders.at(i) + QLatin1Char('/') + path + QLatin1Char('/');
+                if (QFile::exists(folder + pngName))
+                    return false; // a bitmap: Qt's own engine draws those
+                if (QFile::exists(folder + svgName))
+                    found.entries.push_back({folder + svgName, *directory});
+            }
+        }
+        if (!found.entries.empty()) {
+            found.name = fallback.toString();
+            break;
+        }
+        const qsizetype dash = fallback.lastIndexOf(QLatin1Char('-'));
+        if (dash == -1)
+            break;
+        fallback.truncate(dash);
+    }
+    if (found.entries.empty()) {
+        for (const QString &parent : t.parents) {
+            const QString parentName = parent.trimmed();
+            if (!visited.contains(parentName) && !search(parentName, name, visited, found))
+                return false;
+            if (!found.entries.empty())
+                break;
+        }
+    }
+    return true;
+}
+
+bool matchesSize(const IconThemeFiles::Directory &d, int size, int scale)
+{
+    if (d.scale != scale)
+        return false;
+    switch (d.type) {
+    case IconThemeFiles::Directory::Fixed:
+        return d.size == size;
+    case IconThemeFiles::Directory::Scalable:
+        return size <= d.maxSize && size >= d.minSize;
+    case IconThemeFiles::Directory::Threshold:
+        return size >= d.size - d.threshold && size <= d.size + d.threshold;
+    }
+    return false;
+}
+
+int sizeDistance(const IconThemeFiles::Directory &d, int size, int scale)
+{
+    const int scaled = size * scale;
+    switch (d.type) {
+    case IconThemeFiles::Directory::Fixed:
+        return qAbs(d.size * d.scale - scaled);
+    case IconThemeFiles::Directory::Scalable:
+        if (scaled < d.minSize * d.scale)
+            return d.minSize * d.scale - scaled;
+        if (scaled > d.maxSize * d.scale)
+            return scaled - d.maxSize * d.scale;
+        return 0;
+    case IconThemeFiles::Directory::Threshold:
+        if (scaled < (d.size - d.threshold) * d.scale)
+            return d.minSize * d.scale - scaled;
+        if (scaled > (d.size + d.threshold) * d.scale)
+            return scaled - d.maxSize * d.scale;
+        return 0;
+    }
+    return INT_MAX;
+}
+
+} // namespace
+
+std::optional<IconThemeFiles::Found> IconThemeFiles::find(const QString &name)
+{
+    Found found;
+    QStringList visited;
+    if (!QIcon::themeName().isEmpty() && !search(QIcon::themeName(), name, visited, found))
+        return std::nullopt;
+    if (found.entries.empty() && !QIcon::fallbackThemeName().isEmpty()
+        && !search(QIcon::fallbackThemeName(), name, visited, found))
+        return std::nullopt;
+    if (found.entries.empty())
+        return std::nullopt;
+    return found;
+}
+
+const IconThemeFiles::Entry *IconThemeFiles::entryForSize(const std::vector<Entry> &entries, int size, int scale)
+{
+    for (const Entry &entry : entries)
+        if (matchesSize(entry.directory, size, scale))
+            return &entry;
+    const Entry *nearest = nullptr;
+    int distance = INT_MAX;
+    for (const Entry &entry : entries) {
+        const int d = sizeDistance(entry.directory, size, scale);
+        if (d < distance) {
+            distance = d;
+            nearest = &entry;
+        }
+    }
+    return nearest;
+}

@@ -1,0 +1,172 @@
+#include "core/IconThemeCache.h"
+#include "core/ImageList.h"
+#include "core/ThemeSvgIconEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+// Every picture the program takes from the icon theme is drawn from the
+// theme's SVG files read once, and is the picture Qt's own theme icon gives:
+// the same file for each size, the same pixels in every mode and state, the
+// same sizes and name.
+TEST(ThemeSvgIconEngineTest, DrawsEveryThemePictureAsQtDoes)
+{
+    ImageList::installIconTheme();
+    const ImageList *lists[] = {&ImageList::toolbarIcons(), &ImageList::explorerIcons(), &ImageList::menuTreeIcons(),
+                                &ImageList::sqlEditorIcons()};
+    int names = 0;
+    int drawnHere = 0;
+    for (const ImageList *list : lists) {
+        for (int position = 1; position <= list->count(); ++position) {
+            const QString name = list->themeName(position);
+            if (name.isEmpty())
+                continue;
+            SCOPED_TRACE(name.toStdString());
+            const QIcon qt = QIcon::fromTheme(name);
+            const QIcon ours = ThemeSvgIconEngine::fromTheme(name, QIcon(), false);
+            ++names;
+            if (ours.cacheKey() == qt.cacheKey())
+                continue; // left to Qt
+            ++drawnHere;
+            EXPECT_EQ(ours.name(), qt.name());
+            EXPECT_EQ(ours.availableSizes(), qt.availableSizes());
+            for (const int side : {12, 16, 22, 24, 32, 48}) {
+                const QSize size(side, side);
+                EXPECT_EQ(ours.actualSize(size), qt.actualSize(size)) << side;
+                for (const QIcon::State state : {QIcon::Off, QIcon::On})
+                    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected})
+                        EXPECT_EQ(ours.pixmap(size, mode, state).toImage(), qt.pixmap(size, mode, state).toImage())
+                            << side << " mode " << mode << " state " << state;
+            }
+            EXPECT_EQ(ours.pixmap(QSize(16, 16), 2.0).toImage(), qt.pixmap(QSize(16, 16), 2.0).toImage());
+            QImage painted[2];
+            for (int i = 0; i < 2; ++i) {
+                painted[i] = QImage(22, 22, QImage::Format_ARGB32_Premultiplied);
+                painted[i].fill(Qt::transparent);
+                QPainter painter(&painted[i]);
+                (i ? qt : ours).paint(&painter, painted[i].rect(), Qt::AlignCenter, QIcon::Disabled);
+            }
+            EXPECT_EQ(painted[0], painted[1]);
+        }
+    }
+    EXPECT_GT(names, 100);
+    EXPECT_EQ(drawnHere, names) << "the shipped theme's pictures are drawn from their files read once";
+}
+
+// Where the desktop named its theme, the files found are checked against
+// Qt's icon; a name no theme has gives the fallback either way.
+TEST(ThemeSvgIconEngineTest, ChecksItsFilesWithQtWhereAskedAndFallsBack)
+{
+    ImageList::installIconTheme();
+    const QIcon qt = QIcon::fromTheme(QStringLiteral("document-open"));
+    const QIcon checked = ThemeSvgIconEngine::fromTheme(QStringLiteral("document-open"), QIcon(), true);
+    EXPECT_NE(checked.cacheKey(), qt.cacheKey()) << "drawn from its files";
+    EXPECT_EQ(checked.pixmap(22).toImage(), qt.pixmap(22).toImage());
+
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    const QIcon fallback(red);
+    for (const bool askQt : {false, true})
+        EXPECT_EQ(ThemeSvgIconEngine::fromTheme(QStringLiteral("no-such-picture-anywhere"), fallback, askQt).cacheKey(),
+                  fallback.cacheKey());
+}
+
+namespace {
+
+void put32(QByteArray &out, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char(value >> shift));
+}
+
+// An icon-theme.cache of the given folders in which every icon is held by
+// the folders of the given indexes, in that order (one bucket).
+QByteArray iconCache(const QStringList &folders, const QList<QPair<QString, QList<int>>> &icons)
+{
+    QByteArray out(12, '\0');
+    const auto text = [&](const QString &s) {
+        const quint32 at = quint32(out.size());
+        out.append(s.toUtf8()).append('\0');
+        while (out.size() % 4)
+            out.append('\0');
+        return at;
+    };
+    QList<quint32> folderTexts;
+    for (const QString &folder : folders)
+        folderTexts.append(text(folder));
+    const quint32 list = quint32(out.size());
+    put32(out, quint32(folders.size()));
+    for (const quint32 at : folderTexts)
+        put32(out, at);
+    quint32 chain = 0;
+    for (const auto &[name, held] : icons) {
+        const quint32 nameAt = text(name);
+        const quint32 images = quint32(out.size());
+        put32(out, quint32(held.size()));
+        for (const int index : held) {
+            put32(out, quint32(index) << 16);
+            put32(out, 0);
+        }
+        const quint32 icon = quint32(out.size());
+        put32(out, chain);
+        put32(out, nameAt);
+        put32(out, images);
+        chain = icon;
+    }
+    const quint32 table = quint32(out.size());
+    put32(out, 1);
+    put32(out, chain);
+    QByteArray head;
+    head.append('\0').append('\1').append('\0').append('\0');
+    put32(head, table);
+    put32(head, list);
+    out.replace(0, 12, head);
+    return out;
+}
+
+} // namespace
+
+// The cache tells the folders holding a name in its own order; a cache older
+// than a folder it lists is not trusted, nor is one cut short.
+TEST(ThemeSvgIconEngineTest, IconCacheListsTheFoldersHoldingANameWhileUpToDate)
+{
+    const QByteArray cache = iconCache({"actions/16", "actions/22", "apps/48"},
+                                       {{"document-open", {1, 0}}, {"go-home", {2}}});
+    bool ok = true;
+    EXPECT_EQ(IconThemeCache::folders(cache, &ok), QStringList({"actions/16", "actions/22", "apps/48"}));
+    EXPECT_EQ(IconThemeCache::lookup(cache, u"document-open", &ok), QStringList({"actions/22", "actions/16"}));
+    EXPECT_EQ(IconThemeCache::lookup(cache, u"go-home", &ok), QStringList({"apps/48"}));
+    EXPECT_TRUE(IconThemeCache::lookup(cache, u"edit-find", &ok).isEmpty());
+    EXPECT_TRUE(ok);
+    bool cut = true;
+    EXPECT_TRUE(IconThemeCache::lookup(cache.left(cache.size() - 2), u"go-home", &cut).isEmpty());
+    EXPECT_FALSE(cut);
+
+    QTemporaryDir theme;
+    QDir(theme.path()).mkpath("actions/16");
+    QDir(theme.path()).mkpath("actions/22");
+    QDir(theme.path()).mkpath("apps/48");
+    QFile file(theme.filePath("icon-theme.cache"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(cache);
+    file.close();
+    const auto touch = [&](const char *folder, std::chrono::hours by) {
+        const std::filesystem::path path = theme.filePath(folder).toStdString();
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + by);
+    };
+    for (const char *folder : {"", "actions/16", "actions/22", "apps/48"})
+        touch(folder, std::chrono::hours(-1));
+    EXPECT_EQ(IconThemeCache(theme.path()).lookup(u"go-home"), QStringList({"apps/48"}));
+    touch("apps/48", std::chrono::hours(2));
+    IconThemeCache stale(theme.path());
+    EXPECT_FALSE(stale.valid());
+    EXPECT_TRUE(stale.lookup(u"go-home").isEmpty());
+}
