@@ -6,6 +6,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <cstring>
+
 namespace {
 
 // Only cells whose text area is the whole cell: no icon, no check box, the
@@ -18,18 +20,26 @@ bool plainCell(const QStyleOptionViewItem &opt)
         && opt.showDecorationSelected && !(opt.state & (QStyle::State_Editing | QStyle::State_HasFocus));
 }
 
+// Qt's own styles whose item painting is the common one this follows; a
+// style sheet or another style may paint an item's text its own way.
+bool commonItemPainting(const QStyle *style)
+{
+    const char *name = style->metaObject()->className();
+    return std::strcmp(name, "QFusionStyle") == 0 || std::strcmp(name, "QWindowsStyle") == 0;
+}
+
 } // namespace
 
 void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    if (!plainCell(opt)) {
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    if (!plainCell(opt) || !commonItemPainting(style)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const QWidget *widget = opt.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
 
     // The text's layout as the style makes it: its margins, wrapping,
     // direction and alignment, one line per line width.

@@ -7,7 +7,8 @@
 // what showing a query costs beside the query itself: a text of one line
 // that fits its cell is laid out once here and drawn as Qt draws it; any
 // other cell (elided, several lines, an icon or check box, being edited)
-// is left to Qt.
+// is left to Qt, and so is every cell under a style sheet or a style
+// other than Qt's Fusion and Windows.
 class DataGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

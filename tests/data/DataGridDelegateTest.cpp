@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QTest>
 
@@ -53,6 +55,14 @@ struct Shown {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&grid));
     }
 
+    void useStyle(const char *name)
+    {
+        QStyle *style = QStyleFactory::create(QString::fromLatin1(name));
+        ASSERT_NE(style, nullptr) << name;
+        style->setParent(&grid);
+        grid.setStyle(style);
+    }
+
     QImage picture(QAbstractItemDelegate *delegate)
     {
         grid.setItemDelegate(delegate);
@@ -73,6 +83,10 @@ TEST(DataGridDelegateTest, CellsLookAsQtPaintsThem)
              s.grid.setFocus();
              s.grid.setCurrentIndex(s.model.index(0, 1));
          }},
+        {"Qt's Fusion style", [](Shown &s) { s.useStyle("Fusion"); }},
+        {"Qt's Windows style", [](Shown &s) { s.useStyle("Windows"); }},
+        {"a style sheet's padding and colours",
+         [](Shown &s) { s.grid.setStyleSheet(QStringLiteral("QTableView::item { padding-left: 9px; color: #a03000; }")); }},
         {"words wrapped off", [](Shown &s) { s.grid.setWordWrap(false); }},
         {"right to left", [](Shown &s) { s.grid.setLayoutDirection(Qt::RightToLeft); }},
         {"a larger font", [](Shown &s) {
