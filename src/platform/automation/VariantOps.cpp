@@ -2,6 +2,7 @@
 
 #include "automation/Conversion.h"
 #include "automation/Error.h"
+#include "automation/NumberCore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,68 +49,58 @@ template <typename Operator>
     return apply(a, b);
 }
 
-// Rank of the result type for + and -: Byte < Integer < Long < Single <
-// Double < Currency; * ranks Currency below Double (see resultRank).
-enum Rank { RByte, RInteger, RLong, RSingle, RDouble, RCurrency, RDate };
+using numbers::Arith;
+using numbers::Rank;
 
+// An operand's rank in arithmetic (NumberCore.h); Error 13 for a value
+// that is no number, text, Date, Empty or Boolean.
 Rank rankOf(const Variant &v)
 {
     switch (v.type()) {
-    case VarType::Byte: return RByte;
+    case VarType::Byte: return numbers::Byte;
     case VarType::Empty:
     case VarType::Boolean:
-    case VarType::Integer: return RInteger;
-    case VarType::Long: return RLong;
-    case VarType::Single: return RSingle;
+    case VarType::Integer: return numbers::Integer;
+    case VarType::Long: return numbers::Long;
+    case VarType::Single: return numbers::Single;
     case VarType::Double:
-    case VarType::String: return RDouble;
-    case VarType::Currency: return RCurrency;
-    case VarType::Date: return RDate;
+    case VarType::String: return numbers::Double;
+    case VarType::Currency: return numbers::Currency;
+    case VarType::Date: return numbers::Date;
     default: raise(ErrTypeMismatch);
     }
 }
 
-enum class Arith { Add, Subtract, Multiply };
-
-Rank resultRank(Arith op, const Variant &a, const Variant &b)
+// The ranks of two operands, Empty taking the other side's.
+std::pair<Rank, Rank> ranksOf(const Variant &a, const Variant &b)
 {
-    // Empty takes the other side's type.
-    Rank ra = a.isEmpty() && !b.isEmpty() ? rankOf(b) : rankOf(a);
-    Rank rb = b.isEmpty() && !a.isEmpty() ? rankOf(a) : rankOf(b);
-    if (ra == RDate || rb == RDate)
-        return RDate;
-    if (ra == RCurrency || rb == RCurrency) {
-        // Multiplication orders Currency below Double (a text ranks as a
-        // Double): Currency * Double is a Double, * Single stays Currency.
-        if (op == Arith::Multiply && (ra == RDouble || rb == RDouble))
-            return RDouble;
-        return RCurrency;
-    }
-    if (ra == RDouble || rb == RDouble)
-        return RDouble;
-    if (ra == RSingle || rb == RSingle)
-        return (ra == RLong || rb == RLong) ? RDouble : RSingle;
-    return ra > rb ? ra : rb;
+    return {a.isEmpty() && !b.isEmpty() ? rankOf(b) : rankOf(a), b.isEmpty() && !a.isEmpty() ? rankOf(a) : rankOf(b)};
 }
 
-// An integer result in the narrowest of Byte/Integer/Long/Double allowed.
+// A whole result of rank `rank` (or wider, as it widens).
 Variant integerResult(long long value, Rank rank)
 {
-    if (rank == RByte && value >= 0 && value <= 255)
-        return Variant(std::uint8_t(value));
-    if (rank <= RInteger && value >= -32768 && value <= 32767)
-        return Variant(std::int16_t(value));
-    if (rank <= RLong && value >= std::numeric_limits<std::int32_t>::min() &&
-        value <= std::numeric_limits<std::int32_t>::max())
-        return Variant(std::int32_t(value));
-    return Variant(double(value));
+    switch (numbers::widened(rank, value)) {
+    case numbers::Byte: return Variant(std::uint8_t(value));
+    case numbers::Integer: return Variant(std::int16_t(value));
+    case numbers::Long: return Variant(std::int32_t(value));
+    default: return Variant(double(value));
+    }
 }
 
 Variant doubleResult(double value)
 {
-    if (!std::isfinite(value))
+    if (!numbers::fitsDouble(value))
         raise(ErrOverflow);
     return Variant(value);
+}
+
+// A Single when it holds one, else a Double.
+Variant singleResult(double value)
+{
+    if (numbers::fitsSingle(value))
+        return Variant(float(value));
+    return doubleResult(value);
 }
 
 Variant dateResult(double value)
@@ -118,16 +109,6 @@ Variant dateResult(double value)
     if (!std::isfinite(value) || !date.isValid())
         raise(ErrOverflow);
     return Variant(date);
-}
-
-double applyDouble(Arith op, double x, double y)
-{
-    switch (op) {
-    case Arith::Add: return x + y;
-    case Arith::Subtract: return x - y;
-    case Arith::Multiply: return x * y;
-    }
-    return 0;
 }
 
 bool isIntegerType(const Variant &v)
@@ -146,34 +127,10 @@ bool isIntegerType(const Variant &v)
 Variant currencyOp(Arith op, const Variant &a, const Variant &b)
 {
     if (!isIntegerType(a) || !isIntegerType(b))
-        return Variant(conversion::toCurrency(applyDouble(op, a.toDouble(), b.toDouble())));
-    std::int64_t x = a.toCurrency().scaled;
-    std::int64_t y = b.toCurrency().scaled;
-    std::int64_t r = 0;
-    switch (op) {
-    case Arith::Add:
-        if (__builtin_add_overflow(x, y, &r))
-            raise(ErrOverflow);
-        break;
-    case Arith::Subtract:
-        if (__builtin_sub_overflow(x, y, &r))
-            raise(ErrOverflow);
-        break;
-    case Arith::Multiply: {
-        __int128 product = __int128(x) * __int128(y);
-        __int128 whole = product / Currency::Scale;
-        __int128 rest = product % Currency::Scale;
-        __int128 half = Currency::Scale / 2;
-        if (rest > half || (rest == half && (whole & 1)))
-            ++whole;
-        else if (rest < -half || (rest == -half && (whole & 1)))
-            --whole;
-        if (whole > std::numeric_limits<std::int64_t>::max() || whole < std::numeric_limits<std::int64_t>::min())
-            raise(ErrOverflow);
-        r = std::int64_t(whole);
-        break;
-    }
-    }
+        return Variant(conversion::toCurrency(numbers::real(op, a.toDouble(), b.toDouble())));
+    std::int64_t r;
+    if (!numbers::currency(op, a.toCurrency().scaled, b.toCurrency().scaled, r))
+        raise(ErrOverflow);
     return Variant(Currency{r});
 }
 
@@ -185,12 +142,10 @@ Variant arithmetic(Arith op, const Variant &left, const Variant &right)
         return onDefaultValues(a, b, [op](const Variant &x, const Variant &y) { return arithmetic(op, x, y); });
     // The common cases first: two Longs, two Doubles.
     if (a.type() == b.type()) {
-        if (a.type() == VarType::Long) {
-            long long x = a.rawLong(), y = b.rawLong();
-            return integerResult(op == Arith::Add ? x + y : op == Arith::Subtract ? x - y : x * y, RLong);
-        }
+        if (a.type() == VarType::Long)
+            return integerResult(numbers::whole(op, a.rawLong(), b.rawLong()), numbers::Long);
         if (a.type() == VarType::Double)
-            return doubleResult(applyDouble(op, a.rawDouble(), b.rawDouble()));
+            return doubleResult(numbers::real(op, a.rawDouble(), b.rawDouble()));
     }
     if (a.isNull() || b.isNull())
         return Variant::null();
@@ -200,25 +155,19 @@ Variant arithmetic(Arith op, const Variant &left, const Variant &right)
         if (a.isEmpty() && b.isString())
             return b;
     }
-    Rank rank = resultRank(op, a, b);
+    const auto [ra, rb] = ranksOf(a, b);
+    const Rank rank = numbers::resultRank(op, ra, rb);
     switch (rank) {
-    case RByte:
-    case RInteger:
-    case RLong: {
-        long long x = a.toLong(), y = b.toLong();
-        long long r = op == Arith::Add ? x + y : op == Arith::Subtract ? x - y : x * y;
-        return integerResult(r, rank);
-    }
-    case RSingle: {
-        double r = applyDouble(op, a.toDouble(), b.toDouble());
-        if (std::isfinite(r) && std::fabs(r) <= double(std::numeric_limits<float>::max()))
-            return Variant(float(r));
-        return doubleResult(r);
-    }
-    case RDouble: return doubleResult(applyDouble(op, a.toDouble(), b.toDouble()));
-    case RCurrency: return currencyOp(op, a, b);
-    case RDate: {
-        double r = applyDouble(op, a.toDouble(), b.toDouble());
+    case numbers::Byte:
+    case numbers::Integer:
+    case numbers::Long: return integerResult(numbers::whole(op, a.toLong(), b.toLong()), rank);
+    case numbers::Single: return singleResult(numbers::real(op, a.toDouble(), b.toDouble()));
+    case numbers::Double: return doubleResult(numbers::real(op, a.toDouble(), b.toDouble()));
+    case numbers::Currency: return currencyOp(op, a, b);
+    case numbers::Date: {
+        // Dates never reach the unboxed number paths: their own rule stays
+        // here. A product, or the distance between two Dates, is a Double.
+        double r = numbers::real(op, a.toDouble(), b.toDouble());
         if (op == Arith::Multiply || (op == Arith::Subtract && a.type() == VarType::Date &&
                                       b.type() == VarType::Date))
             return doubleResult(r);
@@ -228,42 +177,29 @@ Variant arithmetic(Arith op, const Variant &left, const Variant &right)
     return Variant();
 }
 
-bool isSmallInteger(const Variant &v)   // Byte, Integer, Boolean, Empty
+// An operand's rank for \, Mod and the bitwise operators: Byte, Integer
+// (Empty and Boolean too) or Long (anything else, read as a Long).
+Rank wholeRankOf(const Variant &v)
 {
     switch (v.type()) {
+    case VarType::Byte: return numbers::Byte;
     case VarType::Empty:
     case VarType::Boolean:
-    case VarType::Byte:
-    case VarType::Integer: return true;
-    default: return false;
+    case VarType::Integer: return numbers::Integer;
+    default: return numbers::Long;
     }
 }
 
-// Result rank of \ and Mod: Byte, Integer or Long.
+// Result rank of \ and Mod: Byte, Integer or Long, Empty taking the other
+// side's type.
 Rank integerDivisionRank(const Variant &a, const Variant &b)
 {
-    if (a.type() == VarType::Byte && (b.type() == VarType::Byte || b.isEmpty()))
-        return RByte;
-    if (b.type() == VarType::Byte && a.isEmpty())
-        return RByte;
-    if (isSmallInteger(a) && isSmallInteger(b))
-        return RInteger;
-    return RLong;
+    const Rank ra = wholeRankOf(a.isEmpty() && !b.isEmpty() ? b : a);
+    const Rank rb = wholeRankOf(b.isEmpty() && !a.isEmpty() ? a : b);
+    return numbers::wholeOperationRank(ra, rb);
 }
 
-enum class Bitwise { And, Or, Xor, Eqv, Imp };
-
-long long applyBits(Bitwise op, long long x, long long y)
-{
-    switch (op) {
-    case Bitwise::And: return x & y;
-    case Bitwise::Or: return x | y;
-    case Bitwise::Xor: return x ^ y;
-    case Bitwise::Eqv: return ~(x ^ y);
-    case Bitwise::Imp: return ~x | y;
-    }
-    return 0;
-}
+using Bitwise = numbers::WholeOp;
 
 Variant logical(Bitwise op, const Variant &left, const Variant &right)
 {
@@ -296,14 +232,14 @@ Variant logical(Bitwise op, const Variant &left, const Variant &right)
         }
         return Variant::null();
     }
-    long long r = applyBits(op, a.toLong(), b.toLong());
+    long long r = numbers::wholeOperation(op, a.toLong(), b.toLong());
     if (a.type() == VarType::Boolean && b.type() == VarType::Boolean)
         return Variant(r != 0);
-    if (a.type() == VarType::Byte && b.type() == VarType::Byte)
-        return Variant(std::uint8_t(r & 0xFF));
-    if (isSmallInteger(a) && isSmallInteger(b))
-        return Variant(std::int16_t(r));
-    return Variant(std::int32_t(r));
+    switch (numbers::wholeOperationRank(wholeRankOf(a), wholeRankOf(b))) {
+    case numbers::Byte: return Variant(std::uint8_t(r & 0xFF));
+    case numbers::Integer: return Variant(std::int16_t(r));
+    default: return Variant(std::int32_t(r));
+    }
 }
 
 int sign(double d)
@@ -326,43 +262,39 @@ Variant divide(const Variant &left, const Variant &right)
     if (a.isNull() || b.isNull())
         return Variant::null();
     double x = a.toDouble(), y = b.toDouble();
-    if (y == 0.0)
-        raise(x == 0.0 ? ErrOverflow : ErrDivisionByZero);
+    if (const int error = numbers::divisionError(x, y))
+        raise(error);
     double r = x / y;
-    bool single = (a.type() == VarType::Single || b.type() == VarType::Single) &&
-                  (a.type() == VarType::Single || isSmallInteger(a)) &&
-                  (b.type() == VarType::Single || isSmallInteger(b));
-    if (single && std::isfinite(r) && std::fabs(r) <= double(std::numeric_limits<float>::max()))
-        return Variant(float(r));
+    if (numbers::divisionRank(rankOf(a), rankOf(b)) == numbers::Single)
+        return singleResult(r);
     return doubleResult(r);
 }
 
 namespace {
 // \ and Mod: operands rounded to whole numbers first, results Byte, Integer or Long.
-template <typename Apply>
-Variant integerDivision(const Variant &left, const Variant &right, Apply apply)
+Variant integerDivision(const Variant &left, const Variant &right, numbers::WholeOp op)
 {
     const Variant &a = left.deref();
     const Variant &b = right.deref();
     if (eitherIsObject(a, b))
-        return onDefaultValues(a, b, [apply](const Variant &x, const Variant &y) { return integerDivision(x, y, apply); });
+        return onDefaultValues(a, b, [op](const Variant &x, const Variant &y) { return integerDivision(x, y, op); });
     if (a.isNull() || b.isNull())
         return Variant::null();
     long long x = a.toLong(), y = b.toLong();
     if (y == 0)
         raise(ErrDivisionByZero);
-    return integerResult(apply(x, y), integerDivisionRank(a, b));
+    return integerResult(numbers::wholeOperation(op, x, y), integerDivisionRank(a, b));
 }
 } // namespace
 
 Variant intDivide(const Variant &a, const Variant &b)
 {
-    return integerDivision(a, b, [](long long x, long long y) { return x / y; });
+    return integerDivision(a, b, numbers::WholeOp::IntDivide);
 }
 
 Variant modulo(const Variant &a, const Variant &b)
 {
-    return integerDivision(a, b, [](long long x, long long y) { return x % y; });
+    return integerDivision(a, b, numbers::WholeOp::Modulo);
 }
 
 Variant power(const Variant &left, const Variant &right)
@@ -374,10 +306,8 @@ Variant power(const Variant &left, const Variant &right)
     if (a.isNull() || b.isNull())
         return Variant::null();
     double x = a.toDouble(), y = b.toDouble();
-    if (x < 0 && y != std::trunc(y))
-        raise(ErrInvalidProcedureCall);
-    if (x == 0 && y < 0)
-        raise(ErrDivisionByZero);
+    if (const int error = numbers::powerError(x, y))
+        raise(error);
     return doubleResult(std::pow(x, y));
 }
 
@@ -390,8 +320,8 @@ Variant negate(const Variant &value)
     case VarType::Empty: return Variant(std::int16_t(0));
     case VarType::Boolean: return Variant(std::int16_t(a.rawBool() ? 1 : 0));
     case VarType::Byte: return Variant(std::int16_t(-int(a.rawByte())));
-    case VarType::Integer: return integerResult(-(long long)a.rawInteger(), RInteger);
-    case VarType::Long: return integerResult(-(long long)a.rawLong(), RLong);
+    case VarType::Integer: return integerResult(-(long long)a.rawInteger(), numbers::Integer);
+    case VarType::Long: return integerResult(-(long long)a.rawLong(), numbers::Long);
     case VarType::Single: return Variant(-a.rawSingle());
     case VarType::Double: return Variant(-a.rawDouble());
     case VarType::Currency:

@@ -4,6 +4,7 @@
 #include "vbscript/Code.h"
 
 #include "automation/Conversion.h"
+#include "automation/NumberCore.h"
 #include "automation/Variant.h"
 
 #include <algorithm>
@@ -22,18 +23,27 @@ Variant binary(ast::Op op, const Variant& left, const Variant& right, bool liter
 // numbers, Booleans and texts (the engine with its fast paths off).
 Variant generalBinary(ast::Op op, const Variant& left, const Variant& right, bool literalOperand = false);
 Variant unary(ast::Op op, const Variant& operand);
-// A whole result of kind `kind` (Integer or Long), widened as the
-// language widens it: Integer to Long, Long to Double.
-[[gnu::always_inline]] inline void wholeResult(Number::Kind kind, qint64 r, Number& out)
+
+// The unboxed number paths below take every rule from the language's one
+// number core (automation/NumberCore.h), as the general rules do: a plain
+// number's kind is its rank there.
+namespace numbers = automation::numbers;
+static_assert(int(Number::Integer) == numbers::Integer && int(Number::Long) == numbers::Long
+              && int(Number::Double) == numbers::Double);
+
+[[gnu::always_inline]] constexpr numbers::Rank rankOf(const Number& n) { return numbers::Rank(n.kind); }
+
+// A whole result of type `rank` (Integer or Long), widened as the
+// language widens it.
+[[gnu::always_inline]] inline void wholeResult(numbers::Rank rank, qint64 r, Number& out)
 {
-    if (kind == Number::Integer && (r < -32768 || r > 32767))
-        kind = Number::Long;
-    if (kind == Number::Long && (r < INT32_MIN || r > INT32_MAX)) {
+    const numbers::Rank fits = numbers::widened(rank, r);
+    if (fits == numbers::Double) {
         out.kind = Number::Double;
         out.real = double(r);
         return;
     }
-    out.kind = kind;
+    out.kind = Number::Kind(fits);
     out.whole = r;
 }
 
@@ -52,46 +62,98 @@ Variant unary(ast::Op op, const Variant& operand);
     return true;
 }
 
-// \, Mod and the bitwise operators on plain numbers: both operands as
-// Longs, the result an Integer when both are Integers, else a Long.
-[[gnu::always_inline]] inline bool integerArithmetic(ast::Op op, const Number& a, const Number& b, Number& out)
+[[gnu::always_inline]] constexpr bool wholeOperationOf(ast::Op op, numbers::WholeOp& out)
 {
-    qint64 x, y, r;
-    if (!asLong(a, x) || !asLong(b, y))
-        return false;
     switch (op) {
-    case ast::Op::IntDiv:
-    case ast::Op::Mod:
-        if (y == 0)
-            return false;
-        r = op == ast::Op::Mod ? x % y : x / y;
-        break;
-    case ast::Op::And: r = x & y; break;
-    case ast::Op::Or: r = x | y; break;
-    case ast::Op::Xor: r = x ^ y; break;
-    case ast::Op::Eqv: r = ~(x ^ y); break;
-    case ast::Op::Imp: r = ~x | y; break;
+    case ast::Op::IntDiv: out = numbers::WholeOp::IntDivide; return true;
+    case ast::Op::Mod: out = numbers::WholeOp::Modulo; return true;
+    case ast::Op::And: out = numbers::WholeOp::And; return true;
+    case ast::Op::Or: out = numbers::WholeOp::Or; return true;
+    case ast::Op::Xor: out = numbers::WholeOp::Xor; return true;
+    case ast::Op::Eqv: out = numbers::WholeOp::Eqv; return true;
+    case ast::Op::Imp: out = numbers::WholeOp::Imp; return true;
     default: return false;
     }
-    wholeResult(a.kind == Number::Integer && b.kind == Number::Integer ? Number::Integer : Number::Long, r, out);
+}
+
+// \, Mod and the bitwise operators on plain numbers: both operands as
+// Longs, the result's type by the core's rule.
+[[gnu::always_inline]] inline bool integerArithmetic(ast::Op op, const Number& a, const Number& b, Number& out)
+{
+    numbers::WholeOp operation{};
+    qint64 x, y;
+    if (!wholeOperationOf(op, operation) || !asLong(a, x) || !asLong(b, y))
+        return false;
+    if ((operation == numbers::WholeOp::IntDivide || operation == numbers::WholeOp::Modulo) && y == 0)
+        return false;
+    const qint64 r = numbers::wholeOperation(operation, x, y);
+    // A Double operand ranks as a Long here.
+    const auto wholeRank = [](const Number& n) { return n.isWhole() ? rankOf(n) : numbers::Long; };
+    wholeResult(numbers::wholeOperationRank(wholeRank(a), wholeRank(b)), r, out);
+    return true;
+}
+
+// Where a Double takes part, or in a quotient, the core's rule gives a
+// Double for every kind a plain number has: the paths below need not ask.
+static_assert([] {
+    for (const auto a : {numbers::Integer, numbers::Long, numbers::Double})
+        for (const auto b : {numbers::Integer, numbers::Long, numbers::Double}) {
+            if (numbers::divisionRank(a, b) != numbers::Double)
+                return false;
+            if (a == numbers::Double || b == numbers::Double)
+                for (const auto op : {numbers::Arith::Add, numbers::Arith::Subtract, numbers::Arith::Multiply})
+                    if (numbers::resultRank(op, a, b) != numbers::Double)
+                        return false;
+        }
+    return true;
+}());
+
+// + - * on plain numbers, the operation fixed when compiling.
+template <numbers::Arith Operation>
+[[gnu::always_inline]] inline bool arithmeticAs(const Number& a, const Number& b, Number& out)
+{
+    if (a.isWhole() && b.isWhole()) {
+        wholeResult(numbers::resultRank(Operation, rankOf(a), rankOf(b)), numbers::whole(Operation, a.whole, b.whole),
+                    out);
+        return true;
+    }
+    const double r = numbers::real(Operation, a.asDouble(), b.asDouble());
+    if (!numbers::fitsDouble(r))
+        return false;
+    out.kind = Number::Double;
+    out.real = r;
     return true;
 }
 
 // Arithmetic on plain numbers with the language's result types; false
-// when the general rules must decide (other types, overflow, errors).
+// when the general rules must decide (other types, overflow, errors). One
+// switch on the operator: each case is that operation alone.
 [[gnu::always_inline]] inline bool arithmetic(ast::Op op, const Number& a, const Number& b, Number& out)
 {
     switch (op) {
-    case ast::Op::Add: case ast::Op::Sub: case ast::Op::Mul: case ast::Op::Div: break;
+    case ast::Op::Add: return arithmeticAs<numbers::Arith::Add>(a, b, out);
+    case ast::Op::Sub: return arithmeticAs<numbers::Arith::Subtract>(a, b, out);
+    case ast::Op::Mul: return arithmeticAs<numbers::Arith::Multiply>(a, b, out);
+    case ast::Op::Div: {
+        const double x = a.asDouble(), y = b.asDouble();
+        if (numbers::divisionError(x, y))
+            return false;
+        const double r = x / y;
+        if (!numbers::fitsDouble(r))
+            return false;
+        out.kind = Number::Double;
+        out.real = r;
+        return true;
+    }
     case ast::Op::IntDiv: case ast::Op::Mod: case ast::Op::And: case ast::Op::Or: case ast::Op::Xor:
     case ast::Op::Eqv: case ast::Op::Imp:
         return integerArithmetic(op, a, b, out);
     case ast::Op::Pow: {
         const double x = a.asDouble(), y = b.asDouble();
-        if ((x < 0 && y != std::trunc(y)) || (x == 0 && y < 0))
+        if (numbers::powerError(x, y))
             return false;
         const double r = std::pow(x, y);
-        if (!std::isfinite(r))
+        if (!numbers::fitsDouble(r))
             return false;
         out.kind = Number::Double;
         out.real = r;
@@ -99,39 +161,6 @@ Variant unary(ast::Op op, const Variant& operand);
     }
     default: return false;
     }
-    if (a.isWhole() && b.isWhole()) {
-        qint64 r;
-        switch (op) {
-        case ast::Op::Add: r = a.whole + b.whole; break;
-        case ast::Op::Sub: r = a.whole - b.whole; break;
-        case ast::Op::Mul: r = a.whole * b.whole; break;
-        default:
-            if (b.whole == 0)
-                return false;
-            out.kind = Number::Double;
-            out.real = double(a.whole) / double(b.whole);
-            return true;
-        }
-        wholeResult(std::max(a.kind, b.kind), r, out);
-        return true;
-    }
-    const double x = a.asDouble(), y = b.asDouble();
-    double r;
-    switch (op) {
-    case ast::Op::Add: r = x + y; break;
-    case ast::Op::Sub: r = x - y; break;
-    case ast::Op::Mul: r = x * y; break;
-    default:
-        if (y == 0)
-            return false;
-        r = x / y;
-        break;
-    }
-    if (!std::isfinite(r))
-        return false;
-    out.kind = Number::Double;
-    out.real = r;
-    return true;
 }
 
 // -x and Not x on a plain number; false when the general rules decide.
@@ -139,7 +168,7 @@ Variant unary(ast::Op op, const Variant& operand);
 {
     if (op == ast::Op::Neg) {
         if (a.isWhole()) {
-            wholeResult(a.kind, -a.whole, out);
+            wholeResult(rankOf(a), -a.whole, out);
             return true;
         }
         out.kind = Number::Double;
@@ -149,8 +178,8 @@ Variant unary(ast::Op op, const Variant& operand);
     qint64 x;
     if (op != ast::Op::Not || !asLong(a, x))
         return false;
-    out.kind = a.kind == Number::Integer ? Number::Integer : Number::Long;
-    out.whole = ~x;
+    const numbers::Rank rank = a.isWhole() ? rankOf(a) : numbers::Long;
+    wholeResult(numbers::wholeOperationRank(rank, rank), ~x, out);
     return true;
 }
 
