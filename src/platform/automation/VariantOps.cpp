@@ -150,8 +150,12 @@ Variant arithmetic(Arith op, const Variant &left, const Variant &right)
     if (a.isNull() || b.isNull())
         return Variant::null();
     if (op == Arith::Add) {
-        if (a.isString() && (b.isString() || b.isEmpty()))
-            return Variant(b.isEmpty() ? a.rawString() : joined(a.rawString(), b.rawString()));
+        if (a.isString() && b.isString()) {
+            checkTextLength(a.rawString().size() + b.rawString().size());
+            return Variant(joined(a.rawString(), b.rawString()));
+        }
+        if (a.isString() && b.isEmpty())
+            return a;
         if (a.isEmpty() && b.isString())
             return b;
     }
@@ -342,18 +346,38 @@ QString joined(QStringView a, QStringView b)
     return text;
 }
 
+void checkTextLength(qsizetype length)
+{
+    if (length > MaxTextLength)
+        raise(ErrOutOfMemory);
+}
+
+bool concatText(const Variant &value, QString &text)
+{
+    if (value.isString()) {
+        text = value.rawString();
+        return true;
+    }
+    if (value.isNull())
+        return false;
+    text = value.toString();
+    return true;
+}
+
 Variant concat(const Variant &left, const Variant &right)
 {
+    // Both default values are read, the left one first, before either
+    // operand is taken as text.
     Variant heldA, heldB;
     const Variant &a = operand(left, heldA);
     const Variant &b = operand(right, heldB);
-    if (a.isNull() && b.isNull())
+    QString x, y;
+    const bool hasLeft = concatText(a, x);
+    const bool hasRight = concatText(b, y);
+    if (!hasLeft && !hasRight)
         return Variant::null();
-    if (a.isNull())
-        return Variant(b.toString());
-    if (b.isNull())
-        return Variant(a.toString());
-    return Variant(joined(a.toString(), b.toString()));
+    checkTextLength(x.size() + y.size());
+    return Variant(joined(x, y));
 }
 
 Variant logicalNot(const Variant &value)

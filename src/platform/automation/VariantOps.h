@@ -28,6 +28,19 @@ Variant modulo(const Variant &a, const Variant &b);     // Mod
 Variant power(const Variant &a, const Variant &b);      // ^
 Variant negate(const Variant &a);                       // unary -
 Variant concat(const Variant &a, const Variant &b);     // &
+// The longest text the operators build (256 Mi characters, 512 MB): & and
+// + of two texts refuse a longer result with Out of memory (7) instead of
+// exhausting memory or running for minutes.
+constexpr qsizetype MaxTextLength = 256 * 1024 * 1024;
+// Raises Out of memory when a text of `length` characters would pass MaxTextLength.
+void checkTextLength(qsizetype length);
+// How & takes one of its operands, an object's default value already
+// read: false for Null (it adds nothing; only Null & Null is Null), else
+// true with the text it adds (a text as it is, Empty as "", a number, a
+// Date or a Boolean as its text; Error 13 for a value that has none).
+// concat() and the script engine's joins in place all take their operands
+// through this, checking each result with checkTextLength.
+bool concatText(const Variant &value, QString &text);
 // Two texts joined into one made at its length at once (a + b copies a,
 // then grows the copy).
 QString joined(QStringView a, QStringView b);

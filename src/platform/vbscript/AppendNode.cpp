@@ -15,10 +15,9 @@ namespace {
 // that holds a text: the pieces are appended to the text where it is
 // stored, so that building a text piece by piece copies each piece once
 // instead of the whole text each time. The pieces are evaluated in order
-// and joined as the operators join them: a plain value (a number, a date, a
-// Boolean, Empty) as its text, Null as nothing (it follows a text), an
-// object as its default value, read right after the piece as its & reads
-// it. Anything else (an array) and a variable that holds no text take the
+// and joined as the operators join them (the operator's own rule,
+// ops::concatText, and its length check after each piece), an object as
+// its default value, read right after the piece as its & reads it. Anything else (an array) and a variable that holds no text take the
 // general way (the assignment as compiled), with nothing evaluated twice.
 class AppendNode : public StmtNode {
 public:
@@ -60,9 +59,10 @@ public:
             if (value->isString()) {
                 pieces[i] = value;
             } else if (holdsPlainValue(*value)) {
-                // Converted now, where its & would convert it: before the
-                // next piece runs.
-                QString text = value->isNull() ? QString() : value->toString();
+                // Taken as its & takes it, where that & would: before the
+                // next piece runs (Null adds nothing to a text).
+                QString text;
+                automation::ops::concatText(*value, text);
                 held[i] = Variant(std::move(text));
                 pieces[i] = &held[i];
             } else {

@@ -13,12 +13,12 @@ namespace {
 
 // a & b & c …: the pieces evaluated in order and joined once, instead of a
 // new text for every & that copies all that came before. Each piece is
-// taken as its & takes it, right after it is evaluated: a text as it is, a
-// plain value (a number, a date, a Boolean, Empty) as its text, Null as
-// nothing (the result is Null only when every piece is). From the first
-// piece that is none of these (an object, whose default value its & reads
-// once the next operand is known; an array) the operators' general rules
-// join the rest, pair by pair, as the operators compiled one by one would.
+// taken as its & takes it (the operator's own rule, ops::concatText), right
+// after it is evaluated, and each & checks its result's length before the
+// next piece runs. From the first piece that is neither a text nor a plain
+// value (an object, whose default value its & reads once the next operand
+// is known; an array) the operator joins the rest, pair by pair, as the
+// operators compiled one by one would.
 class ConcatChainNode : public ExprNode {
 public:
     ConcatChainNode(int offset, std::vector<ExprCode> pieces) : ExprNode(offset), m_pieces(std::move(pieces))
@@ -33,31 +33,21 @@ public:
     {
         QVarLengthArray<QString, 8> texts;
         qsizetype length = 0;
-        bool firstIsText = false;   // the first piece as it was (the first &'s left operand)
         bool anyNotNull = false;    // the result so far is a text (else Null)
         for (size_t i = 0; i < m_pieces.size(); ++i) {
-            bool isText = true;
             if (const Variant* constant = m_constants[i]) {
                 texts.append(constant->rawString());
             } else {
                 Variant held = m_pieces[i]->eval(frame);
                 const Variant& value = held.deref();
-                if (value.isString()) {
-                    texts.append(value.rawString());
-                } else if (value.isNull()) {
-                    continue;
-                } else if (holdsPlainValue(value)) {
-                    texts.append(value.toString());
-                    isText = false;
-                } else {
+                if (!value.isString() && !holdsPlainValue(value))
                     return finishGeneral(frame, texts, anyNotNull, i, std::move(held));
-                }
+                QString text;
+                if (!automation::ops::concatText(value, text))
+                    continue;
+                texts.append(std::move(text));
             }
-            // Two texts joined check the result's length, as & does.
-            if (isText && i > 0 && (i == 1 ? firstIsText : anyNotNull))
-                checkTextLength(length + texts.back().size());
-            if (i == 0)
-                firstIsText = isText;
+            checkTextLength(length + texts.back().size());
             anyNotNull = true;
             length += texts.back().size();
         }

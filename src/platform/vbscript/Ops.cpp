@@ -111,9 +111,6 @@ Variant generalBinary(ast::Op op, const Variant& left, const Variant& right, boo
         if (auto special = specialComparison(op, left, right, literalOperand))
             return *special;
     }
-    // The longest text the language holds.
-    if ((op == ast::Op::Concat || op == ast::Op::Add) && left.deref().isString() && right.deref().isString())
-        checkTextLength(left.deref().rawString().size() + right.deref().rawString().size());
     switch (op) {
     case ast::Op::Add: return aops::add(left, right);
     case ast::Op::Sub: return aops::subtract(left, right);

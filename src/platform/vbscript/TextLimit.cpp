@@ -4,12 +4,6 @@
 
 namespace vbs {
 
-void checkTextLength(qsizetype length)
-{
-    if (length > MaxTextLength)
-        throw automation::Error::standard(automation::ErrOutOfMemory);
-}
-
 void appendText(QString& text, QStringView piece)
 {
     checkTextLength(text.size() + piece.size());

@@ -166,7 +166,8 @@ TEST(VariantOps, OperatorsWorkOnObjectsDefaultValues)
     });
     // Each operand's default value is read once, the left one first.
     const Variant left(makeRef<Amount>(I(7), QStringLiteral("L"))), right(makeRef<Amount>(I(2), QStringLiteral("R")));
-    for (Op op : {ops::add, ops::subtract, ops::multiply, ops::divide, ops::intDivide, ops::modulo, ops::power}) {
+    for (Op op : {ops::add, ops::subtract, ops::multiply, ops::divide, ops::intDivide, ops::modulo, ops::power,
+                  ops::concat, ops::logicalAnd}) {
         Amount::reads.clear();
         op(left, right);
         EXPECT_EQ(Amount::reads, QStringLiteral("LR"));

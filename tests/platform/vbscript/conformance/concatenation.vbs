@@ -62,6 +62,29 @@ shared = "s"
 Out.Echo Show(shared & a & shared & Mark("2") & shared)     ' => value A
                                                             ' => mark 2
                                                             ' => String [sAchanged by A2changed by mark 2]
+' One &, and texts appended in place: each default value read once, the
+' left one first, after both operands are evaluated.
+Out.Echo Show(a & b)                                        ' => value A
+                                                            ' => value B
+                                                            ' => String [AB]
+Out.Echo Show(a & Mark("1"))                                ' => mark 1
+                                                            ' => value A
+                                                            ' => String [A1]
+x = "s": x = x & a & b & Mark("2")                          ' => value A
+                                                            ' => value B
+                                                            ' => mark 2
+Out.Echo Show(x)                                            ' => String [sAB2]
+x = "s": x = x & a                                          ' => value A
+Out.Echo Show(x)                                            ' => String [sA]
+Sub AppendLocal(p, q)
+    Dim t: t = "t"
+    t = t & p & Mark("3") & q
+    Out.Echo Show(t)
+End Sub
+AppendLocal b, a                                            ' => value B
+                                                            ' => mark 3
+                                                            ' => value A
+                                                            ' => String [tB3A]
 Dim parts(2): parts(0) = "e0": parts(1) = 1: parts(2) = Null
 For i = 1 To 3: y = parts(0) & parts(1) & parts(2) & parts(0) & i: Next
 Out.Echo Show(y)                                            ' => String [e01e03]
