@@ -65,12 +65,13 @@ enum class Arith { Add, Subtract, Multiply };
 // Integer to Long), and Double past a Long.
 [[gnu::always_inline]] constexpr Rank widened(Rank rank, std::int64_t value)
 {
-    if (rank <= Integer && value >= -32768 && value <= 32767)
-        return rank == Byte && value >= 0 && value <= 255 ? Byte : Integer;
-    if (rank <= Long && value >= std::numeric_limits<std::int32_t>::min()
-        && value <= std::numeric_limits<std::int32_t>::max())
-        return Long;
-    return Double;
+    if (rank == Byte && (value < 0 || value > 255))
+        rank = Integer;
+    if (rank == Integer && (value < -32768 || value > 32767))
+        rank = Long;
+    if (rank == Long && (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()))
+        rank = Double;
+    return rank;
 }
 
 // + - * on whole operands of up to 32 bits: never overflows 64 bits.
