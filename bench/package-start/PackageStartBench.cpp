@@ -11,17 +11,14 @@
 // Run: QT_QPA_PLATFORM=offscreen bench/bench_package_start [--full | N...]
 
 #include "../FirstPaint.h"
-#include "../ScriptedPrompts.h"
-#include "app/Wiring.h"
+#include "../ProgramRun.h"
 #include "core/CurrentFolder.h"
-#include "core/GlobalServices.h"
 #include "core/clsApp.h"
 #include "project/Form.h"
 #include "project/Forms.h"
 #include "project/Modules.h"
 #include "project/clsZip.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,15 +70,13 @@ QString compilePackage(const QString &folder, int modules, bench::ScriptedPrompt
 
 int main(int argc, char *argv[])
 {
-    bench::prepareOffscreenRun();
-    bench::PrivateHome home;
-    QApplication application(argc, argv);
-    wiring::install();
-    bench::ScriptedPrompts prompts;
+    bench::ProgramRun run(argc, argv);
+    bench::ScriptedPrompts &prompts = run.prompts();
 
     QProcessEnvironment env;
     const QString bin = QStringLiteral(VELMO_BIN_DIR);
-    if (!bench::prepareProgramHome(home, QStringLiteral(VELMO_PROGRAM_DIR), bin, QStringLiteral(KEYSTASH_LIBRARY), &env))
+    if (!bench::prepareProgramHome(run.home(), QStringLiteral(VELMO_PROGRAM_DIR), bin, QStringLiteral(KEYSTASH_LIBRARY),
+                                   &env))
         return 2;
     env.insert(QStringLiteral("VELMO_FIRST_PAINT_MARKER"), QStringLiteral("1"));
 
@@ -131,7 +126,5 @@ int main(int argc, char *argv[])
         ok &= bench::result("unchanged Save, a further module at the larger sizes", "the same at the smaller sizes",
                             further(last) / std::max(further(1), 1e-6), 1.5);
     }
-    // The program's windows go before the application object does.
-    Globals::releaseAll();
     return ok ? 0 : 1;
 }

@@ -6,10 +6,9 @@
 // after the first (bound 10 MB). Exits non-zero when a bound is missed.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench/bench_run_mode
 
-#include "../ScriptedPrompts.h"
 #include "../BenchSupport.h"
+#include "../ProgramRun.h"
 #include "KeystashRegistration.h"
-#include "app/Wiring.h"
 #include "core/CurrentFolder.h"
 #include "core/GlobalServices.h"
 #include "core/clsApp.h"
@@ -27,7 +26,6 @@
 #include "project/Modules.h"
 #include "script/clsScript.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -94,10 +92,7 @@ bool roundTrip()
 
 int main(int argc, char *argv[])
 {
-    const bench::PrivateHome home;
-    QApplication application(argc, argv);
-    wiring::install();
-    bench::ScriptedPrompts prompts;
+    const bench::ProgramRun run(argc, argv);
     if (callKeystash("DllRegisterServer") != S_OK) {
         std::puts("Keystash could not be registered");
         return 1;
@@ -139,6 +134,5 @@ int main(int argc, char *argv[])
     std::printf("resident memory after 1 trip %.1f MB, after %d trips %.1f MB\n", first, kMemoryTrips, last);
     bool ok = bench::result("round trip to run mode and back", "save + load + scripts loaded", t / b, 2);
     ok &= bench::result("resident growth over the round trips", "a memory limit", last - first, 10, " MB");
-    Globals::releaseAll();
     return ok ? 0 : 1;
 }
