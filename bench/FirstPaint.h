@@ -35,12 +35,18 @@ inline double timeToFirstPaint(const QString &program, const QStringList &args, 
             break;
         }
     }
+    // Whether the program was still starting or had ended, and how: a miss
+    // on a loaded machine and a crash of the program read alike otherwise.
+    const char *why = process.state() != QProcess::NotRunning ? "still starting"
+                      : process.exitStatus() == QProcess::CrashExit ? "it crashed"
+                                                                    : "it ended";
+    const double waitedMs = double(timer.nsecsElapsed()) / 1e6;
     if (!process.waitForFinished(5000)) {
         process.kill();
         process.waitForFinished(5000);
     }
     if (ms < 0)
-        std::fprintf(stderr, "%s: no first paint\n%s\n", qPrintable(program),
+        std::fprintf(stderr, "%s: no first paint (%s after %.0f ms)\n%s\n", qPrintable(program), why, waitedMs,
                      process.readAllStandardError().constData());
     return ms;
 }
