@@ -59,11 +59,10 @@ public:
         : ExprNode(offset), m_callee(std::move(callee)), m_args(std::move(args)), m_fast(fastPaths())
     {
         for (const ExprCode& arg : m_args) {
-            m_argIsVariable.push_back(arg->isVariable());
-            m_argSlot.push_back(arg->isVariable() ? arg->localSlot() : -1);
             auto* call = dynamic_cast<const CallNode*>(arg.get());
-            m_elementArgs.push_back(call && call->m_callee->isVariable() ? call : nullptr);
-            m_hasElementArgs = m_hasElementArgs || m_elementArgs.back();
+            const CallNode* element = call && call->m_callee->isVariable() ? call : nullptr;
+            m_argShapes.push_back({arg.get(), element, arg->isVariable() ? arg->localSlot() : -1, arg->isVariable()});
+            m_hasElementArgs = m_hasElementArgs || element;
         }
         if (!m_fast) {
             // Fast paths off: every call and element the general way.
@@ -116,8 +115,16 @@ public:
             m_native = m_procedure ? nullptr : static_cast<const GlobalNode&>(*m_callee).native(frame);
             m_procedureGeneration = frame.engine.generation();
             m_procedureModule = frame.module;
+            m_direct = m_procedure && m_procedure->paramCount() == m_argCount && !m_procedure->anyByVal
+                && !m_hasElementArgs;
         }
         return m_procedure;
+    }
+    // Whether this is a direct call (see m_direct) of m_procedure: the names
+    // and the module are those it was found with.
+    [[gnu::always_inline]] bool callsDirectly(Frame& frame) const
+    {
+        return m_direct && m_procedureGeneration == frame.engine.generation() && m_procedureModule == frame.module;
     }
     // The function of the runtime library a module-level name stands for;
     // known once calledProcedure() has looked.
@@ -350,7 +357,7 @@ public:
         }
         out.reserve(m_args.size() + 1);
         for (size_t i = 0; i < m_args.size(); ++i) {
-            if (const CallNode* element = m_elementArgs[i]) {
+            if (const CallNode* element = m_argShapes[i].element) {
                 if (Variant* found = element->elementArgument(frame, locks)) {
                     out.push_back(Variant::byRef(*found));
                     continue;
@@ -410,8 +417,10 @@ public:
     {
         return callScriptAs<true>(frame, procedure, value, me, wantValue);
     }
-    // Elements: some argument a(i) may be an array element (see m_elementArgs).
-    template <bool Elements>
+    // Elements: some argument a(i) may be an array element (see
+    // ArgumentShape::element). Direct: a direct call (see m_direct), no
+    // object, no ByVal parameter.
+    template <bool Elements, bool Direct = false>
     [[gnu::always_inline]] Number callScriptAs(Frame& frame, const Procedure& procedure, Variant& value,
                                                ClassInstance* me, bool wantValue) const
     {
@@ -419,17 +428,19 @@ public:
         // The object stays alive while its method runs, whatever the method
         // does to its variable (taken once the arguments have run; it lets go
         // after the callee's slots).
-        automation::Ref<ClassInstance> keep;
+        [[maybe_unused]] std::conditional_t<Direct, std::nullptr_t, automation::Ref<ClassInstance>> keep{};
         // The arrays of elements passed by reference, locked until the
         // callee's slots bound to them are gone.
         [[maybe_unused]] std::conditional_t<Elements, ElementLocks, std::nullptr_t> locks{};
         Frame callee(frame.engine, procedure, &frame);
+        const ArgumentShape* shapes = m_argShapes.data();
         for (int i = 0; i < count; ++i) {
-            const ExprNode& node = *m_args[size_t(i)];
+            const ArgumentShape& shape = shapes[i];
+            const ExprNode& node = *shape.node;
             if constexpr (Elements) {
                 // An argument a(i) may be an element (bound in place, its
                 // array locked) or a call; which, only the running names tell.
-                if (const CallNode* element = m_elementArgs[size_t(i)]) {
+                if (const CallNode* element = shape.element) {
                     if (Variant* found = element->elementArgument(frame, locks)) {
                         callee.bind(i, found);
                         continue;
@@ -437,11 +448,11 @@ public:
                 }
             }
             // A local is bound in place (no call through its node).
-            if (const int slot = m_argSlot[size_t(i)]; slot >= 0) {
+            if (const int slot = shape.slot; slot >= 0) {
                 callee.bind(i, &frame.slot(slot).target());
                 continue;
             }
-            if (m_argIsVariable[size_t(i)]) {
+            if (shape.variable) {
                 if (Variant* variable = node.ref(frame)) {
                     callee.bind(i, &variable->target());
                     continue;
@@ -454,23 +465,25 @@ public:
             else if (slot.isByRef())
                 callee.bind(i, &slot.target());
         }
-        // A method found before arguments that may run code: the object its
-        // member names is read again, as the general way reads it after
-        // them (they may have changed or freed it).
-        if (me && m_argsRunCode) {
-            ClassInstance* now = nullptr;
-            if (m_callee->method(frame, now) != &procedure || !now) [[unlikely]]
-                return callChanged(frame, callee, value, wantValue);
-            me = now;
-        }
-        if (me)
-            keep = automation::Ref<ClassInstance>(me);
-        callee.me = me;
-        // ByVal parameters copy their value once every argument is evaluated.
-        if (procedure.anyByVal) {
-            for (int i = 0; i < count; ++i) {
-                if (procedure.paramByVal[size_t(i)])
-                    callee.copyIn(i);
+        if constexpr (!Direct) {
+            // A method found before arguments that may run code: the object its
+            // member names is read again, as the general way reads it after
+            // them (they may have changed or freed it).
+            if (me && m_argsRunCode) {
+                ClassInstance* now = nullptr;
+                if (m_callee->method(frame, now) != &procedure || !now) [[unlikely]]
+                    return callChanged(frame, callee, value, wantValue);
+                me = now;
+            }
+            if (me)
+                keep = automation::Ref<ClassInstance>(me);
+            callee.me = me;
+            // ByVal parameters copy their value once every argument is evaluated.
+            if (procedure.anyByVal) {
+                for (int i = 0; i < count; ++i) {
+                    if (procedure.paramByVal[size_t(i)])
+                        callee.copyIn(i);
+                }
             }
         }
         frame.engine.runFrame(callee);
@@ -526,8 +539,21 @@ public:
         evalArguments(frame, args.list, locks);
         return m_callee->call(frame, args.list, wantValue);
     }
+    // A direct call (see m_direct).
+    [[gnu::always_inline]] Number callDirect(Frame& frame, const Procedure& procedure, Variant& value,
+                                             bool wantValue) const
+    {
+        m_procedureSeen = frame.engine.generation();
+        return callScriptAs<false, true>(frame, procedure, value, nullptr, wantValue);
+    }
     Variant eval(Frame& frame) const override
     {
+        if (callsDirectly(frame)) [[likely]] {
+            Variant value;
+            if (const Number number = callDirect(frame, *m_procedure, value, true); number.kind != Number::None)
+                return number.toVariant();
+            return value;
+        }
         ClassInstance* me;
         if (const Procedure* procedure = calledProcedure(frame, me)) {
             m_procedureSeen = frame.engine.generation();
@@ -556,6 +582,8 @@ public:
     }
     Number evalNumber(Frame& frame, Variant& value) const override
     {
+        if (callsDirectly(frame)) [[likely]]
+            return callDirect(frame, *m_procedure, value, true);
         ClassInstance* me;
         if (const Procedure* procedure = calledProcedure(frame, me)) {
             m_procedureSeen = frame.engine.generation();
@@ -627,6 +655,11 @@ public:
     // Runs as a statement: results are dropped.
     void execute(Frame& frame) const override
     {
+        if (callsDirectly(frame)) [[likely]] {
+            Variant value;
+            callDirect(frame, *m_procedure, value, false);
+            return;
+        }
         ClassInstance* me;
         if (const Procedure* procedure = calledProcedure(frame, me)) {
             Variant value;
@@ -646,9 +679,14 @@ public:
 private:
     ExprCode m_callee;
     std::vector<ExprCode> m_args;
-    std::vector<const CallNode*> m_elementArgs;   // per argument: an a(i) that may be an array element
-    std::vector<char> m_argIsVariable;            // per argument: names a variable (by reference)
-    std::vector<int> m_argSlot;                   // per argument: the local it names, -1 for anything else
+    // How each argument is passed, read together at a call.
+    struct ArgumentShape {
+        const ExprNode* node;
+        const CallNode* element;   // an a(i) that may be an array element
+        int slot;                  // the local it names, -1 for anything else
+        bool variable;             // names a variable (by reference)
+    };
+    std::vector<ArgumentShape> m_argShapes;
     bool m_hasElementArgs = false;
     bool m_fast;                                  // fast paths on (see Engine::setFastPaths)
     LocalElement m_local;                         // a(i) with a local a
@@ -663,6 +701,9 @@ private:
     mutable Symbol* m_native = nullptr;
     mutable quint64 m_procedureGeneration = 0;
     mutable Module* m_procedureModule = nullptr;
+    // The procedure found is called directly: as many arguments as it has
+    // parameters, none ByVal, none an array element (a module-level name).
+    mutable bool m_direct = false;
 };
 
 // A call or an element a(i) with the engine's fast paths off: the general

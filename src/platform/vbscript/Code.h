@@ -229,8 +229,23 @@ void recoverOrRethrow(Frame& frame, const StmtNode& stmt, const automation::Erro
 // language's error 7; anything else is rethrown).
 void recoverOrRethrow(Frame& frame, const StmtNode& stmt);
 
-// Runs statements in order, handles "On Error Resume Next" and records where
-// an error happened. Inline: every block of every call runs through it.
+// Runs one statement, handles "On Error Resume Next" and records where an
+// error happened: Normal after an error it recovered from.
+[[gnu::always_inline]] inline Flow runStatement(const StmtNode& stmt, Frame& frame)
+{
+    try {
+        return stmt.exec(frame);
+    } catch (const automation::Error& error) {
+        // Caught by type: a rethrow to find out would unwind once more.
+        recoverOrRethrow(frame, stmt, error);
+    } catch (...) {
+        recoverOrRethrow(frame, stmt);
+    }
+    return Flow::Normal;
+}
+
+// Runs statements in order as runStatement runs one. Inline: every block
+// of every call runs through it.
 [[gnu::always_inline]] inline Flow runBlock(const BlockCode& block, Frame& frame)
 {
     for (const StmtCode& stmt : block) {
@@ -239,13 +254,25 @@ void recoverOrRethrow(Frame& frame, const StmtNode& stmt);
             if (flow != Flow::Normal)
                 return flow;
         } catch (const automation::Error& error) {
-            // Caught by type: a rethrow to find out would unwind once more.
             recoverOrRethrow(frame, *stmt, error);
         } catch (...) {
             recoverOrRethrow(frame, *stmt);
         }
     }
     return Flow::Normal;
+}
+
+// The statement of a block that holds one, else null: a branch or a
+// procedure of one statement runs it without the loop over the block.
+inline const StmtNode* onlyStatement(const BlockCode& block)
+{
+    return block.size() == 1 ? block.front().get() : nullptr;
+}
+
+// runBlock(block) where `only` is onlyStatement(block), known beforehand.
+[[gnu::always_inline]] inline Flow runBlock(const BlockCode& block, const StmtNode* only, Frame& frame)
+{
+    return only ? runStatement(*only, frame) : runBlock(block, frame);
 }
 
 // The text one AddCode (or Execute) call added; errors point into it.

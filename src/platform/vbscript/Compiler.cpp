@@ -425,6 +425,7 @@ ProcedurePtr Compiler::compileProcedure(ProcDecl& decl, ClassDef* owner)
         scope.constants.remove(name);
     collectLocals(decl.body, scope);
     proc->body = compileBlock(decl.body, scope);
+    proc->single = onlyStatement(proc->body);
     for (auto it = scope.implicitSlots.cbegin(); it != scope.implicitSlots.cend(); ++it) {
         if (!proc->slotIndex.contains(it.key())) {
             proc->slotIndex.insert(it.key(), it.value());

@@ -72,7 +72,7 @@ private:
     // Only the slots the procedure uses are constructed.
     alignas(Variant) unsigned char m_inlineStorage[InlineSlots * sizeof(Variant)];
     std::array<Variant*, InlineSlots> m_inlinePointers;
-    Variant* m_storage = nullptr;
+    Variant* m_storage;   // set by the constructor, inline or on the heap
     int m_count = 0;
     unsigned char* m_heap;   // slots and pointers of a frame with many slots (set only then)
 };
@@ -155,7 +155,7 @@ void Engine::runFrame(Frame& frame)
         Engine& engine;
         ~Leave() { engine.leaveCall(); }
     } leave{*this};
-    runBlock(frame.procedure.body, frame);
+    runBlock(frame.procedure.body, frame.procedure.single, frame);
 }
 
 } // namespace vbs

@@ -35,6 +35,7 @@ struct Procedure {
         std::vector<int> upperBounds;
     };
     BlockCode body;
+    const StmtNode* single = nullptr;   // the body's one statement, when it has one (onlyStatement)
     std::shared_ptr<const SourceText> source;
     int offset = 0;                 // of the declaration
     Module* module = nullptr;       // where its free names are looked up

@@ -360,7 +360,7 @@ private:
 class IfNode : public StmtNode {
 public:
     IfNode(int offset, std::vector<std::pair<ExprCode, BlockCode>> branches)
-        : StmtNode(offset), m_branches(std::move(branches))
+        : StmtNode(offset), m_branches(std::move(branches)), m_firstOnly(onlyStatement(m_branches.front().second))
     {
     }
     Flow exec(Frame& frame) const override
@@ -368,7 +368,7 @@ public:
         // The first test and its body in line: most Ifs have one branch.
         const auto& [condition, body] = m_branches.front();
         if (!condition || guardedTruth(frame, *condition))
-            return runBlock(body, frame);
+            return runBlock(body, m_firstOnly, frame);
         return m_branches.size() == 1 ? Flow::Normal : runFrom(frame, 1);
     }
 
@@ -384,6 +384,7 @@ protected:
         return Flow::Normal;
     }
     std::vector<std::pair<ExprCode, BlockCode>> m_branches;
+    const StmtNode* m_firstOnly;   // the first branch's one statement (onlyStatement)
 };
 
 // An If whose first test compares (Op) a local with a constant (Constant)
@@ -395,28 +396,49 @@ public:
     CompareIfNode(int offset, std::vector<std::pair<ExprCode, BlockCode>> branches, const SlotComparison& test)
         : IfNode(offset, std::move(branches)), m_test(test)
     {
-        if (m_branches.size() == 2 && !m_branches.back().first)
+        if (m_branches.size() == 2 && !m_branches.back().first) {
             m_otherwise = &m_branches.back().second;
+            m_otherwiseOnly = onlyStatement(*m_otherwise);
+        }
     }
     Flow exec(Frame& frame) const override
     {
         Number a, b;
         bool holds;
+        if constexpr (Constant) {
+            // A whole constant and an Integer or a Long (a counter, a
+            // parameter): the whole numbers compared as they are stored.
+            if (m_wholeConstant) {
+                const Variant& left = frame.slot(m_test.leftSlot);
+                const automation::VarType type = left.type();
+                if (type == automation::VarType::Integer || type == automation::VarType::Long) [[likely]] {
+                    const qint64 value = type == automation::VarType::Integer ? left.rawInteger() : left.rawLong();
+                    ops::compareValues(Op, value, m_test.constant.whole, holds);
+                    return branch(frame, holds);
+                }
+            }
+        }
         if (Number::from(frame.slot(m_test.leftSlot), a)
             && (Constant ? (b = m_test.constant, true) : Number::from(frame.slot(m_test.rightSlot), b))
-            && ops::compare(Op, a, b, holds)) [[likely]] {
-            if (holds)
-                return runBlock(m_branches.front().second, frame);
-            if (m_otherwise)
-                return runBlock(*m_otherwise, frame);
-            return m_branches.size() == 1 ? Flow::Normal : runFrom(frame, 1);
-        }
+            && ops::compare(Op, a, b, holds)) [[likely]]
+            return branch(frame, holds);
         return runFrom(frame, 0);
     }
 
 private:
+    [[gnu::always_inline]] Flow branch(Frame& frame, bool holds) const
+    {
+        if (holds)
+            return runBlock(m_branches.front().second, m_firstOnly, frame);
+        if (m_otherwise)
+            return runBlock(*m_otherwise, m_otherwiseOnly, frame);
+        return m_branches.size() == 1 ? Flow::Normal : runFrom(frame, 1);
+    }
+
     SlotComparison m_test;
+    bool m_wholeConstant = m_test.constant.isWhole();
     const BlockCode* m_otherwise = nullptr;   // the Else of an If with no ElseIf
+    const StmtNode* m_otherwiseOnly = nullptr;   // its one statement (onlyStatement)
 };
 
 class SelectNode : public StmtNode {
