@@ -63,6 +63,7 @@ public:
             const CallNode* element = call && call->m_callee->isVariable() ? call : nullptr;
             m_argShapes.push_back({arg.get(), element, arg->isVariable() ? arg->localSlot() : -1, arg->isVariable()});
             m_hasElementArgs = m_hasElementArgs || element;
+            m_valueArgs = m_valueArgs && !element && !arg->isVariable();
         }
         if (!m_fast) {
             // Fast paths off: every call and element the general way.
@@ -434,36 +435,44 @@ public:
         [[maybe_unused]] std::conditional_t<Elements, ElementLocks, std::nullptr_t> locks{};
         Frame callee(frame.engine, procedure, &frame);
         const ArgumentShape* shapes = m_argShapes.data();
-        for (int i = 0; i < count; ++i) {
-            const ArgumentShape& shape = shapes[i];
-            const ExprNode& node = *shape.node;
-            if constexpr (Elements) {
-                // An argument a(i) may be an element (bound in place, its
-                // array locked) or a call; which, only the running names tell.
-                if (const CallNode* element = shape.element) {
-                    if (Variant* found = element->elementArgument(frame, locks)) {
-                        callee.bind(i, found);
-                        continue;
-                    }
-                }
-            }
-            // A local is bound in place (no call through its node).
-            if (const int slot = shape.slot; slot >= 0) {
-                callee.bind(i, &frame.slot(slot).target());
-                continue;
-            }
-            if (shape.variable) {
-                if (Variant* variable = node.ref(frame)) {
-                    callee.bind(i, &variable->target());
-                    continue;
-                }
-            }
-            // The slot is still the frame's own.
+        // An argument that names no variable: evaluated into the callee's own slot.
+        const auto evaluate = [&](int i, const ExprNode& node) [[gnu::always_inline]] {
             Variant& slot = callee.own(i);
             if (const Number number = node.evalNumber(frame, slot); number.kind != Number::None)
                 number.storeInto(slot);
             else if (slot.isByRef())
                 callee.bind(i, &slot.target());
+        };
+        if (m_valueArgs) {
+            for (int i = 0; i < count; ++i)
+                evaluate(i, *shapes[i].node);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const ArgumentShape& shape = shapes[i];
+                const ExprNode& node = *shape.node;
+                if constexpr (Elements) {
+                    // An argument a(i) may be an element (bound in place, its
+                    // array locked) or a call; which, only the running names tell.
+                    if (const CallNode* element = shape.element) {
+                        if (Variant* found = element->elementArgument(frame, locks)) {
+                            callee.bind(i, found);
+                            continue;
+                        }
+                    }
+                }
+                // A local is bound in place (no call through its node).
+                if (const int slot = shape.slot; slot >= 0) {
+                    callee.bind(i, &frame.slot(slot).target());
+                    continue;
+                }
+                if (shape.variable) {
+                    if (Variant* variable = node.ref(frame)) {
+                        callee.bind(i, &variable->target());
+                        continue;
+                    }
+                }
+                evaluate(i, node);
+            }
         }
         if constexpr (!Direct) {
             // A method found before arguments that may run code: the object its
@@ -688,6 +697,7 @@ private:
     };
     std::vector<ArgumentShape> m_argShapes;
     bool m_hasElementArgs = false;
+    bool m_valueArgs = true;   // no argument names a variable or may be an element
     bool m_fast;                                  // fast paths on (see Engine::setFastPaths)
     LocalElement m_local;                         // a(i) with a local a
     std::unique_ptr<GridElement> m_grid;          // a(i, j …) with two to four indices, when a may hold one

@@ -53,16 +53,18 @@ Arity
 Sub Bump(ByRef x)
     x = x + 1
 End Sub
+Dim total
 Function Bumped()
-    Dim a(2), i
+    Dim a(2), i, k
     For i = 1 To 3
         Bump a(1)
-        Bump i
-        i = i - 1
+        Bump k
+        Bump total
+        Bump (k)
     Next
-    Bumped = a(1) & " " & i
+    Bumped = a(1) & " " & k & " " & total
 End Function
-Out.Echo Bumped()                                ' => 3 4
+Out.Echo Bumped()                                ' => 3 3 3
 
 Function Which()
     Which = "first"
