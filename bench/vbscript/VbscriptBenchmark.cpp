@@ -43,11 +43,15 @@ constexpr int Rounds = 7;
 
 struct Program {
     const char* name;
-    double result;   // what both sides' programs leave in Result / result
+    double result;              // what both sides' programs leave in Result / result
+    double instructionGoal = 0; // the instruction ratio's goal where one is set (when counted)
 };
 
+// Fibonacci is nearly all calls of a script procedure: its instructions,
+// the whole run's (the fresh engine's compile included), at most 1.3 times
+// Lua's for the same calls.
 const Program Programs[] = {
-    {"numeric_loop", 9e12},          {"fibonacci", 196418},          {"string_building", 20000},
+    {"numeric_loop", 9e12},          {"fibonacci", 196418, 1.3},     {"string_building", 20000},
     {"array_sum", 500000500000},     {"host_calls", 500000500000},   {"method_calls", 500000500000},
     {"string_functions", 1141782},
 };
@@ -253,6 +257,12 @@ int main(int argc, char** argv)
                     m.luaPageFaults);
         const QByteArray label = QByteArray("VBScript ") + program.name + ", same work";
         bench::result(label.constData(), "Lua 5.4 in this process", m.timeRatio, GoalRatio);
+        if (program.instructionGoal > 0 && m.instructionRatio > 0) {
+            const QByteArray counted = QByteArray("VBScript ") + program.name + ", instructions";
+            allMet = bench::result(counted.constData(), "Lua 5.4 in this process", m.instructionRatio,
+                                   program.instructionGoal)
+                && allMet;
+        }
     }
     if (only.isEmpty() || only == QLatin1String("memory"))
         checkMemory();
