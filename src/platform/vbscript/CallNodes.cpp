@@ -436,7 +436,7 @@ public:
         Frame callee(frame.engine, procedure, &frame);
         const ArgumentShape* shapes = m_argShapes.data();
         // An argument that names no variable: evaluated into the callee's own slot.
-        const auto evaluate = [&](int i, const ExprNode& node) [[gnu::always_inline]] {
+        const auto evaluate = [&](int i, const ExprNode& node) __attribute__((always_inline)) {
             Variant& slot = callee.own(i);
             if (const Number number = node.evalNumber(frame, slot); number.kind != Number::None)
                 number.storeInto(slot);
