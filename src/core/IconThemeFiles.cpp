@@ -1,12 +1,12 @@
 #include "IconThemeFiles.h"
 #include "IconThemeCache.h"
+#include "IconThemeIndex.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
-#include <QSettings>
 
 #include <algorithm>
 #include <climits>
@@ -39,27 +39,28 @@ Theme readTheme(const QString &name)
     }
     if (!theme.valid)
         return theme;
-    const QSettings reader(index, QSettings::IniFormat);
-    for (const QString &key : reader.allKeys()) {
+    const IconThemeIndex reader = IconThemeIndex::read(index);
+    for (auto it = reader.values.cbegin(); it != reader.values.cend(); ++it) {
+        const QString &key = it.key();
         if (!key.endsWith(QStringLiteral("/Size")))
             continue;
-        const int size = reader.value(key).toInt();
+        const int size = it.value().toInt();
         if (!size)
             continue;
         IconThemeFiles::Directory directory;
         directory.path = key.left(key.size() - 5);
         directory.size = size;
-        const QString type = reader.value(directory.path + QStringLiteral("/Type")).toString();
+        const QString type = reader.value(directory.path + QStringLiteral("/Type"));
         directory.type = type == QStringLiteral("Fixed")      ? IconThemeFiles::Directory::Fixed
                          : type == QStringLiteral("Scalable") ? IconThemeFiles::Directory::Scalable
                                                               : IconThemeFiles::Directory::Threshold;
-        directory.threshold = reader.value(directory.path + QStringLiteral("/Threshold"), 2).toInt();
-        directory.minSize = reader.value(directory.path + QStringLiteral("/MinSize"), size).toInt();
-        directory.maxSize = reader.value(directory.path + QStringLiteral("/MaxSize"), size).toInt();
-        directory.scale = reader.value(directory.path + QStringLiteral("/Scale"), 1).toInt();
+        directory.threshold = reader.number(directory.path + QStringLiteral("/Threshold"), 2);
+        directory.minSize = reader.number(directory.path + QStringLiteral("/MinSize"), size);
+        directory.maxSize = reader.number(directory.path + QStringLiteral("/MaxSize"), size);
+        directory.scale = reader.number(directory.path + QStringLiteral("/Scale"), 1);
         theme.directories.push_back(directory);
     }
-    theme.parents = reader.value(QStringLiteral("Icon Theme/Inherits")).toStringList();
+    theme.parents = reader.parents;
     theme.parents.removeAll(QString());
     if (theme.parents.isEmpty() && !QIcon::fallbackThemeName().isEmpty())
         theme.parents.append(QIcon::fallbackThemeName());

@@ -1,4 +1,5 @@
 #include "core/IconThemeCache.h"
+#include "core/IconThemeIndex.h"
 #include "core/ImageList.h"
 #include "core/ThemeSvgIconEngine.h"
 
@@ -169,4 +170,58 @@ TEST(ThemeSvgIconEngineTest, IconCacheListsTheFoldersHoldingANameWhileUpToDate)
     IconThemeCache stale(theme.path());
     EXPECT_FALSE(stale.valid());
     EXPECT_TRUE(stale.lookup(u"go-home").isEmpty());
+}
+
+// An index read directly gives what QSettings reads of it (the folders' keys
+// and the themes inherited); one that is not plain is left to QSettings.
+TEST(ThemeSvgIconEngineTest, ThemeIndexReadsAsQSettingsReadsIt)
+{
+    const QStringList used{"Size", "Type", "Threshold", "MinSize", "MaxSize", "Scale"};
+    const auto compare = [&](const QString &path) {
+        SCOPED_TRACE(path.toStdString());
+        const std::optional<IconThemeIndex> plain = IconThemeIndex::readPlain(path);
+        const IconThemeIndex settings = IconThemeIndex::readSettings(path);
+        const IconThemeIndex read = IconThemeIndex::read(path);
+        EXPECT_EQ(read.parents, settings.parents);
+        // A folder's keys, as the loader looks them up.
+        const auto folderKeys = [&](const IconThemeIndex &index) {
+            QHash<QString, QString> keys;
+            for (auto it = index.values.cbegin(); it != index.values.cend(); ++it)
+                if (it.key().contains(QLatin1Char('/')) && used.contains(it.key().section(QLatin1Char('/'), -1)))
+                    keys.insert(it.key(), it.value());
+            return keys;
+        };
+        EXPECT_EQ(folderKeys(read), folderKeys(settings));
+        return plain.has_value();
+    };
+    int plainOnes = 0;
+    for (const char *theme : {"breeze", "breeze-dark", "hicolor", "Adwaita"}) {
+        const QString path = QStringLiteral("/usr/share/icons/%1/index.theme").arg(QLatin1String(theme));
+        if (QFile::exists(path))
+            plainOnes += int(compare(path));
+    }
+    EXPECT_GT(plainOnes, 0);
+
+    QTemporaryDir folder;
+    struct Case {
+        const char *name;
+        const char *text;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"plain", "[Icon Theme]\nName=T\nInherits=a,b\n# a comment=1\n; another\n[x/16]\r\nSize = 16\nType=Fixed\n[x/s]\nSize=32\nType=Scalable\nMinSize=8\nMaxSize=512\nScale=2\n", true},
+        {"quoted", "[Icon Theme]\nInherits=\"a,b\"\n[x/16]\nSize=16\n", false},
+        {"a key twice", "[x/16]\nSize=16\nSize=22\n", false},
+        {"a key of no section", "Size=16\n[x/16]\nSize=16\n", false},
+        {"an escaped section", "[x%2F16]\nSize=16\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QString::fromLatin1(c.name) + ".theme");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        EXPECT_EQ(compare(path), c.plain);
+    }
 }
