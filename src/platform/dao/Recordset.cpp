@@ -7,6 +7,8 @@
 #include "FieldType.h"
 #include "FilterExpression.h"
 #include "RecordsetType.h"
+#include "ScanPageCache.h"
+#include "SqlTokenizer.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -311,6 +313,22 @@ void Recordset::fetchAll()
         fetchRows(ChunkRows * 16);
 }
 
+namespace {
+
+// A statement over one table with no subquery: its count reads that table
+// (or one of its indexes) once, from one end to the other.
+bool countedInOnePass(const Recordset::Source &source)
+{
+    if (source.baseTable.isEmpty())
+        return false;
+    int selects = 0;
+    for (const SqlToken &token : SqlTokenizer::tokenize(source.sql))
+        selects += token.isWord("SELECT") ? 1 : 0;
+    return selects == 1;
+}
+
+} // namespace
+
 void Recordset::countOnServer()
 {
     if (!canFetchMore() || m_serverCount >= 0)
@@ -318,6 +336,9 @@ void Recordset::countOnServer()
     // The server counts; the rows stay where they are until they are reached.
     // The pages are read with plain reads: a file that fails or shrinks under
     // the count gives an error, never a signal.
+    std::optional<ScanPageCache> pass;
+    if (m_connection->kind() == Connection::Kind::File && countedInOnePass(m_source))
+        pass.emplace(m_connection->database());
     QSqlQuery count(m_connection->database());
     count.setForwardOnly(true);
     if (count.exec(QStringLiteral("SELECT COUNT(*) FROM (%1) velmo_rows").arg(m_source.sql)) && count.next()) {

@@ -13,6 +13,9 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 using namespace dao;
 
 namespace {
@@ -212,4 +215,86 @@ TEST_P(OnDemand, ACountOverAFileCutShortUnderItNamesTheFile)
         EXPECT_TRUE(e.description().contains(name)) << e.what();
     }
     EXPECT_FALSE(fileIsMapped(name));
+}
+
+namespace {
+QVariant pageCacheSize(const std::shared_ptr<Database> &db)
+{
+    QSqlQuery size(db->connection()->database());
+    return size.exec(QStringLiteral("PRAGMA cache_size")) && size.next() ? size.value(0) : QVariant();
+}
+} // namespace
+
+// The count of one table runs with a small page cache of its own; the
+// connection's setting, whatever it is, comes back after any count.
+TEST_P(OnDemand, ACountGivesTheConnectionItsPageCacheBack)
+{
+    if (GetParam() != Backend::SqliteFile)
+        GTEST_SKIP() << "SQLite's page cache";
+    const std::vector<std::pair<const char *, QString>> counted{
+        {"one table", QStringLiteral("SELECT * FROM Big ORDER BY ID")},
+        {"one table with a subquery", QStringLiteral("SELECT * FROM Big WHERE ID IN (SELECT ID FROM Big WHERE ID > 10)")},
+        {"a join", QStringLiteral("SELECT a.ID FROM Big a JOIN Big b ON b.ID = a.ID")},
+    };
+    for (const auto &[what, sql] : counted) {
+        run(QStringLiteral("PRAGMA cache_size = -3000"));
+        auto rs = db->openRecordset(sql, RecordsetType::Dynaset, Option::FetchOnDemand);
+        ASSERT_TRUE(rs->canFetchMore()) << what;
+        rs->moveLast();
+        EXPECT_GT(rs->recordCount(), 0) << what;
+        EXPECT_EQ(pageCacheSize(db).toInt(), -3000) << what;
+    }
+
+    // A count the file refuses gives it back too.
+    run(QStringLiteral("UPDATE Big SET Name = '%1'").arg(QString(200, QLatin1Char('x'))));
+    reopen();
+    run(QStringLiteral("PRAGMA cache_size = -3000"));
+    auto rs = openBig();
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.resize(file.size() / 2));
+    }
+    EXPECT_THROW(rs->moveLast(), Error);
+    EXPECT_EQ(pageCacheSize(db).toInt(), -3000) << "after a file cut short";
+}
+
+// Inside a transaction the count keeps the connection's page cache: a smaller
+// one, full of the transaction's changed pages, would make SQLite write them
+// into the file before the commit to find room for the pages it counts.
+TEST_P(OnDemand, ACountInsideATransactionWritesNothingToTheFile)
+{
+    if (GetParam() != Backend::SqliteFile)
+        GTEST_SKIP() << "SQLite's page cache";
+    run(QStringLiteral("CREATE TABLE Wide (ID INTEGER PRIMARY KEY, Note VARCHAR(1000))"));
+    QStringList rows;
+    for (int i = 1; i <= 1000; ++i)
+        rows << QStringLiteral("(%1, '%2')").arg(i).arg(QString(1000, QLatin1Char('w')));
+    run(QStringLiteral("INSERT INTO Wide (ID, Note) VALUES ") + rows.join(QLatin1Char(',')));
+    struct Transaction {
+        const char *whose;
+        std::function<void()> begin, rollback;
+    };
+    const std::vector<Transaction> transactions{
+        {"the workspace's", [this] { db->connection()->beginTransaction(); }, [this] { db->connection()->rollback(); }},
+        {"one a statement began", [this] { run(QStringLiteral("BEGIN")); }, [this] { run(QStringLiteral("ROLLBACK")); }},
+    };
+    for (const auto &[whose, begin, rollback] : transactions) {
+        reopen(); // no page of Wide held in memory
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        begin();
+        // Many more changed pages than a small cache holds.
+        run(QStringLiteral("UPDATE Big SET Name = '%1'").arg(QString(2000, QLatin1Char('y'))));
+        auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Wide"), RecordsetType::Dynaset, Option::FetchOnDemand);
+        ASSERT_TRUE(rs->canFetchMore()) << whose;
+        rs->moveLast();
+        EXPECT_EQ(rs->recordCount(), 1000) << whose;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == before) << whose << ": the file holds only what was committed";
+        file.close();
+        rs.reset();
+        rollback();
+    }
 }
