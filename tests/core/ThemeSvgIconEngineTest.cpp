@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -21,6 +22,14 @@
 TEST(ThemeSvgIconEngineTest, DrawsEveryThemePictureAsQtDoes)
 {
     ImageList::installIconTheme();
+    // Qt draws every picture itself while a theme's cache is out of date.
+    for (const QString &theme : {QIcon::themeName(), QStringLiteral("hicolor")}) {
+        for (const QString &path : QIcon::themeSearchPaths()) {
+            const QString folder = QDir(path).filePath(theme);
+            if (QFileInfo(folder).isDir() && !IconThemeCache(folder).valid())
+                GTEST_SKIP() << "the icon cache of " << folder.toStdString() << " is out of date";
+        }
+    }
     const ImageList *lists[] = {&ImageList::toolbarIcons(), &ImageList::explorerIcons(), &ImageList::menuTreeIcons(),
                                 &ImageList::sqlEditorIcons()};
     int names = 0;
