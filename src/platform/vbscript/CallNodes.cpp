@@ -443,7 +443,9 @@ public:
             else if (slot.isByRef())
                 callee.bind(i, &slot.target());
         };
-        if (m_valueArgs) {
+        // (Other calls ask each argument: one more test at a call costs
+        // them more than it saves.)
+        if (Direct && m_valueArgs) {
             for (int i = 0; i < count; ++i)
                 evaluate(i, *shapes[i].node);
         } else {
@@ -557,7 +559,7 @@ public:
     }
     Variant eval(Frame& frame) const override
     {
-        if (callsDirectly(frame)) [[likely]] {
+        if (callsDirectly(frame)) {
             Variant value;
             if (const Number number = callDirect(frame, *m_procedure, value, true); number.kind != Number::None)
                 return number.toVariant();
@@ -591,7 +593,7 @@ public:
     }
     Number evalNumber(Frame& frame, Variant& value) const override
     {
-        if (callsDirectly(frame)) [[likely]]
+        if (callsDirectly(frame))
             return callDirect(frame, *m_procedure, value, true);
         ClassInstance* me;
         if (const Procedure* procedure = calledProcedure(frame, me)) {
@@ -664,7 +666,7 @@ public:
     // Runs as a statement: results are dropped.
     void execute(Frame& frame) const override
     {
-        if (callsDirectly(frame)) [[likely]] {
+        if (callsDirectly(frame)) {
             Variant value;
             callDirect(frame, *m_procedure, value, false);
             return;
