@@ -53,7 +53,7 @@ struct Program {
 const Program Programs[] = {
     {"numeric_loop", 9e12},          {"fibonacci", 196418, 1.3},     {"string_building", 20000},
     {"array_sum", 500000500000},     {"host_calls", 500000500000},   {"method_calls", 500000500000},
-    {"string_functions", 1141782},
+    {"string_functions", 1141782},   {"currency_mix", 59719960.02},
 };
 
 // The host object of the host-call program, the same on both sides.

@@ -138,23 +138,47 @@ enum class WholeOp { IntDivide, Modulo, And, Or, Xor, Eqv, Imp };
     return 0;
 }
 
-// + - * on Currency amounts (ten-thousandths): false on an overflow. A
-// product is rounded to four places half to even.
-[[gnu::always_inline]] inline bool currency(Arith op, std::int64_t x, std::int64_t y, std::int64_t& out)
+// Rounds a product of two amounts to ten-thousandths, half to even.
+template <typename Wide>
+[[gnu::always_inline]] constexpr Wide scaledDown(Wide product)
+{
+    constexpr Wide scale = automation::Currency::Scale;
+    Wide quotient = product / scale;
+    const Wide rest = product % scale;
+    constexpr Wide half = scale / 2;
+    if (rest > half || (rest == half && (quotient & 1)))
+        ++quotient;
+    else if (rest < -half || (rest == -half && (quotient & 1)))
+        --quotient;
+    return quotient;
+}
+
+// + - * on Currency amounts (ten-thousandths) whose product fits 64 bits:
+// false on an overflow, or on a product that needs the wide arithmetic
+// below. Calls nothing, so the unboxed paths keep it inline.
+[[gnu::always_inline]] inline bool currencyNarrow(Arith op, std::int64_t x, std::int64_t y, std::int64_t& out)
 {
     switch (op) {
     case Arith::Add: return !__builtin_add_overflow(x, y, &out);
     case Arith::Subtract: return !__builtin_sub_overflow(x, y, &out);
     case Arith::Multiply: break;
     }
-    const __int128 product = __int128(x) * __int128(y);
-    __int128 quotient = product / automation::Currency::Scale;
-    const __int128 rest = product % automation::Currency::Scale;
-    constexpr __int128 half = automation::Currency::Scale / 2;
-    if (rest > half || (rest == half && (quotient & 1)))
-        ++quotient;
-    else if (rest < -half || (rest == -half && (quotient & 1)))
-        --quotient;
+    std::int64_t product;
+    if (__builtin_mul_overflow(x, y, &product))
+        return false;
+    out = scaledDown(product);
+    return true;
+}
+
+// + - * on Currency amounts: false on an overflow. A product is rounded to
+// four places half to even.
+inline bool currency(Arith op, std::int64_t x, std::int64_t y, std::int64_t& out)
+{
+    if (currencyNarrow(op, x, y, out))
+        return true;
+    if (op != Arith::Multiply)
+        return false;
+    const __int128 quotient = scaledDown(__int128(x) * __int128(y));
     if (quotient > std::numeric_limits<std::int64_t>::max() || quotient < std::numeric_limits<std::int64_t>::min())
         return false;
     out = std::int64_t(quotient);

@@ -114,6 +114,16 @@ public:
     Variant(double value) noexcept : m_type(VarType::Double) { m_data.dbl = value; }
     Variant(Currency value) noexcept : m_type(VarType::Currency) { m_data.int64 = value.scaled; }
     Variant(OleDate value) noexcept : m_type(VarType::Date) { m_data.dbl = value.value; }
+    // An Integer, Long, Double or Currency from the 64 bits the constructors
+    // above store for it (the value, the double's bits, the scaled amount):
+    // code that holds numbers unboxed boxes one without a switch on its type.
+    static Variant fromNumberBits(VarType type, std::int64_t bits) noexcept
+    {
+        Variant value;
+        value.m_type = type;
+        value.m_data.int64 = bits;
+        return value;
+    }
     Variant(const QString &text);
     Variant(QString &&text) noexcept;
     Variant(const char *text) : Variant(QString::fromUtf8(text)) {}

@@ -43,7 +43,9 @@ enum class Flow { Normal, ExitDo, ExitFor, ExitProcedure };
 // A plain number read without building a Variant: the fast path of
 // arithmetic on Integer, Long and Double values.
 struct Number {
-    enum Kind : unsigned char { None = 0, Integer = 2, Long = 3, Double = 5 };
+    // The kinds are the Variant types of the numbers; a Currency's amount is
+    // held in `whole`, in ten-thousandths.
+    enum Kind : unsigned char { None = 0, Integer = 2, Long = 3, Double = 5, Currency = 6 };
     Kind kind = None;
     union {
         qint64 whole = 0;
@@ -51,7 +53,12 @@ struct Number {
     };
 
     bool isWhole() const { return kind == Integer || kind == Long; }
-    double asDouble() const { return isWhole() ? double(whole) : real; }
+    double asDouble() const
+    {
+        if (kind == Currency) [[unlikely]]
+            return automation::Currency{whole}.toDouble();
+        return isWhole() ? double(whole) : real;
+    }
     // From a Variant of one of those subtypes; false for anything else.
     [[gnu::always_inline]] static bool from(const Variant& value, Number& out)
     {
@@ -64,16 +71,17 @@ struct Number {
         case automation::VarType::Integer: out.kind = Integer; out.whole = v.rawInteger(); return true;
         case automation::VarType::Long: out.kind = Long; out.whole = v.rawLong(); return true;
         case automation::VarType::Double: out.kind = Double; out.real = v.rawDouble(); return true;
+        case automation::VarType::Currency: [[unlikely]] out.kind = Currency; out.whole = v.rawCurrency().scaled; return true;
         default: return false;
         }
     }
+    // A number's 64 bits are what its Variant stores: no switch on the kind.
     [[gnu::always_inline]] Variant toVariant() const
     {
-        switch (kind) {
-        case Integer: return Variant(std::int16_t(whole));
-        case Long: return Variant(std::int32_t(whole));
-        default: return Variant(real);
-        }
+        static_assert(int(Integer) == int(automation::VarType::Integer) && int(Long) == int(automation::VarType::Long)
+                      && int(Double) == int(automation::VarType::Double)
+                      && int(Currency) == int(automation::VarType::Currency));
+        return Variant::fromNumberBits(automation::VarType(kind), whole);
     }
     // Stores the number into a variable; a variable that holds a number is
     // overwritten in place (nothing to release).
@@ -81,7 +89,7 @@ struct Number {
     {
         switch (variable.isByRef() ? automation::VarType::Object : variable.type()) {
         case automation::VarType::Empty: case automation::VarType::Integer: case automation::VarType::Long:
-        case automation::VarType::Double: case automation::VarType::Boolean:
+        case automation::VarType::Double: case automation::VarType::Currency: case automation::VarType::Boolean:
             new (&variable) Variant(toVariant());
             return;
         default:

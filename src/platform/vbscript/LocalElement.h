@@ -92,6 +92,8 @@ private:
             out = at.whole;
             return true;
         }
+        if (at.kind != Number::Double)
+            return false;
         const double rounded = automation::conversion::roundHalfEven(at.real);
         if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
             return false;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace vbs::ops {
 
@@ -25,12 +26,12 @@ Variant generalBinary(ast::Op op, const Variant& left, const Variant& right, boo
 Variant unary(ast::Op op, const Variant& operand);
 
 // The unboxed number paths below take every rule from the language's one
-// number core (automation/NumberCore.h), as the general rules do: a plain
+// number core (automation/NumberCore.h), as the general rules do: a whole
 // number's kind is its rank there.
 namespace numbers = automation::numbers;
-static_assert(int(Number::Integer) == numbers::Integer && int(Number::Long) == numbers::Long
-              && int(Number::Double) == numbers::Double);
+static_assert(int(Number::Integer) == numbers::Integer && int(Number::Long) == numbers::Long);
 
+// The rank of a whole number.
 [[gnu::always_inline]] constexpr numbers::Rank rankOf(const Number& n) { return numbers::Rank(n.kind); }
 
 // A whole result of type `rank` (Integer or Long), widened as the
@@ -56,7 +57,8 @@ static_assert(int(Number::Integer) == numbers::Integer && int(Number::Long) == n
         out = n.whole;
         return true;
     }
-    if (!(std::fabs(n.real) < 2147483647.0))
+    // A Currency amount rounds by the general rules.
+    if (n.kind != Number::Double || !(std::fabs(n.real) < 2147483647.0))
         return false;
     out = automation::conversion::toLong(n.real);
     return true;
@@ -108,6 +110,57 @@ static_assert([] {
     return true;
 }());
 
+// A plain number that is no Currency as a Double (false for a Currency).
+[[gnu::always_inline]] inline bool plainDouble(const Number& n, double& out)
+{
+    if (n.isWhole())
+        out = double(n.whole);
+    else if (n.kind == Number::Currency) [[unlikely]]
+        return false;
+    else
+        out = n.real;
+    return true;
+}
+
+// Two plain numbers as Doubles, a Currency by its own conversion.
+[[gnu::always_inline]] inline void asDoubles(const Number& a, const Number& b, double& x, double& y)
+{
+    if (!plainDouble(a, x)) [[unlikely]]
+        x = a.asDouble();
+    if (!plainDouble(b, y)) [[unlikely]]
+        y = b.asDouble();
+}
+
+// + - * with a Currency operand: Currency with a whole number or another
+// Currency, by the core's exact arithmetic (a Double meets it by the general
+// rules, which round the Double's result to Currency). False on an overflow
+// (and on a product past 64 bits, which the general rules compute).
+template <numbers::Arith Operation>
+[[gnu::always_inline]] inline bool currencyArithmetic(const Number& a, const Number& b, Number& out)
+{
+    const auto scaled = [](const Number& n, qint64& amount) {
+        if (n.kind == Number::Currency) {
+            amount = n.whole;
+            return true;
+        }
+        if (!n.isWhole())
+            return false;
+        amount = n.whole * automation::Currency::Scale;
+        return true;
+    };
+    qint64 x, y;
+    if (!scaled(a, x) || !scaled(b, y))
+        return false;
+    static_assert(numbers::resultRank(Operation, numbers::Currency, numbers::Long) == numbers::Currency
+                  && numbers::resultRank(Operation, numbers::Integer, numbers::Currency) == numbers::Currency);
+    std::int64_t amount;
+    if (!numbers::currencyNarrow(Operation, x, y, amount))
+        return false;
+    out.kind = Number::Currency;
+    out.whole = amount;
+    return true;
+}
+
 // + - * on plain numbers, the operation fixed when compiling.
 template <numbers::Arith Operation>
 [[gnu::always_inline]] inline bool arithmeticAs(const Number& a, const Number& b, Number& out)
@@ -117,7 +170,10 @@ template <numbers::Arith Operation>
                     out);
         return true;
     }
-    const double r = numbers::real(Operation, a.asDouble(), b.asDouble());
+    double x, y;
+    if (!plainDouble(a, x) || !plainDouble(b, y)) [[unlikely]]
+        return currencyArithmetic<Operation>(a, b, out);
+    const double r = numbers::real(Operation, x, y);
     if (!numbers::fitsDouble(r))
         return false;
     out.kind = Number::Double;
@@ -135,7 +191,8 @@ template <numbers::Arith Operation>
     case ast::Op::Sub: return arithmeticAs<numbers::Arith::Subtract>(a, b, out);
     case ast::Op::Mul: return arithmeticAs<numbers::Arith::Multiply>(a, b, out);
     case ast::Op::Div: {
-        const double x = a.asDouble(), y = b.asDouble();
+        double x, y;
+        asDoubles(a, b, x, y);
         if (numbers::divisionError(x, y))
             return false;
         const double r = x / y;
@@ -149,7 +206,8 @@ template <numbers::Arith Operation>
     case ast::Op::Eqv: case ast::Op::Imp:
         return integerArithmetic(op, a, b, out);
     case ast::Op::Pow: {
-        const double x = a.asDouble(), y = b.asDouble();
+        double x, y;
+        asDoubles(a, b, x, y);
         if (numbers::powerError(x, y))
             return false;
         const double r = std::pow(x, y);
@@ -169,6 +227,13 @@ template <numbers::Arith Operation>
     if (op == ast::Op::Neg) {
         if (a.isWhole()) {
             wholeResult(rankOf(a), -a.whole, out);
+            return true;
+        }
+        if (a.kind == Number::Currency) {
+            if (a.whole == std::numeric_limits<qint64>::min())
+                return false;
+            out.kind = Number::Currency;
+            out.whole = -a.whole;
             return true;
         }
         out.kind = Number::Double;
@@ -203,7 +268,12 @@ template <typename T>
 {
     if (a.isWhole() && b.isWhole())
         return compareValues(op, a.whole, b.whole, out);
-    return compareValues(op, a.asDouble(), b.asDouble(), out);
+    // Two Currency amounts compare exactly, as the general rules compare them.
+    if (a.kind == Number::Currency && b.kind == Number::Currency) [[unlikely]]
+        return compareValues(op, a.whole, b.whole, out);
+    double x, y;
+    asDoubles(a, b, x, y);
+    return compareValues(op, x, y, out);
 }
 
 // Truth of a condition (If, While, Until): Null counts as False.

@@ -44,6 +44,8 @@ double same(double x) { return x; }
 
 bool absolute(const Number& in, Number& out)
 {
+    if (in.kind == Number::Currency)
+        return false;
     out = in;
     if (in.kind == Number::Double) {
         if (in.real < 0)
@@ -61,6 +63,8 @@ bool absolute(const Number& in, Number& out)
 template <double (*Cut)(double)>
 bool wholePart(const Number& in, Number& out)
 {
+    if (in.kind == Number::Currency)
+        return false;
     out = in;
     if (in.kind == Number::Double)
         out.real = Cut(in.real);

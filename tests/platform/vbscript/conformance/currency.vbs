@@ -25,3 +25,51 @@ End Function
 Out.Echo Product(CCur(2), 0.5)                  ' => Double Double Double Double Currency
 Out.Echo Product(CCur(2), CSng(0.5))            ' => Currency Currency Currency Currency Currency
 Out.Echo Product(CCur(2), 3)                    ' => Currency Currency Currency Currency Currency
+' Currency with whole numbers and Currency in locals, elements and chains:
+' exact amounts, a product rounded to four places half to even, an
+' overflow raised (6), a product past 64 bits in full, exact comparisons.
+Function Ledger(price, count, fee)
+    Dim total, i, n
+    total = CCur(0)
+    For i = 1 To count
+        n = i Mod 3
+        total = total + price * n - fee
+    Next
+    Ledger = TypeName(total) & " " & total
+End Function
+Out.Echo Ledger(CCur(19.99), 10, CCur(0.25))    ' => Currency 197.4
+Function Amounts(a, b)
+    Dim x, y, e(1), r
+    x = a: y = b: e(0) = a: e(1) = b
+    r = TypeName(x * y) & " " & (x * y) & " " & (e(0) * e(1)) & " " & (x + y) & " " & (x - e(1))
+    Amounts = r & " " & (-x) & " " & (x = y) & " " & (x < y) & " " & (x > 2)
+End Function
+Out.Echo Amounts(CCur(0.0003), CCur(0.5))       ' => Currency 0.0002 0.0002 0.5003 -0.4997 -0.0003 False True False
+Out.Echo Amounts(CCur(0.0005), CCur(0.5))       ' => Currency 0.0002 0.0002 0.5005 -0.4995 -0.0005 False True False
+Out.Echo Amounts(CCur(3), 7)                    ' => Currency 21 21 10 -4 -3 False True True
+Out.Echo Amounts(CCur(900000000000), CCur(900)) ' => Currency 810000000000000 810000000000000 900000000900 899999999100 -900000000000 False False True
+Function Larger(a, b)
+    Dim x, y: x = a: y = b
+    Larger = (x > y) & " " & (x = y) & " " & (x - y)
+End Function
+Out.Echo Larger(CCur(922337203685477) + CCur(0.5807), CCur(922337203685477) + CCur(0.5806))' => True False 0.0001
+Function Overflows(a, b)
+    On Error Resume Next
+    Dim x, y, r
+    x = a: y = b: r = "none"
+    r = x * y
+    Overflows = Err.Number & " " & r
+End Function
+Out.Echo Overflows(CCur(922337203685477), CCur(2))  ' => 6 none
+Out.Echo Overflows(CCur(922337203685477), 2)        ' => 6 none
+Dim cells(3): cells(2) = "two"
+Out.Echo cells(CCur(1.5)), Abs(CCur(-2.5)), Fix(CCur(-2.5)), Int(CCur(-2.5)), Sgn(CCur(-2.5))   ' => two 2.5 -2 -3 -1
+Dim k, seen: seen = ""
+For k = CCur(0.5) To 2
+    seen = seen & TypeName(k) & " " & k & ";"
+Next
+Out.Echo seen                                       ' => Currency 0.5;Currency 1.5;
+Select Case CCur(2) * 3
+Case 6: Out.Echo "six"                              ' => six
+Case Else: Out.Echo "other"
+End Select
