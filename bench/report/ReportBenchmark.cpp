@@ -83,7 +83,9 @@ Timing measure(int rows, const QString &folder)
 
     Timing timing;
     const double before = residentMegabytes();
-    sheet::SheetPrinting::setPdfOutput(QDir(folder).filePath(QStringLiteral("report.pdf")));
+    // Each size prints to files of its own: a print never replaces a file unasked.
+    const QString sized = QStringLiteral("-%1.pdf").arg(rows);
+    sheet::SheetPrinting::setPdfOutput(QDir(folder).filePath(QStringLiteral("report") + sized));
     QElapsedTimer t;
     t.start();
     automation::Variant text(sql);
@@ -93,7 +95,7 @@ Timing measure(int rows, const QString &folder)
     timing.report = t.nsecsElapsed() / 1e9;
     timing.growth = residentMegabytes() - before;
 
-    sheet::SheetPrinting::setPdfOutput(QDir(folder).filePath(QStringLiteral("baseline.pdf")));
+    sheet::SheetPrinting::setPdfOutput(QDir(folder).filePath(QStringLiteral("baseline") + sized));
     t.restart();
     {
         auto rs = Globals::SQL().Dbs->openRecordset(sql, 4);
