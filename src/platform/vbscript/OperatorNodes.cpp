@@ -1,7 +1,7 @@
 // Operators: parentheses, unary and binary operators with their number
-// paths by operand shape, the assignments computed in place (local = x op
-// y, local = (x op y) op z), the general operator of the fast-paths-off
-// mode, and how an element's index reads.
+// paths by operand shape, the assignment computed in place (local = x op
+// y), the general operator of the fast-paths-off mode, and how an
+// element's index reads.
 
 #include "vbscript/NameNodes.h"
 
@@ -39,13 +39,6 @@ public:
     // the value in the statement itself; `general` (the assignment as
     // compiled) where that does not apply.
     virtual StmtCode assignedTo(int /*slot*/, StmtCode general) const { return general; }
-    // local = (this operator's value) op right, computed in the statement
-    // itself; null where that does not apply (`general` then stays as it is).
-    virtual StmtCode assignedThrough(int /*slot*/, ast::Op /*op*/, const Operand& /*right*/,
-                                     StmtCode& /*general*/) const
-    {
-        return nullptr;
-    }
 };
 
 class UnaryNode : public OperatorNode {
@@ -194,48 +187,6 @@ private:
     FastPathMisses m_misses;
 };
 
-// local = (x op1 y) op2 z, both operators among + - * /: the inner operator's
-// operands read by their shapes, both operations done in the statement
-// itself with the numbers in registers (a running sum s = s + a * b - c
-// passes no number through a node's return); anything else runs the
-// assignment as compiled, as AssignOperatorNode does.
-template <int Fixed, int L, int R>
-class AssignChainNode : public StmtNode {
-public:
-    AssignChainNode(const BinaryNode<Fixed, L, R>& inner, ast::Op op, const Operand& right, int slot,
-                    StmtCode general)
-        : StmtNode(general->offset()), m_inner(inner), m_op(op), m_right(right), m_slot(slot),
-          m_readsNodes(L == AnyOperand || R == AnyOperand || right.kind == AnyOperand), m_general(std::move(general))
-    {
-    }
-    Flow exec(Frame& frame) const override
-    {
-        if (!m_readsNodes || m_misses.worthTrying()) {
-            Number a, b, t, c, r;
-            // The outer operand first, as operands() reads a node first.
-            if (m_right.number(frame, c) && m_inner.operands(frame, a, b) && ops::arithmetic(m_inner.op(), a, b, t)
-                && ops::arithmetic(m_op, t, c, r)) [[likely]] {
-                if (m_readsNodes)
-                    m_misses.hit();
-                r.storeInto(frame.slot(m_slot));
-                return Flow::Normal;
-            }
-            if (m_readsNodes)
-                m_misses.miss();
-        }
-        return m_general->exec(frame);
-    }
-
-private:
-    const BinaryNode<Fixed, L, R>& m_inner;   // owned by the assignment as compiled
-    ast::Op m_op;
-    Operand m_right;
-    int m_slot;
-    bool m_readsNodes;
-    StmtCode m_general;
-    FastPathMisses m_misses;
-};
-
 // A binary operator. Fixed = the operator as a template argument, so the
 // number fast path compiles to that one operation; -1 = any operator. L and
 // R (OperandKind) say how the operands are read, so that loops over locals,
@@ -327,34 +278,11 @@ public:
             // Calls are no plain numbers: a sum of calls keeps the
             // assignment as compiled (which evaluates each call once).
             if (R != AnyOperand || readsStored(*m_rightOperand.node)) {
-                // \ and Mod keep their own node below: the chain picks its
-                // second operation when running, which costs them more than
-                // the call it saves.
-                constexpr bool chains = Fixed == int(Op::Add) || Fixed == int(Op::Sub) || Fixed == int(Op::Mul)
-                    || Fixed == int(Op::Div);
-                if constexpr (L == AnyOperand && chains) {
-                    if (const auto* inner = dynamic_cast<const OperatorNode*>(m_leftOperand.node)) {
-                        if (StmtCode chained = inner->assignedThrough(slot, op(), m_rightOperand, general))
-                            return chained;
-                    }
-                }
                 if (L != AnyOperand || readsStored(*m_leftOperand.node))
                     return std::make_unique<AssignOperatorNode<Fixed, L, R>>(*this, slot, std::move(general));
             }
         }
         return general;
-    }
-    StmtCode assignedThrough(int slot, ast::Op outer, const Operand& right, StmtCode& general) const override
-    {
-        using ast::Op;
-        constexpr bool chains = Fixed == int(Op::Add) || Fixed == int(Op::Sub) || Fixed == int(Op::Mul)
-            || Fixed == int(Op::Div);
-        if constexpr (chains) {
-            if ((L != AnyOperand || readsStored(*m_leftOperand.node))
-                && (R != AnyOperand || readsStored(*m_rightOperand.node)))
-                return std::make_unique<AssignChainNode<Fixed, L, R>>(*this, outer, right, slot, std::move(general));
-        }
-        return nullptr;
     }
     // How the operands read (an index i + 1 is read in place by its shape).
     const Operand& leftShape() const { return m_leftOperand; }

@@ -870,3 +870,26 @@ Out.Echo Redimmed(2), Redimmed(2.5), Redimmed(3.5), Redimmed(-0.5), Redimmed("3"
 ' => 3/4/2 4/5/2 4/7/4 0/-1/0 4/6/3 8/14/7 0/0/-1 7
 Out.Echo Redimmed(Null), Redimmed(Empty), Redimmed("x"), Redimmed(boundObject), Redimmed(3E9), Redimmed(-2), Redimmed(CInt(32767)), Redimmed(opNothing), boundCalls
 ' => e94 1/0/0 e13 5/8/4 e6 e9 32768/65534/32767 e91 10
+' local = z op (x op y): the inner operation on the right, as on the left,
+' with the types, widening and errors of the operators one by one.
+Function Decrements(c, a, b, n)
+    Dim s, i
+    For i = 1 To n
+        s = c - a * b
+        c = s
+    Next
+    Decrements = TypeName(s) & " " & s
+End Function
+Out.Echo Decrements(CInt(1000), CInt(300), CInt(200), 3)          ' => Long -179000
+Out.Echo Decrements(CLng(0), CLng(50000), CLng(50000), 2)         ' => Double -5000000000
+Out.Echo Decrements(1.5, 2, 0.25, 2), Decrements(CCur(10), CCur(0.5), 3, 2)   ' => Double 0.5 Currency 7
+Out.Echo Decrements("9", 2, 3, 1), Decrements(CByte(9), 2, 3, 1)         ' => Double 3 Integer 3
+Function RightErrors(c, a)
+    On Error Resume Next
+    Dim s, t
+    s = "keep": t = "keep"
+    s = c / (a - a)
+    t = c + (a + Null)
+    RightErrors = Err.Number & " " & s & " " & TypeName(t)
+End Function
+Out.Echo RightErrors(1, 2), RightErrors(0, 2)                    ' => 11 keep Null 6 keep Null
