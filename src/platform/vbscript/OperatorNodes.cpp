@@ -664,15 +664,19 @@ ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool lite
 {
     if (!fastPaths())
         return std::make_unique<GeneralOperatorNode>(offset, op, std::move(left), std::move(right), literalOperand);
-    Number constant;
-    int leftKind = left->localSlot() >= 0 ? LocalOperand : AnyOperand;
+    // Each operand is described the same way on either side (a local, an
+    // element of a local array, a constant, any node); a constant on the
+    // left is read through its node, unless + or * read it on the right:
+    // 2 * x gives the same number and type as x * 2.
+    int leftKind = Operand(*left).kind;
     int rightKind = Operand(*right).kind;
-    // 2 * x: the constant is read as the right operand.
-    const bool swapped = (op == ast::Op::Add || op == ast::Op::Mul) && left->constantNumber(constant)
-        && (rightKind == LocalOperand || rightKind == AnyOperand);
+    const bool swapped = (op == ast::Op::Add || op == ast::Op::Mul) && leftKind == ConstantOperand
+        && rightKind != ConstantOperand;
     if (swapped) {
         leftKind = rightKind;
         rightKind = ConstantOperand;
+    } else if (leftKind == ConstantOperand) {
+        leftKind = AnyOperand;
     }
     auto make = [&](auto fixed) -> ExprCode {
         constexpr int F = decltype(fixed)::value;
@@ -684,18 +688,19 @@ ExprCode binary(int offset, ast::Op op, ExprCode left, ExprCode right, bool lite
         using Local = std::integral_constant<int, LocalOperand>;
         using Constant = std::integral_constant<int, ConstantOperand>;
         using Element = std::integral_constant<int, ElementOperand>;
-        if (leftKind == LocalOperand) {
-            if (rightKind == ConstantOperand)
-                return build(Local(), Constant());
-            if (rightKind == ElementOperand)
-                return build(Local(), Element());
-            return rightKind == LocalOperand ? build(Local(), Local()) : build(Local(), Any());
+        auto withRight = [&](auto l) -> ExprCode {
+            switch (rightKind) {
+            case ConstantOperand: return build(l, Constant());
+            case ElementOperand: return build(l, Element());
+            case LocalOperand: return build(l, Local());
+            default: return build(l, Any());
+            }
+        };
+        switch (leftKind) {
+        case LocalOperand: return withRight(Local());
+        case ElementOperand: return withRight(Element());
+        default: return withRight(Any());
         }
-        if (rightKind == ConstantOperand)
-            return build(Any(), Constant());
-        if (rightKind == ElementOperand)
-            return build(Any(), Element());
-        return rightKind == LocalOperand ? build(Any(), Local()) : build(Any(), Any());
     };
     using ast::Op;
     switch (op) {
