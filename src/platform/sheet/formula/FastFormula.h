@@ -25,8 +25,10 @@ public:
 
     // An operation of the program. An operation whose right operand is a
     // single number or cell carries it itself (`A1*2+B1` is three operations,
-    // not five), which saves most of the dispatching.
-    struct Op {
+    // not five), which saves most of the dispatching. Packed (9 bytes, not
+    // 16): programs lie side by side, and a change reaching every other
+    // formula of the order reads the lines of those it passes over too.
+    struct [[gnu::packed]] Op {
         enum Code : uint8_t {
             Number, Cell, Negate,
             Add, Subtract, Multiply, Divide,             // both operands on the stack

@@ -261,12 +261,13 @@ public:
     // running total is a chain, each formula waiting on the one before).
     // No formula of the graph is on a circular chain.
     Q_NEVER_INLINE void block(size_t block, uint64_t bits, const BookState::Step *steps, const FastFormula::Op *ops,
-                              const CellStore::FormulaSlot *cellSlots)
+                              const BookState::Place *places)
     {
         AfterLast cells = m_last; // kept in registers while the loop runs
         for (; bits; bits &= bits - 1) {
             const size_t at = block << 6 | size_t(std::countr_zero(bits));
-            const CellKey key = m_order[at].first;
+            const CellKey key = places[at].key;
+            const CellStore::FormulaSlot slot = places[at].slot;
             const int s = keySheet(key), row = keyRow(key), col = keyCol(key);
             if (s != m_sheetNo) {
                 if (!onSheet(s))
@@ -276,14 +277,14 @@ public:
             const FastFormula::Op *program = ops + steps[at].ops;
             const size_t length = steps[at + 1].ops - steps[at].ops;
             double number;
-            if (cellSlots[at] && FastFormula::run(program, length, cells, number)) {
+            if (slot && FastFormula::run(program, length, cells, number)) {
                 number = withoutNegativeZero(number);
-                if (m_cells->setFormulaNumber(cellSlots[at], row, col, number)) {
+                if (m_cells->setFormulaNumber(slot, row, col, number)) {
                     cells.stored(row, col, number);
                     continue;
                 }
             } else {
-                (*this)(key, at, program, cellSlots[at] ? 0 : length); // the tree decides
+                (*this)(key, at, program, slot ? 0 : length); // the tree decides
             }
             cells.forget();
         }
@@ -384,7 +385,7 @@ void SheetFormulaEngine::takeSlots(Workbook &book, BookState &st, size_t block)
             sheetNo = keySheet(key);
             cells = book.hasSheet(sheetNo) ? &book.sheet(sheetNo).cells : nullptr;
         }
-        st.fullSlots[at] = cells ? cells->formulaSlot(keyRow(key), keyCol(key)) : CellStore::FormulaSlot();
+        st.fullPlaces[at] = {key, cells ? cells->formulaSlot(keyRow(key), keyCol(key)) : CellStore::FormulaSlot()};
     }
     st.fullSlotsTaken[block] = st.slotsEpoch;
 }
@@ -444,7 +445,7 @@ void SheetFormulaEngine::buildFullOrder(Workbook &book, BookState &st)
     st.reached.assign((count + 63) / 64, 0);
     // Taking every slot costs a fraction of ordering the graph.
     checkLayouts(book, st);
-    st.fullSlots.assign(count, {});
+    st.fullPlaces.assign(count, {});
     st.fullSlotsTaken.assign((count + 63) / 64, 0);
     for (size_t block = 0; block < st.fullSlotsTaken.size(); ++block)
         takeSlots(book, st, block);
@@ -519,7 +520,7 @@ void SheetFormulaEngine::evaluateDependants(Workbook &book, BookState &st, const
         evaluated += std::popcount(reached);
         if (st.fullSlotsTaken[block] != st.slotsEpoch)
             takeSlots(book, st, block);
-        evaluateAt.block(block, reached, steps, ops, st.fullSlots.data());
+        evaluateAt.block(block, reached, steps, ops, st.fullPlaces.data());
     }
     m_lastEvaluated = evaluated;
 }

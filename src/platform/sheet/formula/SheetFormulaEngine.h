@@ -85,12 +85,17 @@ private:
         std::vector<uint64_t> fullFar; // one word per block
         QSet<CellKey> fullCircular;
         bool fullOrderValid = false;
-        // Where each formula of the order keeps its value, for the walk to
-        // store into without finding the cell. Taken with the order; a block
+        // Each formula of the order with where it keeps its value, for the
+        // walk to store into without finding the cell, side by side so that
+        // the walk reads one entry a formula. Taken with the order; a block
         // whose fullSlotsTaken differs from slotsEpoch takes its slots again
         // before the walk evaluates in it. The epoch moves on whenever a
         // sheet's cells were laid out anew since (slotsLayouts, by sheet).
-        std::vector<CellStore::FormulaSlot> fullSlots;
+        struct Place {
+            CellKey key;
+            CellStore::FormulaSlot slot;
+        };
+        std::vector<Place> fullPlaces;
         std::vector<uint32_t> fullSlotsTaken; // one per block
         uint32_t slotsEpoch = 0;
         std::vector<quint64> slotsLayouts;
