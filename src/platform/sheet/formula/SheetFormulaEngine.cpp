@@ -284,7 +284,7 @@ public:
                     continue;
                 }
             } else {
-                (*this)(key, at, program, slot ? 0 : length); // the tree decides
+                byTree(key, at, program, slot ? 0 : length); // the tree decides
             }
             cells.forget();
         }
@@ -292,6 +292,13 @@ public:
     }
 
 private:
+    // operator() out of line, for the walk: inlined there, the tree's path
+    // holds registers the short way's loop needs.
+    Q_NEVER_INLINE void byTree(CellKey key, size_t n, const FastFormula::Op *ops, size_t count)
+    {
+        (*this)(key, n, ops, count);
+    }
+
     // Makes sheet `s` the one whose cells are read and written; false when it is gone.
     Q_ALWAYS_INLINE bool onSheet(int s)
     {
