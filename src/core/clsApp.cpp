@@ -322,8 +322,10 @@ void clsApp::resetProject()
     auto forms = Forms();
     for (int i = forms->Count(); i >= 1; --i)
         forms->Delete(Variant(int32_t(i)));
-    // The editor empties and forgets the script it showed.
-    Globals::CodePane().forgetScript();
+    // The editor empties and forgets the script it showed; one never made
+    // showed none.
+    if (CodeEditor *pane = CodeEditor::existing())
+        pane->forgetScript();
     // The property dialogs show the old project's values: closed unsaved.
     if (PropertyDialogs *dialogs = Globals::PropertyDialogBoxes())
         dialogs->closeAll();
@@ -391,7 +393,8 @@ bool clsApp::Create()
     auto forms = Forms();
     forms->Create();
     forms->Item(Variant(int32_t(1)))->Activate(false, true);
-    Globals::CodePane().Clear();
+    if (CodeEditor *pane = CodeEditor::existing())
+        pane->Clear();
     Globals::SQL().Disconnect();
     m_grid->setSheet(ProjectWorkbook::TitleSheet);
     CurMenuWidth = 3000;
@@ -581,8 +584,8 @@ bool clsApp::loadProject(QString &strFile, const QString &path, bool AllForms)
                 KeyedTree &tree = KeyedTree::of(projectTree);
                 if (QTreeWidgetItem *node = tree.find(form->Name()))
                     tree.select(node);
-                if (Globals::CodePane().Active())
-                    Globals::CodePane().Activate(QString(), 2, 0, 0);
+                if (CodeEditor *pane = CodeEditor::existing(); pane && pane->Active())
+                    pane->Activate(QString(), 2, 0, 0);
             }
         }
         // Each form's load named itself in the caption; the current form is

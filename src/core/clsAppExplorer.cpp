@@ -85,11 +85,12 @@ void ignoringErrors(Step &&step)
 void clsApp::RefreshProjectExplorer(bool ViewChange)
 {
     AppWindow &window = Globals::Window();
-    const CodeEditor &editor = Globals::CodePane();
-    const bool editorShown = editor.Active();
+    // A code pane never made was not shown.
+    const CodeEditor *pane = CodeEditor::existing();
+    const bool editorShown = pane && pane->Active();
 
     ExplorerModel model;
-    if (editorShown && editor.mode() == 1)
+    if (editorShown && pane->mode() == 1)
         model.view = ExplorerModel::View::OneFile;
     else if (editorShown && !ViewChange)
         model.view = ExplorerModel::View::Code;
@@ -97,7 +98,7 @@ void clsApp::RefreshProjectExplorer(bool ViewChange)
     model.listModules = editorShown && model.view != ExplorerModel::View::OneFile;
 
     if (model.view == ExplorerModel::View::OneFile) {
-        model.editorFileName = fileNameOf(editor.name());
+        model.editorFileName = fileNameOf(pane->name());
         model.editorProcedures = ProcedureList::of(Globals::CodePane().control()->Text());
     } else {
         ignoringErrors([&] { model.projectText = Settings()->Item(Variant(QStringLiteral("Name")))->value().toString(); });
@@ -160,7 +161,7 @@ void clsApp::RefreshProjectExplorer(bool ViewChange)
 
     ignoringErrors([&] {
         // No current form or module (an empty project) selects nothing.
-        if (editorShown && editor.mode() == 3) {
+        if (editorShown && pane->mode() == 3) {
             if (!Modules()->CurId.isEmpty())
                 if (auto module = Modules()->Item(Variant(Modules()->CurId)))
                     model.selectKey = module->Name();

@@ -75,7 +75,7 @@ void RunStart::switchWindow(frmMain &window)
     });
     skipOnError([] { Globals::SQLEditor().Hide(); });
     skipOnError([&] {
-        if (!window.ctrEditor->isHidden())
+        if (codeedit::CodeEditControl *editor = window.editorIfBuilt(); editor && !editor->isHidden())
             Globals::ScriptEditor().Hide();
     });
     skipOnError([&] {

@@ -193,7 +193,10 @@ void clsTemplate::Activate()
         if (clsEditor *editor = Globals::ScriptEditorIfCreated())
             editor->Hide();
     });
-    skipOnError([&] { w.ctrEditor->setVisible(false); });
+    skipOnError([&] {
+        if (codeedit::CodeEditControl *editor = w.editorIfBuilt())
+            editor->setVisible(false);
+    });
     skipOnError([&] {
         auto forms = Globals::App().Forms();
         auto form = forms->find(forms->CurId);

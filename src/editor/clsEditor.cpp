@@ -148,7 +148,7 @@ void Globals::releaseScriptEditor()
 
 clsEditor::clsEditor()
 {
-    Script = ::Globals::frmMain().ctrEditor;
+    Script = ::Globals::frmMain().ctrEditor();
     if (modMain::PackageMode)
         return;
     ignoringErrors([this] { LoadTemplateMenu(); });
@@ -475,7 +475,7 @@ void clsEditor::Show()
     ignoringErrors([] { ::Globals::SQLEditor().Hide(); });
 
     // The sheets leave with showView; the toolbars stand for the bands.
-    window.showView(window.ctrEditor);
+    window.showView(window.ctrEditor());
     if (auto *format = window.findChild<QToolBar *>(QStringLiteral("tbToolbarFormat")))
         format->setVisible(false);
     window.tbToolBar->setEnabled(true);

@@ -25,6 +25,12 @@ using automation::Variant;
 namespace {
 constexpr int DefinitionNumber = 101;
 
+// The code view is shown; a code pane never made was not.
+bool codeShown()
+{
+    return Globals::frmMain().editorIfBuilt() && Globals::ScriptEditor().Active();
+}
+
 std::unique_ptr<clsPropView> &instance()
 {
     static std::unique_ptr<clsPropView> inspector;
@@ -132,7 +138,7 @@ void clsPropView::RefreshProperties()
         CurObjID = 0;
         CurFieldName.clear();
         CurFormName = Globals::ActiveForm().Name();
-        if (Globals::ScriptEditor().Active()) {
+        if (codeShown()) {
             RefreshModuleProperties();
             return;
         }
@@ -335,7 +341,7 @@ void clsPropView::OnObjCellSet(QString &newVal)
 void clsPropView::OnModuleNameSet(QString &newVal)
 {
     auto modules = Globals::App().Modules();
-    if (modules->CurId.isEmpty() || !Globals::ScriptEditor().Active())
+    if (modules->CurId.isEmpty() || !codeShown())
         return;
     auto module = modules->Item(Variant(modules->CurId));
     if (!module)

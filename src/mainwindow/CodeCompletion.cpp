@@ -32,7 +32,7 @@ CompletionState &state()
 
 codeedit::CodeEditControl &control()
 {
-    codeedit::CodeEditControl *editor = Globals::frmMain().ctrEditor;
+    codeedit::CodeEditControl *editor = Globals::frmMain().ctrEditor();
     if (!editor)
         throw std::runtime_error("no code editor");
     return *editor;
@@ -204,7 +204,7 @@ QList<QIcon> CodeCompletion::imageListEditor()
 void CodeCompletion::connect(frmMain &window)
 {
     using Control = codeedit::CodeEditControl;
-    Control *editor = window.ctrEditor;
+    Control *editor = window.ctrEditor();
     QObject::connect(editor, &Control::KeyPress, &window, [](int &code) { KeyPress(code); });
     QObject::connect(editor, &Control::KeyDown, &window, [](int keyCode, int shift, bool &) { KeyDown(keyCode, shift); });
     QObject::connect(editor, &Control::CodeList, &window,

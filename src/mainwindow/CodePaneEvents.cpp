@@ -35,7 +35,7 @@ frmMain &window()
 
 codeedit::CodeEditControl &control()
 {
-    codeedit::CodeEditControl *editor = window().ctrEditor;
+    codeedit::CodeEditControl *editor = window().ctrEditor();
     if (!editor)
         throw std::runtime_error("no code editor");
     return *editor;
@@ -58,15 +58,19 @@ void toggleBreakpoint()
 
 } // namespace
 
-void CodePaneEvents::connect(frmMain &window)
+void CodePaneEvents::connectEditor(frmMain &window)
 {
     using Control = codeedit::CodeEditControl;
-    Control *editor = window.ctrEditor;
+    Control *editor = window.ctrEditor();
     QObject::connect(editor, &Control::KeyDown, &window, [](int keyCode, int shift, bool &) { KeyDown(keyCode, shift); });
     QObject::connect(editor, &Control::WatchPick, &window, [](int, int, int, int, bool &) { WatchPick(); });
     QObject::connect(editor, &Control::DragOver, &window,
                      [](QObject *source, double x, double y, int) { DragOver(source, x, y); });
     QObject::connect(editor, &Control::DragDrop, &window, &DragDrop);
+}
+
+void CodePaneEvents::connect(frmMain &window)
+{
     if (window.ProjectEvents) {
         window.ProjectEvents->DebugVarAdd = [](const QString &expression) {
             return Globals::ScriptEditor().DebugVarAdd(expression);

@@ -11,9 +11,10 @@ class frmMain;
 // stay inside each handler.
 class CodePaneEvents {
 public:
-    // Connects the handlers to the window's code editor and gives the
-    // project explorer's watch list its way to add a watch.
+    // Gives the project explorer's watch list its way to add a watch.
     static void connect(frmMain &window);
+    // Connects the handlers to the window's code editor, once it is built.
+    static void connectEditor(frmMain &window);
 
     static void KeyDown(int keyCode, int shift);
     static void DragOver(QObject *source, double x, double y);

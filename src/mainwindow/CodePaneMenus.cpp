@@ -95,11 +95,15 @@ void CodePaneMenus::build(frmMain &window)
         else if (previous)
             previous(button, entry);
     };
+}
 
-    QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::Change, &window, &ctrEditor_Change);
-    QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::PropsChange, &window, &ctrEditor_PropsChange);
+void CodePaneMenus::connectEditor(frmMain &window)
+{
+    codeedit::CodeEditControl *pane = window.ctrEditor();
+    QObject::connect(pane, &codeedit::CodeEditControl::Change, &window, &ctrEditor_Change);
+    QObject::connect(pane, &codeedit::CodeEditControl::PropsChange, &window, &ctrEditor_PropsChange);
     // The control asks when its line count changed; only a loaded editor draws dividers.
-    QObject::connect(window.ctrEditor, &codeedit::CodeEditControl::DividerRefresh, &window, [](int, int) {
+    QObject::connect(pane, &codeedit::CodeEditControl::DividerRefresh, &window, [](int, int) {
         if (clsEditor *editor = Globals::ScriptEditorIfCreated())
             editor->SetDeviders();
     });

@@ -12,6 +12,8 @@ class frmMain;
 class CodePaneMenus {
 public:
     static void build(frmMain &window);
+    // The control's events to their handlers, once the window built it.
+    static void connectEditor(frmMain &window);
 
     // File > Open Script...: a script file from disk into the code view.
     static void openScript();

@@ -289,7 +289,7 @@ float PaneLayout::SizeControls(float x)
         setLeft(control, areaLeft);
         setWidth(control, areaWidth);
     }
-    for (QWidget *control : Controls{popup, w.ctrEditor}) {
+    for (QWidget *control : Controls{popup, w.editorIfBuilt()}) {
         setLeft(control, place(profile).left());
         setWidth(control, place(profile).width());
     }
@@ -298,11 +298,11 @@ float PaneLayout::SizeControls(float x)
     const double H = c.statusShown ? c.height - (c.statusHeight + T) : c.height - T;
     setHeight(w.tvDocs, H);
     setHeight(w.tvDatabase, H);
-    for (QWidget *control : Controls{w.tvDocs, w.tvProject, design, profile, popup, w.ctrEditor, w.tvDatabase, workField})
+    for (QWidget *control : Controls{w.tvDocs, w.tvProject, design, profile, popup, w.editorIfBuilt(), w.tvDatabase, workField})
         setTop(control, T);
     setTop(w.imgSplitter, place(w.tvDocs).top());
     setHeight(w.imgSplitter, place(w.tvDocs).height());
-    for (QWidget *control : Controls{design, profile, popup, w.ctrEditor})
+    for (QWidget *control : Controls{design, profile, popup, w.editorIfBuilt()})
         setHeight(control, place(w.tvDocs).height());
 
     placeRunSheet(areaLeft, areaWidth, T, place(w.tvDocs).height());

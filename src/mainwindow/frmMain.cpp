@@ -185,10 +185,6 @@ frmMain::frmMain()
     widgetOf(ctrDocument)->installEventFilter(this);
     ctrZip = automation::makeRef<archive::ZipControl>();
     PackageEntry::attach(*ctrZip);
-    ctrEditor = new codeedit::CodeEditControl(m_client);
-    ctrEditor->setObjectName(QStringLiteral("ctrEditor"));
-    ctrEditor->setLanguage(QStringLiteral("Basic"));
-    ctrEditor->setVisible(false);
 
     auto grip = [this](const QString &name, Qt::CursorShape pointer) {
         auto *g = new QWidget(m_client);
@@ -261,8 +257,8 @@ frmMain::~frmMain()
 {
     // The editor outlives this body: its last events (a member list closed
     // as it goes) must not reach handlers of a window half gone.
-    if (ctrEditor)
-        ctrEditor->disconnect(this);
+    if (m_editor)
+        m_editor->disconnect(this);
     // The SQL pane belongs to the SQL editor object, which outlives this window.
     if (m_sqlPane) {
         m_sqlPane->hide();
@@ -486,17 +482,36 @@ QWidget *frmMain::widgetOf(const sheet::F1Book *control) const
     return nullptr;
 }
 
+codeedit::CodeEditControl *frmMain::ctrEditor()
+{
+    if (m_editor)
+        return m_editor;
+    m_editor = new codeedit::CodeEditControl(m_client);
+    m_editor->setObjectName(QStringLiteral("ctrEditor"));
+    m_editor->setLanguage(QStringLiteral("Basic"));
+    m_editor->setVisible(false);
+    // Where it stood when the window built it with the other views: over the
+    // sheets, under the splitters, after the sheets in the focus chain.
+    m_editor->stackUnder(imgSplitter);
+    QWidget::setTabOrder(widgetOf(ctrDocument), m_editor);
+    CodePaneMenus::connectEditor(*this);
+    CodePaneEvents::connectEditor(*this);
+    relayout();
+    return m_editor;
+}
+
 void frmMain::showView(QObject *control)
 {
-    QWidget *widget = control == ctrEditor ? static_cast<QWidget *>(ctrEditor)
-                                           : widgetOf(qobject_cast<sheet::F1Book *>(control));
+    QWidget *widget = control && control == m_editor ? static_cast<QWidget *>(m_editor)
+                                                     : widgetOf(qobject_cast<sheet::F1Book *>(control));
     if (!widget)
         return;
     if (m_sqlPane && !m_sqlPane->isHidden())
         hideSqlPane();
     for (const auto &[book, view] : m_sheets)
         book->setVisible(view == widget);
-    ctrEditor->setVisible(widget == ctrEditor);
+    if (m_editor)
+        m_editor->setVisible(widget == m_editor);
 }
 
 void frmMain::showSqlPane(QWidget *workField)
@@ -514,7 +529,8 @@ void frmMain::showSqlPane(QWidget *workField)
     }
     for (const auto &[book, view] : m_sheets)
         book->setVisible(false);
-    ctrEditor->setVisible(false);
+    if (m_editor)
+        m_editor->setVisible(false);
     workField->setVisible(true);
     showTree(tvDatabase);
 }
@@ -565,8 +581,8 @@ QAction *frmMain::toolButton(const QString &key) const
 
 QObject *frmMain::currentView() const
 {
-    if (!ctrEditor->isHidden())
-        return ctrEditor;
+    if (m_editor && !m_editor->isHidden())
+        return m_editor;
     if (m_sqlPane && !m_sqlPane->isHidden())
         return m_sqlPane;
     for (sheet::F1Book *book : {ctrTemplate, ctrDocument, ctrPopup, ctrProfile})
@@ -602,7 +618,7 @@ void frmMain::relayout()
 void frmMain::keepExplorerSplit()
 {
     const bool placed = m_layout && m_layout->isPlaced(imgSplitter2);
-    SizeControls2(placed ? float(placeOf(imgSplitter2).top()) : 0, placed && currentView() == ctrEditor);
+    SizeControls2(placed ? float(placeOf(imgSplitter2).top()) : 0, placed && m_editor && currentView() == m_editor);
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

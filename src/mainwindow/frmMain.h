@@ -79,8 +79,11 @@ public:
     sheet::F1Book *ctrPopup = nullptr;
     // The zip control packages are read and written with.
     automation::Ref<archive::ZipControl> ctrZip;
-    // The code editor pane (language "Basic"); clsEditor drives it.
-    codeedit::CodeEditControl *ctrEditor = nullptr;
+    // The code editor pane (language "Basic"); clsEditor drives it. Built
+    // when first asked for: a start that shows no code does without it.
+    codeedit::CodeEditControl *ctrEditor();
+    // The code editor pane when it has been built; nullptr before.
+    codeedit::CodeEditControl *editorIfBuilt() const { return m_editor; }
     // Member list and code tip of both editor panes.
     CompletionState Completion;
     // Set after F9 toggled a breakpoint or Shift+F9 added a watch: the next
@@ -317,6 +320,7 @@ private:
     // The menu items found by name: the start-up asks for hundreds, each a
     // search of the whole menu bar.
     mutable QHash<QString, QPointer<QAction>> m_menuItems;
+    codeedit::CodeEditControl *m_editor = nullptr;
 };
 
 namespace Globals {

@@ -336,12 +336,14 @@ bool Components::LoadForms(bool AllForms)
         return true;
 
     const bool designerWasActive = Globals::DesignPane().Active();
-    const bool editorWasActive = Globals::CodePane().Active();
+    // A code pane never made was not shown.
+    CodeEditor *codePane = CodeEditor::existing();
+    const bool editorWasActive = codePane && codePane->Active();
     const bool sqlWasActive = Globals::SQLEditor().Active();
     HostedControls &controls = Globals::Controls();
     for (sheet::F1Book *sheetView : {&controls.designSheet(), &controls.popupSheet(), &controls.runSheet()})
         sheetView->setVisible(false);
-    if (codeedit::CodeEditControl *code = Globals::CodePane().control())
+    if (codeedit::CodeEditControl *code = codePane ? codePane->control() : nullptr)
         code->setVisible(false);
     if (QWidget *sqlPane = Globals::SQLEditor().madeWorkField())
         sqlPane->setVisible(false);

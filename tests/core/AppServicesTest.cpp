@@ -218,7 +218,7 @@ TEST_F(AppServicesTest, ATimerTickRunsAppTimerOutsideTheDesignViews)
     EXPECT_TRUE(window.SysTimer->isActive());
     EXPECT_EQ(evalGlobal(QStringLiteral("Ticks")), QStringLiteral("2"));
 
-    window.showView(window.ctrEditor);
+    window.showView(window.ctrEditor());
     window.SysTimer_Timer();
     EXPECT_FALSE(window.SysTimer->isActive());
 }

@@ -37,7 +37,7 @@ TEST_F(ActivateTest, EveryStateEndsInTheWholeFormDesigner)
              w.showView(w.ctrDocument);
          }},
         {"data view", [] { Globals::SQLEditor().Activate(); }},
-        {"code view", [&w] { w.showView(w.ctrEditor); }},
+        {"code view", [&w] { w.showView(w.ctrEditor()); }},
         {"quick help", [] { design().setSheet(5); }},
         {"view mode", [] { design().setSheetOption(108, 1); }},
     };
@@ -70,9 +70,9 @@ TEST_F(ActivateTest, EveryStateEndsInTheWholeFormDesigner)
 TEST_F(ActivateTest, CodeViewIsWrittenBackBeforeItIsHidden)
 {
     Globals::CodePane().Activate(QString(), 2); // the current form's script
-    QTest::keyClicks(window().ctrEditor->editor(), QStringLiteral("Sub Form_Load()")); // typed
+    QTest::keyClicks(window().ctrEditor()->editor(), QStringLiteral("Sub Form_Load()")); // typed
     designer().Activate();
-    EXPECT_TRUE(window().ctrEditor->isHidden());
+    EXPECT_TRUE(window().ctrEditor()->isHidden());
     EXPECT_TRUE(Globals::ActiveForm().Script().contains(QStringLiteral("Sub Form_Load()")));
 }
 
@@ -81,9 +81,9 @@ TEST_F(ActivateTest, CodeViewIsWrittenBackBeforeItIsHidden)
 TEST_F(ActivateTest, DataViewFromAScriptWritesTheCodeViewBack)
 {
     Globals::CodePane().Activate(QString(), 2); // the current form's script
-    QTest::keyClicks(window().ctrEditor->editor(), QStringLiteral("Sub Form_Show()")); // typed
+    QTest::keyClicks(window().ctrEditor()->editor(), QStringLiteral("Sub Form_Show()")); // typed
     Globals::SQLEditor().Activate();
-    EXPECT_TRUE(window().ctrEditor->isHidden());
+    EXPECT_TRUE(window().ctrEditor()->isHidden());
     EXPECT_TRUE(Globals::ActiveForm().Script().contains(QStringLiteral("Sub Form_Show()")));
 }
 

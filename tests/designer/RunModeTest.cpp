@@ -64,7 +64,7 @@ TEST_F(RunModeTest, StartLeavesOnlyTheRunSheetItsMenusAndButtons)
     EXPECT_EQ(Globals::ActiveForm().Name(), QStringLiteral("Form1"));
     for (QWidget *design : {static_cast<QWidget *>(w.tvProject), static_cast<QWidget *>(w.tvDatabase),
                             static_cast<QWidget *>(w.pProp), w.imgSplitter2, w.widgetOf(w.ctrTemplate),
-                            w.widgetOf(w.ctrProfile), w.widgetOf(w.ctrPopup), static_cast<QWidget *>(w.ctrEditor),
+                            w.widgetOf(w.ctrProfile), w.widgetOf(w.ctrPopup), static_cast<QWidget *>(w.ctrEditor()),
                             static_cast<QWidget *>(w.tbToolbarFormat)})
         EXPECT_TRUE(design->isHidden()) << design->objectName().toStdString();
     EXPECT_FALSE(w.tvDocs->isHidden()) << "MenuShow is 1";
@@ -96,7 +96,7 @@ TEST_F(RunModeTest, ScriptsButtonOpensTheCodeViewWithTheDesignMenus)
     MainToolbar::ButtonClick(window(), QStringLiteral("Editor"));
     frmMain &w = window();
     EXPECT_FALSE(Globals::RunDocument().Active);
-    EXPECT_EQ(w.currentView(), static_cast<QObject *>(w.ctrEditor));
+    EXPECT_EQ(w.currentView(), static_cast<QObject *>(w.ctrEditor()));
     for (const char *menu : {"mnpFile", "mnpEdit", "mnpView", "mnpProject", "mnpHelp"}) {
         QAction *title = w.menuItem(QString::fromLatin1(menu));
         ASSERT_NE(title, nullptr) << menu;

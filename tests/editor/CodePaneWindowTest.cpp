@@ -152,4 +152,38 @@ TEST_F(CodePaneWindowTest, ViewCodeOnANewFormOpensTheNewFormsScript)
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(" - ") + made + QStringLiteral(" ("))) << window.windowTitle().toStdString();
 }
 
+// The code pane is made when first reached: a window with a project that
+// never showed code has none, and View > Code makes it and shows it where the
+// other views stand, over the sheets and under the splitters.
+TEST_F(CodePaneWindowTest, ViewCodeMakesTheCodePaneWhereTheViewsStand)
+{
+    frmMain &window = Globals::frmMain();
+    window.show();
+    ASSERT_EQ(window.editorIfBuilt(), nullptr);
+    ASSERT_EQ(Globals::ScriptEditorIfCreated(), nullptr);
+
+    window.menuItem(QStringLiteral("mnpViewScript"))->trigger();
+    codeedit::CodeEditControl *pane = window.editorIfBuilt();
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(window.currentView(), pane);
+    EXPECT_EQ(editor().Name, form(1)->Name());
+    EXPECT_EQ(control().Text(), form(1)->Script);
+    const QRect popup = window.widgetOf(window.ctrPopup)->geometry();
+    EXPECT_FALSE(popup.isEmpty());
+    EXPECT_EQ(pane->geometry(), popup);
+
+    const QObjectList stack = window.clientArea()->children();
+    EXPECT_GT(stack.indexOf(pane), stack.indexOf(window.widgetOf(window.ctrDocument)));
+    EXPECT_LT(stack.indexOf(pane), stack.indexOf(window.imgSplitter));
+    EXPECT_LT(stack.indexOf(pane), stack.indexOf(window.picSplitter));
+
+    // Typing reaches the pane's handlers.
+    control().SetCaretPos(0, 0);
+    control().editor()->setFocus();
+    QTest::keyClicks(control().editor(), QStringLiteral("x"));
+    EXPECT_TRUE(form(1)->ScriptModified);
+    EXPECT_EQ(window.ctrEditor(), pane);
+}
+
 } // namespace

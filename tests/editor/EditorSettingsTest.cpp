@@ -96,10 +96,10 @@ TEST_F(EditorSettingsTest, SaveAddsTheSectionInTableOrderAndKeepsIt)
 TEST_F(EditorSettingsTest, PackageModeOnlyBindsTheControlButSavePropStillWrites)
 {
     Globals::releaseScriptEditor();
-    Globals::frmMain().ctrEditor->setEditorFont(QFont(QStringLiteral("Courier New"), 9));
+    Globals::frmMain().ctrEditor()->setEditorFont(QFont(QStringLiteral("Courier New"), 9));
     modMain::PackageMode = true;
     clsEditor &e = editor();
-    EXPECT_EQ(e.Script.data(), Globals::frmMain().ctrEditor);
+    EXPECT_EQ(e.Script.data(), Globals::frmMain().ctrEditor());
     EXPECT_FALSE(e.Globals) << "no globals object";
     EXPECT_EQ(control().Font().pointSizeF(), 9.0) << "design-time values stay";
     e.SaveProp();

@@ -53,7 +53,7 @@ TEST_F(InspectorTest, ChoosesThePageForTheSelection)
         {"the code editor over a marker",
          [] {
              selectCell(2, 2);
-             Globals::frmMain().showView(Globals::frmMain().ctrEditor);
+             Globals::frmMain().showView(Globals::frmMain().ctrEditor());
          },
          "", false, {}},
     };

@@ -151,8 +151,8 @@ TEST_F(HelpPageTest, EveryMenuPathAndKeyItNamesIsThere)
                     return KeyPreview::decide(stopped, Qt::Key_F5, 0).action == KeyPreview::Action::ContinueScript; }},
     };
     window().Handlers.mnpViewScript();
-    window().ctrEditor->setText(QStringLiteral("Sub A()\r\n x = 1\r\nEnd Sub\r\n"));
-    window().ctrEditor->SetSel(codeedit::CodeSenseRange{1, 1, 1, 2});
+    window().ctrEditor()->setText(QStringLiteral("Sub A()\r\n x = 1\r\nEnd Sub\r\n"));
+    window().ctrEditor()->SetSel(codeedit::CodeSenseRange{1, 1, 1, 2});
 
     for (const Named &named : sections) {
         SCOPED_TRACE(named.mode.toStdString());

@@ -33,7 +33,7 @@ TEST_F(PaneLayoutTest, LeftPaneWidthIsStoredAndReused)
     EXPECT_TWIPS(onScreen(w.imgSplitter).width(), 84);
     EXPECT_TWIPS(onScreen(design()).left(), 4284);
     EXPECT_TWIPS(onScreen(design()).width(), clientWidth() - 4284);
-    EXPECT_TWIPS(onScreen(w.ctrEditor).left(), 4284);
+    EXPECT_TWIPS(onScreen(w.ctrEditor()).left(), 4284);
 
     // A project's own menu width overrides it until the splitter moves again.
     setBorder("vBorder", QStringLiteral("3000"));
@@ -85,7 +85,7 @@ TEST_F(PaneLayoutTest, PanesFillTheRoomTheBarsLeave)
             EXPECT_EQ(T, 0);
         const double bottom = c.status ? statusTop() : clientHeight();
         SCOPED_TRACE(testing::Message() << "tools " << c.tools << ", status " << c.status);
-        for (const QWidget *control : {design(), static_cast<QWidget *>(w.ctrEditor), w.imgSplitter, run()}) {
+        for (const QWidget *control : {design(), static_cast<QWidget *>(w.ctrEditor()), w.imgSplitter, run()}) {
             EXPECT_TWIPS(onScreen(control).top(), T);
             EXPECT_TWIPS(onScreen(control).height(), bottom - T);
         }
@@ -188,7 +188,7 @@ TEST_F(PaneLayoutTest, TheCodeViewsLowSplitIsNotKeptForTheOtherViews)
     frmMain &w = window();
     w.SizeControls(3000);
     w.SizeControls2(2000, false);
-    w.showView(w.ctrEditor);
+    w.showView(w.ctrEditor());
     const float editorSplit = float(clientHeight() - 600);
     w.SizeControls2(editorSplit, true);
 
@@ -375,8 +375,8 @@ TEST_F(PaneLayoutTest, CurrentViewIsTheShownOne)
     frmMain &w = window();
     w.showView(w.ctrTemplate);
     EXPECT_EQ(w.currentView(), w.ctrTemplate);
-    w.showView(w.ctrEditor);
-    EXPECT_EQ(w.currentView(), w.ctrEditor);
+    w.showView(w.ctrEditor());
+    EXPECT_EQ(w.currentView(), w.ctrEditor());
     EXPECT_TRUE(design()->isHidden());
     // A modal form's run sheet over the frozen popup sheet: the run sheet is current.
     w.showView(w.ctrPopup);

@@ -31,7 +31,7 @@ protected:
         events().NodeClick(&item);
     }
 
-    static codeedit::CodeEditControl *editorText() { return Globals::frmMain().ctrEditor; }
+    static codeedit::CodeEditControl *editorText() { return Globals::frmMain().ctrEditor(); }
     static int caretLine() { return editorText()->GetSel(true).EndLineNo; }
 };
 

@@ -84,7 +84,7 @@ TEST_F(ProjectSaveTest, TypedScriptIsSavedAndAskedFor)
 {
     ASSERT_TRUE(saveAs(QStringLiteral("Demo.vmp")));
     ASSERT_FALSE(Globals::App().Modified());
-    codeedit::CodeEditControl *pane = Globals::frmMain().ctrEditor;
+    codeedit::CodeEditControl *pane = Globals::frmMain().ctrEditor();
     auto type = [pane](const QStringList &lines) {
         Globals::ScriptEditor().Activate(QString(), 2, 0, 0);
         pane->SetCaretPos(pane->LineCount() - 1, int(pane->GetLine(pane->LineCount() - 1).size()));

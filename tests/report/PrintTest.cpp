@@ -274,7 +274,7 @@ TEST_F(PrintTest, SheetObjectsCanBeLeftOutOfPrintAndPreview)
 
 TEST_F(PrintTest, ScriptLayoutTakesSelectedLinesAndExpandsTabs)
 {
-    codeedit::CodeEditControl &editor = *Globals::frmMain().ctrEditor;
+    codeedit::CodeEditControl &editor = *Globals::frmMain().ctrEditor();
     editor.setTabSize(4);
     QStringList lines;
     for (int i = 0; i < 12; ++i)

@@ -238,7 +238,7 @@ TEST_F(AddInsTest, BrokenAddInsAreReported)
         clsEditor &editor = Globals::ScriptEditor();
         EXPECT_EQ(editor.Name, path);
         EXPECT_EQ(editor.Mode, 1);
-        EXPECT_EQ(Globals::frmMain().ctrEditor->Text(), QString(script));
+        EXPECT_EQ(Globals::frmMain().ctrEditor()->Text(), QString(script));
         EXPECT_EQ(editor.GetLineNo(), c.line - 1);
         EXPECT_EQ(editor.Script->HighlightedLine(), c.line - 1);
         EXPECT_EQ(lastPrompt().split(QStringLiteral("\r\n")).size(), 5);
