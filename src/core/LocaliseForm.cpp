@@ -41,8 +41,16 @@ namespace {
 // A whole-text number (blanks around allowed); fractions round half to even.
 std::optional<int> wholeNumber(const QVariant &value)
 {
+    const QString text = value.toString().trimmed();
+    // Most texts asked are captions: a number starts with a digit, a sign or
+    // a point, and the conversion is left to what can be one.
+    if (text.isEmpty())
+        return std::nullopt;
+    const QChar first = text.front();
+    if (!first.isDigit() && first != QLatin1Char('+') && first != QLatin1Char('-') && first != QLatin1Char('.'))
+        return std::nullopt;
     bool ok = false;
-    const double d = value.toString().trimmed().toDouble(&ok);
+    const double d = text.toDouble(&ok);
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return static_cast<int>(std::nearbyint(d));
@@ -145,8 +153,8 @@ void localiseControl(QWidget *w)
         for (int c = 0; c < table->columnCount(); ++c)
             if (QTableWidgetItem *item = table->horizontalHeaderItem(c))
                 apply(wholeNumber(item->data(Qt::UserRole)), [&](const QString &t) { item->setText(t); });
-    } else if (w->property("Tag").isValid()) {
-        const int number = leadingNumber(w->property("Tag"));
+    } else if (const QVariant tag = w->property("Tag"); tag.isValid()) {
+        const int number = leadingNumber(tag);
         if (number > 0)
             apply(number, [&](const QString &t) { setCaption(w, t); });
     }

@@ -101,3 +101,27 @@ TEST(Localisation, WindowsKeepTheirFontWithoutEntries20And21)
     modMain::LocaliseForm(&window);
     EXPECT_EQ(window.font(), before);
 }
+
+// A menu item's text is its number only when the whole text is one: blanks,
+// a sign, a fraction (rounded) and an exponent are read as numbers are;
+// a caption, a number with more after it or no finite number stays as it is.
+TEST(Localisation, MenuItemsAreLocalisedOnlyByAWholeNumber)
+{
+    const struct {
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {"1031", "&About "},   {" 1031 ", "&About "},   {"+1031", "&About "},  {"1031.4", "&About "},
+        {"1.031e3", "&About "}, {".1031e4", "&About "}, {"1031x", "1031x"},    {"x1031", "x1031"},
+        {"&1031", "&1031"},     {"inf", "inf"},         {"-inf", "-inf"},      {"nan", "nan"},
+        {"", ""},               {"-", "-"},             {"Open", "Open"},
+    };
+    QMainWindow window;
+    QMenu *menu = window.menuBar()->addMenu("m");
+    std::vector<QAction *> items;
+    for (const auto &c : cases)
+        items.push_back(menu->addAction(QString::fromLatin1(c.text)));
+    modMain::LocaliseForm(&window);
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i]->text(), QString::fromLatin1(cases[i].expected)) << '"' << cases[i].text << '"';
+}
