@@ -173,10 +173,4 @@ bool same(const Variant& left, const Variant& right)
     return a.rawObject() == b.rawObject();
 }
 
-bool equals(const Variant& left, const Variant& right)
-{
-    const auto result = aops::compare(left, right, aops::CompareMode::Binary, aops::MixedCompare::NumberLessThanText);
-    return result && *result == 0;
-}
-
 } // namespace vbs::ops

@@ -280,7 +280,5 @@ template <typename T>
 bool truth(const Variant& value);
 // Object identity for "Is".
 bool same(const Variant& left, const Variant& right);
-// Equality for Select Case (Null never matches).
-bool equals(const Variant& left, const Variant& right);
 
 } // namespace vbs::ops

@@ -544,7 +544,7 @@ private:
         }
         if (test.isOp != ast::Op::None)
             return ops::truth(ops::binary(test.isOp, subject, value));
-        return ops::equals(subject, value);
+        return ops::truth(ops::binary(ast::Op::Eq, subject, value));
     }
     // A Case by the general rules alone (fast paths off).
     [[gnu::noinline, gnu::cold]] static bool generalMatch(Frame& frame, const Variant& subject, const CaseTest& test)

@@ -395,6 +395,22 @@ Next
 ' => Integer:zero Double:listed Integer:listed Integer:range Double:else[21][22] Integer:range
 ' => Integer:big Double:low Integer:else[21][22] String:big Integer:limit Double:else[21][22]
 ' => Integer:called[21][22] Integer:sum[21][22] Empty:zero Null:else[21][22] Boolean:else[21][22] String:big Byte:range Currency:range
+' A Case value meets the subject as = meets it: a Single against a Double
+' (a variable or a literal) compares as two Singles.
+Function SingleCase(s, d)
+    Select Case s
+    Case d: SingleCase = "same"
+    Case 0.1: SingleCase = "literal"
+    Case Else: SingleCase = "apart"
+    End Select
+    SingleCase = (s = d) & ":" & SingleCase
+End Function
+For k = 1 To 3
+    Out.Echo SingleCase(CSng(0.1), 0.1), SingleCase(0.1, CSng(0.1)), SingleCase(CSng(0.1), 0.2), SingleCase(CSng(0.5), 0.25)
+Next
+' => True:same True:same False:literal False:apart
+' => True:same True:same False:literal False:apart
+' => True:same True:same False:literal False:apart
 ' a(i)(j): an element of an array held in an element is read where it is
 ' held, as a value, a number and a condition; an index out of range, an
 ' element that is no array and a store keep the general rules.
