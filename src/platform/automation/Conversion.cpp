@@ -164,22 +164,12 @@ std::optional<double> parsePlainWhole(QStringView text)
     }
     return text.front() == u'-' ? -double(value) : double(value);
 }
-} // namespace
 
-std::optional<double> parseNumber(QStringView text, const QLocale &locale)
+// A decimal number's text the locale's way (sign, accounting parentheses,
+// currency symbol, group separators, decimal point, exponent) written as
+// from_chars reads it: "-1234.5e3". Nothing when the text is no such number.
+std::optional<std::string> decimalDigits(QStringView text, const QLocale &locale)
 {
-    text = text.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    if (const std::optional<double> whole = parsePlainWhole(text))
-        return whole;
-    if (text.size() > 2 && text[0] == u'&') {
-        QChar kind = text[1].toUpper();
-        if (kind == u'H')
-            return parseRadix(text.mid(2), 16);
-        if (kind == u'O')
-            return parseRadix(text.mid(2), 8);
-    }
     // Accounting negatives "(5)" and the locale's currency symbol on either side.
     bool parenthesised = text.startsWith(u'(') && text.endsWith(u')');
     if (parenthesised)
@@ -244,6 +234,29 @@ std::optional<double> parseNumber(QStringView text, const QLocale &locale)
         if (!expDigits || i != text.size())
             return std::nullopt;
     }
+    return ascii;
+}
+
+} // namespace
+
+std::optional<double> parseNumber(QStringView text, const QLocale &locale)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (const std::optional<double> whole = parsePlainWhole(text))
+        return whole;
+    if (text.size() > 2 && text[0] == u'&') {
+        QChar kind = text[1].toUpper();
+        if (kind == u'H')
+            return parseRadix(text.mid(2), 16);
+        if (kind == u'O')
+            return parseRadix(text.mid(2), 8);
+    }
+    const std::optional<std::string> digits = decimalDigits(text, locale);
+    if (!digits)
+        return std::nullopt;
+    const std::string &ascii = *digits;
     double value = 0;
     auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (ec == std::errc::result_out_of_range)
@@ -251,6 +264,54 @@ std::optional<double> parseNumber(QStringView text, const QLocale &locale)
     if (ec != std::errc() || end != ascii.data() + ascii.size())
         return std::nullopt;
     return value;
+}
+
+std::optional<Currency> parseCurrency(QStringView text, const QLocale &locale)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text[0] == u'&')
+        return std::nullopt;
+    const std::optional<std::string> digits = decimalDigits(text, locale);
+    if (!digits || digits->find('e') != std::string::npos)
+        return std::nullopt;
+    // Exactly, digit by digit: a Currency holds 19 digits, a Double's 15
+    // would round "123456789012.3456" and put the type's own limits out of reach.
+    const bool negative = digits->front() == '-';
+    __int128 scaled = 0;
+    int fractionDigits = -1;   // none yet: still in the whole part
+    int roundDigit = 0;        // the first digit past the fourth decimal
+    bool sticky = false;       // any nonzero digit after that one
+    for (char c : *digits) {
+        if (c == '.') {
+            fractionDigits = 0;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            continue;
+        const int d = c - '0';
+        if (fractionDigits >= 4) {
+            if (fractionDigits == 4)
+                roundDigit = d;
+            else
+                sticky = sticky || d != 0;
+            ++fractionDigits;
+            continue;
+        }
+        if (scaled > __int128(1) << 100)
+            overflow();
+        scaled = scaled * 10 + d;
+        if (fractionDigits >= 0)
+            ++fractionDigits;
+    }
+    for (int i = std::max(fractionDigits, 0); i < 4; ++i)
+        scaled *= 10;
+    if (roundDigit > 5 || (roundDigit == 5 && (sticky || (scaled & 1))))
+        ++scaled;
+    const __int128 limit = negative ? -__int128(std::numeric_limits<std::int64_t>::min())
+                                    : __int128(std::numeric_limits<std::int64_t>::max());
+    if (scaled > limit)
+        overflow();
+    return Currency{std::int64_t(negative ? -scaled : scaled)};
 }
 
 namespace {

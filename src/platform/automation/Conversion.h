@@ -35,6 +35,10 @@ std::int32_t currencyToLong(Currency value);
 // "&H"/"&O" prefixed hexadecimal or octal integer; "(5)" is -5 and the
 // locale's currency symbol may lead or trail. nullopt when it is none.
 std::optional<double> parseNumber(QStringView text, const QLocale &locale);
+// A decimal text (as parseNumber reads it, without exponent or radix) as a
+// Currency, exactly, rounded half to even at four places; nullopt for other
+// texts, which convert through their number. Error 6 past the type's range.
+std::optional<Currency> parseCurrency(QStringView text, const QLocale &locale);
 
 // Up to 15 significant digits (7 for Single), scientific as "1E+15",
 // "1.5E-05" outside that range, the locale's decimal point.

@@ -387,6 +387,10 @@ Currency Variant::toCurrencyIn(const QLocale *locale) const
     case VarType::Integer: return Currency{std::int64_t(v.m_data.integer) * Currency::Scale};
     case VarType::Byte: return Currency{std::int64_t(v.m_data.byte) * Currency::Scale};
     case VarType::Boolean: return Currency{v.m_data.boolean ? -Currency::Scale : 0};
+    case VarType::String:
+        if (const std::optional<Currency> exact = conversion::parseCurrency(*v.stringPtr(), Locale(locale)))
+            return *exact;
+        return conversion::toCurrency(v.numberOrThrow(locale));
     default: return conversion::toCurrency(v.numberOrThrow(locale));
     }
 }

@@ -73,3 +73,14 @@ Select Case CCur(2) * 3
 Case 6: Out.Echo "six"                              ' => six
 Case Else: Out.Echo "other"
 End Select
+' A text converts to Currency digit by digit: all nineteen digits and the
+' type's own limits, rounded half to even at four places.
+Out.Echo CCur("922337203685477.5807"), CCur("-922337203685477.5808"), CCur("123456789012.3456")   ' => 922337203685477.5807 -922337203685477.5808 123456789012.3456
+Out.Echo CCur(" 1.00005 "), CCur("1.00015"), CCur("1.000050001"), CCur("(5)"), CCur("1e3"), CCur("&H10")   ' => 1 1.0002 1.0001 -5 1000 16
+Function CurOf(t)
+    On Error Resume Next
+    Dim r: r = "none"
+    r = CCur(t)
+    CurOf = Err.Number & " " & r
+End Function
+Out.Echo CurOf("922337203685477.5808"), CurOf("-922337203685477.5809"), CurOf("x"), CurOf("-7.25")   ' => 6 none 6 none 13 none 0 -7.25
