@@ -1,4 +1,5 @@
 #include "CanonicalImageReader.h"
+#include "CborMapBuilder.h"
 
 #include <QCborMap>
 #include <QCborParserError>
@@ -215,17 +216,16 @@ public:
         quint64 n;
         if (!count(Map, n))
             return false;
-        std::vector<QString> keys;
-        keys.reserve(size_t(n));
+        QSet<QString> keys;
+        CborMapBuilder entries;
         for (quint64 i = 0; i < n; ++i) {
             QString key;
             if (!text(key))
                 return false;
             // The first of equal keys counts: left to the stream reader.
-            for (const QString &seen : keys)
-                if (seen == key)
-                    return false;
-            keys.push_back(key);
+            if (keys.contains(key))
+                return false;
+            keys.insert(key);
             bool taken = false;
             if (!streamed(key, taken))
                 return false;
@@ -234,8 +234,9 @@ public:
             QCborValue value;
             if (!tree(value))
                 return false;
-            map.insert(key, value);
+            entries.add(key, std::move(value));
         }
+        map = entries.take();
         return true;
     }
 

@@ -1,5 +1,6 @@
 #include "WorkbookImageReader.h"
 #include "CanonicalImageReader.h"
+#include "CborMapBuilder.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -121,27 +122,27 @@ std::vector<T> readArray(QCborStreamReader &reader, const bool &stop, ReadOne re
 // mere padding is found damaged at its first byte, not at the file's end.
 QCborMap readMap(QCborStreamReader &reader, bool &foreignKey, const std::function<bool(const QString &key)> &stream)
 {
-    QCborMap map;
+    CborMapBuilder map;
     reader.enterContainer();
     while (!failed(reader) && !foreignKey && reader.hasNext()) {
         if (!reader.isString()) {
             foreignKey = true;
-            return map;
+            return map.take();
         }
-        const QCborValue key = QCborValue::fromCbor(reader);
+        const QCborValue keyValue = QCborValue::fromCbor(reader);
         if (failed(reader))
             break;
-        if (key.isString() && !map.contains(key) && stream(key.toString()))
+        const QString key = keyValue.toString();
+        if (!map.contains(key) && stream(key))
             continue;
-        const QCborValue value = QCborValue::fromCbor(reader);
+        QCborValue value = QCborValue::fromCbor(reader);
         if (failed(reader))
             break;
-        if (!map.contains(key))
-            map.insert(key, value);
+        map.add(key, std::move(value));
     }
     if (!failed(reader) && !foreignKey)
         reader.leaveContainer();
-    return map;
+    return map.take();
 }
 
 StreamedSheet readSheet(QCborStreamReader &reader, bool &foreignKey)

@@ -5,6 +5,7 @@
 #include "sheet/WorkbookFile.h"
 
 #include <QBuffer>
+#include <QCborMap>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -162,4 +163,41 @@ TEST(CanonicalImageReader, AFileLargerThanTheReadAheadReadsWhole)
     EXPECT_EQ(read.TextRC(300, 1), block + "300");
     EXPECT_EQ(blob.size(), 4 + QFileInfo(path).size() + 1);
     QFile::remove(path);
+}
+
+// A map of many keys (more than the image's own maps hold) reads whole, the
+// first of equal keys kept, by either reader: they are gathered apart from
+// QCborMap, whose insert searched every key before it.
+TEST(CanonicalImageReader, AMapOfManyKeysKeepsEachFirstKeyAndItsValue)
+{
+    const auto image = [](bool repeatKey) {
+        const int keys = 200;
+        QByteArray root = bytes({0xd9, 0xd9, 0xf7, 0xb8, keys + 2 + (repeatKey ? 1 : 0)}) + textItem("version")
+                          + bytes({0x02});
+        for (int i = 0; i < keys; ++i)
+            root += textItem(QByteArray("k") + QByteArray::number(i)) + bytes({0x19, i >> 8, i & 0xff});
+        if (repeatKey)
+            root += textItem("k7") + bytes({0x19, 0x03, 0xe7});
+        return root + textItem("sheets") + bytes({0x81, 0xa2}) + textItem("name") + textItem("S") + textItem("cells")
+               + bytes({0x81}) + cell();
+    };
+
+    const QByteArray plain = image(false);
+    const auto quick = CanonicalImageReader::read(plain);
+    ASSERT_TRUE(quick.has_value());
+    const WorkbookImage streamed = WorkbookImage::readStreamed(plain);
+    EXPECT_TRUE(*quick == streamed);
+    EXPECT_EQ(quick->root.toMap().size(), 201);
+    EXPECT_EQ(quick->root.toMap().value(QStringLiteral("k150")).toInteger(), 150);
+    ASSERT_TRUE(quick->sheets.has_value());
+    EXPECT_EQ(quick->sheets->size(), 1u);
+
+    // A repeated key is the stream reader's to decide: the first one counts.
+    const QByteArray repeated = image(true);
+    EXPECT_FALSE(CanonicalImageReader::read(repeated).has_value());
+    const WorkbookImage first = WorkbookImage::readStreamed(repeated);
+    EXPECT_TRUE(first.error.isEmpty()) << first.error.toStdString();
+    EXPECT_EQ(first.root.toMap().size(), 201);
+    EXPECT_EQ(first.root.toMap().value(QStringLiteral("k7")).toInteger(), 7);
+    EXPECT_EQ(first.root.toMap().value(QStringLiteral("k199")).toInteger(), 199);
 }
