@@ -11,7 +11,8 @@
 // Workbook files (projects, forms, templates) padded with zeros to their
 // size limit (2 GiB - 1, sparse): a real image followed by the padding, read
 // against the same image unpadded; a map's first key followed by the
-// padding, refused as damaged within a second.
+// padding, refused as damaged within a second. A root map of 400 000 keys
+// read within 6 x one of 100 000 (in proportion to the keys: 4).
 // Every case runs in a process of its own (this program with --read), so
 // its peak resident memory is its own. The .xlsx files are made by Python's
 // zipfile, written in pieces (never whole in memory).
@@ -246,6 +247,69 @@ bool paddedWorkbooks(const QString &self, const QString &folder)
     return ok;
 }
 
+// A project image (one sheet of a few cells) whose root map also holds
+// `keys` keys of its own ("k0", "k1", ...): each key is kept, so reading it
+// must cost in proportion to the keys, not to their number squared.
+QByteArray manyKeyImage(int keys)
+{
+    const auto book = sheet::Workbook::create();
+    for (int c = 1; c <= 4; ++c)
+        book->sheet(1).cells.setNumber(1, c, c);
+    QByteArray image = sheet::WorkbookFile::toImage(*book);
+    // The root map follows the self-describing tag; its entries run to the
+    // end of the image, so new entries go there and its count grows.
+    const QByteArray tag("\xd9\xd9\xf7", 3);
+    if (!image.startsWith(tag))
+        return {};
+    const uchar first = uchar(image[3]);
+    quint64 count = first & 0x1f;
+    qsizetype head = 1;
+    if (count >= 24) {
+        head = 1 + (qsizetype(1) << (count - 24));
+        count = 0;
+        for (qsizetype i = 1; i < head; ++i)
+            count = count << 8 | uchar(image[3 + i]);
+    }
+    const quint32 entries = quint32(count) + quint32(keys);
+    QByteArray header("\xba", 1);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        header.append(char((entries >> shift) & 0xff));
+    image.replace(3, head, header);
+    for (int i = 0; i < keys; ++i) {
+        const QByteArray key = "k" + QByteArray::number(i);
+        image.append(char(0x60 + key.size())); // a short text
+        image += key;
+        image.append('\x1a'); // a 32-bit unsigned integer
+        for (int shift = 24; shift >= 0; shift -= 8)
+            image.append(char((quint32(i) >> shift) & 0xff));
+    }
+    return image;
+}
+
+// A map of 400 000 keys against one of 100 000: four times the keys, so
+// about four times the time; a search of the keys gathered so far for each
+// new key would make it sixteen.
+bool manyKeyWorkbooks(const QString &self, const QString &folder)
+{
+    const auto write = [&](int keys) {
+        const QString path = QStringLiteral("%1/keys-%2.vmp").arg(folder).arg(keys);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(manyKeyImage(keys)) < 0)
+            std::printf("making %s failed\n", qPrintable(path));
+        return path;
+    };
+    const Run fewer = measure(self, write(100000));
+    const Run more = measure(self, write(400000));
+    std::printf("a root map of 100 000 keys                   %8.1f ms: %s\n", fewer.readMs, qPrintable(fewer.outcome));
+    std::printf("a root map of 400 000 keys                   %8.1f ms: %s\n", more.readMs, qPrintable(more.outcome));
+    if (!fewer.ok || !more.ok || fewer.outcome != u"read" || more.outcome != u"read") {
+        bench::result("maps of many keys read as they should", "the outcome they should have", 1, 0);
+        return false;
+    }
+    return bench::result("a root map of 400 000 keys, time", "the same map of 100 000 keys",
+                         more.readMs / qMax(fewer.readMs, 0.1), 6);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -308,5 +372,6 @@ int main(int argc, char **argv)
             ok &= bench::result(label, "a time limit", run.readMs / 1000.0, 1, " s");
     }
     ok &= paddedWorkbooks(self, folder.path());
+    ok &= manyKeyWorkbooks(self, folder.path());
     return ok ? 0 : 1;
 }
