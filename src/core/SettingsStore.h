@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automation/Enumerator.h"
+#include "automation/FoldedKey.h"
 #include "automation/Ref.h"
 #include "automation/Variant.h"
 
@@ -37,7 +38,7 @@ public:
     {
         const automation::Variant &v = index.deref();
         if (v.isString()) {
-            auto it = m_keys.constFind(v.rawString().toCaseFolded());
+            auto it = m_keys.constFind(automation::foldedKey(v.rawString()));
             return it == m_keys.constEnd() ? -1 : *it;
         }
         if (!v.isNumeric())
@@ -55,7 +56,7 @@ public:
 
     void append(const QString &name, automation::Ref<Entry> entry)
     {
-        m_keys.insert(name.toCaseFolded(), count());
+        m_keys.insert(automation::foldedKey(name), count());
         m_entries.push_back(std::move(entry));
     }
 
@@ -64,7 +65,7 @@ public:
         m_entries.erase(m_entries.begin() + position);
         m_keys.clear();
         for (int i = 0; i < count(); ++i)
-            m_keys.insert(m_entries[std::size_t(i)]->Name.toCaseFolded(), i);
+            m_keys.insert(automation::foldedKey(m_entries[std::size_t(i)]->Name), i);
     }
 
     automation::Ref<automation::Enumerator> enumerator() const

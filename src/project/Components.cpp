@@ -14,6 +14,7 @@
 #include "core/modMain.h"
 #include "data/clsSQLEditor.h"
 
+#include "automation/FoldedKey.h"
 #include "codeedit/CodeEditControl.h"
 #include "sheet/F1Book.h"
 #include "ui/MessageText.h"
@@ -174,14 +175,14 @@ void Components::rebuildLookups() const
     // The first record of a key or ObjID wins, as a walk from the start finds it.
     for (int i = Count() - 1; i >= 0; --i) {
         const Record &r = m_records[std::size_t(i)];
-        m_positionByKey.insert(r.key.toCaseFolded(), i);
+        m_positionByKey.insert(automation::foldedKey(r.key), i);
         m_positionByObjID.insert(r.component->ObjID, i);
     }
 }
 
 int Components::positionOfKey(const QString &key) const
 {
-    const auto kept = m_positionByKey.constFind(key.toCaseFolded());
+    const auto kept = m_positionByKey.constFind(automation::foldedKey(key));
     if (kept != m_positionByKey.cend() && *kept < Count()
         && m_records[std::size_t(*kept)].key.compare(key, Qt::CaseInsensitive) == 0)
         return *kept;

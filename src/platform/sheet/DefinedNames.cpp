@@ -2,6 +2,8 @@
 
 #include "RangeText.h"
 
+#include "automation/FoldedKey.h"
+
 #include <QRegularExpression>
 
 namespace sheet {
@@ -21,7 +23,7 @@ bool DefinedNames::isValidName(const QString &name)
 QString DefinedNames::key(const QString &name)
 {
     // Simple folding, character by character: the same as a comparison ignoring case.
-    return name.toCaseFolded();
+    return automation::foldedKey(name);
 }
 
 qsizetype DefinedNames::indexOf(const QString &name) const
