@@ -101,8 +101,9 @@ const QStringList &ProjectWorkbook::convertedSettings()
     return names;
 }
 
-void ProjectWorkbook::check(const QString &path)
+std::shared_ptr<sheet::Workbook> ProjectWorkbook::readAside(const QString &path)
 {
-    const auto staged = sheet::Workbook::create();
+    auto staged = sheet::Workbook::create();
     sheet::WorkbookFile::readFile(*staged, path);
+    return staged;
 }

@@ -5,11 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace sheet {
 class F1Book;
+class Workbook;
 }
 
 // The project workbook: six sheets ("Branches", "Components", "References",
@@ -32,6 +34,6 @@ const QStringList &convertedSettings();
 
 // Reads the file as a project workbook aside, without touching any open
 // workbook; throws sheet::SheetError when it is unreadable or damaged.
-void check(const QString &path);
+std::shared_ptr<sheet::Workbook> readAside(const QString &path);
 
 } // namespace ProjectWorkbook

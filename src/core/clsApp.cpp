@@ -460,10 +460,12 @@ bool clsApp::Load(QString &strFile, bool AllForms)
         return false;
     }
     // A project file that cannot be read is refused before anything is
-    // reset: the open project stays as it was.
+    // reset: the open project stays as it was. What was read is the
+    // project's workbook: the file is not read twice.
+    std::shared_ptr<sheet::Workbook> projectBook;
     if (!modMain::PackageMode) {
         try {
-            ProjectWorkbook::check(path);
+            projectBook = ProjectWorkbook::readAside(path);
         } catch (...) {
             ui::PromptService::msgBox(FailureText::loadFailure(QStringLiteral("project"), path, std::current_exception()),
                                       ui::vbCritical);
@@ -474,7 +476,7 @@ bool clsApp::Load(QString &strFile, bool AllForms)
     if (!Globals::SQLEditor().SettleOpenTransaction())
         return false;
     try {
-        return loadProject(strFile, path, AllForms);
+        return loadProject(strFile, path, projectBook.get(), AllForms);
     } catch (...) {
         // Whatever was read so far is dropped: a new untitled project
         // takes its place, never half of the damaged one.
@@ -521,7 +523,7 @@ void clsApp::loadPackageModules()
     PackageEntry::dropReadAhead();
 }
 
-bool clsApp::loadProject(QString &strFile, const QString &path, bool AllForms)
+bool clsApp::loadProject(QString &strFile, const QString &path, sheet::Workbook *projectBook, bool AllForms)
 {
     Loading = true;
     resetProject();
@@ -540,7 +542,10 @@ bool clsApp::loadProject(QString &strFile, const QString &path, bool AllForms)
         loadPackageModules();
     } else {
         CurrentFolder::set(modCommonFunctions::FolderOf(path));
-        m_grid->Read(path, ProjectWorkbook::FileType);
+        if (projectBook)
+            m_grid->ReadFrom(*projectBook);
+        else
+            m_grid->Read(path, ProjectWorkbook::FileType);
         File = path;
         Globals::Project().HasLibraris();
         Globals::ProjectComponents().LoadModules(false);

@@ -15,6 +15,7 @@ class Forms;
 class Modules;
 namespace sheet {
 class F1Book;
+class Workbook;
 }
 
 // The application object: owns the open project, whose workbook it keeps in
@@ -134,7 +135,8 @@ public:
 
 private:
     // Load from the reset on; throws when the project cannot be read.
-    bool loadProject(QString &strFile, const QString &path, bool AllForms);
+    // `projectBook`: the project file's workbook as read aside (none for a package).
+    bool loadProject(QString &strFile, const QString &path, sheet::Workbook *projectBook, bool AllForms);
     // A running package's modules take their scripts from their packages.
     void loadPackageModules();
     // After a failed load: a new untitled project in place of what was read.

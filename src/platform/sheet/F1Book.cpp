@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -2308,9 +2309,22 @@ void F1Book::Read(const QString &path, int type)
         // Foreign files are read aside so that a failure leaves the workbook alone.
         const auto staged = Workbook::create();
         it->first(*staged, path);
-        m_book->copyFrom(*staged);
+        m_book->takeFrom(*staged);
         m_book->setModified(false);
     }
+    Refresh();
+}
+
+void F1Book::ReadFrom(Workbook &staged)
+{
+    m_editing = false;
+    {
+        // One announcement of the new structure, as a native file's read makes.
+        QSignalBlocker quiet(m_book.get());
+        m_book->takeFrom(staged);
+    }
+    m_book->setModified(false);
+    m_book->noteStructureChanged();
     Refresh();
 }
 

@@ -516,6 +516,10 @@ public:
     // Reads a native file and returns it as a blob for ReadFromBlob, which
     // spares writing the workbook just read out again.
     QByteArray ReadKeepingBlob(const QString &path);
+    // Shows a workbook read aside (a file checked before anything was reset)
+    // as Read shows the file it reads, without reading it again; `staged` is
+    // left empty.
+    void ReadFrom(Workbook &staged);
     void Write(const QString &path, int type);
     void WriteToBlob(QByteArray &blob, int reservedBytes = 0) const;
     void ReadFromBlob(const QByteArray &blob, int reserved = 0);

@@ -249,6 +249,23 @@ void Workbook::copyFrom(const Workbook &other)
     noteStructureChanged();
 }
 
+void Workbook::takeFrom(Workbook &other)
+{
+    if (&other == this)
+        return;
+    m_sheets = std::move(other.m_sheets);
+    other.m_sheets.clear();
+    m_current = other.m_current;
+    m_formats = std::move(other.m_formats);
+    m_names = std::move(other.m_names);
+    m_title = std::move(other.m_title);
+    m_protected = other.m_protected;
+    m_lastObjectId = other.m_lastObjectId;
+    m_modified = true;
+    other.reset();
+    noteStructureChanged();
+}
+
 void Workbook::clearRange(int sheetNo, const CellArea &area, int kind)
 {
     if (kind < ClearAll || kind > ClearContents || !isValidArea(area))

@@ -73,6 +73,9 @@ public:
     void reset();
     // Makes this workbook an exact copy of another (object IDs kept); the handle stays.
     void copyFrom(const Workbook &other);
+    // The same, taking the other's contents instead of copying them (a
+    // workbook built aside, as a file is read); the other is left empty.
+    void takeFrom(Workbook &other);
 
     // Range work on one sheet; each announces the change and marks the workbook modified.
     void clearRange(int sheetNo, const CellArea &area, int kind);

@@ -586,7 +586,7 @@ void fromDocument(Workbook &book, const WorkbookImage &doc)
         throw SheetError(SheetError::BadImage,
                          QStringLiteral("The workbook was written by a newer version (format %1).").arg(version));
 
-    // Everything is built aside and only then copied in, so a refused image
+    // Everything is built aside and only then moved in, so a refused image
     // leaves the target as it was.
     const auto staged = Workbook::create();
     Workbook &b = *staged;
@@ -642,7 +642,7 @@ void fromDocument(Workbook &book, const WorkbookImage &doc)
     }
 
     QSignalBlocker quiet(&book);
-    book.copyFrom(b);
+    book.takeFrom(b);
     quiet.unblock();
     book.setModified(false);
     book.noteStructureChanged();

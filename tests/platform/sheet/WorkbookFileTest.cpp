@@ -177,6 +177,40 @@ TEST(WorkbookFile, NativeFileRoundTripAndSafeWrite)
     EXPECT_THROW(check.Read(target, 11), SheetError) << "no Excel reader registered here";
 }
 
+// A workbook read aside (a project file checked before anything is reset)
+// shows as the file read directly does: in place, for every control that
+// shares the workbook, announced once, unmodified; the one read aside is
+// left an empty workbook.
+TEST(WorkbookFile, AWorkbookReadAsideShowsAsTheFileReadDirectly)
+{
+    const QString path = QDir(velmotest::processTempDir()).filePath("aside.vmf");
+    F1Book source;
+    buildRichWorkbook(source);
+    source.Write(path, 12);
+    F1Book direct;
+    direct.Read(path, 12);
+
+    const auto staged = Workbook::create();
+    WorkbookFile::readFile(*staged, path);
+    F1Book shown, viewer;
+    viewer.AttachWorkbook(shown.WorkbookHandle());
+    shown.setSheetCount(3);
+    shown.setTextRC(1, 1, "before");
+    int announced = 0;
+    QObject::connect(&shown.book(), &Workbook::structureChanged, [&] { ++announced; });
+    shown.ReadFrom(*staged);
+
+    expectSameWorkbook(direct.book(), shown.book());
+    EXPECT_EQ(announced, 1);
+    EXPECT_FALSE(shown.Modified());
+    EXPECT_EQ(viewer.WorkbookHandle(), shown.WorkbookHandle());
+    EXPECT_EQ(viewer.DefinedName("fldname"), "$B$1:$B$5;$D$2");
+    EXPECT_EQ(staged->sheetCount(), 1);
+    EXPECT_EQ(staged->sheet(1).cells.size(), 0);
+    EXPECT_EQ(staged->names().size(), 0);
+    QFile::remove(path);
+}
+
 // A file's start says whether it can be a workbook: one that cannot is
 // refused before it is read whole (a big file of another kind costs no time
 // and no memory), one that can is read as before.
