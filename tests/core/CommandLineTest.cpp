@@ -26,6 +26,17 @@ TEST(CommandLine, ParsesNamesAndSwitches)
         {{"first.vmp", "second.vmp"}, "first.vmp", false, nullptr, false},
         {{"-Embedding"}, "", false, nullptr, true},
         {{"/Automation"}, "", false, nullptr, true},
+        // Near-switches are file names; blanks may stand around the letter.
+        {{"/embeddings"}, "/embeddings", false, nullptr, false},
+        {{"-AUTOMATION"}, "", false, nullptr, true},
+        {{"-M2"}, "-M2", false, nullptr, false},
+        {{"/mf"}, "/mf", false, nullptr, false},
+        {{"/Fname"}, "/Fname", false, nullptr, false},
+        {{"/fx=1"}, "/fx=1", false, nullptr, false},
+        {{"/ f\t=\tOrders "}, "", false, "Orders", false},
+        {{"/f="}, "", false, "", false},
+        {{"/F=a\nb"}, "/F=a\nb", false, nullptr, false},
+        {{"f=x"}, "f=x", false, nullptr, false},
     };
     for (const auto &c : cases) {
         const CommandLine line = CommandLine::parse(c.args);
