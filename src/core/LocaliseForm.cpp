@@ -66,6 +66,14 @@ int leadingNumber(const QVariant &value)
     return static_cast<int>(std::nearbyint(m.captured(0).trimmed().toDouble()));
 }
 
+// A control's "Tag", a property set at run time. Asked by name, QObject
+// first searches every property its classes declare, which for hundreds of
+// controls cost more than the localising itself.
+QVariant tagOf(const QObject *object)
+{
+    return object->dynamicPropertyNames().contains("Tag") ? object->property("Tag") : QVariant();
+}
+
 std::optional<QString> textOf(std::optional<int> number)
 {
     if (!number || *number < -32768 || *number > 32767)
@@ -131,7 +139,7 @@ void setCaption(QWidget *w, const QString &text)
 void localiseControl(QWidget *w)
 {
     if (auto *label = qobject_cast<QLabel *>(w)) {
-        apply(wholeNumber(label->property("Tag")), [&](const QString &t) { label->setText(t); });
+        apply(wholeNumber(tagOf(label)), [&](const QString &t) { label->setText(t); });
     } else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
         for (QAction *action : bar->actions()) {
             apply(wholeNumber(action->text()), [&](const QString &t) { action->setText(t); });
@@ -153,7 +161,7 @@ void localiseControl(QWidget *w)
         for (int c = 0; c < table->columnCount(); ++c)
             if (QTableWidgetItem *item = table->horizontalHeaderItem(c))
                 apply(wholeNumber(item->data(Qt::UserRole)), [&](const QString &t) { item->setText(t); });
-    } else if (const QVariant tag = w->property("Tag"); tag.isValid()) {
+    } else if (const QVariant tag = tagOf(w); tag.isValid()) {
         const int number = leadingNumber(tag);
         if (number > 0)
             apply(number, [&](const QString &t) { setCaption(w, t); });
@@ -166,7 +174,7 @@ void LocaliseForm(QWidget *frm)
 {
     if (!frm)
         return;
-    apply(wholeNumber(frm->property("Tag")), [&](const QString &t) { frm->setWindowTitle(t); });
+    apply(wholeNumber(tagOf(frm)), [&](const QString &t) { frm->setWindowTitle(t); });
 
     // Font name (20) and size (21) come from the language file only.
     const QString fontName = LanguageFile().value(QStringLiteral("LOCALNAMES"), QStringLiteral("20"));
