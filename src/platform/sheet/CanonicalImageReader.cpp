@@ -1,6 +1,7 @@
 #include "CanonicalImageReader.h"
 #include "CborMapBuilder.h"
 
+#include <QCborArray>
 #include <QCborMap>
 #include <QCborParserError>
 #include <QStringDecoder>
@@ -18,6 +19,8 @@ enum Major : quint8 { Unsigned, Negative, Bytes, Text, Array, Map, Tag, Simple }
 
 // Nesting deeper than this is left to the stream reader.
 constexpr int kMaxDepth = 64;
+// Maps inside values with more keys than this are read as trees.
+constexpr quint64 kPlainMapKeys = 16;
 
 // A cursor over the image. Each reading step returns false where the image
 // leaves what this reader takes (and the stream reader then reads it all).
@@ -116,10 +119,126 @@ public:
         return error.error == QCborError::NoError && error.offset == item.size();
     }
 
+    // One item of any kind, as a tree reader reads it: the plain kinds the
+    // program writes are built straight from their bytes; anything else (a
+    // tag, a half float, a map with a key that is no text or repeated …)
+    // is read by the tree reader, from the item's start.
+    bool value(QCborValue &value)
+    {
+        const char *start = m_p;
+        if (plainValue(value, 0))
+            return true;
+        m_p = start;
+        return tree(value);
+    }
+
+    bool plainValue(QCborValue &value, int depth)
+    {
+        Major major;
+        quint8 info;
+        quint64 argument;
+        if (depth > kMaxDepth || !head(major, info, argument))
+            return false;
+        constexpr quint64 kMaxWhole = quint64(std::numeric_limits<qint64>::max());
+        switch (major) {
+        case Unsigned:
+            if (argument > kMaxWhole)
+                return false;
+            value = QCborValue(qint64(argument));
+            return true;
+        case Negative:
+            if (argument > kMaxWhole)
+                return false;
+            value = QCborValue(-1 - qint64(argument));
+            return true;
+        case Bytes:
+            if (argument > quint64(left()))
+                return false;
+            value = QCborValue(QByteArray(m_p, qsizetype(argument)));
+            m_p += argument;
+            return true;
+        case Text: {
+            QString text;
+            if (!textBody(argument, text))
+                return false;
+            value = QCborValue(text);
+            return true;
+        }
+        case Array: {
+            if (argument > quint64(left()))
+                return false;
+            QCborArray array;
+            for (quint64 i = 0; i < argument; ++i) {
+                QCborValue element;
+                if (!plainValue(element, depth + 1))
+                    return false;
+                array.append(element);
+            }
+            value = QCborValue(std::move(array));
+            return true;
+        }
+        case Map: {
+            // Small maps of distinct text keys, as the program writes them.
+            if (argument > kPlainMapKeys)
+                return false;
+            QString keys[kPlainMapKeys];
+            QCborMap map;
+            for (quint64 i = 0; i < argument; ++i) {
+                if (!text(keys[i]))
+                    return false;
+                for (quint64 j = 0; j < i; ++j)
+                    if (keys[j] == keys[i])
+                        return false;
+                QCborValue element;
+                if (!plainValue(element, depth + 1))
+                    return false;
+                map.insert(keys[i], element);
+            }
+            value = QCborValue(std::move(map));
+            return true;
+        }
+        case Simple:
+            switch (info) {
+            case 20:
+                value = QCborValue(false);
+                return true;
+            case 21:
+                value = QCborValue(true);
+                return true;
+            case 22:
+                value = QCborValue(nullptr);
+                return true;
+            case 26: {
+                const quint32 narrow = quint32(argument);
+                float single;
+                std::memcpy(&single, &narrow, sizeof single);
+                value = QCborValue(double(single));
+                return true;
+            }
+            case 27: {
+                double number;
+                std::memcpy(&number, &argument, sizeof number);
+                value = QCborValue(number);
+                return true;
+            }
+            }
+            return false;
+        case Tag:
+            return false;
+        }
+        return false;
+    }
+
     bool text(QString &text)
     {
         quint64 length;
-        if (!count(Text, length))
+        return count(Text, length) && textBody(length, text);
+    }
+
+    // A text's bytes after its head.
+    bool textBody(quint64 length, QString &text)
+    {
+        if (length > quint64(left()))
             return false;
         const QByteArrayView bytes(m_p, qsizetype(length));
         m_p += length;
@@ -211,45 +330,47 @@ public:
     // A map's entries, each value read by `streamed` when it takes the key
     // (returning false when it fails) or else as a tree.
     template <typename Streamed>
-    bool map(QCborMap &map, Streamed streamed)
+    bool map(CborMapBuilder &entries, Streamed streamed)
     {
         quint64 n;
         if (!count(Map, n))
             return false;
-        QSet<QString> keys;
-        CborMapBuilder entries;
+        // At most one key is taken (a second of it is refused as repeated).
+        QString takenKey;
+        bool anyTaken = false;
         for (quint64 i = 0; i < n; ++i) {
             QString key;
             if (!text(key))
                 return false;
             // The first of equal keys counts: left to the stream reader.
-            if (keys.contains(key))
+            if (entries.contains(key) || (anyTaken && key == takenKey))
                 return false;
-            keys.insert(key);
             bool taken = false;
             if (!streamed(key, taken))
                 return false;
-            if (taken)
+            if (taken) {
+                takenKey = key;
+                anyTaken = true;
                 continue;
+            }
             QCborValue value;
-            if (!tree(value))
+            if (!this->value(value))
                 return false;
             entries.add(key, std::move(value));
         }
-        map = entries.take();
         return true;
     }
 
     bool sheet(StreamedSheet &sheet)
     {
         if (!nextIs(Map))
-            return tree(sheet.map);
-        QCborMap map;
-        const bool read = this->map(map, [&](const QString &key, bool &taken) {
+            return tree(sheet.other);
+        CborMapBuilder entries;
+        const bool read = map(entries, [&](const QString &key, bool &taken) {
             taken = key == QLatin1String("cells") && nextIs(Array);
             return !taken || cells(sheet.cells.emplace());
         });
-        sheet.map = map;
+        sheet.entries = entries.takeEntries();
         return read;
     }
 
@@ -280,14 +401,14 @@ std::optional<WorkbookImage> CanonicalImageReader::read(QByteArrayView image)
     if (!cursor.nextIs(Map))
         return std::nullopt;
     WorkbookImage result;
-    QCborMap root;
+    CborMapBuilder root;
     const bool read = cursor.map(root, [&](const QString &key, bool &taken) {
         taken = key == QLatin1String("sheets") && cursor.nextIs(Array);
         return !taken || cursor.sheets(result.sheets.emplace());
     });
     if (!read)
         return std::nullopt;
-    result.root = root;
+    result.root = root.take();
     result.length = cursor.offset();
     return result;
 }

@@ -188,9 +188,20 @@ QCborMap sheetToCbor(const Sheet &s)
 class In {
 public:
     explicit In(const QCborMap &m, const char *where) : m_map(m), m_where(where) {}
+    // A map read as a list of its entries.
+    explicit In(const CborEntries &entries, const char *where) : m_entries(&entries), m_where(where) {}
 
-    QCborValue raw(const char *key) const { return m_map.value(QLatin1String(key)); }
-    bool has(const char *key) const { return m_map.contains(QLatin1String(key)); }
+    QCborValue raw(const char *key) const
+    {
+        if (!m_entries)
+            return m_map.value(QLatin1String(key));
+        const QCborValue *value = find(key);
+        return value ? *value : QCborValue(QCborValue::Undefined);
+    }
+    bool has(const char *key) const
+    {
+        return m_entries ? find(key) != nullptr : m_map.contains(QLatin1String(key));
+    }
 
     qint64 integer(const char *key, qint64 min, qint64 max, qint64 def) const
     {
@@ -259,7 +270,26 @@ public:
     }
 
 private:
+    // Keys are asked for nearly in the order they were written: the search
+    // starts after the last one found.
+    const QCborValue *find(const char *key) const
+    {
+        const QLatin1String wanted(key);
+        const size_t n = m_entries->size();
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = m_next + i < n ? m_next + i : m_next + i - n;
+            const auto &entry = (*m_entries)[at];
+            if (entry.first == wanted) {
+                m_next = at + 1 < n ? at + 1 : 0;
+                return &entry.second;
+            }
+        }
+        return nullptr;
+    }
+
     QCborMap m_map;
+    const CborEntries *m_entries = nullptr;
+    mutable size_t m_next = 0;
     const char *m_where;
 };
 
@@ -409,12 +439,13 @@ QString cellText(const CellRecord &cell, int place, const char *what)
     return place == 5 ? cell.text : cell.formula;
 }
 
-// `cells`: the sheet's cells as streamed; none, those under the map's "cells".
-void sheetFrom(Sheet &s, const QCborValue &value, const std::vector<CellRecord> *cells, uint32_t formatCount)
+// The sheet's cells as streamed, or else those under its map's "cells".
+void sheetFrom(Sheet &s, const StreamedSheet &streamed, uint32_t formatCount)
 {
-    if (!value.isMap())
+    if (!streamed.entries)
         bad(QStringLiteral("sheet"));
-    const In in(value.toMap(), "sheet");
+    const In in(*streamed.entries, "sheet");
+    const std::vector<CellRecord> *cells = streamed.cells ? &*streamed.cells : nullptr;
     s.name = in.string("name");
 
     // Validation rules first: cells refer to them.
@@ -572,6 +603,24 @@ QByteArray WorkbookFile::toImage(const Workbook &book)
 }
 
 namespace {
+// A sheet read as a tree, as the stream reader gives it: its map's text keys,
+// the first of equal ones kept (as a look-up finds it).
+StreamedSheet sheetOfTree(const QCborValue &value)
+{
+    StreamedSheet sheet;
+    if (!value.isMap()) {
+        sheet.other = value;
+        return sheet;
+    }
+    CborMapBuilder entries;
+    const QCborMap map = value.toMap();
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        if (it.key().isString())
+            entries.add(it.key().toString(), it.value());
+    sheet.entries = entries.takeEntries();
+    return sheet;
+}
+
 void fromDocument(Workbook &book, const WorkbookImage &doc)
 {
     if (!doc.error.isEmpty())
@@ -609,7 +658,7 @@ void fromDocument(Workbook &book, const WorkbookImage &doc)
     std::vector<StreamedSheet> listed;
     if (!doc.sheets) {
         for (const QCborValue &v : in.array("sheets"))
-            listed.push_back({v, std::nullopt});
+            listed.push_back(sheetOfTree(v));
     }
     const std::vector<StreamedSheet> &sheets = doc.sheets ? *doc.sheets : listed;
     if (sheets.empty() || sheets.size() > 256)
@@ -619,8 +668,7 @@ void fromDocument(Workbook &book, const WorkbookImage &doc)
     for (int i = 1; i <= b.sheetCount(); ++i) {
         Sheet &s = b.sheet(i);
         s = Sheet();
-        const StreamedSheet &streamed = sheets[size_t(i - 1)];
-        sheetFrom(s, streamed.map, streamed.cells ? &*streamed.cells : nullptr, b.formats().size());
+        sheetFrom(s, sheets[size_t(i - 1)], b.formats().size());
         for (const SheetObject &o : s.objects)
             maxId = qMax(maxId, o.id);
     }

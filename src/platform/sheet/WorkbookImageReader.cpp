@@ -120,14 +120,14 @@ std::vector<T> readArray(QCborStreamReader &reader, const bool &stop, ReadOne re
 // the map, the first of equal keys kept. The image's maps have text keys
 // only: another key ends the read (`foreignKey` set), so a map followed by
 // mere padding is found damaged at its first byte, not at the file's end.
-QCborMap readMap(QCborStreamReader &reader, bool &foreignKey, const std::function<bool(const QString &key)> &stream)
+CborMapBuilder readMap(QCborStreamReader &reader, bool &foreignKey, const std::function<bool(const QString &key)> &stream)
 {
     CborMapBuilder map;
     reader.enterContainer();
     while (!failed(reader) && !foreignKey && reader.hasNext()) {
         if (!reader.isString()) {
             foreignKey = true;
-            return map.take();
+            return map;
         }
         const QCborValue keyValue = QCborValue::fromCbor(reader);
         if (failed(reader))
@@ -142,23 +142,23 @@ QCborMap readMap(QCborStreamReader &reader, bool &foreignKey, const std::functio
     }
     if (!failed(reader) && !foreignKey)
         reader.leaveContainer();
-    return map.take();
+    return map;
 }
 
 StreamedSheet readSheet(QCborStreamReader &reader, bool &foreignKey)
 {
     StreamedSheet sheet;
     if (!reader.isMap()) {
-        sheet.map = QCborValue::fromCbor(reader);
+        sheet.other = QCborValue::fromCbor(reader);
         return sheet;
     }
-    sheet.map = readMap(reader, foreignKey, [&](const QString &key) {
+    sheet.entries = readMap(reader, foreignKey, [&](const QString &key) {
         if (key != QLatin1String("cells") || sheet.cells || !reader.isArray())
             return false;
         const bool never = false;
         sheet.cells = readArray<CellRecord>(reader, never, &readCell);
         return true;
-    });
+    }).takeEntries();
     return sheet;
 }
 
@@ -201,7 +201,7 @@ WorkbookImage readImage(QCborStreamReader &reader)
             result.sheets = readArray<StreamedSheet>(reader, foreignKey,
                                                      [&](QCborStreamReader &r) { return readSheet(r, foreignKey); });
             return true;
-        });
+        }).take();
     } else if (!failed(reader)) {
         // Not a workbook: read as a tree, which tells a damaged stream from
         // another kind of value.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CborMapBuilder.h"
+
 #include <QByteArrayView>
 #include <QCborValue>
 #include <QIODevice>
@@ -40,9 +42,12 @@ struct CellRecord {
 };
 
 // A sheet's map without its cells, and the cells when they were read from the
-// stream (none: the map holds what stood under "cells", if anything).
+// stream (none: the map holds what stood under "cells", if anything). The
+// map's entries are kept as a list: a sheet's reader looks its keys up in
+// the order they were written, which a QCborMap would search from its start.
 struct StreamedSheet {
-    QCborValue map;
+    std::optional<CborEntries> entries;            // none when the sheet is no map
+    QCborValue other;                              // what stood for the sheet then
     std::optional<std::vector<CellRecord>> cells;
     bool operator==(const StreamedSheet &) const = default;
 };

@@ -147,6 +147,71 @@ TEST(CanonicalImageReader, TakesOnlyWhatItReadsAsTheStreamReaderDoes)
     }
 }
 
+// The values beside the cells (a sheet's settings, page, selection; the
+// formats and names) are built straight from their bytes where they are of
+// the plain kinds the program writes, and read as trees otherwise: either way
+// to the value the stream reader reads, at the root and in a sheet's map.
+TEST(CanonicalImageReader, ValuesOfEveryKindReadAsTheStreamReaderReadsThem)
+{
+    QByteArray seventeen = bytes({0xb1});
+    for (int i = 0; i < 17; ++i)
+        seventeen += textItem(QByteArray("k") + QByteArray::number(i)) + bytes({i});
+    struct Case {
+        const char *name;
+        QByteArray value;
+        bool taken = true;
+    };
+    const Case cases[] = {
+        {"small whole number", bytes({0x17})},
+        {"whole number in eight bytes", bytes({0x1b, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff})},
+        {"whole number past 63 bits", bytes({0x1b, 0x80, 0, 0, 0, 0, 0, 0, 0})},
+        {"negative number", bytes({0x38, 0x63})},
+        {"the lowest negative number", bytes({0x3b, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff})},
+        {"negative number past 64 bits", bytes({0x3b, 0x80, 0, 0, 0, 0, 0, 0, 0})},
+        {"bytes", bytes({0x43, 0x00, 0xff, 0x10})},
+        {"no bytes", bytes({0x40})},
+        {"empty text", textItem("")},
+        {"non-ASCII text", textItem("Ã¤â")},
+        {"false, true, null", bytes({0x83, 0xf4, 0xf5, 0xf6})},
+        {"undefined", bytes({0xf7})},
+        {"a simple value of one byte", bytes({0xf8, 0x20})},
+        {"double", bytes({0xfb, 0x40, 0x09, 0x21, 0xfb, 0x54, 0x44, 0x2d, 0x18})},
+        {"single float", bytes({0xfa, 0x3f, 0xc0, 0x00, 0x00})},
+        {"half float", bytes({0xf9, 0x3c, 0x00})},
+        {"tagged value", bytes({0xc1, 0x1a, 0x5f, 0x00, 0x00, 0x00})},
+        {"arrays in arrays", bytes({0x83, 0x01, 0x82, 0x02, 0x80, 0x61}) + "x"},
+        {"an array holding a half float", bytes({0x82, 0x01, 0xf9, 0x3c, 0x00})},
+        {"map", bytes({0xa2}) + textItem("row") + bytes({0x03}) + textItem("areas") + textItem("$A$1")},
+        {"empty map", bytes({0xa0})},
+        {"map in a map", bytes({0xa1}) + textItem("m") + bytes({0xa1}) + textItem("n") + bytes({0xf5})},
+        {"map with a repeated key", bytes({0xa2}) + textItem("a") + bytes({0x01}) + textItem("a") + bytes({0x02})},
+        {"map with a key that is no text", bytes({0xa1, 0x01, 0x02})},
+        {"map of seventeen keys", seventeen},
+        {"array of unknown length", bytes({0x9f, 0x01, 0xff}), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray atRoot = imageWithCells(cell(), 1, textItem("v") + c.value, 1);
+        const QByteArray inSheet = bytes({0xa1}) + textItem("sheets") + bytes({0x81, 0xa2}) + textItem("v") + c.value
+                                   + textItem("cells") + bytes({0x81}) + cell();
+        for (const QByteArray &image : {atRoot, inSheet}) {
+            const WorkbookImage streamed = WorkbookImage::readStreamed(image);
+            ASSERT_TRUE(streamed.error.isEmpty()) << qPrintable(streamed.error);
+            const std::optional<WorkbookImage> quick = CanonicalImageReader::read(image);
+            EXPECT_EQ(quick.has_value(), c.taken);
+            if (quick)
+                EXPECT_TRUE(*quick == streamed);
+            EXPECT_TRUE(WorkbookImage::read(image) == streamed);
+        }
+    }
+    // The value as read, compared with the value itself.
+    const QByteArray repeated = bytes({0xa2}) + textItem("a") + bytes({0x01}) + textItem("a") + bytes({0x02});
+    const auto quick = CanonicalImageReader::read(imageWithCells(cell(), 1, textItem("v") + repeated, 1));
+    ASSERT_TRUE(quick.has_value());
+    EXPECT_EQ(quick->root.toMap().value(QStringLiteral("v")), QCborValue::fromCbor(repeated));
+    EXPECT_EQ(quick->root.toMap().value(QStringLiteral("v")).toMap().size(), 2);
+}
+
 // A file whose image is larger than what is read ahead is read by the stream
 // reader from its start.
 TEST(CanonicalImageReader, AFileLargerThanTheReadAheadReadsWhole)

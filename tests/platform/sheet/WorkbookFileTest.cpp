@@ -499,6 +499,46 @@ TEST(WorkbookFile, DefaultFormatAndPicturesStayReadableByEarlierVersions)
 // Cells are decoded as the image streams by: every encoding CBOR allows for a
 // value reads as it would from a tree of CBOR values, and what a tree reader
 // refuses is refused.
+// A sheet's keys are looked up from where the last one was found: written in
+// another order (reversed, or shifted by some places), a sheet reads the same,
+// and a key the sheet lacks still gives its default.
+TEST(WorkbookFile, ASheetsKeysInAnyOrderReadTheSame)
+{
+    F1Book source;
+    buildRichWorkbook(source);
+    const QCborMap root = QCborValue::fromCbor(WorkbookFile::toImage(source.book())).taggedValue().toMap();
+    using Reorder = std::function<QList<QCborValue>(QList<QCborValue>)>;
+    const std::pair<const char *, Reorder> orders[] = {
+        {"reversed", [](QList<QCborValue> keys) { std::reverse(keys.begin(), keys.end()); return keys; }},
+        {"shifted", [](QList<QCborValue> keys) { std::rotate(keys.begin(), keys.begin() + 5, keys.end()); return keys; }},
+        {"without its selection", [](QList<QCborValue> keys) {
+             keys.removeIf([](const QCborValue &key) { return key.toString() == QLatin1String("selection"); });
+             return keys;
+         }},
+    };
+    for (const auto &[what, reorder] : orders) {
+        SCOPED_TRACE(what);
+        QCborArray sheets;
+        for (const QCborValue &sheet : root.value(QStringLiteral("sheets")).toArray()) {
+            const QCborMap written = sheet.toMap();
+            QCborMap rebuilt;
+            for (const QCborValue &key : reorder(written.keys()))
+                rebuilt.insert(key, written.value(key));
+            sheets.append(rebuilt);
+        }
+        QCborMap changed = root;
+        changed.insert(QStringLiteral("sheets"), sheets);
+        F1Book read;
+        read.ReadFromBlob(WorkbookFile::blobOfImage(QCborValue(changed).toCbor()));
+        if (QLatin1String(what) == QLatin1String("without its selection")) {
+            EXPECT_EQ(read.book().sheet(1).selection.activeRow, 1);
+            EXPECT_EQ(read.TextRC(1, 1), source.TextRC(1, 1));
+        } else {
+            expectSameWorkbook(source.book(), read.book());
+        }
+    }
+}
+
 TEST(WorkbookFile, CellsReadFromTheStreamAsFromATree)
 {
     const QCborMap good = QCborValue::fromCbor(WorkbookFile::toImage(F1Book().book())).taggedValue().toMap();
