@@ -12,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -69,6 +71,60 @@ TEST_F(AboutWindowsTest, SplashAndAboutShowTheSameVersionWithoutLeadingZeros)
     EXPECT_EQ(about.lblDescription->text(), QStringLiteral("Database client"));
     EXPECT_EQ(about.cmdSysInfo->text(), QStringLiteral("&System Info..."));
     EXPECT_EQ(about.cmdOK->text(), QStringLiteral("OK"));
+}
+
+namespace {
+// Where the title's light strokes lie on the splash picture, and how much of them.
+struct Ink {
+    QRect bounds;
+    long amount = 0;
+};
+
+Ink inkOf(const QImage &image)
+{
+    Ink ink;
+    for (int y = 0; y < image.height() * 3 / 4; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int red = qRed(image.pixel(x, y));
+            if (red > 0x60)
+                ink.bounds |= QRect(x, y, 1, 1);
+            ink.amount += qMax(0, red - 0x20);
+        }
+    }
+    return ink;
+}
+} // namespace
+
+// The title is drawn as bold Tahoma of 26 pt would be: the same place, size and weight.
+TEST_F(AboutWindowsTest, SplashTitleLooksAsTheFontDrawsIt)
+{
+    frmStart splash;
+    const QImage shown = splash.Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shown.isNull());
+    QImage drawn(shown.size(), QImage::Format_RGB32);
+    drawn.fill(shown.pixel(0, 0));
+    {
+        QPainter painter(&drawn);
+        QLinearGradient gradient(0, 0, 0, drawn.height());
+        gradient.setColorAt(0, QColor(0x1f, 0x3a, 0x5f));
+        gradient.setColorAt(1, QColor(0x0b, 0x16, 0x2b));
+        painter.fillRect(drawn.rect(), gradient);
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPointSize(26);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(drawn.rect().adjusted(0, 0, 0, -drawn.height() / 4), Qt::AlignCenter, QStringLiteral("Velmora"));
+    }
+    const Ink title = inkOf(shown);
+    const Ink expected = inkOf(drawn);
+    ASSERT_FALSE(expected.bounds.isEmpty());
+    for (const auto &[got, want] : {std::pair{title.bounds.left(), expected.bounds.left()},
+                                    {title.bounds.top(), expected.bounds.top()},
+                                    {title.bounds.right(), expected.bounds.right()},
+                                    {title.bounds.bottom(), expected.bounds.bottom()}})
+        EXPECT_NEAR(got, want, 1);
+    EXPECT_NEAR(double(title.amount) / double(expected.amount), 1.0, 0.05);
 }
 
 TEST_F(AboutWindowsTest, AboutTextsComeFromTheLanguageFile)
