@@ -131,11 +131,25 @@ void PropertyGrid::resizeEvent(QResizeEvent *event)
     fitColumns();
 }
 
+void PropertyGrid::showEvent(QShowEvent *event)
+{
+    QTreeView::showEvent(event);
+    if (m_fitWhenShown)
+        fitColumns();
+}
+
 // The names take what the longest shown needs, so that none is cut; the
 // values keep at least a third of the width, so that a long name in a narrow
 // pane still leaves a value to read and edit without scrolling sideways.
 void PropertyGrid::fitColumns()
 {
+    // A hidden grid is fitted when it shows: its rows and width may change
+    // more than once before (the main window lays itself out hidden).
+    if (!isVisible()) {
+        m_fitWhenShown = true;
+        return;
+    }
+    m_fitWhenShown = false;
     const int room = viewport()->width();
     if (room <= 0)
         return;

@@ -57,6 +57,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyLayout();
@@ -77,6 +78,7 @@ private:
     // refresh of the values, or a page shown again, measures nothing again.
     static constexpr int MaxLayoutsMeasured = 32;
     QHash<QString, int> m_measuredNames;
+    bool m_fitWhenShown = false;
 };
 
 } // namespace propgrid

@@ -179,6 +179,42 @@ TEST_F(PropertyGridTest, TheNamesColumnIsAsWideAsTheRowsShownNeedAfterEveryRefre
     }
 }
 
+// A grid given its rows while hidden (as the main window is made hidden) fits
+// the names column when it shows, and again after it was hidden and shown anew.
+TEST(PropertyGridHidden, FitsTheNamesColumnWhenShown)
+{
+    FakePropertySet prop;
+    ASSERT_TRUE(prop.load());
+    QWidget window;
+    window.resize(420, 900);
+    auto *grid = new PropertyGrid(&window);
+    grid->setGeometry(0, 0, 300, 600);
+    const auto showPage = [&](int category) {
+        for (int n : {1, 16, 25, 27})
+            prop.dataSet.item(n)->setVisible(n == category);
+        prop.dataSet.refresh();
+    };
+    const auto measured = [grid] {
+        const int needed = static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(PropertyGridModel::CaptionColumn);
+        const int room = grid->viewport()->width();
+        return qMax(grid->header()->minimumSectionSize(), qMin(needed > 0 ? needed : 120, room - room / 3));
+    };
+    const auto names = [grid] { return grid->header()->sectionSize(PropertyGridModel::CaptionColumn); };
+
+    grid->setDataSet(&prop.dataSet);
+    showPage(1);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(names(), measured());
+    EXPECT_EQ(grid->header()->sectionSize(PropertyGridModel::ValueColumn), grid->viewport()->width() - names());
+
+    // Another page, with other names, while the grid is hidden.
+    grid->hide();
+    showPage(27);
+    grid->show();
+    EXPECT_EQ(names(), measured());
+}
+
 TEST_F(PropertyGridTest, TextEditsAreStoredCorrectedOrRefusedByTheObject)
 {
     showPage(1);
