@@ -1,4 +1,5 @@
 #include "ThemeSvgIconEngine.h"
+#include "IconPictureCache.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -9,6 +10,8 @@
 #include <QStyleOption>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 QIcon ThemeSvgIconEngine::fromTheme(const QString &name, const QIcon &fallback, bool askQt)
 {
@@ -25,7 +28,7 @@ QIcon ThemeSvgIconEngine::fromTheme(const QString &name, const QIcon &fallback, 
         if (qt.name() != found->name || qt.availableSizes() != sizes)
             return qt;
     }
-    return QIcon(new ThemeSvgIconEngine(std::make_shared<Data>(Data{std::move(*found), {}, {}})));
+    return QIcon(new ThemeSvgIconEngine(std::make_shared<Data>(Data{std::move(*found), {}, {}, {}})));
 }
 
 void ThemeSvgIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state)
@@ -47,20 +50,20 @@ QSize ThemeSvgIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::Stat
 
 QPixmap ThemeSvgIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
 {
-    return picture(IconThemeFiles::entryForSize(m_data->found.entries, qMin(size.width(), size.height())), size, mode,
-                   state);
+    return picture(IconThemeFiles::entryForSize(m_data->found.entries, qMin(size.width(), size.height())), size, 1,
+                   mode, state);
 }
 
 QPixmap ThemeSvgIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale)
 {
-    const int integerScale = int(std::ceil(scale));
-    const QSize asked = size / qMax(integerScale, 1);
+    const int integerScale = qMax(int(std::ceil(scale)), 1);
+    const QSize asked = size / integerScale;
     return picture(IconThemeFiles::entryForSize(m_data->found.entries, qMin(asked.width(), asked.height()), integerScale),
-                   size, mode, state);
+                   size, integerScale, mode, state);
 }
 
-QPixmap ThemeSvgIconEngine::picture(const IconThemeFiles::Entry *entry, const QSize &size, QIcon::Mode mode,
-                                    QIcon::State state)
+QPixmap ThemeSvgIconEngine::picture(const IconThemeFiles::Entry *entry, const QSize &size, int scale,
+                                    QIcon::Mode mode, QIcon::State state)
 {
     if (!entry)
         return {};
@@ -72,26 +75,22 @@ QPixmap ThemeSvgIconEngine::picture(const IconThemeFiles::Entry *entry, const QS
                             .arg(int(state));
     if (const auto kept = m_data->pictures.constFind(key); kept != m_data->pictures.cend())
         return *kept;
-    auto file = m_data->files.find(entry->file);
-    if (file == m_data->files.end()) {
-        QFile source(entry->file);
-        file = m_data->files.insert(entry->file, source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray());
+    // The file pictures the normal mode, in either state: that picture is
+    // what the user's cache keeps, under everything its pixels depend on.
+    QImage image;
+    QByteArray cacheKey;
+    if (const QByteArray &file = stamp(entry->file); !file.isEmpty()) {
+        cacheKey = file + ' ' + QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height()) + '@'
+                   + QByteArray::number(scale);
+        image = IconPictureCache::shared().find(cacheKey);
     }
-    // Drawn as Qt's SVG engine draws: the picture's own size scaled into the
-    // size asked, keeping its proportions.
-    QBuffer buffer(&*file);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "svg");
-    QSize actual = reader.size();
-    QPixmap pixmap;
-    if (!actual.isNull())
-        actual.scale(size, Qt::KeepAspectRatio);
-    if (!actual.isEmpty()) {
-        reader.setScaledSize(actual);
-        pixmap = QPixmap::fromImage(reader.read());
+    if (image.isNull()) {
+        image = drawn(entry->file, size);
+        if (!cacheKey.isEmpty() && !image.isNull())
+            IconPictureCache::shared().keep(cacheKey, image);
     }
-    // The file pictures the normal mode, in either state; the other modes are
-    // made from it as the style makes them.
+    QPixmap pixmap = QPixmap::fromImage(image);
+    // The other modes are made from it as the style makes them.
     if (!pixmap.isNull() && mode != QIcon::Normal && qobject_cast<QApplication *>(qApp)) {
         QStyleOption option(0);
         option.palette = QGuiApplication::palette();
@@ -101,6 +100,49 @@ QPixmap ThemeSvgIconEngine::picture(const IconThemeFiles::Entry *entry, const QS
     }
     m_data->pictures.insert(key, pixmap);
     return pixmap;
+}
+
+QImage ThemeSvgIconEngine::drawn(const QString &path, const QSize &size)
+{
+    auto file = m_data->files.find(path);
+    if (file == m_data->files.end()) {
+        QFile source(path);
+        file = m_data->files.insert(path, source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray());
+    }
+    // Drawn as Qt's SVG engine draws: the picture's own size scaled into the
+    // size asked, keeping its proportions.
+    QBuffer buffer(&*file);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "svg");
+    QSize actual = reader.size();
+    if (!actual.isNull())
+        actual.scale(size, Qt::KeepAspectRatio);
+    if (actual.isEmpty())
+        return {};
+    reader.setScaledSize(actual);
+    return reader.read();
+}
+
+// What names the file's contents: its path and the identity and times of
+// the file it leads to, so that a file changed, touched or put in its place
+// is drawn anew. Empty where it cannot be told: such a file is not kept.
+const QByteArray &ThemeSvgIconEngine::stamp(const QString &path)
+{
+    auto it = m_data->stamps.find(path);
+    if (it != m_data->stamps.end())
+        return *it;
+    QByteArray stamp;
+    struct stat info {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)) {
+        stamp = "svg " + native + '\n';
+        for (const qint64 number :
+             {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size), qint64(info.st_mtim.tv_sec),
+              qint64(info.st_mtim.tv_nsec), qint64(info.st_ctim.tv_sec), qint64(info.st_ctim.tv_nsec)})
+            stamp += QByteArray::number(number) + ' ';
+        stamp.chop(1);
+    }
+    return *m_data->stamps.insert(path, stamp);
 }
 
 QList<QSize> ThemeSvgIconEngine::availableSizes(QIcon::Mode, QIcon::State)

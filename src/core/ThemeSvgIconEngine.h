@@ -13,7 +13,9 @@
 // SVG engine parses a file twice when its icon is made and once more for
 // each picture drawn, which made the toolbar's pictures a tenth of the
 // program's start. The files, the picture chosen for each size and the
-// pictures of the other modes are those QIcon::fromTheme gives.
+// pictures of the other modes are those QIcon::fromTheme gives. A picture
+// drawn once is kept in the user's cache (IconPictureCache) under its file's
+// identity, so a later start reads its pixels instead.
 class ThemeSvgIconEngine : public QIconEngine {
 public:
     // The theme's icon of that name: drawn here where its files are found
@@ -36,11 +38,15 @@ public:
 private:
     struct Data {
         IconThemeFiles::Found found;
+        QHash<QString, QByteArray> stamps;
         QHash<QString, QByteArray> files;
         QHash<QString, QPixmap> pictures;
     };
     explicit ThemeSvgIconEngine(std::shared_ptr<Data> data) : m_data(std::move(data)) {}
-    QPixmap picture(const IconThemeFiles::Entry *entry, const QSize &size, QIcon::Mode mode, QIcon::State state);
+    QPixmap picture(const IconThemeFiles::Entry *entry, const QSize &size, int scale, QIcon::Mode mode,
+                    QIcon::State state);
+    QImage drawn(const QString &file, const QSize &size);
+    const QByteArray &stamp(const QString &file);
 
     // Shared by the clones Qt makes when an icon is detached.
     std::shared_ptr<Data> m_data;

@@ -1,3 +1,4 @@
+#include "IconThemeFixture.h"
 #include "core/IconThemeCache.h"
 #include "core/IconThemeIndex.h"
 #include "core/ImageList.h"
@@ -89,66 +90,11 @@ TEST(ThemeSvgIconEngineTest, ChecksItsFilesWithQtWhereAskedAndFallsBack)
                   fallback.cacheKey());
 }
 
-namespace {
-
-void put32(QByteArray &out, quint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(char(value >> shift));
-}
-
-// An icon-theme.cache of the given folders in which every icon is held by
-// the folders of the given indexes, in that order (one bucket).
-QByteArray iconCache(const QStringList &folders, const QList<QPair<QString, QList<int>>> &icons)
-{
-    QByteArray out(12, '\0');
-    const auto text = [&](const QString &s) {
-        const quint32 at = quint32(out.size());
-        out.append(s.toUtf8()).append('\0');
-        while (out.size() % 4)
-            out.append('\0');
-        return at;
-    };
-    QList<quint32> folderTexts;
-    for (const QString &folder : folders)
-        folderTexts.append(text(folder));
-    const quint32 list = quint32(out.size());
-    put32(out, quint32(folders.size()));
-    for (const quint32 at : folderTexts)
-        put32(out, at);
-    quint32 chain = 0;
-    for (const auto &[name, held] : icons) {
-        const quint32 nameAt = text(name);
-        const quint32 images = quint32(out.size());
-        put32(out, quint32(held.size()));
-        for (const int index : held) {
-            put32(out, quint32(index) << 16);
-            put32(out, 0);
-        }
-        const quint32 icon = quint32(out.size());
-        put32(out, chain);
-        put32(out, nameAt);
-        put32(out, images);
-        chain = icon;
-    }
-    const quint32 table = quint32(out.size());
-    put32(out, 1);
-    put32(out, chain);
-    QByteArray head;
-    head.append('\0').append('\1').append('\0').append('\0');
-    put32(head, table);
-    put32(head, list);
-    out.replace(0, 12, head);
-    return out;
-}
-
-} // namespace
-
 // The cache tells the folders holding a name in its own order; a cache older
 // than a folder it lists is not trusted, nor is one cut short.
 TEST(ThemeSvgIconEngineTest, IconCacheListsTheFoldersHoldingANameWhileUpToDate)
 {
-    const QByteArray cache = iconCache({"actions/16", "actions/22", "apps/48"},
+    const QByteArray cache = icontheme::iconCache({"actions/16", "actions/22", "apps/48"},
                                        {{"document-open", {1, 0}}, {"go-home", {2}}});
     bool ok = true;
     EXPECT_EQ(IconThemeCache::folders(cache, &ok), QStringList({"actions/16", "actions/22", "apps/48"}));
