@@ -108,22 +108,33 @@ void MenuStyler::apply()
     const quint32 back = colourSetting("MenuBackgroundColor").value_or(ui::VbColor::rgb(250, 250, 250));
     // A style sheet's menu background hides the highlighted item's own
     // background, so the sheet names the highlight too.
-    QString sheet = QStringLiteral("QMenu { background-color: %1; selection-background-color: palette(highlight); }")
-                        .arg(ui::VbColor::toQColor(back).name());
+    m_sheet = QStringLiteral("QMenu { background-color: %1; selection-background-color: palette(highlight); }")
+                  .arg(ui::VbColor::toQColor(back).name());
     if (const std::optional<quint32> fore = colourSetting("ActiveMenuForeColor"))
-        sheet += QStringLiteral(" QMenu::item:selected { color: %1; }").arg(ui::VbColor::toQColor(*fore).name());
-    m_window.menuBar()->setStyleSheet(sheet);
+        m_sheet += QStringLiteral(" QMenu::item:selected { color: %1; }").arg(ui::VbColor::toQColor(*fore).name());
+    // The sheet and the icons show only in an open menu: each menu takes
+    // them when it opens (a sheet on the bar would restyle every menu at
+    // once, and restyling the bar while it opens a menu closes that menu).
     for (QAction *top : m_window.menuBar()->actions())
         if (QMenu *menu = top->menu())
-            bind(menu);
+            bindWhenShown(menu);
+}
+
+void MenuStyler::bindWhenShown(QMenu *menu)
+{
+    if (menu->property(bound).toBool())
+        return;
+    menu->setProperty(bound, true);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        if (menu->styleSheet() != m_sheet)
+            menu->setStyleSheet(m_sheet);
+        bind(menu);
+    });
 }
 
 void MenuStyler::bind(QMenu *menu)
 {
-    if (!menu->property(bound).toBool()) {
-        menu->setProperty(bound, true);
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { bind(menu); });
-    }
+    bindWhenShown(menu);
     const ImageList &images = ImageList::toolbarIcons();
     for (QAction *item : menu->actions()) {
         if (item->isSeparator())

@@ -12,7 +12,7 @@ class QMenu;
 // by the item's name so that a translated or twin caption never takes
 // another's icon. A menu is bound again each time it opens, so items added
 // later get theirs too; a key name padded into a caption with blanks goes to
-// the shortcut column. Styling is best effort: a colour that is no number
+// the shortcut column. A menu is styled when it opens. Styling is best effort: a colour that is no number
 // takes its default, a key the image list lacks gives no icon.
 class MenuStyler : public QObject {
     Q_OBJECT
@@ -25,7 +25,8 @@ public:
     // "&Start      F5" -> "&Start\tF5"; other captions as they are.
     static QString shortcutColumn(const QString &caption);
 
-    // Reads the colours and binds every menu; called again it reapplies.
+    // Reads the colours and has every menu of the bar bound when it opens;
+    // called again it reapplies.
     void apply();
     // Binds the icons and captions of one menu and its sub-menus.
     void bind(QMenu *menu);
@@ -33,5 +34,9 @@ public:
 private:
     explicit MenuStyler(frmMain &window);
 
+    // Styles and binds the menu each time it opens.
+    void bindWhenShown(QMenu *menu);
+
     frmMain &m_window;
+    QString m_sheet;
 };

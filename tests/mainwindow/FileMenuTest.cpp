@@ -101,7 +101,8 @@ TEST_F(FileMenuTest, MenusHoldTheirItemsInOrder)
     };
     for (const auto &[name, caption] : captions)
         EXPECT_EQ(item(name)->text(), QString::fromLatin1(caption)) << name;
-    // Made with 20 blanks before the key name, which the menu styling turns into a tab.
+    // Made with 20 blanks before the key name, which the menu styling turns into a tab when the menu opens.
+    emit MenuSetup::menu(window(), "mnpHelp")->aboutToShow();
     EXPECT_EQ(item("mnpHelpContents")->text(), QStringLiteral("&Contents...\tF1"));
     const std::pair<const char *, const char *> shortcuts[] = {
         {"mnpFileNewProject", "Ctrl+N"}, {"mnpFileOpenProject", "Ctrl+O"}, {"mnpFileSaveProject", "Ctrl+S"},

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSet>
 
 namespace {
@@ -22,9 +24,22 @@ protected:
         ImageList::installIconTheme();
         MainWindowFixture::SetUp();
     }
-    QAction *item(const char *name) { return window().menuItem(QString::fromLatin1(name)); }
+    // A menu item's picture, which it shows from its menu's first opening on.
+    QAction *item(const char *name)
+    {
+        if (!m_menusOpened) {
+            m_menusOpened = true;
+            for (QAction *top : window().menuBar()->actions())
+                if (QMenu *menu = top->menu())
+                    emit menu->aboutToShow();
+        }
+        return window().menuItem(QString::fromLatin1(name));
+    }
     QAction *button(const char *key) { return KeyedToolBar::of(window().tbToolBar).button(QString::fromLatin1(key)); }
     static std::string pictureOf(const QAction *action) { return action ? action->icon().name().toStdString() : "(none)"; }
+
+private:
+    bool m_menusOpened = false;
 };
 
 TEST_F(Icons, EveryMenuItemShowsThePictureOfItsCommand)

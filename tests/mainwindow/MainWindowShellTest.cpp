@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QComboBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -248,7 +249,8 @@ TEST_F(MainWindowShellTest, ViewMenuRowsPerView)
         EXPECT_EQ(item("mnpViewMenuDesigner")->isEnabled(), r.designerEnabled);
         EXPECT_EQ(item("mnpViewFormatToolbar")->isVisible(), r.formatShown);
     }
-    // The captions carry their key names in Qt's shortcut column.
+    // The captions carry their key names in Qt's shortcut column once the menu opens.
+    emit MenuSetup::menu(window(), "mnpView")->aboutToShow();
     EXPECT_EQ(item("mnpViewPreview")->text(), "&Start\tF5");
     EXPECT_EQ(item("mnpViewDatabaseBrowser")->text(), "Database &Browser\tF11");
 }
@@ -451,6 +453,38 @@ TEST_F(MainWindowShellTest, TheHighlightedMenuItemKeepsItsHighlight)
     EXPECT_GT(highlighted, place.width() / 4);
 }
 
+TEST_F(MainWindowShellTest, MenusAreStyledWhenFirstOpenedAndTheBarLooksTheSameBefore)
+{
+    show(900, 600);
+    QMenuBar *bar = window().menuBar();
+    const QImage unstyled = bar->grab().toImage();
+    const int height = bar->height();
+    QMenu *help = MenuSetup::menu(window(), "mnpHelp");
+    EXPECT_TRUE(help->styleSheet().isEmpty()) << "not opened yet";
+    EXPECT_TRUE(item("mnpHelpContents")->icon().isNull());
+
+    // Opened from the bar by its access key, as a user does: the menu stays
+    // open while it is styled.
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), Qt::Key_H, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), help);
+    EXPECT_TRUE(help->styleSheet().contains("QMenu { background-color: #fafafa;")) << help->styleSheet().toStdString();
+    EXPECT_EQ(item("mnpHelpContents")->text(), QStringLiteral("&Contents...\tF1"));
+    EXPECT_EQ(item("mnpHelpContents")->icon().pixmap(16).toImage(),
+              ImageList::toolbarIcons().icon("k115").pixmap(16).toImage());
+    EXPECT_EQ(help->palette().color(QPalette::Window), QColor(0xfa, 0xfa, 0xfa)) << "the sheet's colour";
+    EXPECT_TRUE(item("mnpFileSaveProject")->icon().isNull()) << "a menu not opened waits";
+    EXPECT_TRUE(MenuSetup::menu(window(), "mnpFile")->styleSheet().isEmpty());
+    EXPECT_TRUE(bar->styleSheet().isEmpty());
+    help->hide();
+    QApplication::processEvents();
+
+    EXPECT_EQ(bar->height(), height);
+    EXPECT_TRUE(bar->grab().toImage() == unstyled) << "the bar itself looks as before";
+}
+
 TEST_F(MainWindowShellTest, MenuStyling)
 {
     clsINI &ini = modMain::IniFile();
@@ -474,7 +508,9 @@ TEST_F(MainWindowShellTest, MenuStyling)
         if (c.fore)
             ini.setValue("SYSTEM", "ActiveMenuForeColor", c.fore);
         MenuStyler::attach(window()).apply();
-        const QString sheet = window().menuBar()->styleSheet();
+        QMenu *edit = MenuSetup::menu(window(), "mnpEdit");
+        emit edit->aboutToShow();
+        const QString sheet = edit->styleSheet();
         EXPECT_TRUE(sheet.contains("background-color: " + c.sheetHas)) << sheet.toStdString();
         EXPECT_EQ(sheet.contains("item:selected"), c.foreSet);
         if (c.foreSet) {
@@ -495,6 +531,7 @@ TEST_F(MainWindowShellTest, MenuStyling)
     emit project->aboutToShow();
     EXPECT_EQ(later->icon().cacheKey() != 0, true);
     EXPECT_EQ(later->icon().pixmap(16).toImage(), images.icon("k95").pixmap(16).toImage());
+    emit MenuSetup::menu(window(), "mnpView")->aboutToShow();
     EXPECT_EQ(item("mnpViewForm")->icon().pixmap(16).toImage(), images.icon("k107").pixmap(16).toImage());
     EXPECT_TRUE(item("mnpViewProject")->icon().isNull()) << "not in the table";
 
