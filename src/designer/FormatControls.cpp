@@ -3,6 +3,7 @@
 #include "DesignSheetSelection.h"
 #include "EditCommands.h"
 
+#include "mainwindow/EditableBox.h"
 #include "mainwindow/frmMain.h"
 
 #include "core/clsApp.h"
@@ -110,7 +111,7 @@ void connectBox(frmMain &window, QComboBox *box, void (*apply)(frmMain &, bool),
 {
     if (!box)
         return;
-    box->setEditable(true); // the name box is typed into as well
+    EditableBox::make(box); // the name box is typed into as well
     box->setInsertPolicy(QComboBox::NoInsert);
     frmMain *w = &window;
     QObject::connect(box, &QComboBox::editTextChanged, w, [w, apply] {

@@ -1,5 +1,6 @@
 #include "ToolBands.h"
 
+#include "EditableBox.h"
 #include "frmMain.h"
 
 #include "ui/ColorPicker.h"
@@ -64,7 +65,7 @@ void ToolBands::build(frmMain &window)
 
     window.cmbFontSize = new QComboBox(fontBoxes);
     window.cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    window.cmbFontSize->setEditable(true);
+    EditableBox::make(window.cmbFontSize);
     for (const char *const *size = sizes; *size; ++size)
         window.cmbFontSize->addItem(QString::fromLatin1(*size));
     window.cmbFontSize->setCurrentText(QStringLiteral("10"));
