@@ -165,6 +165,8 @@ TEST(ThemeSvgIconEngineTest, ThemeIndexReadsAsQSettingsReadsIt)
     };
     const Case cases[] = {
         {"plain", "[Icon Theme]\nName=T\nInherits=a,b\n# a comment=1\n; another\n[x/16]\r\nSize = 16\nType=Fixed\n[x/s]\nSize=32\nType=Scalable\nMinSize=8\nMaxSize=512\nScale=2\n", true},
+        // Only ASCII spaces are trimmed.
+        {"other than ASCII", "[Icon Theme]\nName[hi]=\xe0\xa4\xac\xe0\xa5\x8d\xe0\xa4\xb0\xe0\xa5\x80\nInherits=a\n[x/16]\n Size=16 \xc2\xa0\n\xc2\xa0Type=Fixed\n", true},
         {"quoted", "[Icon Theme]\nInherits=\"a,b\"\n[x/16]\nSize=16\n", false},
         {"a key twice", "[x/16]\nSize=16\nSize=22\n", false},
         {"a key of no section", "Size=16\n[x/16]\nSize=16\n", false},
