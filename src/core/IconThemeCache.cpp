@@ -5,6 +5,9 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,14 +47,32 @@ private:
     bool *m_ok;
 };
 
+// A file's modification time in milliseconds, as QFileInfo::lastModified()
+// tells it (a theme has a hundred folders: a stat each is cheaper than a
+// local time each); none where it has none.
+std::optional<qint64> modified(const QString &path)
+{
+    if (path.startsWith(QLatin1Char(':'))) { // Qt's resources
+        const QDateTime time = QFileInfo(path).lastModified();
+        return time.isValid() ? std::optional<qint64>(time.toMSecsSinceEpoch()) : std::nullopt;
+    }
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+}
+
 } // namespace
 
 IconThemeCache::IconThemeCache(const QString &folder)
 {
-    const QFileInfo info(folder + QStringLiteral("/icon-theme.cache"));
-    if (!info.exists() || info.lastModified() < QFileInfo(folder).lastModified())
+    const QString path = folder + QStringLiteral("/icon-theme.cache");
+    const std::optional<qint64> cacheTime = modified(path);
+    if (!cacheTime)
         return;
-    m_file.setFileName(info.absoluteFilePath());
+    if (const std::optional<qint64> folderTime = modified(folder); folderTime && *cacheTime < *folderTime)
+        return;
+    m_file.setFileName(path);
     if (!m_file.open(QFile::ReadOnly))
         return;
     const uchar *mapped = m_file.map(0, m_file.size());
@@ -62,10 +83,14 @@ IconThemeCache::IconThemeCache(const QString &folder)
     const QStringList listed = folders(m_data, &ok);
     if (!ok)
         return;
-    const QDateTime cacheTime = info.lastModified();
-    for (const QString &sub : listed)
-        if (cacheTime < QFileInfo(folder + QLatin1Char('/') + sub).lastModified())
+    QString sub = folder + QLatin1Char('/');
+    const qsizetype subStart = sub.size();
+    for (const QString &name : listed) {
+        sub.truncate(subStart);
+        sub += name;
+        if (const std::optional<qint64> subTime = modified(sub); subTime && *cacheTime < *subTime)
             return;
+    }
     m_valid = true;
 }
 

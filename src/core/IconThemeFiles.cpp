@@ -12,13 +12,18 @@
 #include <climits>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Theme {
     bool valid = false;
     QStringList contentFolders;
+    std::vector<QByteArray> nativeFolders; // contentFolders' names on disk
     std::vector<std::shared_ptr<IconThemeCache>> caches;
     std::vector<IconThemeFiles::Directory> directories;
+    QHash<QString, size_t> directoryAt; // by path
+    std::vector<QByteArray> nativePaths; // the directories' paths on disk
     QStringList parents;
 };
 
@@ -30,6 +35,7 @@ Theme readTheme(const QString &name)
         const QString folder = QDir(path).path() + QLatin1Char('/') + name;
         if (QFileInfo(folder).isDir()) {
             theme.contentFolders.append(folder);
+            theme.nativeFolders.push_back(QFile::encodeName(folder));
             theme.caches.push_back(std::make_shared<IconThemeCache>(folder));
         }
         if (!theme.valid) {
@@ -58,6 +64,8 @@ Theme readTheme(const QString &name)
         directory.minSize = reader.number(directory.path + QStringLiteral("/MinSize"), size);
         directory.maxSize = reader.number(directory.path + QStringLiteral("/MaxSize"), size);
         directory.scale = reader.number(directory.path + QStringLiteral("/Scale"), 1);
+        theme.directoryAt.insert(directory.path, theme.directories.size());
+        theme.nativePaths.push_back(QFile::encodeName(directory.path));
         theme.directories.push_back(directory);
     }
     theme.parents = reader.parents;
@@ -80,6 +88,13 @@ Theme &theme(const QString &name)
     return *it;
 }
 
+// Whether a file of that name is there, as QFile::exists tells.
+bool exists(const QByteArray &nativeName)
+{
+    struct stat info {};
+    return ::stat(nativeName.constData(), &info) == 0;
+}
+
 // Qt's search in one theme and those it inherits. False where the answer
 // cannot be told as Qt would.
 bool search(const QString &themeName, const QString &name, QStringList &visited, IconThemeFiles::Found &found)
@@ -89,9 +104,12 @@ bool search(const QString &themeName, const QString &name, QStringList &visited,
     if (!t.valid)
         return false;
     QStringView fallback(name);
+    // A file's name on disk, built in one buffer: the start afresh asks for
+    // a few hundred of them.
+    QByteArray candidate;
+    candidate.reserve(256);
     while (found.entries.empty()) {
-        const QString svgName = fallback.toString() + QStringLiteral(".svg");
-        const QString pngName = fallback.toString() + QStringLiteral(".png");
+        const QByteArray stem = QFile::encodeName(fallback.toString());
         for (qsizetype i = 0; i < t.contentFolders.size(); ++i) {
             IconThemeCache &cache = *t.caches[size_t(i)];
             if (!cache.valid())
@@ -100,15 +118,28 @@ bool search(const QString &themeName, const QString &name, QStringList &visited,
             if (!cache.valid())
                 return false;
             for (const QString &path : holding) {
-                const auto directory = std::find_if(t.directories.cbegin(), t.directories.cend(),
-                                                    [&](const IconThemeFiles::Directory &d) { return d.path == path; });
-                if (directory == t.directories.cend())
+                const auto directory = t.directoryAt.constFind(path);
+                if (directory == t.directoryAt.cend())
                     continue;
-                const QString folder = t.contentFolders.at(i) + QLatin1Char('/') + path + QLatin1Char('/');
-                if (QFile::exists(folder + pngName))
+                candidate.truncate(0);
+                candidate += t.nativeFolders[size_t(i)];
+                candidate += '/';
+                candidate += t.nativePaths[*directory];
+                candidate += '/';
+                candidate += stem;
+                const qsizetype end = candidate.size();
+                if (exists(candidate += ".png"))
                     return false; // a bitmap: Qt's own engine draws those
-                if (QFile::exists(folder + svgName))
-                    found.entries.push_back({folder + svgName, *directory});
+                candidate.truncate(end);
+                if (exists(candidate += ".svg")) {
+                    QString file = t.contentFolders.at(i);
+                    file += QLatin1Char('/');
+                    file += path;
+                    file += QLatin1Char('/');
+                    file += fallback;
+                    file += QStringLiteral(".svg");
+                    found.entries.push_back({std::move(file), t.directories[*directory]});
+                }
             }
         }
         if (!found.entries.empty()) {
