@@ -9,9 +9,29 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <charconv>
 #include <cmath>
+#include <initializer_list>
 
 #include <sys/stat.h>
+
+namespace {
+
+// Numbers written after bytes, each after a space: a key's parts.
+void appendNumbers(QByteArray &bytes, std::initializer_list<qint64> numbers)
+{
+    char text[21 * 8];
+    char *at = text;
+    for (const qint64 number : numbers) {
+        if (at + 21 > std::end(text))
+            break;
+        *at++ = ' ';
+        at = std::to_chars(at, std::end(text), number).ptr;
+    }
+    bytes.append(text, at - text);
+}
+
+} // namespace
 
 QIcon ThemeSvgIconEngine::fromTheme(const QString &name, const QIcon &fallback, bool askQt)
 {
@@ -67,12 +87,7 @@ QPixmap ThemeSvgIconEngine::picture(const IconThemeFiles::Entry *entry, const QS
 {
     if (!entry)
         return {};
-    const QString key = QStringLiteral("%1 %2x%3 %4 %5")
-                            .arg(entry->file)
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(int(mode))
-                            .arg(int(state));
+    const PictureKey key{entry, size.width(), size.height(), int(mode), int(state)};
     if (const auto kept = m_data->pictures.constFind(key); kept != m_data->pictures.cend())
         return *kept;
     // The file pictures the normal mode, in either state: that picture is
@@ -80,8 +95,9 @@ QPixmap ThemeSvgIconEngine::picture(const IconThemeFiles::Entry *entry, const QS
     QImage image;
     QByteArray cacheKey;
     if (const QByteArray &file = stamp(entry->file); !file.isEmpty()) {
-        cacheKey = file + ' ' + QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height()) + '@'
-                   + QByteArray::number(scale);
+        cacheKey.reserve(file.size() + 3 * 12);
+        cacheKey += file;
+        appendNumbers(cacheKey, {size.width(), size.height(), scale});
         image = IconPictureCache::shared().find(cacheKey);
     }
     if (image.isNull()) {
@@ -135,12 +151,12 @@ const QByteArray &ThemeSvgIconEngine::stamp(const QString &path)
     struct stat info {};
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &info) == 0 && S_ISREG(info.st_mode)) {
-        stamp = "svg " + native + '\n';
-        for (const qint64 number :
-             {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size), qint64(info.st_mtim.tv_sec),
-              qint64(info.st_mtim.tv_nsec), qint64(info.st_ctim.tv_sec), qint64(info.st_ctim.tv_nsec)})
-            stamp += QByteArray::number(number) + ' ';
-        stamp.chop(1);
+        stamp.reserve(native.size() + 5 + 7 * 21);
+        stamp += "svg ";
+        stamp += native;
+        stamp += '\n';
+        appendNumbers(stamp, {qint64(info.st_dev), qint64(info.st_ino), qint64(info.st_size), qint64(info.st_mtim.tv_sec),
+                              qint64(info.st_mtim.tv_nsec), qint64(info.st_ctim.tv_sec), qint64(info.st_ctim.tv_nsec)});
     }
     return *m_data->stamps.insert(path, stamp);
 }

@@ -36,11 +36,24 @@ public:
     bool isNull() override { return false; }
 
 private:
+    // A picture drawn: its file's entry, its size, mode and state.
+    struct PictureKey {
+        const IconThemeFiles::Entry *entry;
+        int width;
+        int height;
+        int mode;
+        int state;
+        bool operator==(const PictureKey &) const = default;
+        friend size_t qHash(const PictureKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.entry, key.width, key.height, key.mode, key.state);
+        }
+    };
     struct Data {
         IconThemeFiles::Found found;
         QHash<QString, QByteArray> stamps;
         QHash<QString, QByteArray> files;
-        QHash<QString, QPixmap> pictures;
+        QHash<PictureKey, QPixmap> pictures;
     };
     explicit ThemeSvgIconEngine(std::shared_ptr<Data> data) : m_data(std::move(data)) {}
     QPixmap picture(const IconThemeFiles::Entry *entry, const QSize &size, int scale, QIcon::Mode mode,
