@@ -16,6 +16,9 @@ public:
 
     automation::Variant value() const { return m_value; }
     void setValue(const automation::Variant &newValue);
+    // The value as its form's sheet holds it, while the store is read:
+    // nothing changed, so the form is not told.
+    void setReadValue(const automation::Variant &value) { m_value = value.deref(); }
 
 private:
     automation::Variant m_value;

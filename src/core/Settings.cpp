@@ -35,7 +35,7 @@ Ref<Settings> Settings::load()
         store->ID = forms->CurId;
         if (auto form = forms->Item(Variant(store->ID)))
             SettingsSheet::read(*form->Grid(), SheetNumber,
-                                [&](const QString &name, const QString &value) { store->Add(name, Variant(value)); });
+                                [&](const QString &name, const QString &value) { store->addRead(name, Variant(value)); });
     } catch (...) {
         // Loading stops quietly; the entries read so far stay.
     }
@@ -53,6 +53,15 @@ Ref<Setting> Settings::Add(const QString &Name, const Variant &DefaultValue)
     entry->ID = ID;
     entry->setValue(DefaultValue);
     return entry;
+}
+
+void Settings::addRead(const QString &name, const Variant &value)
+{
+    auto entry = automation::makeRef<Setting>();
+    entry->Name = name;
+    entry->ID = ID;
+    entry->setReadValue(value);
+    m_entries.appendIfAbsent(name, std::move(entry));
 }
 
 Ref<Setting> Settings::Item(const Variant &vntIndexName) const

@@ -33,5 +33,8 @@ public:
     QString text(const QString &name) const { return m_entries.text(name); }
 
 private:
+    // A row of the sheet: the first row of a name counts.
+    void addRead(const QString &name, const automation::Variant &value);
+
     SettingsStore<Setting> m_entries{QStringLiteral("Setting "), QStringLiteral(" not found")};
 };

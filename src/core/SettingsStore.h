@@ -60,6 +60,17 @@ public:
         m_entries.push_back(std::move(entry));
     }
 
+    // Appends unless the name is taken (its key folded once); false then.
+    bool appendIfAbsent(const QString &name, automation::Ref<Entry> entry)
+    {
+        const QString key = automation::foldedKey(name);
+        if (m_keys.contains(key))
+            return false;
+        m_keys.insert(key, count());
+        m_entries.push_back(std::move(entry));
+        return true;
+    }
+
     void removeAt(int position)
     {
         m_entries.erase(m_entries.begin() + position);

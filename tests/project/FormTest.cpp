@@ -174,6 +174,38 @@ TEST_F(FormTest, OlderFormsGetTheMissingSettings)
     EXPECT_EQ(back->Settings()->text("AllowMail"), "");
 }
 
+// A form's settings are read as its sheet holds them: of two rows of one
+// name (in any case) the first counts, a value is the cell's entry, and the
+// store and the form read are unmodified.
+TEST_F(FormTest, SettingsReadAsTheSheetHoldsThemTheFirstOfANameCounting)
+{
+    auto f = form(1);
+    f->setCaption("Orders");
+    f->setFile("twice.vmf");
+    ASSERT_TRUE(f->Save());
+    const int count = f->Settings()->Count();
+    sheet::F1Book written;
+    written.Read(path("twice.vmf"), 12);
+    const int row = count + 2;
+    written.setTextSRC(4, row, 1, "CAPTION");
+    written.setTextSRC(4, row, 2, "Second");
+    written.setTextSRC(4, row + 1, 1, "Extra");
+    written.setEntrySRC(4, row + 1, 2, "12.5");
+    written.Write(path("twice.vmf"), 12);
+
+    forms()->Delete(Variant(int32_t(1)));
+    ASSERT_TRUE(forms()->Add("twice.vmf", false));
+    auto back = form(1);
+    EXPECT_EQ(back->Settings()->Count(), count + 1);
+    EXPECT_EQ(back->Caption(), "Orders");
+    EXPECT_EQ(back->Settings()->Item(Variant("caption"))->Name, "Caption");
+    const Variant extra = back->Settings()->Item(Variant("EXTRA"))->value();
+    EXPECT_TRUE(extra.isString());
+    EXPECT_EQ(extra.toString(), "12.5");
+    EXPECT_FALSE(back->SettingsModified());
+    EXPECT_FALSE(back->Modified());
+}
+
 // A script file the form cannot take is named itself, not the form file
 // beside it.
 TEST_F(FormTest, AScriptTooLargeIsNamedItself)
