@@ -245,6 +245,11 @@ frmMain::frmMain()
     // before the menus are styled, so run-mode items keep their icons.
     modMain::LocaliseForm(this);
     MenuStyler::attach(*this).apply();
+    // Every item is made now: the start goes on to ask for most of them by
+    // name, which one walk of the bar answers instead of a search each.
+    for (QAction *item : menuBar()->findChildren<QAction *>())
+        if (!item->objectName().isEmpty() && !m_menuItems.contains(item->objectName()))
+            m_menuItems.insert(item->objectName(), item);
     setMinimumSize(int(std::ceil(ui::Twips::toPixelsX(3000, this))), int(std::ceil(ui::Twips::toPixelsY(3000, this))));
     WindowPlacement::restore(*this);
     // The data control follows the connection; the database tree is filled from it.

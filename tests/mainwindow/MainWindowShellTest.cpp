@@ -91,6 +91,19 @@ TEST_F(MainWindowShellTest, MenuBarHoldsEveryMenuInOneOrderAndSwitchesByMode)
 // under the menu bar; renamed, moved out or deleted it is not.
 TEST_F(MainWindowShellTest, MenuItemFollowsNamesAndRemovals)
 {
+    // Items known since the window was built follow a later name and a removal too.
+    QAction *about = window().menuBar()->findChild<QAction *>("mnpHelpAbout");
+    ASSERT_NE(about, nullptr);
+    about->setObjectName("mnpHelpAboutNow");
+    EXPECT_EQ(item("mnpHelpAbout"), nullptr);
+    EXPECT_EQ(item("mnpHelpAboutNow"), about);
+    QObject elsewhere;
+    about->setParent(&elsewhere);
+    EXPECT_EQ(item("mnpHelpAboutNow"), nullptr);
+    about->setParent(MenuSetup::menu(window(), "mnpHelp"));
+    about->setObjectName("mnpHelpAbout");
+    EXPECT_EQ(item("mnpHelpAbout"), about);
+
     QSet<QString> names;
     for (QAction *action : window().menuBar()->findChildren<QAction *>()) {
         if (!action->objectName().isEmpty())
