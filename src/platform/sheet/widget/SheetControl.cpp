@@ -266,15 +266,27 @@ void SheetControl::syncFromBook()
 {
     if (!m_book)
         return;
-    setHorizontalScrollBarPolicy(m_book->ShowHScrollBar() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(m_book->ShowVScrollBar() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const Qt::ScrollBarPolicy hPolicy = m_book->ShowHScrollBar() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    const Qt::ScrollBarPolicy vPolicy = m_book->ShowVScrollBar() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    // A hidden scroll area is not laid out for new scroll bars or a new size:
+    // that is left to the margins set below.
+    bool relayout = hPolicy != horizontalScrollBarPolicy() || vPolicy != verticalScrollBarPolicy()
+                    || size() != m_laidOutSize;
+    setHorizontalScrollBarPolicy(hPolicy);
+    setVerticalScrollBarPolicy(vPolicy);
     const bool bar = m_book->ShowEditBar();
     const int barHeight = bar ? m_editBar->sizeHint().height() + 4 : 0;
     const bool tabs = m_book->ShowTabs();
     if (tabs)
         m_tabs->syncFrom(*m_book);
     const int tabsHeight = tabs ? m_tabs->sizeHint().height() : 0;
-    setViewportMargins(0, barHeight, 0, tabsHeight);
+    // Qt lays the scroll area out again for any margins set, the same or not:
+    // a workbook's every change (a load makes hundreds) would pay for it.
+    relayout = relayout || viewportMargins() != QMargins(0, barHeight, 0, tabsHeight);
+    if (relayout) {
+        setViewportMargins(0, barHeight, 0, tabsHeight);
+        m_laidOutSize = size();
+    }
     m_editBarBox->setVisible(bar);
     m_editBarRef->setVisible(m_book->ShowEditBarCellRef());
     if (bar) {

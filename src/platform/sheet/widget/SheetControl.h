@@ -157,6 +157,7 @@ private:
     SheetTabBar *m_tabs;
     bool m_enterMode = false;      // an edit begun by typing: arrows commit and move
     bool m_syncing = false;
+    QSize m_laidOutSize;           // the size at the last layout for the book's options
     bool m_placing = false;        // the facade is setting the geometry in twips
     bool m_forwarding = false;
     // Keys whose press this control saw: a release whose press went elsewhere

@@ -57,3 +57,62 @@ TEST(SheetTabs, TheStripShowsTheSheetsAndAClickSwitchesAfterTheEdit)
     f.book.setSheetOption(109, 0);
     EXPECT_FALSE(tabs->isVisible());
 }
+
+// The edit bar and the tab strip each take their room from the cells and give
+// it back, in any order, whatever else changes in the workbook between.
+TEST(SheetTabs, TheEditBarAndTheStripTakeTheirRoomAndGiveItBack)
+{
+    SheetFixture f;
+    const QRect full = f.control.viewport()->geometry();
+    f.book.setShowEditBar(true);
+    const QRect withBar = f.control.viewport()->geometry();
+    EXPECT_GT(withBar.top(), full.top());
+    EXPECT_EQ(withBar.bottom(), full.bottom());
+
+    f.book.setTextRC(1, 1, "x");
+    f.book.SetActiveCell(3, 3);
+    f.book.setSheetCount(2);
+    EXPECT_EQ(f.control.viewport()->geometry(), withBar);
+
+    f.book.setSheetOption(109, 1);
+    const QRect withBoth = f.control.viewport()->geometry();
+    EXPECT_EQ(withBoth.top(), withBar.top());
+    EXPECT_LT(withBoth.bottom(), full.bottom());
+
+    f.book.setShowEditBar(false);
+    EXPECT_EQ(f.control.viewport()->geometry().top(), full.top());
+    EXPECT_EQ(f.control.viewport()->geometry().bottom(), withBoth.bottom());
+    f.book.setSheetOption(109, 0);
+    EXPECT_EQ(f.control.viewport()->geometry(), full);
+}
+
+// A hidden control resized, or given other scroll bars, is laid out for them
+// when the workbook next changes, as it shows.
+TEST(SheetTabs, AHiddenControlIsLaidOutForItsNewSizeAndScrollBars)
+{
+    SheetFixture f;
+    f.book.setShowEditBar(true);
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } cases[] = {
+        {"resized", [&] { f.control.resize(500, 300); }},
+        {"without its scroll bars", [&] {
+             f.book.setShowHScrollBar(false);
+             f.book.setShowVScrollBar(false);
+         }},
+        {"with its scroll bars again", [&] {
+             f.book.setShowHScrollBar(true);
+             f.book.setShowVScrollBar(true);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.control.hide();
+        c.change();
+        f.book.SetActiveCell(2, 2);
+        const QRect hidden = f.control.viewport()->geometry();
+        f.control.show();
+        EXPECT_EQ(hidden, f.control.viewport()->geometry());
+    }
+}
