@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -26,18 +27,30 @@ constexpr double gripSize = 84;
 using Controls = std::initializer_list<QWidget *>;
 
 // The window's own redrawing stays off while its controls move, and comes
-// back on however the placement ends.
+// back on however the placement ends. A window not on the screen yet (hidden,
+// or shown but never drawn) has nothing to redraw: switching its redrawing
+// walks every control of the window, and is left out then.
 class RedrawOff {
 public:
-    explicit RedrawOff(QWidget *window) : m_window(window), m_was(window->updatesEnabled())
+    explicit RedrawOff(QWidget *window) : m_window(onScreen(window) && window->updatesEnabled() ? window : nullptr)
     {
-        m_window->setUpdatesEnabled(false);
+        if (m_window)
+            m_window->setUpdatesEnabled(false);
     }
-    ~RedrawOff() { m_window->setUpdatesEnabled(m_was); }
+    ~RedrawOff()
+    {
+        if (m_window)
+            m_window->setUpdatesEnabled(true);
+    }
 
 private:
+    static bool onScreen(const QWidget *window)
+    {
+        const QWindow *handle = window->windowHandle();
+        return window->isVisible() && handle && handle->isExposed();
+    }
+
     QWidget *m_window;
-    bool m_was;
 };
 
 bool shown(const QWidget *control)

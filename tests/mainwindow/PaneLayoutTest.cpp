@@ -252,6 +252,50 @@ TEST_F(PaneLayoutTest, HiddenWindowAndHiddenExplorer)
     EXPECT_FALSE(w.imgSplitter2->isHidden());
 }
 
+// Placed while hidden, with the bars switched before and after, the window
+// stands at its first paint as one placed when shown: the panes fill the room
+// the bars leave, and placing them again moves nothing.
+TEST_F(PaneLayoutTest, PlacedWhileHiddenStandsRightWhenShown)
+{
+    frmMain &w = window();
+    w.tbToolbarFormat->setVisible(false);
+    w.statusBar()->setVisible(false);
+    window().resize(900, 600);
+    EXPECT_FLOAT_EQ(w.SizeControls(3000), 3000);
+    w.SizeControls2(0, false);
+    w.tbToolbarFormat->setVisible(true);
+    w.statusBar()->setVisible(true);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    const double T = toolBand();
+    EXPECT_GT(T, 0);
+    for (const QWidget *control : {design(), static_cast<QWidget *>(w.ctrEditor()), w.imgSplitter, run()}) {
+        EXPECT_TWIPS(onScreen(control).top(), T);
+        EXPECT_TWIPS(onScreen(control).height(), statusTop() - T);
+    }
+    EXPECT_TWIPS(onScreen(w.tvProject).top(), T);
+    EXPECT_TWIPS(onScreen(w.pProp).top() + onScreen(w.pProp).height(), statusTop());
+
+    QList<QRect> shown;
+    const QList<QWidget *> panes = w.clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const QWidget *pane : panes)
+        shown << pane->geometry();
+    w.SizeControls(0);
+    w.SizeControls2(0, false);
+    for (qsizetype n = 0; n < panes.size(); ++n)
+        EXPECT_EQ(panes[n]->geometry(), shown[n]) << panes[n]->objectName().toStdString();
+
+    // The window's redrawing is back on after a placement, and stays off
+    // where something else switched it off.
+    EXPECT_TRUE(w.updatesEnabled());
+    w.setUpdatesEnabled(false);
+    w.SizeControls(0);
+    w.SizeControls2(0, false);
+    EXPECT_FALSE(w.updatesEnabled());
+    w.setUpdatesEnabled(true);
+}
+
 // Coming back to the window, after a dialog closed, lays the panes out
 // again as a resize does.
 TEST_F(PaneLayoutTest, BecomingActiveAgainLaysThePanesOut)
