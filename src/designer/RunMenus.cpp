@@ -95,9 +95,15 @@ const std::vector<RunMenu> &runMenus()
 
 QMenu *findMenu(frmMain &window, const QString &name)
 {
-    for (QMenu *menu : window.menuBar()->findChildren<QMenu *>(name))
-        return menu;
-    return nullptr;
+    return MenuSetup::menu(window, name);
+}
+
+// An entry is looked up in its own menu: the start asks for every entry
+// before it is made, and a search of the whole bar for each costs more than
+// the rest of the menus' set-up.
+QAction *findEntry(QMenu *menu, const QString &name)
+{
+    return menu ? menu->findChild<QAction *>(name, Qt::FindDirectChildrenOnly) : nullptr;
 }
 } // namespace
 
@@ -117,7 +123,7 @@ void RunMenus::install(frmMain &window)
         }
         for (const Entry &entry : runMenu.entries) {
             const QString name = QString::fromLatin1(entry.name);
-            QAction *item = window.menuItem(name);
+            QAction *item = findEntry(menu, name);
             if (!item) {
                 // The caption is its text number until the window localises it.
                 item = entry.caption == 0 ? menu->addSeparator() : menu->addAction(QString::number(entry.caption));
@@ -146,10 +152,11 @@ void RunMenus::setRunMode(frmMain &window, bool on)
 {
     install(window);
     for (const RunMenu &runMenu : runMenus()) {
-        if (QMenu *menu = findMenu(window, QString::fromLatin1(runMenu.name)))
+        QMenu *menu = findMenu(window, QString::fromLatin1(runMenu.name));
+        if (menu)
             menu->menuAction()->setVisible(on);
         for (const Entry &entry : runMenu.entries)
-            if (QAction *item = window.menuItem(QString::fromLatin1(entry.name)))
+            if (QAction *item = findEntry(menu, QString::fromLatin1(entry.name)))
                 item->setEnabled(on);
     }
     MenuSetup::setMode(window, on);
