@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -21,6 +22,48 @@ enum Major : quint8 { Unsigned, Negative, Bytes, Text, Array, Map, Tag, Simple }
 constexpr int kMaxDepth = 64;
 // Maps inside values with more keys than this are read as trees.
 constexpr quint64 kPlainMapKeys = 16;
+
+// The keys of the maps the program writes, each text made once: nearly every
+// key read is one of them, and a text of its own would cost an allocation.
+class KnownKeys {
+public:
+    static const QString *find(QByteArrayView bytes)
+    {
+        static const KnownKeys keys;
+        if (bytes.size() >= qsizetype(keys.m_byLength.size()))
+            return nullptr;
+        for (const auto &[latin1, text] : keys.m_byLength[size_t(bytes.size())])
+            if (std::memcmp(latin1, bytes.data(), size_t(bytes.size())) == 0)
+                return &text;
+        return nullptr;
+    }
+
+private:
+    KnownKeys()
+    {
+        for (const char *key :
+             {"magic", "title", "current", "protected", "lastObjectId", "formats", "version", "names", "sheets",
+              // a sheet's
+              "name", "numbers", "cells", "rowHeights", "colWidths", "hiddenRows", "hiddenCols", "rowFormats",
+              "colFormats", "rowTexts", "colTexts", "settings", "options", "page", "validation", "objects", "selection",
+              // its page's and selection's, a name's
+              "header", "footer", "margins", "printArea", "printTitles", "rowBreaks", "colBreaks", "row", "col",
+              "areas", "sheetName", "sheet",
+              // a format's
+              "font", "size", "bold", "italic", "underline", "strikeOut", "color", "charSet", "hAlign", "vAlign",
+              "wrap", "merge", "pattern", "patternFG", "patternBG", "left", "right", "top", "bottom", "numberFormat",
+              "locked", "hidden",
+              // an object's
+              "id", "kind", "text", "value", "visible", "pos", "link", "items", "chartRange", "chartOptions",
+              "patternStyle", "picture"}) {
+            const size_t length = std::strlen(key);
+            if (length < m_byLength.size())
+                m_byLength[length].emplace_back(key, QString::fromLatin1(key));
+        }
+    }
+
+    std::array<std::vector<std::pair<const char *, QString>>, 16> m_byLength;
+};
 
 // A cursor over the image. Each reading step returns false where the image
 // leaves what this reader takes (and the stream reader then reads it all).
@@ -184,7 +227,7 @@ public:
             QString keys[kPlainMapKeys];
             QCborMap map;
             for (quint64 i = 0; i < argument; ++i) {
-                if (!text(keys[i]))
+                if (!key(keys[i]))
                     return false;
                 for (quint64 j = 0; j < i; ++j)
                     if (keys[j] == keys[i])
@@ -233,6 +276,20 @@ public:
     {
         quint64 length;
         return count(Text, length) && textBody(length, text);
+    }
+
+    // A map's key: a text, most often one the program writes.
+    bool key(QString &key)
+    {
+        quint64 length;
+        if (!count(Text, length))
+            return false;
+        if (const QString *known = KnownKeys::find(QByteArrayView(m_p, qsizetype(length)))) {
+            key = *known;
+            m_p += length;
+            return true;
+        }
+        return textBody(length, key);
     }
 
     // A text's bytes after its head.
@@ -340,7 +397,7 @@ public:
         bool anyTaken = false;
         for (quint64 i = 0; i < n; ++i) {
             QString key;
-            if (!text(key))
+            if (!this->key(key))
                 return false;
             // The first of equal keys counts: left to the stream reader.
             if (entries.contains(key) || (anyTaken && key == takenKey))

@@ -112,6 +112,12 @@ TEST(CanonicalImageReader, TakesOnlyWhatItReadsAsTheStreamReaderDoes)
         {"text of unknown length", imageWithCells(bytes({0x87, 0x01, 0, 0, 0x01, 0x00, 0x7f, 0x61, 0x61, 0xff}) + textItem("")), false},
         {"cut short", imageWithCells(cell()).chopped(3), false},
         {"more cells declared than there are", imageWithCells(cell(), 5), false},
+        {"keys near the program's own",
+         imageWithCells(cell(), 1,
+                        textItem("namf") + bytes({0x01}) + textItem("Name") + bytes({0x02}) + textItem("lastObjectIdentity")
+                            + bytes({0x03}) + textItem("") + bytes({0x04}),
+                        4),
+         true},
         {"a repeated key", imageWithCells(cell(), 1, textItem("version") + bytes({0x03}), 1), false},
         {"a key that is no text", imageWithCells(cell(), 1, bytes({0x01, 0x02}), 1), false},
         {"a one-byte simple value below 32", imageWithCells(cell(), 1, textItem("odd") + bytes({0xf8, 0x10}), 1), false},
