@@ -4,15 +4,23 @@
 
 #include "automation/FoldedKey.h"
 
-#include <QRegularExpression>
 
 namespace sheet {
 
 bool DefinedNames::isValidName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_\\\\][A-Za-z0-9_.?]*$"));
-    if (name.isEmpty() || name.size() > 255 || !pattern.match(name).hasMatch())
+    // A letter, "_" or a backslash first, then letters, digits, "_", "." and "?";
+    // nothing else anywhere, a line break at the end neither.
+    const auto isLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    if (name.isEmpty() || name.size() > 255)
         return false;
+    if (!isLetter(name.front()) && name.front() != u'_' && name.front() != u'\\')
+        return false;
+    for (qsizetype i = 1; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (!isLetter(c) && !(c >= u'0' && c <= u'9') && c != u'_' && c != u'.' && c != u'?')
+            return false;
+    }
     // A name that reads as a cell reference would shadow the cell.
     if (RangeText::parseArea(name))
         return false;

@@ -67,7 +67,7 @@ TEST(DefinedNames, DefineRedefineRemoveAndRefuse)
     expectSheetError(SheetError::NotFound, [&] { grid.DefinedName("nope"); });
     EXPECT_FALSE(grid.tryDefinedName("nope").has_value());
 
-    const char *badNames[] = {"", "A1", "iv3", "1abc", "has space", "a-b", "R", "c"};
+    const char *badNames[] = {"", "A1", "iv3", "1abc", "has space", "a-b", "R", "c", "fldName\n", "\nfld", "fld\r"};
     for (const char *bad : badNames)
         expectSheetError(SheetError::Refused, [&] { grid.setDefinedName(QString::fromUtf8(bad), "$A$1"); }, bad);
     const char *badRanges[] = {"", "$A$0", "X", "A1:"};
