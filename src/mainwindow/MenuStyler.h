@@ -10,10 +10,10 @@ class QMenu;
 // and "ActiveMenuForeColor", colour numbers red + 256 green + 65536 blue)
 // and an icon from the toolbar image list on the items of its table, bound
 // by the item's name so that a translated or twin caption never takes
-// another's icon. A menu is bound again each time it opens, so items added
-// later get theirs too; a key name padded into a caption with blanks goes to
-// the shortcut column. A menu is styled when it opens. Styling is best effort: a colour that is no number
-// takes its default, a key the image list lacks gives no icon.
+// another's icon. A menu is styled and bound each time it opens, so items
+// added later get theirs too; a key name padded into a caption with blanks
+// goes to the shortcut column. Styling is best effort: a colour that is no
+// number takes its default, a key the image list lacks gives no icon.
 class MenuStyler : public QObject {
     Q_OBJECT
 public:
