@@ -82,7 +82,9 @@ void ImageList::installIconTheme()
 {
     // A complete freedesktop theme behind the desktop's own, which still
     // wins where it names an icon. Where no platform theme names one (the
-    // offscreen platform, a bare X server), it is the theme itself.
+    // offscreen platform), or names only "hicolor", the theme every theme
+    // falls back to and all a bare X server's platform knows, it is the
+    // theme itself.
     const QString theme = QStringLiteral("breeze");
     QIcon::setFallbackThemeName(theme);
     QStringList paths = QIcon::themeSearchPaths();
@@ -92,7 +94,7 @@ void ImageList::installIconTheme()
             paths.append(icons);
     }
     QIcon::setThemeSearchPaths(paths);
-    if (QIcon::themeName().isEmpty()) {
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
         QIcon::setThemeName(theme);
         themeSetHere() = theme;
     }

@@ -182,3 +182,24 @@ TEST(ThemeSvgIconEngineTest, ThemeIndexReadsAsQSettingsReadsIt)
         EXPECT_EQ(compare(path), c.plain);
     }
 }
+
+// A bare X server's platform names only "hicolor", the theme every other
+// one falls back to: that is no choice of the user's, and the program's
+// theme stands in its place as on a platform that names none. A desktop's
+// own theme is kept.
+TEST(ThemeSvgIconEngineTest, TheFallbackThemeAloneCountsAsNoThemeNamed)
+{
+    const QString before = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    ImageList::installIconTheme();
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("breeze"));
+    EXPECT_TRUE(ImageList::themeIsOurs());
+
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    ImageList::installIconTheme();
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
+    EXPECT_FALSE(ImageList::themeIsOurs());
+
+    QIcon::setThemeName(before);
+    ImageList::installIconTheme();
+}
