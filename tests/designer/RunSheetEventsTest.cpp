@@ -293,6 +293,35 @@ TEST_F(RunSheetFixture, ObjectClickKeepsItsPlaceAndRelays) {
     EXPECT_EQ(logged().size(), 1);
 }
 
+// A check box and a list box set by a script: their linked cells hold the
+// values (a number, or the item's text), as after a click, but no change
+// procedure runs, for no user changed them.
+TEST_F(RunSheetFixture, ObjectValuesSetByAScriptReachTheirLinkedCellsWithoutChangeEvents)
+{
+    sheet::F1Book &view = *form(1)->View()->Grid();
+    const int32_t box = view.ObjCreate(sheet::ObjCheckBox, 4, 1, 6, 2);
+    view.setObjName(box, QStringLiteral("chkActive"));
+    view.ObjSetCell(box, sheet::LinkValue, 7, 3);
+    const int32_t list = view.ObjCreate(sheet::ObjListBox, 4, 3, 6, 6);
+    view.setObjName(list, QStringLiteral("lstCity"));
+    view.setObjItems(list, QStringLiteral("Oslo\r\nRome\r\nLima"));
+    view.ObjSetCell(list, sheet::LinkText, 8, 3);
+    // The cells as the record shown before left them.
+    view.setNumberRC(7, 3, 0);
+    view.setTextRC(8, 3, QStringLiteral("Oslo"));
+    clearLog();
+    Globals::ScriptHost().engine().executeStatement(
+        QStringLiteral("ActiveForm.View.Objs.Item(\"chkActive\").value = 1"));
+    Globals::ScriptHost().engine().executeStatement(QStringLiteral("ActiveForm.View.Objs.Item(\"lstCity\").value = 3"));
+    EXPECT_EQ(view.ObjValue(box), 1);
+    EXPECT_EQ(view.NumberRC(7, 3), 1);
+    EXPECT_EQ(view.TextRC(8, 3), QStringLiteral("Lima"));
+    view.setObjCellType(list, sheet::LinkValue);
+    Globals::ScriptHost().engine().executeStatement(QStringLiteral("ActiveForm.View.Objs.Item(\"lstCity\").value = 2"));
+    EXPECT_EQ(view.NumberRC(8, 3), 2);
+    EXPECT_EQ(line(logged()), "");
+}
+
 // A pick list by mouse: a double click with no row picked picks the active
 // row and closes with 1; after two right clicks it closes with 2 without
 // adding its own row; a second right click on a row unpicks it.

@@ -1914,8 +1914,12 @@ void F1Book::setObjValue(int32_t id, int value)
 {
     if (value < INT16_MIN || value > INT16_MAX)
         invalid(QStringLiteral("Invalid object value."));
-    object(id).value = int16_t(value);
+    SheetObject &o = object(id);
+    o.value = int16_t(value);
     m_book->noteObjectsChanged(Sheet());
+    // The linked cell holds the value however it was set; only a user's
+    // change (userSetObjValue) is told to the listeners.
+    writeLinkedCell(o);
 }
 
 bool F1Book::ObjVisible(int32_t id) const { return object(id).visible; }
@@ -2190,7 +2194,6 @@ void F1Book::userSetObjValue(int32_t id, int value)
 {
     setObjValue(id, value);
     const SheetObject o = object(id);
-    writeLinkedCell(o);
     raise([&](F1BookListener &l) { l.objValueChanged(*this, o.name, o.id); });
     if (o.kind == ObjListBox)
         raise([&](F1BookListener &l) { l.objListEvent(*this, o.name, o.id); });

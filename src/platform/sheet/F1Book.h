@@ -449,6 +449,8 @@ public:
     QString ObjText(int32_t id) const;
     void setObjText(int32_t id, const QString &text);
     int ObjValue(int32_t id) const;
+    // Sets the value and writes the linked cell, as a click would, but tells
+    // no listener: a value set by the program is no user's change.
     void setObjValue(int32_t id, int value);
     bool ObjVisible(int32_t id) const;
     void setObjVisible(int32_t id, bool visible);

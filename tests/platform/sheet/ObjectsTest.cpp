@@ -145,4 +145,16 @@ TEST(Objects, ListItemsAndLinkedCells)
     EXPECT_EQ((std::vector<int>{type, row, col}), (std::vector<int>{1, 1, 5}));
     grid.ObjSetCell(check, LinkNone, 0, 0);
     EXPECT_EQ(grid.ObjCellRow(check), 0);
+
+    // A value set by the program reaches the linked cell the same way, but
+    // no listener hears of it.
+    grid.ObjSetCell(check, LinkValue, 1, 5);
+    grid.ObjSetCell(list, LinkText, 6, 2);
+    events.events.clear();
+    grid.setObjValue(check, 0);
+    grid.setObjValue(list, 4);
+    EXPECT_EQ(grid.NumberRC(1, 5), 0);
+    EXPECT_EQ(grid.TextRC(6, 2), "four");
+    for (const QString &event : events.events)
+        EXPECT_FALSE(event.startsWith(QStringLiteral("obj"))) << event.toStdString();
 }
