@@ -17,6 +17,8 @@
 #include "project/Field.h"
 #include "project/Fields.h"
 #include "project/Forms.h"
+#include "script/clsScript.h"
+#include "view/View.h"
 
 #include "automation/ClassBuilder.h"
 #include "dao/TableDefs.h"
@@ -198,6 +200,51 @@ TEST_F(QuickWizardsTest, QuickReportWithoutGroupsAndWithTwo)
     // The picker is unloaded whatever its answer.
     answerPicker([](frmFields &picker) { EXPECT_TRUE(picker.lstTables->checkedTexts().isEmpty()); }, false);
     Globals::SQLBrowser().SelFields();
+}
+
+// Quick Report over a join, grouped by a column that one table has and by one
+// that both tables share: the result names either column without its table,
+// so the group row names the field made for it, and the report runs and groups.
+TEST_F(QuickWizardsTest, QuickReportOverAJoinGroupsByTheFieldsItMade)
+{
+    ASSERT_TRUE(Globals::ScriptHost().LoadObj());
+    const QString sql = QStringLiteral("SELECT Customers.Name, Orders.CustomerID, Orders.Amount FROM Customers"
+                                       " JOIN Orders ON Orders.CustomerID = Customers.CustomerID"
+                                       " ORDER BY Customers.Name, Orders.Amount");
+    // Columns A and C from the Header row on: the titles, then each group's
+    // (empty) header, its records and its (empty) footer.
+    const QStringList grouped = {"Name|Amount", "|", "Al's|120", "|", "|",       "Ann|50",
+                                 "Ann|150",     "|", "|",        "Bob|200", "|"};
+    struct Case {
+        const char *table, *entry, *heading;
+    };
+    const Case cases[] = {
+        {"Customers", "Customers.Name", "Group1=fldName"},
+        {"Orders", "Orders.CustomerID", "Group1=fldCustomerid"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        answerPicker([&c](frmFields &picker) {
+            picker.lstTables->setAllChecked(false);
+            tick(picker.lstTables, QString::fromLatin1(c.table));
+            tick(picker.lstShowFields, QString::fromLatin1(c.entry));
+        });
+        runWizard("QReport", sql);
+        EXPECT_EQ(fields(), (QStringList{"fldName@$A$10=Name", "fldCustomerid@$B$10=CustomerID",
+                                         "fldAmount@$C$10=Amount"}));
+        EXPECT_EQ(Globals::ActiveForm().Grid()->RowText(9), QString::fromLatin1(c.heading));
+
+        // The form's own Form_Build writes the report.
+        auto form = Globals::App().Forms()->Item(Variant(Globals::App().Forms()->CurId));
+        ASSERT_TRUE(form->View()->Build());
+        ASSERT_TRUE(Globals::ScriptHost().LoadCodeForm(form->ID));
+        form->Run(QStringLiteral("Form_Build"));
+        sheet::F1Book &output = *form->View()->Grid();
+        QStringList written;
+        for (int r = 8; r < 8 + grouped.size(); ++r)
+            written << output.TextRC(r, 1) + QLatin1Char('|') + output.TextRC(r, 3);
+        EXPECT_EQ(written.join(QLatin1Char(' ')).toStdString(), grouped.join(QLatin1Char(' ')).toStdString());
+    }
 }
 
 TEST_F(QuickWizardsTest, QuickReportRefusesMoreThanEightGroupsBeforeCreatingAForm)

@@ -92,6 +92,37 @@ automation::Ref<Field> addField(const QString &column, int row, int col)
     return field;
 }
 
+// A picked entry's column without its table: "Orders.OrderDate" and
+// "[Order Details].[Unit Price]" give "OrderDate" and "Unit Price".
+QString columnOfEntry(const QString &entry)
+{
+    if (entry.endsWith(QLatin1Char(']'))) {
+        const qsizetype open = entry.lastIndexOf(QLatin1Char('['));
+        if (open >= 0)
+            return entry.mid(open + 1, entry.size() - open - 2);
+    }
+    return entry.section(QLatin1Char('.'), -1);
+}
+
+// The field a group row names for a picked entry. The entry's own normal
+// name stands when it is a field of the form (a result names a column that
+// several tables share with its table, "Orders.OrderDate"); otherwise the
+// field made for the result's column the entry names, which most databases
+// name by the column alone ("OrderDate").
+QString groupFieldFor(const QString &entry, const QList<std::pair<QString, QString>> &made)
+{
+    const QString normal = QuickWizards::GetFieldNormalName(entry);
+    if (Globals::ActiveForm().Fields()->Has(Variant(normal)))
+        return normal;
+    QString whole = entry;
+    whole.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    for (const QString &name : {whole, columnOfEntry(entry)})
+        for (const auto &[column, field] : made)
+            if (column.compare(name, Qt::CaseInsensitive) == 0)
+                return field;
+    return normal;
+}
+
 // A layout of one column per field takes what fits across the sheet.
 QStringList fittingAcross(const QStringList &columns)
 {
@@ -188,18 +219,21 @@ void QuickWizards::QReport(const QString &sql, const QStringList &columns)
     grid.setRowText(9 - groups, QStringLiteral("Header"));
     grid.setRowText(11 + groups, QStringLiteral("Summary"));
     grid.setHdrWidth(5000);
-    for (int g = 1; g <= groups; ++g) {
-        const QString group = QStringLiteral("Group") + QString::number(g);
-        grid.setRowText(10 - g, group + QLatin1Char('=')
-                                    + GetFieldNormalName(browser.GetSelField(Variant(int32_t(g)))));
-        grid.setRowText(10 + g, group);
-    }
+    // The fields first: a group row names one of them.
+    QList<std::pair<QString, QString>> made;
     int col = 1;
     for (const QString &column : fittingAcross(columns)) {
         grid.setTextRC(9 - groups, col, modCommonFunctions::ProperCase(column));
-        addField(column, 10, col);
+        if (auto field = addField(column, 10, col))
+            made.append({column, field->Name});
         grid.SetColWidthAuto(10, col, 10, col, true);
         ++col;
+    }
+    for (int g = 1; g <= groups; ++g) {
+        const QString group = QStringLiteral("Group") + QString::number(g);
+        grid.setRowText(10 - g, group + QLatin1Char('=')
+                                    + groupFieldFor(browser.GetSelField(Variant(int32_t(g))), made));
+        grid.setRowText(10 + g, group);
     }
     browser.SelFieldsClose();
     sayLeftOut(columns);
