@@ -7,6 +7,7 @@
 #include "core/AppWindow.h"
 #include "core/CodeEditor.h"
 #include "core/DesignView.h"
+#include "core/FailureText.h"
 #include "core/HostedControls.h"
 #include "core/RunView.h"
 #include "core/Setting.h"
@@ -20,6 +21,8 @@
 #include "codeedit/CodeEditControl.h"
 #include "sheet/F1Book.h"
 #include "sheet/print/SheetPrinting.h"
+#include "ui/PromptService.h"
+#include "ui/VbConstants.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,12 +54,22 @@ void skipOnError(Step &&step)
     }
 }
 
-// A print that went to a file says where.
+// A print that went to a file says where; one that failed says why before
+// the printing goes on. The status line never keeps an earlier print's
+// "Printed to" over a print that did not happen.
 void printAndTell(sheet::F1Book &sheet, bool showDialog)
 {
-    if (sheet.FilePrint(showDialog) && !sheet::SheetPrinting::lastPdf().isEmpty())
-        modCommonFunctions::SetStatusText(QStringLiteral("Printed to ")
-                                          + QDir::toNativeSeparators(sheet::SheetPrinting::lastPdf()));
+    modCommonFunctions::SetStatusText(QString());
+    try {
+        if (sheet.FilePrint(showDialog) && !sheet::SheetPrinting::lastPdf().isEmpty())
+            modCommonFunctions::SetStatusText(QStringLiteral("Printed to ")
+                                              + QDir::toNativeSeparators(sheet::SheetPrinting::lastPdf()));
+    } catch (...) {
+        QString reason = FailureText::reasonOf(std::current_exception());
+        if (reason.isEmpty())
+            reason = QStringLiteral("The sheet could not be printed.");
+        ui::PromptService::msgBox(reason, ui::vbCritical, QStringLiteral("Velmora"));
+    }
 }
 
 // A project setting's text; nothing when it is missing (the store told).

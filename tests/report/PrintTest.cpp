@@ -1,4 +1,5 @@
 #include "../project/RunTimeFixture.h"
+#include "FailingWrites.h"
 
 #include "core/AppSetting.h"
 #include "core/AppSettings.h"
@@ -402,4 +403,62 @@ TEST_F(PrintTest, PrintsAreNamedAfterTheFormAndNeverReplaceAFileUnasked)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
     Globals::App().File.clear();
     QFile::remove(userDirs());
+}
+
+// A print that fails is never reported as done: the message names the file
+// and the reason before the printing goes on (a disk that fills up, a folder
+// that is a regular file), the status line says nothing of a print, and a
+// file already there stays as it was. A declined replace leaves no earlier
+// "Printed to" on the status line either; the question is asked as one.
+TEST_F(PrintTest, AFailedOrDeclinedPrintIsNeverReportedAsDone)
+{
+    frmMain &window = Globals::frmMain();
+    sheet::F1Book &run = runMode();
+    run.setTextRC(1, 1, QStringLiteral("First"));
+    auto contents = [](const QString &file) {
+        QFile read(file);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    Globals::DocumentPrint().PrintAll(false);
+    ASSERT_EQ(window.sbStatusPanel1->text(), QStringLiteral("Printed to ") + pdf);
+    const QByteArray printed = contents(pdf);
+
+    velmotest::responder().expectMsgBox(ui::vbNo, QStringLiteral("' already exists. Replace it?"));
+    Globals::DocumentPrint().PrintAll(false);
+    EXPECT_EQ(velmotest::responder().prompts().last().buttons & 0x70, ui::vbQuestion);
+    EXPECT_EQ(window.sbStatusPanel1->text(), QString());
+
+    const QString plain = path(QStringLiteral("plain"));
+    QFile(plain).open(QIODevice::WriteOnly);
+    struct Case {
+        const char *what;
+        QString target;
+        const char *reason;
+    } cases[] = {
+        {"a disk that fills up", pdf, "No space left on device"},
+        {"a folder that is a regular file", plain + QStringLiteral("/out.pdf"), "Not a directory"},
+    };
+    int earlier = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = path(QStringLiteral("earlier%1.pdf").arg(++earlier));
+        sheet::SheetPrinting::setPdfOutput(before);
+        Globals::DocumentPrint().PrintAll(false);
+        ASSERT_EQ(window.sbStatusPanel1->text(), QStringLiteral("Printed to ") + before);
+        sheet::SheetPrinting::setPdfOutput(c.target);
+        if (c.target == pdf)
+            velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("' already exists. Replace it?"));
+        velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("'") + c.target + QStringLiteral("'"));
+        {
+            velmotest::FailingWrites full(100);
+            Globals::DocumentPrint().PrintAll(false);
+        }
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        const ui::Prompt told = velmotest::responder().prompts().last();
+        EXPECT_TRUE(told.text.contains(c.reason)) << told.text.toStdString();
+        EXPECT_EQ(told.buttons & 0x70, ui::vbCritical);
+        EXPECT_EQ(window.sbStatusPanel1->text(), QString());
+        EXPECT_FALSE(Globals::DocumentPrint().Printed);
+        EXPECT_EQ(contents(pdf), printed) << "the earlier print stays";
+    }
 }

@@ -4,6 +4,7 @@
 #include "SheetPageRenderer.h"
 #include "sheet/F1Book.h"
 #include "sheet/SheetError.h"
+#include "fileio/AtomicFile.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -114,7 +116,7 @@ bool mayReplace(const F1Book &book, const QPrinter &printer)
         return true;
     return ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(QDir::toNativeSeparators(file))
                                          + QStringLiteral("' already exists. Replace it?"),
-                                     ui::vbInformation | ui::vbYesNo,
+                                     ui::vbQuestion | ui::vbYesNo,
                                      book.AppName().isEmpty() ? QStringLiteral("Velmora") : book.AppName())
         == ui::vbYes;
 }
@@ -169,6 +171,82 @@ void applyOrientation(const F1Book &book, QPrinter &printer)
 {
     printer.setPageOrientation(book.PrintLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setFullPage(true);
+}
+
+// Paints the pages of the current sheet that the printer's range selects
+// onto device: the printer itself, or a PDF writer set up as the printer is.
+// The pages painted, or -1 when the device could not be painted on or its
+// end failed.
+int paintPages(const F1Book &book, const QPrinter &printer, QPagedPaintDevice &device, int resolution)
+{
+    const QSizeF points = printer.pageLayout().fullRect(QPageLayout::Point).size();
+    const PrintLayout lay = SheetPaginator::paginate(book.book(), book.Sheet(), points * 20);
+    const SheetPageRenderer renderer(book.book(), book.Sheet(), lay);
+    int first = 1, last = lay.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = qMax(1, printer.fromPage());
+        last = qMin(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+    QPainter painter;
+    if (!painter.begin(&device))
+        return -1;
+    // Paper twips onto the device's pixels.
+    const double toDevice = resolution / 1440.0;
+    int printed = 0;
+    for (int page = first; page <= last; ++page) {
+        if (printed > 0)
+            device.newPage();
+        painter.save();
+        painter.scale(toDevice, toDevice);
+        renderer.paint(painter, page - 1, SheetPrinting::context(book, page, lay.pageCount()));
+        painter.restore();
+        ++printed;
+    }
+    return painter.end() ? printed : -1;
+}
+
+// Qt's PDF writer does not look at what its writes return: a file it writes
+// itself may end short on a full disk while the print counts as done. So the
+// pages go to this device, which hands each write to the atomic writer and
+// fails from the first write that failed; the file is put in place only
+// when every byte and the sync went well.
+class AtomicFileDevice : public QIODevice {
+public:
+    explicit AtomicFileDevice(fileio::AtomicFile &file) : m_file(file) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override { return m_file.write(data, size) ? size : -1; }
+
+private:
+    fileio::AtomicFile &m_file;
+};
+
+// Prints to the PDF file path through the atomic writer: a failure names the
+// file and the system's reason, and leaves a file already there as it was.
+int printToFile(const F1Book &book, const QPrinter &printer, const QString &path)
+{
+    const QString failure = QStringLiteral("The file '%1' cannot be written: %2.");
+    const QString shown = ui::quoted(QDir::toNativeSeparators(path));
+    fileio::AtomicFile file(path);
+    if (!file.open())
+        throw SheetError(SheetError::FileError, failure.arg(shown, file.errorString()));
+    int printed = 0;
+    {
+        AtomicFileDevice device(file);
+        QPdfWriter writer(&device);
+        writer.setPageLayout(printer.pageLayout());
+        writer.setResolution(printer.resolution());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        printed = paintPages(book, printer, writer, writer.resolution());
+    }
+    if (printed < 0 || !file.commit()) {
+        const QString reason = file.errorString();
+        throw SheetError(SheetError::FileError,
+                         failure.arg(shown, reason.isEmpty() ? QStringLiteral("the PDF could not be made") : reason));
+    }
+    return printed;
 }
 
 } // namespace
@@ -233,30 +311,9 @@ HeaderFooterContext SheetPrinting::context(const F1Book &book, int page, int pag
 int SheetPrinting::printAll(const F1Book &book, QPrinter &printer)
 {
     applyOrientation(book, printer);
-    const QSizeF points = printer.pageLayout().fullRect(QPageLayout::Point).size();
-    const PrintLayout lay = SheetPaginator::paginate(book.book(), book.Sheet(), points * 20);
-    const SheetPageRenderer renderer(book.book(), book.Sheet(), lay);
-    int first = 1, last = lay.pageCount();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = qMax(1, printer.fromPage());
-        last = qMin(last, printer.toPage() > 0 ? printer.toPage() : last);
-    }
-    QPainter painter;
-    if (!painter.begin(&printer))
+    const int printed = paintPages(book, printer, printer, printer.resolution());
+    if (printed < 0)
         throw SheetError(SheetError::FileError, QStringLiteral("The printer cannot be used."));
-    // Paper twips onto the printer's device pixels.
-    const double toDevice = printer.resolution() / 1440.0;
-    int printed = 0;
-    for (int page = first; page <= last; ++page) {
-        if (printed > 0)
-            printer.newPage();
-        painter.save();
-        painter.scale(toDevice, toDevice);
-        renderer.paint(painter, page - 1, context(book, page, lay.pageCount()));
-        painter.restore();
-        ++printed;
-    }
-    painter.end();
     return printed;
 }
 
@@ -281,7 +338,22 @@ bool SheetPrinting::filePrint(F1Book &book, bool showDialog)
         lastPdfPath().clear();
         return false;
     }
-    printAll(book, p);
+    // A print that failed names no file as printed.
+    struct ForgetUnlessPrinted {
+        bool printed = false;
+        ~ForgetUnlessPrinted()
+        {
+            if (!printed)
+                lastPdfPath().clear();
+        }
+    } outcome;
+    if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty()) {
+        applyOrientation(book, p);
+        printToFile(book, p, p.outputFileName());
+    } else {
+        printAll(book, p);
+    }
+    outcome.printed = true;
     return true;
 }
 

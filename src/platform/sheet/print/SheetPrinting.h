@@ -28,7 +28,9 @@ class F1Book;
 // folder setFileFolder gives (the program's project folder), for printing to
 // a file. A print never replaces a file without asking (Yes replaces it, No
 // prints nothing), except in the dialog where the user just chose it, which
-// asked itself.
+// asked itself. A PDF file is written through the atomic writer: a print
+// that could not be written whole throws a SheetError naming the file and
+// the reason, and leaves a file already there as it was.
 class SheetPrinting {
 public:
     static void setPdfOutput(const QString &path);
@@ -52,7 +54,8 @@ public:
 
     // Prints the current sheet; with the print dialog when `showDialog`.
     // False when the user cancelled the dialog or kept a file the print
-    // would have replaced.
+    // would have replaced; a SheetError when the print failed (lastPdf()
+    // is then "").
     static bool filePrint(F1Book &book, bool showDialog);
     // Draws page `page` (from 1) into the painter's rectangle and returns the
     // page count; a page out of range draws nothing.
@@ -64,7 +67,8 @@ public:
     // Printer choice and orientation (the orientation becomes the sheet's
     // PrintLandscape, i.e. SheetOption80); false when cancelled.
     static bool printSetupDialog(F1Book &book);
-    // Prints every page of the current sheet on a printer already set up.
+    // Prints every page of the current sheet on a printer already set up;
+    // a SheetError when the printer cannot be used.
     static int printAll(const F1Book &book, QPrinter &printer);
 };
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // Runs Debian's python3 (with openpyxl, a second .xlsx implementation) on a
 // script; the script's standard output is the result.
 inline QString runPython(const QString &script, const QStringList &args = {})
@@ -33,3 +36,29 @@ inline QString runTool(const QString &program, const QStringList &args)
     }
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+// While it lives, no file of this process grows past `bytes`, as on a disk
+// that fills up: a write past it fails with "File too large" (the signal the
+// system would send is ignored meanwhile). Root is held to it as well.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int) = SIG_DFL;
+};

@@ -27,6 +27,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace sheet;
 
 namespace {
@@ -348,7 +350,7 @@ TEST_F(PrintingTest, APrintAsksBeforeReplacingAFile)
     EXPECT_TRUE(SheetPrinting::lastPdf().isEmpty());
     const ui::Prompt asked = velmotest::responder().prompts().last();
     EXPECT_TRUE(asked.text.contains(pdf)) << asked.text.toStdString();
-    EXPECT_EQ(asked.buttons & 0x70, ui::vbInformation);
+    EXPECT_EQ(asked.buttons & 0x70, ui::vbQuestion);
 
     velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("' already exists. Replace it?"));
     EXPECT_TRUE(g.FilePrint(false));
@@ -359,4 +361,65 @@ TEST_F(PrintingTest, APrintAsksBeforeReplacingAFile)
     QFile::remove(pdf);
     EXPECT_TRUE(g.FilePrint(false));
     EXPECT_EQ(pdfPages(), 1);
+}
+
+// A print that cannot be written whole is no print: it fails naming the file
+// and the system's reason, leaves the file already there as it was and no
+// temporary beside it, and lastPdf() names nothing. Qt's own PDF writer
+// would leave a cut-off file and count the print as done.
+TEST_F(PrintingTest, APrintThatCannotBeWrittenFailsNamingTheFileAndKeepsTheOldOne)
+{
+    F1Book g;
+    fill(g, 200);
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    struct Case {
+        const char *what;
+        QString target;
+        bool exists;
+        rlim_t limit; // 0: none
+        const char *reason;
+    } cases[] = {
+        {"a disk that fills up while the pages are written", pdf, true, 4096, "File too large"},
+        {"a folder that is a regular file", dir.filePath("plain/out.pdf"), false, 0, "Not a directory"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SheetPrinting::setPdfOutput(c.target);
+        if (c.exists) {
+            QFile old(c.target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("an earlier print");
+            old.close();
+            velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("' already exists. Replace it?"));
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+        QString failure;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.limit)
+                limit.emplace(c.limit);
+            try {
+                g.FilePrint(false);
+            } catch (const SheetError &e) {
+                failure = e.description();
+            }
+        }
+        EXPECT_TRUE(failure.contains(QStringLiteral("'") + c.target + QStringLiteral("'")) && failure.contains(c.reason))
+            << failure.toStdString();
+        EXPECT_TRUE(SheetPrinting::lastPdf().isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before) << "no temporary is left behind";
+        if (c.exists) {
+            QFile kept(c.target);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("an earlier print"));
+        }
+    }
+    // With room again the same print goes through.
+    SheetPrinting::setPdfOutput(pdf);
+    velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("' already exists. Replace it?"));
+    EXPECT_TRUE(g.FilePrint(false));
+    EXPECT_EQ(pdfPages(), previewCount(g));
+    EXPECT_EQ(SheetPrinting::lastPdf(), pdf);
 }
