@@ -47,4 +47,11 @@ struct ZipApi : LibraryFunctions {
 // functions, available() is false and error says why: call none of them then.
 const ZipApi &zipApi();
 
+// zip_open's error code for the file at path (its bytes), made true: libzip
+// answers "No such file" (ZIP_ER_NOENT) also for an archive that is there
+// but whose directory gives an entry's place as 0xFFFFFFFF with no zip64
+// field for it, which is a damaged archive (ZIP_ER_INCONS). A file that is
+// not there stays ZIP_ER_NOENT.
+int zipOpenError(int code, const char *path);
+
 } // namespace dynlib

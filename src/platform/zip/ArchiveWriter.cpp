@@ -83,10 +83,14 @@ int ArchiveWriter::open(const QString &path)
     }
     int errorCode = 0;
     // An empty file (a temporary made for the archive) is an empty archive.
-    const int flags = info.exists() && info.size() == 0 ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE;
-    m_zip = zipApi().zip_open(QFile::encodeName(path).constData(), flags, &errorCode);
+    // An archive added to is checked as a read checks it, so that a damaged
+    // one says so here rather than failing later for a reason of libzip's.
+    const int flags = info.exists() && info.size() == 0 ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE | ZIP_CHECKCONS;
+    const QByteArray name = QFile::encodeName(path);
+    m_zip = zipApi().zip_open(name.constData(), flags, &errorCode);
     if (m_zip)
         return zrSuccess;
+    errorCode = dynlib::zipOpenError(errorCode, name.constData());
     zip_error_t error;
     zipApi().zip_error_init_with_code(&error, errorCode);
     m_detail = QString::fromUtf8(zipApi().zip_error_strerror(&error));

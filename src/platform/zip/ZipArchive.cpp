@@ -96,9 +96,11 @@ int ZipArchive::open(const QString &path)
         return zrCannotRead;
     }
     int errorCode = 0;
-    m_zip = zipApi().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);
+    const QByteArray name = QFile::encodeName(path);
+    m_zip = zipApi().zip_open(name.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);
     if (m_zip)
         return zrSuccess;
+    errorCode = dynlib::zipOpenError(errorCode, name.constData());
     zip_error_t error;
     zipApi().zip_error_init_with_code(&error, errorCode);
     m_detail = libraryText(&error);

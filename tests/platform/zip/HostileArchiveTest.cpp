@@ -139,6 +139,48 @@ TEST_F(HostileArchiveTest, MissingTruncatedAndCorruptArchivesFail)
     EXPECT_EQ(readFile(garbage), "this is no archive at all");
 }
 
+// An archive that is there never says "Archive not found": an entry whose
+// place in the central directory is forged reads as a damaged archive,
+// 0xFFFFFFFF (where libzip looks for a zip64 field and answers "No such
+// file") as every other offset, with the file named. Zipping into it leaves
+// it as it was.
+TEST_F(HostileArchiveTest, ForgedEntryOffsetsSayDamagedArchiveNamingTheFile)
+{
+    const QString good = dir.filePath("offsets.zip");
+    ASSERT_TRUE(writeRawArchive(good, {{"Form1.vof", "form"}, {"Demo.vop", "project"}}));
+    const QByteArray bytes = readFile(good);
+    const qsizetype entry = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(entry, 0);
+    writeFile(dir.filePath("data.bin"), "data");
+    for (const quint32 offset : {0xFFFFFFFFu, 0x7FFFFFFFu, 0xFFFFFFFEu}) {
+        SCOPED_TRACE(offset);
+        QByteArray forged = bytes;
+        for (int i = 0; i < 4; ++i)
+            forged[entry + 42 + i] = char((offset >> (8 * i)) & 0xFF); // the local header's offset
+        const QString archive = dir.filePath(QStringLiteral("forged-%1.vmx").arg(offset, 0, 16));
+        writeFile(archive, forged);
+        const QString named = QStringLiteral("Not a zip archive or damaged archive: '%1'").arg(archive);
+
+        control.setFileMask("");
+        control.setZipFileName(archive);
+        EXPECT_EQ(control.unZip(), zrDamagedArchive);
+        const QString described = control.getErrorDescription(0, zrDamagedArchive);
+        EXPECT_TRUE(described.startsWith(named)) << described.toStdString();
+        EXPECT_FALSE(described.contains("No such file")) << described.toStdString();
+
+        PackageReader reader;
+        EXPECT_FALSE(reader.read(archive, "", EntrySelector::byName("Form1.vof")));
+        EXPECT_EQ(reader.resultCode(), zrDamagedArchive);
+        EXPECT_FALSE(reader.errorDescription().contains("No such file")) << reader.errorDescription().toStdString();
+
+        control.setWorkingFolder(dir.path());
+        control.setFileMask("data.bin");
+        const int zipped = control.zip();
+        EXPECT_EQ(zipped, zrDamagedArchive) << control.getErrorDescription(0, zipped).toStdString();
+        EXPECT_EQ(readFile(archive), forged);
+    }
+}
+
 // An entry with one byte changed, read with the right password: AES checks
 // 16 bits of the password and authenticates the data, so the entry is
 // damaged; old-style encryption checks one byte of the password, so the

@@ -14,7 +14,9 @@
 #include "dynlib/XlsxWriterApi.h"
 #include "fileio/AtomicFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace sheet {
@@ -297,6 +299,19 @@ private:
     std::vector<std::vector<uint16_t>> m_colBreaks;
 };
 
+// Why the library could not finish the file. Where it failed on a file of
+// its own (a full disk, a folder that refuses files) it says only "ZIP_ERRNO"
+// or the like and leaves the system's reason in errno: that reason is the
+// one the user can act on.
+QString closeFailure(lxw_error error, int systemError)
+{
+    const bool fileFailed = error == LXW_ERROR_ZIP_FILE_OPERATION || error == LXW_ERROR_CREATING_XLSX_FILE
+                            || error == LXW_ERROR_CREATING_TMPFILE;
+    if (fileFailed && systemError != 0)
+        return QString::fromLocal8Bit(std::strerror(systemError));
+    return QString::fromUtf8(lxw().lxw_strerror(error));
+}
+
 } // namespace
 
 QString XlsxWriter::excelSheetName(const QString &name, int number)
@@ -340,10 +355,11 @@ void XlsxWriter::write(const Workbook &book, const QString &path)
             lxw().workbook_close(wb);
             throw;
         }
+        errno = 0;
         const lxw_error err = lxw().workbook_close(wb);
+        const int systemError = errno;
         if (err != LXW_NO_ERROR)
-            fail(QStringLiteral("The file '%1' cannot be written: %2.")
-                     .arg(path, QString::fromUtf8(lxw().lxw_strerror(err))));
+            fail(QStringLiteral("The file '%1' cannot be written: %2.").arg(path, closeFailure(err, systemError)));
     }
     if (!fileio::AtomicFile::replace(tempPath, target.absoluteFilePath(), &reason))
         fail(QStringLiteral("The file '%1' cannot be written: %2.").arg(path, reason));

@@ -28,8 +28,9 @@ namespace {
 // The XML parser holds a run of character data whole: a part of blanks
 // would cost twice its size. A run of blanks is cut at kKeptBlanks (between
 // elements it means nothing, and a text holding it is longer than a cell
-// holds either way), and any other run of more than kMaxRun bytes without
-// markup ends the read: no text a sheet holds comes near it.
+// holds either way), and any other run of more than kMaxRun bytes between
+// delimiters ends the read: no text a sheet holds comes near it, nor does
+// any tag (the parser holds a tag's attributes whole too).
 class ZipEntryReader::EntryDevice : public QIODevice {
 public:
     EntryDevice(ZipEntryReader &owner, zip_file_t *file, const QString &name, qint64 declared)
@@ -61,6 +62,11 @@ protected:
             if (m_owner.m_progress)
                 m_owner.m_progress(m_owner.m_totalRead);
             const qint64 kept = keepRuns(data, n);
+            if (kept < 0 && m_inTag)
+                return stop(QStringLiteral("the part '%1' holds an element tag (its name and attributes) of more "
+                                           "than %2 bytes, longer than any element of a workbook")
+                                .arg(m_name)
+                                .arg(kMaxRun));
             if (kept < 0)
                 return stop(QStringLiteral("the part '%1' holds a run of more than %2 bytes without markup, longer "
                                            "than any text a sheet holds")
@@ -78,7 +84,8 @@ private:
     static constexpr qint64 kMaxRun = 1024 * 1024;
 
     // Drops the blanks of a run past kKeptBlanks from data[0, n) in place;
-    // the bytes kept, or -1 for a run of other bytes past kMaxRun.
+    // the bytes kept, or -1 for a run of other bytes past kMaxRun (m_inTag
+    // tells whether it lies inside a tag).
     qint64 keepRuns(char *data, qint64 n)
     {
         qint64 kept = 0;
@@ -87,6 +94,7 @@ private:
             if (c == '<' || c == '>') {
                 m_run = 0;
                 m_blanks = 0;
+                m_inTag = c == '<';
             } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
                 if (++m_blanks > kKeptBlanks)
                     continue;
@@ -116,6 +124,7 @@ private:
     qint64 m_done = 0;
     qint64 m_run = 0;    // bytes since the last markup delimiter
     qint64 m_blanks = 0; // blanks in a row
+    bool m_inTag = false; // the last delimiter opened a tag
     bool m_stopped = false;
 };
 
@@ -128,8 +137,10 @@ ZipEntryReader::ZipEntryReader(const QString &path) : m_path(path)
     if (!fileio::InputFile::check(path, fileio::InputFile::ArchiveLimit, &reason))
         throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be read: %2.").arg(path, reason));
     int error = 0;
-    m_zip = zipApi().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    const QByteArray name = QFile::encodeName(path);
+    m_zip = zipApi().zip_open(name.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!m_zip) {
+        error = dynlib::zipOpenError(error, name.constData());
         if (error == ZIP_ER_OPEN || error == ZIP_ER_NOENT || error == ZIP_ER_READ)
             throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be read.").arg(path));
         refuse(path, QStringLiteral("not a zip archive"));

@@ -371,6 +371,19 @@ TEST_F(ExcelFileTest, MalformedFilesAreRefusedAndLeaveTheWorkbookAlone)
     text.write("Name;Amount\n");
     text.close();
     expectSheetError(SheetError::BadImage, [&] { g.Read(path("text.xlsx"), SheetFileTypes::Excel); }, "text");
+    // A workbook that is there is damaged, never "cannot be read": libzip
+    // calls an entry placed at 0xFFFFFFFF without a zip64 field "No such file".
+    QFile whole(good);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QByteArray forged = whole.readAll();
+    const qsizetype entry = forged.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(entry, 0);
+    forged.replace(entry + 42, 4, QByteArray(4, '\xFF'));
+    QFile offset(path("offset.xlsx"));
+    ASSERT_TRUE(offset.open(QIODevice::WriteOnly));
+    offset.write(forged);
+    offset.close();
+    expectSheetError(SheetError::BadImage, [&] { g.Read(path("offset.xlsx"), SheetFileTypes::Excel); }, "offset");
     expectSheetError(SheetError::FileError, [&] { g.Read(path("missing.xlsx"), SheetFileTypes::Excel); }, "missing");
     QFile oldKind(path("old.xls"));
     ASSERT_TRUE(oldKind.open(QIODevice::WriteOnly));
@@ -438,6 +451,13 @@ TEST_F(ExcelFileTest, WorkbooksExpandingBeyondASheetAreRefusedWithTheReason)
          QStringLiteral("parts['xl/sharedStrings.xml'] = b'<sst><si><t>' + b'ab' * (1 << 19) + b'c</t></si></sst>'"),
          "the part 'xl/sharedStrings.xml' holds a run of more than 1048576 bytes without markup, longer than any text "
          "a sheet holds"},
+        // A tag is markup, and the parser holds its attributes whole as well.
+        {"an element of a million attributes",
+         QStringLiteral("parts['xl/worksheets/sheet1.xml'] = %1 + b'<row r=\"1\"><c r=\"A1\"' + b''.join("
+                        "b' a%d=\"1\"' % i for i in range(10 ** 6)) + b'/></row></sheetData></worksheet>'")
+             .arg(sheetStart),
+         "the part 'xl/worksheets/sheet1.xml' holds an element tag (its name and attributes) of more than 1048576 "
+         "bytes, longer than any element of a workbook"},
         // Blanks cut short stay too many for a cell.
         {"a text of blanks beyond a cell",
          QStringLiteral("parts['xl/worksheets/sheet1.xml'] = %1 + b'<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>"
@@ -457,6 +477,8 @@ TEST_F(ExcelFileTest, WorkbooksExpandingBeyondASheetAreRefusedWithTheReason)
         } catch (const SheetError &e) {
             EXPECT_EQ(e.number(), SheetError::BadImage);
             EXPECT_TRUE(e.description().contains(QString::fromLatin1(c.reason))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("'") + target + QStringLiteral("'")))
+                << e.description().toStdString();
         }
         EXPECT_EQ(g.TextRC(1, 1), "mine");
     }
@@ -633,4 +655,39 @@ TEST_F(ExcelFileTest, WrittenFilesTakeTheUmaskOrKeepTheirMode)
     EXPECT_EQ(fresh, P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser | P::ReadGroup | P::ReadOther);
     EXPECT_EQ(QFile(file).permissions(), P::ReadOwner | P::WriteOwner | P::ReadUser | P::WriteUser | P::ReadGroup);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"modes.xlsx"});
+}
+
+// An export the disk cannot take says so in the system's words, naming the
+// file, and leaves the file already there as it was. The disk is a file size
+// limit that each part's own scratch file stays under and the whole workbook
+// passes.
+TEST_F(ExcelFileTest, AnExportTheDiskCannotTakeNamesTheFileAndTheSystemsReason)
+{
+    F1Book g;
+    g.setSheetCount(32);
+    uint32_t next = 12345;
+    for (int sheet = 1; sheet <= 32; ++sheet)
+        for (int row = 1; row <= 40; ++row)
+            for (int col = 1; col <= 5; ++col) {
+                next = next * 1103515245u + 12345u; // numbers that do not compress
+                g.setNumberSRC(sheet, row, col, next / 7.0);
+            }
+    const QString file = path("export.xlsx");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier export");
+    old.close();
+    QString failure;
+    {
+        FileSizeLimit full(64 * 1024);
+        try {
+            g.Write(file, SheetFileTypes::Excel);
+        } catch (const SheetError &e) {
+            failure = e.description();
+        }
+    }
+    EXPECT_EQ(failure, QStringLiteral("The file '%1' cannot be written: File too large.").arg(file));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("an earlier export"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.xlsx"});
 }
