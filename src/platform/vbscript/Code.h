@@ -138,6 +138,10 @@ public:
     virtual Variant* ref(Frame& /*frame*/) const { return nullptr; }
     // Let-assignment; the default raises "illegal assignment".
     virtual void assign(Frame& frame, Variant value, bool isSet) const;
+    // Raises what assign() raises where it names nothing that can take a
+    // value (a constant, a procedure); returns where an assignment stores
+    // (a variable, a property, an object's default member).
+    virtual void checkAssignable(Frame& frame) const;
     // Calls it as a statement or with arguments (a call or an index).
     virtual Variant call(Frame& frame, std::vector<Variant>& args, bool wantValue) const;
     // target(args) = value.

@@ -34,6 +34,14 @@ struct Compiler::Scope {
 
 namespace {
 
+// Whether a binary operator has a literal operand: a comparison then reads a
+// text beside it as a number (ops::binary). Folded constants and compiled
+// operators take it from here alike.
+bool literalOperand(const Expr& expr)
+{
+    return expr.left->kind == ExprKind::Literal || expr.right->kind == ExprKind::Literal;
+}
+
 Variant literalValue(const Expr& expr)
 {
     switch (expr.literalKind) {
@@ -134,9 +142,11 @@ Variant Compiler::fold(const Expr& expr, const Scope* scope) const
         case ExprKind::Unary:
             return ops::unary(expr.op, fold(*expr.left, scope));
         case ExprKind::Binary:
+            // The operator's rule as its node applies it when running, literal operand included.
             if (!nodes::fastPaths())
-                return ops::generalBinary(expr.op, fold(*expr.left, scope), fold(*expr.right, scope));
-            return ops::binary(expr.op, fold(*expr.left, scope), fold(*expr.right, scope));
+                return ops::generalBinary(expr.op, fold(*expr.left, scope), fold(*expr.right, scope),
+                                          literalOperand(expr));
+            return ops::binary(expr.op, fold(*expr.left, scope), fold(*expr.right, scope), literalOperand(expr));
         case ExprKind::Name: {
             const QString key = expr.text.toLower();
             if (scope && scope->constants.contains(key))
@@ -711,7 +721,7 @@ ExprCode Compiler::compileName(const QString& name, int offset, Scope& scope, bo
 {
     const QString key = name.toLower();
     if (scope.constants.contains(key))
-        return nodes::constant(offset, scope.constants.value(key));
+        return nodes::constant(offset, scope.constants.value(key), name);
     if (scope.frame)
         return nodes::dynamicName(offset, name, m_explicit);
     Procedure& proc = *scope.proc;
@@ -783,7 +793,7 @@ ExprCode Compiler::compileExpr(Expr& expr, Scope& scope)
             return nodes::concatChain(at, std::move(code));
         }
         return nodes::binary(at, expr.op, compileExpr(*expr.left, scope), compileExpr(*expr.right, scope),
-                             expr.left->kind == ExprKind::Literal || expr.right->kind == ExprKind::Literal);
+                             literalOperand(expr));
     case ExprKind::Paren:
         return nodes::paren(at, compileExpr(*expr.left, scope));
     case ExprKind::New:

@@ -16,7 +16,12 @@ bool ExprNode::truth(Frame& frame) const
     return ops::truth(objectcalls::letValue(value));
 }
 
-void ExprNode::assign(Frame&, Variant, bool) const
+void ExprNode::assign(Frame& frame, Variant, bool) const
+{
+    checkAssignable(frame);
+}
+
+void ExprNode::checkAssignable(Frame&) const
 {
     throw Error::standard(501);
 }
@@ -127,7 +132,10 @@ public:
 
 } // namespace
 
-ExprCode constant(int offset, Variant value) { return std::make_unique<ConstantNode>(offset, std::move(value)); }
+ExprCode constant(int offset, Variant value, const QString& name)
+{
+    return std::make_unique<ConstantNode>(offset, std::move(value), name);
+}
 ExprCode local(int offset, int slot) { return std::make_unique<LocalNode>(offset, slot); }
 ExprCode field(int offset, int index) { return std::make_unique<FieldNode>(offset, index); }
 ExprCode meMember(int offset, int memberIndex) { return std::make_unique<MeMemberNode>(offset, memberIndex); }

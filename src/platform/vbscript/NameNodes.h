@@ -71,7 +71,8 @@ ElementIndex indexShape(const ExprNode& index);
 
 class ConstantNode final : public ExprNode {
 public:
-    ConstantNode(int offset, Variant value) : ExprNode(offset), m_value(std::move(value))
+    ConstantNode(int offset, Variant value, const QString& name)
+        : ExprNode(offset), m_value(std::move(value)), m_name(name)
     {
         m_isNumber = Number::from(m_value, m_number);
     }
@@ -93,11 +94,20 @@ public:
     }
     int booleanValue(Frame&) const override { return storedBoolean(m_value); }
     const Variant* constantValue() const override { return &m_value; }
+    void checkAssignable(Frame&) const override
+    {
+        throw m_name.isEmpty() ? Error::standard(501) : namedError(501, m_name);
+    }
+    void assignIndexed(Frame& frame, std::vector<Variant>&, const Variant&, bool) const override
+    {
+        checkAssignable(frame);
+    }
 
 private:
     Variant m_value;
     Number m_number;
     bool m_isNumber = false;
+    QString m_name;   // the constant's, empty for a literal
 };
 
 class LocalNode final : public ExprNode {
@@ -128,6 +138,7 @@ public:
     {
         store(frame.slot(m_slot), std::move(value), isSet);
     }
+    void checkAssignable(Frame&) const override {}
     Variant call(Frame& frame, std::vector<Variant>& args, bool) const override
     {
         return objectcalls::indexed(frame.slot(m_slot), args);
@@ -168,6 +179,7 @@ public:
     {
         store(meOf(frame).field(m_index), std::move(value), isSet);
     }
+    void checkAssignable(Frame&) const override {}
     Variant call(Frame& frame, std::vector<Variant>& args, bool) const override
     {
         return objectcalls::indexed(meOf(frame).field(m_index), args);
@@ -210,6 +222,7 @@ public:
         meOf(frame).put(member(frame), none, isSet ? objectcalls::setValue(value) : objectcalls::letValue(value),
                         isSet);
     }
+    void checkAssignable(Frame&) const override {}
     void assignIndexed(Frame& frame, std::vector<Variant>& args, const Variant& value, bool isSet) const override
     {
         meOf(frame).put(member(frame), args, isSet ? objectcalls::setValue(value) : objectcalls::letValue(value),
@@ -374,6 +387,14 @@ public:
             }
         }
         store(*implicitVariable(frame, true), std::move(value), isSet);
+    }
+    // The kinds assign() refuses whatever the value: a constant, a procedure, a class.
+    void checkAssignable(Frame& frame) const override
+    {
+        Symbol* symbol = lookup(frame);
+        if (symbol && symbol->kind != Symbol::Kind::Variable && symbol->kind != Symbol::Kind::Object
+            && symbol->kind != Symbol::Kind::ObjectMember)
+            throw namedError(501, m_name);
     }
 
     // The function of the runtime library this name stands for, if any.

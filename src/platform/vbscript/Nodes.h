@@ -30,7 +30,8 @@ private:
     bool m_outer;
 };
 
-ExprCode constant(int offset, Variant value);
+// A literal, or the constant `name` stands for (named in the error an assignment to it raises).
+ExprCode constant(int offset, Variant value, const QString& name = {});
 ExprCode local(int offset, int slot);
 ExprCode field(int offset, int index);
 ExprCode meMember(int offset, int memberIndex);

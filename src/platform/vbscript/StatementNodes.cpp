@@ -117,6 +117,15 @@ bool leavesFor(Flow flow, Flow& result)
     return true;
 }
 
+// A For counter whose name holds no variable: refused as an assignment to
+// the name is refused (a constant: "Illegal assignment"), else the name is
+// no variable a loop can count in.
+[[noreturn, gnu::noinline, gnu::cold]] void refuseCounter(Frame& frame, const ExprNode& counter)
+{
+    counter.checkAssignable(frame);
+    throw Error::standard(automation::ErrObjectRequired);
+}
+
 // A target that is a module-level name (beside the OperandKinds).
 constexpr int ModuleTarget = 100;
 
@@ -596,7 +605,7 @@ public:
             stepValue = by.kind != Number::None ? by.asDouble() : step.toDouble();
             counter = m_variable->ref(frame);
             if (!counter)
-                throw Error::standard(automation::ErrObjectRequired);
+                refuseCounter(frame, *m_variable);
             Number zero, first;
             zero.kind = Number::Integer;
             zero.whole = 0;
@@ -639,7 +648,7 @@ public:
                 if (!fixed) {
                     counter = m_variable->ref(frame);
                     if (!counter)
-                        throw Error::standard(automation::ErrObjectRequired);
+                        refuseCounter(frame, *m_variable);
                 }
                 const Variant& current = counter->deref();
                 double now;
@@ -658,7 +667,7 @@ public:
             if (!fixed) {
                 counter = m_variable->ref(frame);
                 if (!counter)
-                    throw Error::standard(automation::ErrObjectRequired);
+                    refuseCounter(frame, *m_variable);
             }
             Variant& c = counter->target();
             if (wholeNumbers && c.type() == automation::VarType::Long && step.type() != automation::VarType::Double) {
@@ -699,7 +708,7 @@ private:
             stepValue = step.toDouble();
             Variant* counter = m_variable->ref(frame);
             if (!counter)
-                throw Error::standard(automation::ErrObjectRequired);
+                refuseCounter(frame, *m_variable);
             counter->target() = ops::generalBinary(ast::Op::Add, from, Variant(std::int16_t(0)));
         });
         if (!started) {
@@ -719,7 +728,7 @@ private:
     {
         Variant* counter = m_variable->ref(frame);
         if (!counter)
-            throw Error::standard(automation::ErrObjectRequired);
+            refuseCounter(frame, *m_variable);
         return counter->target();
     }
     // One turn with the counter at `now`: true when the loop ends there

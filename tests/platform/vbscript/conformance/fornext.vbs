@@ -62,3 +62,38 @@ marks(1) = 7
 marks(3) = "text"
 marks(3) = False
 Out.Echo Join(Array(marks(0), marks(1), marks(2), marks(3), marks(4)))   ' => True 7 True False False
+' A counter that names a constant is refused as every assignment to it is,
+' naming it: a constant of the text, of the runtime, a procedure's own, at
+' module level and inside a procedure, For and For Each.
+Const Fixed = 3
+On Error Resume Next
+For Fixed = 1 To 2
+Next
+Out.Echo Err.Number, Err.Description, Fixed  ' => 501 Illegal assignment: 'Fixed' 3
+Err.Clear
+For vbCr = 1 To 2
+Next
+Out.Echo Err.Number, Err.Description         ' => 501 Illegal assignment: 'vbCr'
+Err.Clear
+On Error GoTo 0
+Function Refusals()
+    Const Own = 1
+    Dim seen
+    On Error Resume Next
+    For Fixed = 1 To 2
+    Next
+    seen = Err.Number & " " & Err.Description
+    Err.Clear
+    For Own = 1 To 2 Step 1
+    Next
+    seen = seen & "; " & Err.Description
+    Err.Clear
+    Fixed = 4
+    seen = seen & "; " & Err.Description
+    Err.Clear
+    For Each Own In Array(1)
+    Next
+    Refusals = seen & "; " & Err.Description & "; " & Fixed & Own
+End Function
+Out.Echo Refusals()
+' => 501 Illegal assignment: 'Fixed'; Illegal assignment: 'Own'; Illegal assignment: 'Fixed'; Illegal assignment: 'Own'; 31
