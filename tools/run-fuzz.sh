@@ -7,8 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=${1:-20000}
 BUILD_DIR=${VELMO_FUZZ_BUILD_DIR:-build-fuzz}
+# The targets need clang's libFuzzer; without clang++ none is built or run,
+# and the output says which were skipped and why.
 if ! command -v clang++ >/dev/null; then
-  echo "clang++ not found: fuzz targets skipped" >&2
+  for folder in tests/fuzz/*/CMakeLists.txt; do
+    folder=${folder%/CMakeLists.txt}
+    echo "run-fuzz: skipped fuzz_${folder##*/}: clang++ not found (the fuzz targets need clang's libFuzzer)" >&2
+  done
   exit 0
 fi
 if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then

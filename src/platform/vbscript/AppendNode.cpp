@@ -19,7 +19,7 @@ namespace {
 // ops::concatText, and its length check after each piece), an object as
 // its default value, read right after the piece as its & reads it. Anything else (an array) and a variable that holds no text take the
 // general way (the assignment as compiled), with nothing evaluated twice.
-class AppendNode : public StmtNode {
+class AppendNode : public StmtNode, private FastForm {
 public:
     static constexpr size_t MaxPieces = 8;
 

@@ -700,7 +700,7 @@ private:
     std::vector<ArgumentShape> m_argShapes;
     bool m_hasElementArgs = false;
     bool m_valueArgs = true;   // no argument names a variable or may be an element
-    bool m_fast;                                  // fast paths on (see Engine::setFastPaths)
+    FastSwitch m_fast;                            // fast paths on (see Engine::setFastPaths)
     LocalElement m_local;                         // a(i) with a local a
     std::unique_ptr<GridElement> m_grid;          // a(i, j …) with two to four indices, when a may hold one
     const CallNode* m_inner = nullptr;            // a(i)(j …): the element a(i) that may hold the array

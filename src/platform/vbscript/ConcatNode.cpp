@@ -19,7 +19,7 @@ namespace {
 // value (an object, whose default value its & reads once the next operand
 // is known; an array) the operator joins the rest, pair by pair, as the
 // operators compiled one by one would.
-class ConcatChainNode : public ExprNode {
+class ConcatChainNode : public ExprNode, private FastForm {
 public:
     ConcatChainNode(int offset, std::vector<ExprCode> pieces) : ExprNode(offset), m_pieces(std::move(pieces))
     {

@@ -24,7 +24,7 @@ constexpr int BooleanConstant = 100;
 // a value that is an object) takes the general assignment, which raises
 // the errors.
 template <int V, int K>
-class ElementAssignNode : public StmtNode {
+class ElementAssignNode : public StmtNode, private FastForm {
 public:
     ElementAssignNode(int offset, ExprCode target, ExprCode value)
         : StmtNode(offset), m_target(std::move(target)), m_value(std::move(value)),

@@ -6,6 +6,7 @@
 #include "vbscript/Code.h"
 
 #include <QString>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -28,6 +29,26 @@ public:
 
 private:
     bool m_outer;
+};
+
+// Nodes made in a fast form on this thread: a node of a fast path, or one
+// whose switch has it take its fast paths when it runs. Counted when made,
+// never when running, so that a test can check that code compiled with
+// fast paths off holds none.
+std::uint64_t fastFormsMade();
+// Base of a node made only for a fast path: counted when made.
+struct FastForm {
+    FastForm();
+};
+// The switch of a node that takes its fast or its general way when it runs
+// (fastPaths() when it was made); made on, it counts as a fast form.
+class FastSwitch {
+public:
+    explicit FastSwitch(bool on);
+    explicit operator bool() const { return m_on; }
+
+private:
+    bool m_on;
 };
 
 // A literal, or the constant `name` stands for (named in the error an assignment to it raises).

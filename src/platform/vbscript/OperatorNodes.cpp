@@ -32,7 +32,7 @@ private:
 };
 
 // A unary or binary operator.
-class OperatorNode : public ExprNode {
+class OperatorNode : public ExprNode, private FastForm {
 public:
     using ExprNode::ExprNode;
     // An assignment of this operator's value to local `slot` that computes
@@ -157,7 +157,7 @@ bool readsStored(const ExprNode& node)
 // overflow, a division by zero) runs the assignment as compiled, which
 // decides under the general rules.
 template <int Fixed, int L, int R>
-class AssignOperatorNode : public StmtNode {
+class AssignOperatorNode : public StmtNode, private FastForm {
 public:
     AssignOperatorNode(const BinaryNode<Fixed, L, R>& value, int slot, StmtCode general)
         : StmtNode(general->offset()), m_value(value), m_slot(slot), m_general(std::move(general))

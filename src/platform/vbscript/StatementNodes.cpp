@@ -154,7 +154,7 @@ private:
 // variable without calls through the nodes (elements a(i) have their own
 // node, ElementAssignNode.cpp).
 template <int T, int V>
-class AssignNode : public StmtNode {
+class AssignNode : public StmtNode, private FastForm {
 public:
     AssignNode(int offset, ExprCode target, ExprCode value, bool isSet)
         : StmtNode(offset), m_target(std::move(target)), m_value(std::move(value)), m_isSet(isSet),
@@ -334,7 +334,7 @@ private:
 // Set to a local variable (parameters included). From a stored object (a
 // variable, a field, an element): one copy, made before the slot lets go of
 // what it held (which may own the source).
-class SetLocalNode : public StmtNode {
+class SetLocalNode : public StmtNode, private FastForm {
 public:
     SetLocalNode(int offset, int slot, ExprCode value) : StmtNode(offset), m_slot(slot), m_value(std::move(value)) {}
     Flow exec(Frame& frame) const override
@@ -400,7 +400,7 @@ protected:
 // or with another local: plain numbers are compared in place; anything else
 // takes the general way through the condition's node.
 template <ast::Op Op, bool Constant>
-class CompareIfNode : public IfNode {
+class CompareIfNode : public IfNode, private FastForm {
 public:
     CompareIfNode(int offset, std::vector<std::pair<ExprCode, BlockCode>> branches, const SlotComparison& test)
         : IfNode(offset, std::move(branches)), m_test(test)
@@ -571,7 +571,7 @@ private:
     std::vector<CaseCode> m_cases;
     std::vector<ConstantTest> m_constants;   // per test, in order
     bool m_numberCases = false;              // some Case is a literal number
-    bool m_fast;                             // fast paths on (see Engine::setFastPaths)
+    FastSwitch m_fast;                       // fast paths on (see Engine::setFastPaths)
 };
 
 class ForNextNode : public StmtNode {
@@ -813,7 +813,7 @@ private:
     }
     ExprCode m_variable, m_from, m_to, m_step;
     BlockCode m_body;
-    bool m_fast;   // fast paths on (see Engine::setFastPaths)
+    FastSwitch m_fast;   // fast paths on (see Engine::setFastPaths)
 };
 
 class ForEachNode : public StmtNode {

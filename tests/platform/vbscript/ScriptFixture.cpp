@@ -1,5 +1,7 @@
 #include "ScriptFixture.h"
 
+#include "vbscript/Nodes.h"
+
 #include <gtest/gtest.h>
 
 namespace vbstest {
@@ -102,6 +104,9 @@ Outcome runOnce(const QString& code, bool fastPaths)
     control.addObject(QStringLiteral("Out"), Variant(host));
     control.addObject(QStringLiteral("Bag"), Variant(bag));
     Outcome outcome;
+    // With fast paths off every node is a general one: a fast form made
+    // then would run the same shortcut both ways and hide its departures.
+    const std::uint64_t fastFormsBefore = vbs::nodes::fastFormsMade();
     try {
         control.addCode(code);
     } catch (const Error&) {
@@ -111,6 +116,8 @@ Outcome runOnce(const QString& code, bool fastPaths)
         outcome.text = control.error().text;
         outcome.description = control.error().description;
     }
+    if (!fastPaths && vbs::nodes::fastFormsMade() != fastFormsBefore)
+        ADD_FAILURE() << vbs::nodes::fastFormsMade() - fastFormsBefore << " fast forms made with fast paths off";
     outcome.output = host->lines.join(QLatin1Char('|'));
     return outcome;
 }

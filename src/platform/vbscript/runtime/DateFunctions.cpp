@@ -1,5 +1,7 @@
 #include "vbscript/runtime/RuntimeLibrary.h"
 
+#include "vbscript/runtime/Clock.h"
+
 #include "automation/Conversion.h"
 
 #include <QDateTime>
@@ -164,24 +166,24 @@ Variant partOf(Arguments &args, F f)
 
 } // namespace
 
-Variant Date(Arguments &) { return Variant(OleDate::fromDate(QDate::currentDate())); }
+Variant Date(Arguments &) { return Variant(OleDate::fromDate(Clock::now().date())); }
 
 Variant Now(Arguments &)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     return Variant(OleDate::fromParts(now.date().year(), now.date().month(), now.date().day(),
                                       now.time().hour(), now.time().minute(), now.time().second()));
 }
 
 Variant Time(Arguments &)
 {
-    const QTime now = QTime::currentTime();
+    const QTime now = Clock::now().time();
     return Variant(OleDate{(now.hour() * 3600 + now.minute() * 60 + now.second()) / double(kSecondsPerDay)});
 }
 
 Variant Timer(Arguments &)
 {
-    return Variant(float(QTime(0, 0).msecsTo(QTime::currentTime()) / 1000.0));
+    return Variant(float(QTime(0, 0).msecsTo(Clock::now().time()) / 1000.0));
 }
 
 // DateAdd(interval, number, date): months keep the day where the month has

@@ -1,3 +1,4 @@
+#include "vbscript/runtime/Clock.h"
 #include "vbscript/runtime/MathKernels.h"
 #include "vbscript/runtime/RuntimeLibrary.h"
 #include "vbscript/runtime/VbRandom.h"
@@ -30,7 +31,7 @@ Variant mathOf(Arguments &args, F f)
 
 double secondsSinceMidnight()
 {
-    return QTime(0, 0).msecsTo(QTime::currentTime()) / 1000.0;
+    return QTime(0, 0).msecsTo(Clock::now().time()) / 1000.0;
 }
 
 } // namespace

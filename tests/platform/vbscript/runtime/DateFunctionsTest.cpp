@@ -1,5 +1,10 @@
 #include "RuntimeCall.h"
 
+#include "vbscript/runtime/Clock.h"
+#include "vbscript/runtime/VbRandom.h"
+
+#include <QDateTime>
+
 namespace runtimetest {
 
 namespace {
@@ -132,6 +137,31 @@ TEST_F(DateFunctions, ClockFunctions)
     const float timer = vbs::runtime::call(QStringLiteral("Timer"), {}).toSingle();
     EXPECT_GE(timer, 0.0f);
     EXPECT_LT(timer, 86400.0f);
+}
+
+// A fixed clock (the run-both-ways fuzz target's) is what every clock
+// function reads, Randomize without a number included; released, the
+// system's clock is read again.
+TEST_F(DateFunctions, ClockFunctionsReadAFixedClock)
+{
+    struct FixedClock {
+        FixedClock() { vbs::runtime::Clock::setFixed(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30))); }
+        ~FixedClock() { vbs::runtime::Clock::setFixed({}); }
+    } fixed;
+    expectCalls({
+        {"Date", {}, date(2024, 2, 29)},
+        {"Now", {}, date(2024, 2, 29, 13, 45, 30)},
+        {"Time", {}, time(13, 45, 30)},
+        {"Timer", {}, float(13 * 3600 + 45 * 60 + 30)},
+    });
+    vbs::runtime::VbRandom& random = vbs::runtime::VbRandom::shared();
+    const vbs::runtime::VbRandom kept = random;
+    vbs::runtime::call(QStringLiteral("Randomize"), {});
+    const std::uint32_t seeded = random.seed();
+    random = kept;
+    vbs::runtime::call(QStringLiteral("Randomize"), {});
+    EXPECT_EQ(random.seed(), seeded);
+    random = kept;
 }
 
 } // namespace runtimetest
