@@ -183,6 +183,35 @@ TEST_F(FormsTest, AddRefusalsAndFailedLoad)
     EXPECT_EQ(forms()->CurId, form(1)->ID);
 }
 
+// A form file whose sheets array is 10 MB of zero bytes (each a valid
+// element) is refused at once, the message naming the file and the limit.
+TEST_F(FormsTest, AFormFileOfTooManySheetsIsRefusedNamingIt)
+{
+    QByteArray image("\xd9\xd9\xf7\xa4", 4); // the self-describing tag, a map of four
+    const auto text = [&](const QByteArray &t) {
+        image += char(0x60 + t.size());
+        image += t;
+    };
+    text("magic");
+    text("VelmoraWorkbook");
+    text("version");
+    image += char(1);
+    text("formats");
+    image += QByteArray("\x81\xa0", 2); // [{}]
+    text("sheets");
+    image += QByteArray("\x9a\x00\xa0\x00\x00", 5); // an array of 10 485 760 elements
+    image += QByteArray(10 << 20, '\0');
+    QFile file(path("zeros.vmf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(image), image.size());
+    file.close();
+    velmotest::responder().expectMsgBox(
+        ui::vbOK, "The form file '" + path("zeros.vmf") + "' is damaged: more than the 256 sheets a workbook holds");
+    EXPECT_FALSE(forms()->Add("zeros.vmf"));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(forms()->Count(), 3);
+}
+
 // A form renamed by a script takes its component record along, as the
 // properties dialog does: a new form then takes a free default name, with no
 // question about a duplicate.

@@ -371,15 +371,17 @@ public:
         return number(cell.number) && text(cell.text) && text(cell.formula);
     }
 
+    // Room grows with the elements read, never with the count claimed; more
+    // than the owner holds is left to the stream reader, which refuses it.
     bool cells(std::vector<CellRecord> &cells)
     {
         // A cell takes eight bytes at the least.
         quint64 n;
-        if (!count(Array, n) || n > quint64(left()) / 8)
+        if (!count(Array, n) || n > quint64(left()) / 8 || n > quint64(WorkbookImage::kMaxCells))
             return false;
-        cells.resize(size_t(n));
-        for (CellRecord &cell : cells)
-            if (!this->cell(cell))
+        cells.reserve(size_t(qMin<quint64>(n, 1024)));
+        for (quint64 i = 0; i < n; ++i)
+            if (!this->cell(cells.emplace_back()))
                 return false;
         return true;
     }
@@ -434,7 +436,7 @@ public:
     bool sheets(std::vector<StreamedSheet> &sheets)
     {
         quint64 n;
-        if (!count(Array, n))
+        if (!count(Array, n) || n > quint64(WorkbookImage::kMaxSheets))
             return false;
         sheets.resize(size_t(n));
         for (StreamedSheet &sheet : sheets)

@@ -661,7 +661,9 @@ void fromDocument(Workbook &book, const WorkbookImage &doc)
             listed.push_back(sheetOfTree(v));
     }
     const std::vector<StreamedSheet> &sheets = doc.sheets ? *doc.sheets : listed;
-    if (sheets.empty() || sheets.size() > 256)
+    if (sheets.size() > size_t(WorkbookImage::kMaxSheets))
+        bad(WorkbookImage::tooManySheets());
+    if (sheets.empty())
         bad(QStringLiteral("sheets"));
     b.setSheetCount(int(sheets.size()));
     int32_t maxId = 0;

@@ -99,18 +99,26 @@ CellRecord readCell(QCborStreamReader &reader)
     return cell;
 }
 
-// The elements of the array the reader stands on, each read by `readOne`
-// until it sets `stop`.
+// The elements of the array the reader stands on, each read by `readOne`,
+// until a reason to stop is set (by `readOne` or by passing `limit`, the
+// most elements the array's owner holds). Room grows with the elements read,
+// never with the length the array claims.
 template <typename T, typename ReadOne>
-std::vector<T> readArray(QCborStreamReader &reader, const bool &stop, ReadOne readOne)
+std::vector<T> readArray(QCborStreamReader &reader, QString &stopped, qsizetype limit, const QString &tooMany,
+                         ReadOne readOne)
 {
     std::vector<T> elements;
     if (reader.isLengthKnown())
-        elements.reserve(size_t(qMin<quint64>(reader.length(), 1u << 20)));
+        elements.reserve(size_t(qMin<quint64>(reader.length(), qMin<quint64>(quint64(limit), 1024))));
     reader.enterContainer();
-    while (!failed(reader) && !stop && reader.hasNext())
+    while (!failed(reader) && stopped.isEmpty() && reader.hasNext()) {
+        if (qsizetype(elements.size()) == limit) {
+            stopped = tooMany;
+            break;
+        }
         elements.push_back(readOne(reader));
-    if (!failed(reader) && !stop)
+    }
+    if (!failed(reader) && stopped.isEmpty())
         reader.leaveContainer();
     return elements;
 }
@@ -118,15 +126,15 @@ std::vector<T> readArray(QCborStreamReader &reader, const bool &stop, ReadOne re
 // Reads the map the reader stands on. A value whose key `stream` takes is read
 // by it (it returns false to leave the value to the map); the others go into
 // the map, the first of equal keys kept. The image's maps have text keys
-// only: another key ends the read (`foreignKey` set), so a map followed by
+// only: another key ends the read (`stopped` set), so a map followed by
 // mere padding is found damaged at its first byte, not at the file's end.
-CborMapBuilder readMap(QCborStreamReader &reader, bool &foreignKey, const std::function<bool(const QString &key)> &stream)
+CborMapBuilder readMap(QCborStreamReader &reader, QString &stopped, const std::function<bool(const QString &key)> &stream)
 {
     CborMapBuilder map;
     reader.enterContainer();
-    while (!failed(reader) && !foreignKey && reader.hasNext()) {
+    while (!failed(reader) && stopped.isEmpty() && reader.hasNext()) {
         if (!reader.isString()) {
-            foreignKey = true;
+            stopped = QStringLiteral("a key that is no text");
             return map;
         }
         const QCborValue keyValue = QCborValue::fromCbor(reader);
@@ -140,29 +148,51 @@ CborMapBuilder readMap(QCborStreamReader &reader, bool &foreignKey, const std::f
             break;
         map.add(key, std::move(value));
     }
-    if (!failed(reader) && !foreignKey)
+    if (!failed(reader) && stopped.isEmpty())
         reader.leaveContainer();
     return map;
 }
 
-StreamedSheet readSheet(QCborStreamReader &reader, bool &foreignKey)
+StreamedSheet readSheet(QCborStreamReader &reader, QString &stopped)
 {
     StreamedSheet sheet;
     if (!reader.isMap()) {
         sheet.other = QCborValue::fromCbor(reader);
         return sheet;
     }
-    sheet.entries = readMap(reader, foreignKey, [&](const QString &key) {
+    sheet.entries = readMap(reader, stopped, [&](const QString &key) {
         if (key != QLatin1String("cells") || sheet.cells || !reader.isArray())
             return false;
-        const bool never = false;
-        sheet.cells = readArray<CellRecord>(reader, never, &readCell);
+        // An element that is no cell refuses the workbook: nothing after it
+        // is worth reading.
+        sheet.cells = readArray<CellRecord>(reader, stopped, WorkbookImage::kMaxCells, WorkbookImage::tooManyCells(),
+                                            [&](QCborStreamReader &r) {
+                                                CellRecord cell = readCell(r);
+                                                if (!cell.complete)
+                                                    stopped = WorkbookImage::notACell();
+                                                return cell;
+                                            });
         return true;
     }).takeEntries();
     return sheet;
 }
 
 } // namespace
+
+QString WorkbookImage::tooManySheets()
+{
+    return QStringLiteral("more than the %1 sheets a workbook holds").arg(kMaxSheets);
+}
+
+QString WorkbookImage::tooManyCells()
+{
+    return QStringLiteral("a sheet of more than the %1 cells a sheet holds").arg(kMaxCells);
+}
+
+QString WorkbookImage::notACell()
+{
+    return QStringLiteral("sheet.cells");
+}
 
 const QCborValue &CellRecord::other(int place) const
 {
@@ -193,13 +223,14 @@ WorkbookImage readImage(QCborStreamReader &reader)
     WorkbookImage result;
     if (reader.isTag() && reader.toTag() == QCborTag(QCborKnownTags::Signature))
         reader.next();
-    bool foreignKey = false;
+    QString stopped;
     if (!failed(reader) && reader.isMap()) {
-        result.root = readMap(reader, foreignKey, [&](const QString &key) {
+        result.root = readMap(reader, stopped, [&](const QString &key) {
             if (key != QLatin1String("sheets") || result.sheets || !reader.isArray())
                 return false;
-            result.sheets = readArray<StreamedSheet>(reader, foreignKey,
-                                                     [&](QCborStreamReader &r) { return readSheet(r, foreignKey); });
+            result.sheets = readArray<StreamedSheet>(reader, stopped, WorkbookImage::kMaxSheets,
+                                                     WorkbookImage::tooManySheets(),
+                                                     [&](QCborStreamReader &r) { return readSheet(r, stopped); });
             return true;
         }).take();
     } else if (!failed(reader)) {
@@ -209,8 +240,8 @@ WorkbookImage readImage(QCborStreamReader &reader)
     }
     if (failed(reader))
         result.error = reader.lastError().toString();
-    else if (foreignKey)
-        result.error = QStringLiteral("a key that is no text");
+    else if (!stopped.isEmpty())
+        result.error = stopped;
     result.length = reader.currentOffset();
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CborMapBuilder.h"
+#include "CellArea.h"
 
 #include <QByteArrayView>
 #include <QCborValue>
@@ -72,6 +73,19 @@ struct WorkbookImage {
 
     // Images up to this size are read at once and decoded from memory.
     static constexpr qint64 kReadAhead = 256 * 1024;
+
+    // What a workbook holds: the readers stop an array as soon as it passes
+    // its owner's limit, so an image of mere padding inside an array costs
+    // no more than its first elements (each element read is a record of a
+    // hundred bytes or so, whatever the byte it came from).
+    static constexpr qsizetype kMaxSheets = 256;
+    static constexpr qsizetype kMaxCells = qsizetype(kMaxRow) * kMaxCol;
+    // The refusals, as the image's error.
+    static QString tooManySheets();
+    static QString tooManyCells();
+    // A sheet's "cells" element that is no cell (an array of seven): the
+    // workbook refuses it as "sheet.cells", so reading stops there.
+    static QString notACell();
 
     bool operator==(const WorkbookImage &) const = default;
 };

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <functional>
+
 using namespace sheet;
 
 namespace {
@@ -318,6 +320,144 @@ TEST(WorkbookFile, OnlyWhatTheImageDeclaresIsRead)
         EXPECT_LT(bytesReadSoFar() - before, qint64(1) << 20);
         QFile::remove(path);
     }
+}
+
+// The process's resident peak (VmHWM) and resident size (VmRSS), in KiB.
+static qint64 statusKiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// How far the resident peak rises above what is resident now while `work`
+// runs, in KiB (the kernel's high-water mark, lowered to the present first).
+static qint64 peakRiseKiB(const std::function<void()> &work)
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    const qint64 before = statusKiB("VmRSS:");
+    work();
+    return statusKiB("VmHWM:") - before;
+}
+
+// An array of a workbook image stops where what owns it can hold no more: a
+// 10 MB project whose sheets array (or a sheet's cells array) is all zero
+// bytes, each a valid element of its own, is refused at once, from a file as
+// from a package's blob, in the memory a small project takes.
+TEST(WorkbookFile, ArraysStopWhereTheirOwnerHoldsNoMore)
+{
+    constexpr int padding = 10 << 20;
+    // A workbook's root up to its sheets, as the program writes one.
+    const auto rootUpToSheets = [](QCborStreamWriter &w) {
+        w.append(QCborKnownTags::Signature);
+        w.startMap(4);
+        w.append(QLatin1String("magic"));
+        w.append(QLatin1String("VelmoraWorkbook"));
+        w.append(QLatin1String("version"));
+        w.append(1);
+        w.append(QLatin1String("formats"));
+        w.startArray(1);
+        w.startMap(0);
+        w.endMap();
+        w.endArray();
+        w.append(QLatin1String("sheets"));
+    };
+    const auto image = [&](const std::function<void(QCborStreamWriter &)> &sheets, int zeros) {
+        QByteArray bytes;
+        QCborStreamWriter w(&bytes);
+        rootUpToSheets(w);
+        sheets(w);
+        return bytes + QByteArray(zeros, '\0');
+    };
+    const QByteArray zeroSheets = image([](QCborStreamWriter &w) { w.startArray(padding); }, padding);
+    const QByteArray zeroSheetsUncounted = image([](QCborStreamWriter &w) { w.startArray(); }, padding);
+    const QByteArray zeroCells = image(
+        [](QCborStreamWriter &w) {
+            w.startArray(1);
+            w.startMap(2);
+            w.append(QLatin1String("name"));
+            w.append(QLatin1String("Sheet1"));
+            w.append(QLatin1String("cells"));
+            w.startArray(padding);
+        },
+        padding);
+    const QByteArray tooManySheets = image(
+        [](QCborStreamWriter &w) {
+            w.startArray(257);
+            for (int i = 0; i < 257; ++i) {
+                w.startMap(1);
+                w.append(QLatin1String("name"));
+                w.append(QStringLiteral("S%1").arg(i + 1));
+                w.endMap();
+            }
+            w.endArray();
+            w.endMap();
+        },
+        0);
+
+    F1Book small;
+    small.setTextRC(1, 1, "small");
+    const QByteArray smallImage = WorkbookFile::toImage(small.book());
+    struct Case {
+        const char *name;
+        QByteArray image;
+        const char *refusal; // null: the workbook opens
+    };
+    const Case cases[] = {
+        {"a small project", smallImage, nullptr},
+        {"10 MB of zeros in the sheets array", zeroSheets,
+         "The workbook image is damaged (more than the 256 sheets a workbook holds)."},
+        {"10 MB of zeros in a sheets array of no stated length", zeroSheetsUncounted,
+         "The workbook image is damaged (more than the 256 sheets a workbook holds)."},
+        {"10 MB of zeros in a sheet's cells array", zeroCells, "The workbook image is damaged (sheet.cells)."},
+        {"257 sheets", tooManySheets, "The workbook image is damaged (more than the 256 sheets a workbook holds)."},
+    };
+    const QDir folder(velmotest::processTempDir());
+    const QString path = folder.filePath("arrays.vmp");
+    qint64 smallPeak = -1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(c.image), c.image.size());
+        }
+        const QByteArray blob = WorkbookFile::blobOfImage(c.image);
+        for (const bool fromFile : {true, false}) {
+            SCOPED_TRACE(fromFile ? "from a file" : "from a blob");
+            F1Book book;
+            book.setTextRC(1, 1, "kept");
+            QString refusal;
+            const qint64 peak = peakRiseKiB([&] {
+                try {
+                    if (fromFile)
+                        book.Read(path, 12);
+                    else
+                        book.ReadFromBlob(blob, 0);
+                } catch (const SheetError &error) {
+                    refusal = error.description();
+                }
+            });
+            ASSERT_GE(peak, 0) << "no resident peak to read";
+            if (!c.refusal) {
+                EXPECT_EQ(refusal, QString());
+                EXPECT_EQ(book.TextRC(1, 1), "small");
+                smallPeak = qMax(smallPeak, peak);
+                continue;
+            }
+            EXPECT_EQ(refusal, c.refusal);
+            EXPECT_EQ(book.TextRC(1, 1), "kept");
+            EXPECT_LT(peak, smallPeak + 8 * 1024) << "KiB above the resident size while reading";
+        }
+    }
+    QFile::remove(path);
 }
 
 TEST(WorkbookFile, MalformedImagesAreRefusedAndLeaveTheTargetUnchanged)
