@@ -458,6 +458,10 @@ TEST_F(ExcelFileTest, WorkbooksExpandingBeyondASheetAreRefusedWithTheReason)
              .arg(sheetStart),
          "the part 'xl/worksheets/sheet1.xml' holds an element tag (its name and attributes) of more than 1048576 "
          "bytes, longer than any element of a workbook"},
+        // A header that understates its part: the bytes past it are never
+        // parsed, whatever the archive's own checks find at the part's end.
+        {"a part holding more than its header gives", QStringLiteral("claims = {'xl/worksheets/sheet1.xml': 40}"),
+         "the part 'xl/worksheets/sheet1.xml' is damaged: it holds more than its size"},
         // Blanks cut short stay too many for a cell.
         {"a text of blanks beyond a cell",
          QStringLiteral("parts['xl/worksheets/sheet1.xml'] = %1 + b'<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>"
