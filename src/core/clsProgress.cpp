@@ -4,7 +4,10 @@
 
 #include "ui/PromptService.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QThread>
+#include <QWindow>
 #include <memory>
 #include <utility>
 
@@ -44,7 +47,24 @@ void clsProgress::Show(const QString &text)
     m_started.start();
     form()->centreOnOwner();
     form()->show();
+    waitUntilOnScreen();
     form()->repaint();
+}
+
+void clsProgress::waitUntilOnScreen()
+{
+    // A window is painted only once the windowing system has put it on the
+    // screen, which it says through the event loop; the task that follows
+    // holds the thread, so without this wait nothing of the window would be
+    // painted until the task ended. Input is held back meanwhile.
+    QWindow *window = m_form->windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    while (window && !window->isExposed() && waited.elapsed() < kOnScreenWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!window->isExposed())
+            QThread::msleep(5);
+    }
 }
 
 void clsProgress::Hide()
@@ -70,6 +90,17 @@ void clsProgress::setValue(qint16 &n)
     n = std::clamp<qint16>(n, 0, 100);
     m_last = n;
     form()->ctrProgressBar()->setValue(n);
+    showElapsed();
+}
+
+void clsProgress::tick()
+{
+    if (m_form)
+        showElapsed();
+}
+
+void clsProgress::showElapsed()
+{
     const double seconds = m_started.isValid() ? m_started.elapsed() / 1000.0 : 0.0;
     QString timer = QString::asprintf("%06.2f", seconds);
     if (!m_form->isVisible()) {
@@ -77,8 +108,10 @@ void clsProgress::setValue(qint16 &n)
         return;
     }
     m_pendingTimer.clear();
-    form()->lblTimer()->setText(timer);
-    form()->lblTimer()->repaint();
+    // The task holds the thread: both are painted now, not when it ends.
+    m_form->lblTimer()->setText(timer);
+    m_form->lblTimer()->repaint();
+    m_form->ctrProgressBar()->repaint();
 }
 
 QString clsProgress::text()

@@ -19,12 +19,22 @@ public:
     void setValue(qint16 &n);
     QString text();
     void setText(const QString &text);
+    // Shows the seconds elapsed again and repaints the bar, the value
+    // unchanged: a long task whose value moves slower than its work keeps
+    // its window moving (the task holds the one thread, so nothing else
+    // would paint it).
+    void tick();
 
     // The window while it exists (touching value or text loads it hidden).
     frmProgress *window() const { return m_form; }
 
 private:
     frmProgress *form();
+    // The seconds on the timer label; the label and the bar painted at once.
+    void showElapsed();
+    // Shown, the window is awaited on the screen (at most this long).
+    void waitUntilOnScreen();
+    static constexpr int kOnScreenWaitMs = 500;
 
     QElapsedTimer m_started;
     qint16 m_last = -1;

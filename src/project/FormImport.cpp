@@ -12,27 +12,31 @@
 #include "sheet/SheetFileTypes.h"
 #include "sheet/Sheet.h"
 #include "sheet/Workbook.h"
+#include "ui/PromptService.h"
+#include "ui/MessageText.h"
+#include "ui/VbConstants.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
-#include <vector>
 
 namespace {
-constexpr int ExcelFileType = 11;
 // Rows taller than this (twips) below the first take the height of the row above.
 constexpr int TallestImportedRow = 3500;
+// Reading the workbook is nearly all of an import's work: it fills the bar
+// up to here.
+constexpr int ReadShare = 90;
 
+// The bar at `value`; at the value it has, the window is painted all the
+// same, so it keeps moving while the work goes on.
 void showProgress(qint16 value)
 {
-    ProgressBar().setValue(value);
-}
-
-qint16 percentOf(int done, int total)
-{
-    return total < 1 ? qint16(100) : qint16(std::lround(double(done) / total * 100));
+    clsProgress &bar = ProgressBar();
+    if (bar.value() == value)
+        bar.tick();
+    else
+        bar.setValue(value);
 }
 
 // Painting comes back on however the import ends.
@@ -41,6 +45,15 @@ struct PaintResume {
     bool painting;
     ~PaintResume() { grid.setPaintEnabled(painting); }
 };
+
+// What the import says of cells a form's sheet cannot hold.
+QString cellsLeftOut(const QString &file, qint64 count)
+{
+    return QStringLiteral("The workbook '%1' has %2 beyond row 65536 or column IV, where a form's sheet ends: %3 "
+                          "left out.")
+        .arg(ui::quoted(file), count == 1 ? QStringLiteral("1 cell") : QStringLiteral("%1 cells").arg(count),
+             count == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
+}
 
 // The block of the staging sheet that is copied: its used rows and columns,
 // widened to the merged blocks that start inside them. A title merged across
@@ -108,19 +121,26 @@ bool Form::Import(const QString &strFile)
         }
         grid.setModified(false);
         // The workbook is read aside: the run sheet shows a form's own
-        // workbook, which a staging read would overwrite.
-        sheet::F1Book staging;
+        // workbook, which a staging read would overwrite. Only its first
+        // sheet becomes the form's, so the others are not read.
+        const auto staged = sheet::Workbook::create();
+        sheet::XlsxReader::Report report;
         {
-            // The read is the long part of an import: it fills the first tenth.
-            const sheet::SheetFileTypes::ReadProgress reading([](int percent) { showProgress(qint16(percent / 10)); });
-            staging.Read(path, ExcelFileType);
+            const sheet::SheetFileTypes::ReadProgress reading(
+                [](int percent) { showProgress(qint16(percent * ReadShare / 100)); });
+            report = sheet::SheetFileTypes::readExcel(*staged, path, 1);
         }
+        sheet::F1Book staging;
+        staging.ReadFrom(*staged);
         QCoreApplication::processEvents();
-        showProgress(10);
+        showProgress(ReadShare);
         staging.setSheet(1);
         const auto [rows, cols] = usedBlock(staging);
-        grid.CopySheetRange(1, 1, 1, rows, cols, staging.WorkbookHandle(), 1, 1, 1, rows, cols);
-        showProgress(20);
+        // The cells move into the form's sheet: a sheet of millions of cells
+        // never stands twice in memory, and their formats come with them
+        // (the formats a copy would apply again cell by cell).
+        grid.book().takeRange(1, staging.book(), 1, sheet::CellArea{1, 1, rows, cols});
+        showProgress(ReadShare + (100 - ReadShare) / 2);
 
         const int formerSheet = grid.Sheet();
         grid.setSheet(1);
@@ -131,38 +151,15 @@ bool Form::Import(const QString &strFile)
         for (int c = 1; c <= cols; ++c)
             grid.setColWidth(c, staging.ColWidth(c));
         copyRowHeights(staging, grid, rows);
-        showProgress(30);
-
-        // Formats go back cell by cell, merged cells last, so that a merged
-        // block is laid over its neighbours' formats and not under them.
-        // Only stored cells carry formats of their own: a used range that
-        // spans the sheet (A1 and IV65536) still has just two.
-        std::vector<std::pair<int, int>> stored;
-        grid.book().sheet(1).cells.forEachIn(sheet::CellArea{1, 1, rows, cols},
-                                             [&](int r, int c, const auto &) { stored.emplace_back(r, c); });
-        std::sort(stored.begin(), stored.end());
-        std::vector<std::pair<int, int>> merged;
-        for (std::size_t i = 0; i < stored.size(); ++i) {
-            const auto [r, c] = stored[i];
-            grid.SetActiveCell(r, c);
-            const sheet::CellFormat format = grid.GetCellFormat();
-            if (format.mergeCells)
-                merged.emplace_back(r, c);
-            else
-                grid.SetCellFormat(format);
-            if (i % 1024 == 0)
-                showProgress(qint16(30 + percentOf(int(i), int(stored.size())) * 6 / 10));
-        }
-        for (auto it = merged.rbegin(); it != merged.rend(); ++it) {
-            grid.SetActiveCell(it->first, it->second);
-            grid.SetCellFormat(grid.GetCellFormat());
-        }
         showProgress(100);
         grid.SetActiveCell(1, 1);
         grid.setSheet(formerSheet);
         grid.setModified(false);
         ProgressBar().Hide();
         modCommonFunctions::SetStatusText(QString());
+        // The import goes on without what a sheet cannot hold, but says so.
+        if (report.cellsBeyondSheet > 0)
+            ui::PromptService::msgBox(cellsLeftOut(strFile, report.cellsBeyondSheet), ui::vbExclamation);
         return true;
     } catch (...) {
         m_importFailure = FailureText::reasonOf(std::current_exception());

@@ -1,12 +1,16 @@
 #include "FormFixture.h"
 
 #include "core/DesignView.h"
+#include "core/ColProg.h"
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 #include "project/Components.h"
 #include "sheet/F1Book.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 
 using automation::Variant;
@@ -247,4 +251,96 @@ with zipfile.ZipFile(sys.argv[1], 'w') as out:
     EXPECT_EQ(grid.RowHeight(1), 315) << "15.75 points, fitted to the title's font";
     grid.SetActiveCell(1, 1);
     EXPECT_TRUE(grid.GetCellFormat().bold);
+}
+
+// A workbook from a newer spreadsheet program with a cell beyond row 65536
+// or column IV: the import goes on with the cells a form's sheet holds and
+// says how many it left out, naming the workbook.
+TEST_F(FormImportTest, CellsBeyondTheSheetAreLeftOutWithAMessage)
+{
+    struct Case {
+        const char *name;
+        const char *beyond;
+    };
+    const Case cases[] = {{"row.xlsx", "A65537"}, {"column.xlsx", "IW1"}, {"corner.xlsx", "XFD1048576"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.beyond);
+        const QString file = path(QString::fromLatin1(c.name));
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), QStringLiteral("import sys, openpyxl\n"
+                                                           "wb = openpyxl.Workbook()\n"
+                                                           "wb.active['A1'] = 'kept'\n"
+                                                           "wb.active['B2'] = 42\n"
+                                                           "wb.active[sys.argv[2]] = 'beyond'\n"
+                                                           "wb.save(sys.argv[1])\n"),
+                      file, QString::fromLatin1(c.beyond)});
+        ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0)
+            << python.readAllStandardError().toStdString();
+        const int before = forms()->Count();
+        velmotest::responder().expectMsgBox(
+            ui::vbOK, QStringLiteral("The workbook '%1' has 1 cell beyond row 65536 or column IV, where a form's sheet "
+                                     "ends: it was left out.")
+                          .arg(file));
+        ASSERT_TRUE(forms()->Add(file));
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0) << "the message was shown";
+        sheet::F1Book &grid = *form(before + 1)->Grid();
+        EXPECT_EQ(grid.TextSRC(1, 1, 1), QStringLiteral("kept"));
+        EXPECT_EQ(grid.TextSRC(1, 2, 2), QStringLiteral("42"));
+        EXPECT_EQ(grid.book().sheet(1).cells.size(), 2);
+    }
+}
+
+// The progress window keeps moving while a workbook is read: the read holds
+// the one thread, so its bar and seconds are painted as the read advances,
+// not once it is over.
+TEST_F(FormImportTest, TheProgressWindowIsPaintedWhileTheWorkbookIsRead)
+{
+    const QString file = path(QStringLiteral("rows.xlsx"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, zipfile
+NS = b'<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+rels = (b'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship '
+        b'Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" '
+        b'Target="worksheets/sheet1.xml"/></Relationships>')
+wb = (b'<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.'
+      b'openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/>'
+      b'</sheets></workbook>')
+rows = b''.join(b'<row r="%d">' % r + b'<c><v>1</v></c>' * 20 + b'</row>' for r in range(1, 5001))
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('xl/_rels/workbook.xml.rels', rels)
+    z.writestr('xl/workbook.xml', wb)
+    z.writestr('xl/worksheets/sheet1.xml', NS + rows + b'</sheetData></worksheet>')
+)"),
+                  file});
+    ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+
+    // Counts the paints of the window's bar and timer while it is shown.
+    struct PaintCounter : QObject {
+        int bar = 0, timer = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                if (auto *window = ProgressBar().window()) {
+                    if (watched == window->ctrProgressBar())
+                        ++bar;
+                    else if (watched == window->lblTimer())
+                        ++timer;
+                }
+            }
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    const int before = forms()->Count();
+    const bool added = forms()->Add(file);
+    qApp->removeEventFilter(&counter);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(form(before + 1)->Grid()->book().sheet(1).cells.size(), 100000);
+    // The read reports each percent of the part inflated: the window is
+    // painted with most of them (it was painted twice in all before).
+    EXPECT_GE(counter.bar, 30);
+    EXPECT_GE(counter.timer, 30);
 }

@@ -466,6 +466,42 @@ void CellStore::forEachIn(const CellArea &area, const std::function<void(int, in
         visit(rowOf(k), colOf(k), cell(rowOf(k), colOf(k)));
 }
 
+void CellStore::convertFormats(const std::function<uint32_t(uint32_t)> &convert)
+{
+    std::vector<std::pair<int, int>> blank;
+    for (int b = 0; b < kBands; ++b) {
+        const std::vector<Tile *> &band = m_bands[size_t(b)];
+        for (size_t at = 0; at < band.size(); ++at) {
+            Tile *tile = band[at];
+            if (!tile)
+                continue;
+            for (int i = 0; i < kTileSize; ++i) {
+                Slot &slot = tile->cells[i];
+                if (!(slot.flags & Stored))
+                    continue;
+                slot.format = convert(slot.format);
+                if (slot.format == 0 && slot.type == ValueType::Empty && !(slot.flags & HasPayload)
+                    && slot.validation == 0)
+                    blank.emplace_back(int(at) * kTileRows + (i >> kTileShift) + 1,
+                                       b * kTileCols + (i & (kTileCols - 1)) + 1);
+            }
+        }
+    }
+    for (const auto &[row, col] : blank)
+        erase(row, col);
+}
+
+void CellStore::keepOnly(const CellArea &area)
+{
+    std::vector<std::pair<int, int>> outside;
+    visitSlots([&](int row, int col, const Slot &, uint32_t) {
+        if (!area.contains(row, col))
+            outside.emplace_back(row, col);
+    });
+    for (const auto &[row, col] : outside)
+        remove(row, col);
+}
+
 void CellStore::remap(const std::function<std::optional<std::pair<int, int>>(int, int)> &target)
 {
     // Payloads stay where they are; only the slots move.

@@ -115,6 +115,12 @@ public:
     void forEach(const std::function<void(int row, int col, const CellData &)> &visit) const;
     // Visits the stored cells inside an area, in row-major order.
     void forEachIn(const CellArea &area, const std::function<void(int row, int col, const CellData &)> &visit) const;
+    // Gives every stored cell the format `convert` makes of its own, in place
+    // (cells taken into another workbook take its table's numbers); a cell
+    // left blank goes.
+    void convertFormats(const std::function<uint32_t(uint32_t format)> &convert);
+    // Drops every stored cell outside `area`.
+    void keepOnly(const CellArea &area);
     // Moves every cell to where `target` says (nullopt drops it); cells moved
     // onto one place: the later one wins. Used by inserting, deleting and sorting.
     void remap(const std::function<std::optional<std::pair<int, int>>(int row, int col)> &target);

@@ -29,7 +29,7 @@ SheetFileTypes::ReadProgress::~ReadProgress()
     readProgress() = std::move(m_former);
 }
 
-void SheetFileTypes::readExcel(Workbook &book, const QString &path)
+XlsxReader::Report SheetFileTypes::readExcel(Workbook &book, const QString &path, int sheets)
 {
     QString reason;
     QFile file(path);
@@ -39,17 +39,19 @@ void SheetFileTypes::readExcel(Workbook &book, const QString &path)
     const QByteArray magic = file.read(4);
     file.close();
     if (magic.startsWith("PK\x03\x04"))
-        XlsxReader::read(book, path, readProgress());
-    else if (magic == QByteArray("\xD0\xCF\x11\xE0", 4))
+        return XlsxReader::read(book, path, XlsxReader::Options{readProgress(), sheets});
+    if (magic == QByteArray("\xD0\xCF\x11\xE0", 4)) {
+        // An old workbook's sheets end where the control's do.
         XlsReader::read(book, path);
-    else
-        throw SheetError(SheetError::BadImage, QStringLiteral("'%1' is not an Excel workbook.").arg(path));
+        return {};
+    }
+    throw SheetError(SheetError::BadImage, QStringLiteral("'%1' is not an Excel workbook.").arg(path));
 }
 
 SheetFileTypes::Handlers SheetFileTypes::standardHandlers()
 {
     Handlers h;
-    h.insert(Excel, {&SheetFileTypes::readExcel,
+    h.insert(Excel, {[](Workbook &book, const QString &path) { readExcel(book, path); },
                      [](const Workbook &book, int, const QString &path) { XlsxWriter::write(book, path); }});
     h.insert(HtmlWithFormats, {nullptr, [](const Workbook &book, int sheetNo, const QString &path) {
                                    HtmlWriter::write(book, sheetNo, path, true);

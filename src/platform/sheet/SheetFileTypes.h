@@ -1,6 +1,7 @@
 #pragma once
 
 #include "F1Book.h"
+#include "xlsx/XlsxReader.h"
 
 #include <QHash>
 
@@ -16,8 +17,9 @@ public:
     enum Type { HtmlWithFormats = 9, HtmlDataOnly = 10, Excel = 11 };
     using Handlers = QHash<int, std::pair<F1Book::FileReader, F1Book::FileWriter>>;
     static Handlers standardHandlers();
-    // Reads an Excel file of either kind, told apart by its first bytes.
-    static void readExcel(Workbook &book, const QString &path);
+    // Reads an Excel file of either kind, told apart by its first bytes, and
+    // says what it left out; only the first `sheets` sheets when not 0.
+    static XlsxReader::Report readExcel(Workbook &book, const QString &path, int sheets = 0);
 
     // While one lives, the reading of an .xlsx file reports its percentage
     // read to `progress` (for a progress window during a long import).

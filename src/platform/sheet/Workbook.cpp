@@ -452,6 +452,34 @@ void Workbook::copyRange(int dstSheet, int dstRow, int dstCol, const Workbook &s
     noteCellsChanged(dstSheet, target);
 }
 
+void Workbook::takeRange(int dstSheet, Workbook &src, int srcSheet, const CellArea &area)
+{
+    if (!isValidArea(area))
+        throw SheetError(SheetError::InvalidArgument, QStringLiteral("Invalid copy range."));
+    Sheet &from = src.sheet(srcSheet);
+    Sheet &to = sheet(dstSheet);
+    // Cells with rules would need the rules renumbered: copied as they are.
+    if (&src == this || to.cells.size() > 0 || !from.validationRules.isEmpty()) {
+        copyRange(dstSheet, area.r1, area.c1, src, srcSheet, area);
+        return;
+    }
+    to.cells = std::move(from.cells);
+    from.cells.clear();
+    to.cells.keepOnly(area);
+    // Each of the source's formats is interned once, not once per cell.
+    QHash<uint32_t, uint32_t> converted;
+    to.cells.convertFormats([&](uint32_t format) {
+        const auto known = converted.constFind(format);
+        if (known != converted.cend())
+            return *known;
+        const uint32_t mine = internFormat(src.format(format));
+        converted.insert(format, mine);
+        return mine;
+    });
+    src.noteCellsChanged(srcSheet, area);
+    noteCellsChanged(dstSheet, area);
+}
+
 void Workbook::noteCellsChanged(int sheetNo, const CellArea &area)
 {
     m_modified = true;

@@ -190,12 +190,12 @@ constexpr qsizetype kMaxFormats = 256 * 1024;
 
 class Reader {
 public:
-    Reader(Workbook &book, const QString &path, const std::function<void(int)> &progress)
-        : m_book(book), m_path(path), m_zip(path), m_progress(progress)
+    Reader(Workbook &book, const QString &path, const XlsxReader::Options &options)
+        : m_book(book), m_path(path), m_zip(path), m_progress(options.progress), m_sheetsWanted(options.sheets)
     {
     }
 
-    void run()
+    XlsxReader::Report run()
     {
         const auto workbookXml = m_zip.open(QStringLiteral("xl/workbook.xml"));
         if (!workbookXml)
@@ -204,11 +204,27 @@ public:
         readWorkbook(workbookXml.get());
         if (m_sheets.isEmpty())
             refuse(m_path, QStringLiteral("it has no worksheet"));
-        // The parts still to read, which the headers size before any is inflated.
+        if (m_sheetsWanted > 0 && m_sheets.size() > m_sheetsWanted)
+            m_sheets.resize(m_sheetsWanted);
+        // The parts still to read, which the headers size before any is
+        // inflated. A part is read once: two sheets naming one part would
+        // cost it twice (a small file naming its largest part from every
+        // sheet), and no writer shares a part between sheets.
         QStringList parts{sharedStringsPart(), stylesPart()};
-        for (const SheetEntry &sheet : std::as_const(m_sheets))
-            if (const QString target = m_targets.value(sheet.rId); !target.isEmpty())
-                parts << target;
+        QHash<qint64, QString> sheetOfPart;
+        for (const SheetEntry &sheet : std::as_const(m_sheets)) {
+            const QString target = m_targets.value(sheet.rId);
+            if (target.isEmpty())
+                continue;
+            const qint64 index = m_zip.indexOf(target);
+            if (index >= 0) {
+                if (const auto seen = sheetOfPart.constFind(index); seen != sheetOfPart.cend())
+                    refuse(m_path, QStringLiteral("the sheets '%1' and '%2' name the same part '%3'")
+                                       .arg(*seen, sheet.name, target));
+                sheetOfPart.insert(index, sheet.name);
+            }
+            parts << target;
+        }
         m_zip.admit(parts);
         measure(parts);
         readSharedStrings();
@@ -226,6 +242,7 @@ public:
         report(m_totalBytes);
         m_book.setCurrentSheet(qBound(1, m_activeTab + 1, m_book.sheetCount()));
         m_book.setModified(false);
+        return XlsxReader::Report{m_cellsBeyondSheet};
     }
 
 private:
@@ -744,8 +761,12 @@ private:
             }
         }
         x.check();
-        if (skip)
+        if (skip) {
+            // Beyond the sheet: what held something is counted, for the reader's report.
+            if (hasValue || hasInline || !formula.isEmpty() || !sharedIndex.isEmpty())
+                ++m_cellsBeyondSheet;
             return;
+        }
 
         CellData cell;
         cell.format = format;
@@ -889,6 +910,8 @@ private:
     QString m_path;
     ZipEntryReader m_zip;
     std::function<void(int)> m_progress;
+    int m_sheetsWanted = 0;
+    qint64 m_cellsBeyondSheet = 0;
     qint64 m_totalBytes = 0;
     int m_lastPercent = -1;
     QHash<QString, QString> m_targets;
@@ -905,9 +928,14 @@ private:
 
 } // namespace
 
-void XlsxReader::read(Workbook &book, const QString &path, const std::function<void(int)> &progress)
+XlsxReader::Report XlsxReader::read(Workbook &book, const QString &path)
 {
-    Reader(book, path, progress).run();
+    return read(book, path, Options());
+}
+
+XlsxReader::Report XlsxReader::read(Workbook &book, const QString &path, const Options &options)
+{
+    return Reader(book, path, options).run();
 }
 
 } // namespace sheet

@@ -39,6 +39,9 @@ public:
     std::unique_ptr<QIODevice> open(const QString &name);
     // The size the entry's header gives it expanded; 0 when there is none.
     qint64 size(const QString &name);
+    // The entry's place in the archive (two names may find the same one);
+    // -1 when there is none.
+    qint64 indexOf(const QString &name) const { return locate(name); }
     // Refuses at once when the named parts (those present, each once) would
     // expand beyond the total together: the headers say so before a byte
     // is inflated.

@@ -4,6 +4,7 @@
 #include "sheet/CellText.h"
 #include "sheet/SheetFileTypes.h"
 #include "sheet/xlsx/ExcelFormula.h"
+#include "sheet/xlsx/XlsxReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -462,6 +463,17 @@ TEST_F(ExcelFileTest, WorkbooksExpandingBeyondASheetAreRefusedWithTheReason)
         // parsed, whatever the archive's own checks find at the part's end.
         {"a part holding more than its header gives", QStringLiteral("claims = {'xl/worksheets/sheet1.xml': 40}"),
          "the part 'xl/worksheets/sheet1.xml' is damaged: it holds more than its size"},
+        // One part named by two sheets would be read twice (a small file
+        // naming its largest part from every sheet).
+        {"a part named by two sheets",
+         QStringLiteral("parts['xl/workbook.xml'] = parts['xl/workbook.xml'].replace(b'</sheets>', b'<sheet "
+                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" name=\"Again\" "
+                        "sheetId=\"2\" r:id=\"rIdX2\"/></sheets>')\n"
+                        "parts['xl/_rels/workbook.xml.rels'] = parts['xl/_rels/workbook.xml.rels'].replace("
+                        "b'</Relationships>', b'<Relationship Id=\"rIdX2\" Type=\"http://schemas.openxmlformats.org/"
+                        "officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                        "</Relationships>')"),
+         "the sheets 'Sheet' and 'Again' name the same part 'xl/worksheets/sheet1.xml'"},
         // Blanks cut short stay too many for a cell.
         {"a text of blanks beyond a cell",
          QStringLiteral("parts['xl/worksheets/sheet1.xml'] = %1 + b'<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>"
@@ -546,6 +558,45 @@ with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:
     F1Book shared;
     shared.Read(path("all-shared.xlsx"), SheetFileTypes::Excel);
     EXPECT_EQ(shared.TextRC(1, 1), QString(2078, u'b'));
+}
+
+// Cells beyond the sheet's extent (a row past 65536, a column past IV, as a
+// newer spreadsheet program writes them) are left out and counted: what held
+// a value or formula, however its place was given; the cells within come in.
+TEST_F(ExcelFileTest, CellsBeyondTheSheetAreLeftOutAndCounted)
+{
+    const QString good = goodWorkbook();
+    const QString start = QStringLiteral(
+        "parts['xl/worksheets/sheet1.xml'] = (b'<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+        "2006/main\"><sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c>");
+    struct Case {
+        const char *name;
+        const char *rest; // the sheet after A1, closed by the case
+        qint64 beyond;
+    };
+    const Case cases[] = {
+        {"A65537", "</row><row r=\"65537\"><c r=\"A65537\"><v>1</v></c></row>", 1},
+        {"IW1", "<c r=\"IW1\"><v>1</v></c></row>", 1},
+        {"XFD1048576", "</row><row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>", 1},
+        {"places given by order alone",
+         "</row><row r=\"65537\"><c><v>1</v></c><c t=\"inlineStr\"><is><t>x</t></is></c></row>"
+         "<row r=\"2\"><c r=\"IV2\"><v>1</v></c><c><f>1+1</f><v>2</v></c></row>",
+         3},
+        {"a formatted blank and an empty value are no content",
+         "<c r=\"IW1\" s=\"0\"/><c r=\"IX1\"><v></v></c></row>", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = path(QStringLiteral("beyond.xlsx"));
+        rewrite(good, start + QString::fromLatin1(c.rest).replace(u'"', QStringLiteral("\\\""))
+                          + QStringLiteral("</sheetData></worksheet>')"),
+                target);
+        const auto book = Workbook::create();
+        const XlsxReader::Report report = XlsxReader::read(*book, target);
+        EXPECT_EQ(report.cellsBeyondSheet, c.beyond);
+        EXPECT_EQ(book->sheet(1).cells.number(1, 1), 7);
+        EXPECT_EQ(book->sheet(1).cells.size(), std::string(c.name) == "places given by order alone" ? 2 : 1);
+    }
 }
 
 // Blanks between the elements of a part cost nothing however many: the
