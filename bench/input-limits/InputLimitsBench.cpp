@@ -13,15 +13,32 @@
 // against the same image unpadded; a map's first key followed by the
 // padding, refused as damaged within a second. A root map of 400 000 keys
 // read within 6 x one of 100 000 (in proportion to the keys: 4).
-// Every case runs in a process of its own (this program with --read), so
-// its peak resident memory is its own. The .xlsx files are made by Python's
+// The program's whole road for an .xlsx file, Forms.Add (the form made, the
+// workbook read, its first sheet moved into the form's): a full sheet of
+// 16 777 216 number cells, the same sheet with one cell more (refused), and
+// four sheets naming one 256 MiB part; its time against the reader alone on
+// the same file, its memory per cell against the reader's goal, and the
+// longest the progress window goes unpainted.
+// Every case runs in a process of its own (this program with --read, or
+// --import for the road), so its peak resident memory is its own. The .xlsx files are made by Python's
 // zipfile, written in pieces (never whole in memory).
 // Goals: time at most 3 x the same parts cut into XML tokens alone (the least
 // any reading of them costs); at most 48 bytes per stored cell; 96 MB above
 // the start for what keeps no cells; refusals on the headers' sizes within a
-// second; a padded image within 1.5 x the same image unpadded.
+// second; a padded image within 1.5 x the same image unpadded. The road:
+// at most 1.25 x the reader's time on the same file, the reader's 48 bytes
+// per cell, its refusal within 1.25 x the reader's, the progress window
+// painted at least every second.
 
 #include "../BenchSupport.h"
+#include "../ProgramRun.h"
+#include "core/clsApp.h"
+#include "core/ColProg.h"
+#include "core/clsProgress.h"
+#include "core/frmProgress.h"
+#include "project/Form.h"
+#include "project/Forms.h"
+#include "sheet/F1Book.h"
 #include "sheet/SheetError.h"
 #include "sheet/Workbook.h"
 #include "sheet/WorkbookFile.h"
@@ -31,6 +48,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -89,6 +107,14 @@ elif kind == 'strings':
     write(p, [('xl/sharedStrings.xml', repeat(b'<sst>', b'<si><t/></si>', 16777216 + extra, b'</sst>'))])
 elif kind == 'blanks':
     write(base(1), [('xl/worksheets/sheet1.xml', blanks((256 << 20) + extra))])
+elif kind == 'fullsheet':
+    row = b'<row>' + b'<c><v>1</v></c>' * 256 + b'</row>'
+    last = b'<row>' + b'<c><v>1</v></c>' * (256 + extra) + b'</row>'
+    write(base(1), [('xl/worksheets/sheet1.xml', repeat(NS, row, 65535, last + END))])
+elif kind == 'onepart':
+    p = base(4)
+    p['xl/_rels/workbook.xml.rels'] = p['xl/_rels/workbook.xml.rels'].replace(b'worksheets/sheet2.xml', b'worksheets/sheet1.xml').replace(b'worksheets/sheet3.xml', b'worksheets/sheet1.xml').replace(b'worksheets/sheet4.xml', b'worksheets/sheet1.xml')
+    write(p, [('xl/worksheets/sheet1.xml', blanks(253 << 20))])
 elif kind == 'total':
     p = base(4)
     small = sum(len(v) for v in p.values())
@@ -163,6 +189,78 @@ int readOne(const QString &path)
     return 0;
 }
 
+// The child of the road: makes the program, adds the file as a form (as
+// Forms.Add does for a user's .xlsx) and watches the progress window's
+// paints; prints "ms|MB at start|peak MB|cells|longest unpainted ms|outcome".
+int importOne(int argc, char **argv, const QString &path)
+{
+    bench::ProgramRun run(argc, argv);
+    Globals::App().Create();
+    run.prompts().responder().expectMsgBox(1, QStringLiteral("could not be imported"));
+    struct Paints : QObject {
+        QElapsedTimer clock;
+        qint64 last = -1, longest = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            const frmProgress *window = ProgressBar().window();
+            if (event->type() == QEvent::Paint && window
+                && (watched == window->ctrProgressBar() || watched == window->lblTimer())) {
+                const qint64 now = clock.elapsed();
+                if (last >= 0)
+                    longest = std::max(longest, now - last);
+                last = now;
+            }
+            return false;
+        }
+    } paints;
+    paints.clock.start();
+    qApp->installEventFilter(&paints);
+    const double start = bench::residentMegabytes();
+    const auto forms = Globals::App().Forms();
+    const int before = forms->Count();
+    QString file = path;
+    bool added = false;
+    const double ms = bench::millis([&] { added = forms->Add(file); });
+    qApp->removeEventFilter(&paints);
+    const double peak = peakMegabytes();
+    qint64 cells = 0;
+    if (added && forms->Count() == before + 1)
+        cells = forms->Item(automation::Variant(int32_t(before + 1)))->Grid()->book().sheet(1).cells.size();
+    std::printf("%.1f|%.1f|%.1f|%lld|%lld|%s\n", ms, start, peak, (long long)cells, (long long)paints.longest,
+                added ? "read" : "refused");
+    std::fflush(stdout);
+    return 0;
+}
+
+struct Road {
+    double ms = 0, startMb = 0, peakMb = 0;
+    qint64 cells = 0, longestUnpaintedMs = 0;
+    QString outcome;
+    bool ok = false;
+};
+
+Road measureRoad(const QString &self, const QString &path)
+{
+    QProcess child;
+    child.start(self, {QStringLiteral("--import"), path});
+    child.waitForFinished(-1);
+    QList<QByteArray> f;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n'))
+        if (line.count('|') >= 5)
+            f = line.trimmed().split('|');
+    Road road;
+    if (f.size() < 6)
+        return road;
+    road.ms = f[0].toDouble();
+    road.startMb = f[1].toDouble();
+    road.peakMb = f[2].toDouble();
+    road.cells = f[3].toLongLong();
+    road.longestUnpaintedMs = f[4].toLongLong();
+    road.outcome = QString::fromUtf8(f[5]);
+    road.ok = true;
+    return road;
+}
+
 struct Run {
     double readMs = 0, tokenMs = 0, startMb = 0, peakMb = 0;
     qint64 cells = 0;
@@ -198,6 +296,63 @@ bool make(const QString &folder, const char *kind, int extra, QString &path)
     if (status != 0)
         std::printf("making %s failed\n", kind);
     return status == 0;
+}
+
+// The road a user takes, Forms.Add, against the reader alone on each file.
+bool importRoad(const QString &self, const QString &folder)
+{
+    struct Case {
+        const char *kind;
+        int extra;
+        const char *what;
+        bool refused;
+        bool againstTokens; // the reader refuses the file: the part cut into tokens is the anchor
+    };
+    const Case cases[] = {
+        {"fullsheet", 0, "Forms.Add of a full sheet of 16 777 216 number cells", false, false},
+        {"fullsheet", 1, "Forms.Add of a sheet of 16 777 217 cells (refused)", true, false},
+        {"onepart", 0, "Forms.Add of four sheets naming one 253 MiB part", false, true},
+    };
+    bool ok = true;
+    for (const Case &c : cases) {
+        QString path;
+        if (!make(folder, c.kind, c.extra, path)) {
+            ok = false;
+            continue;
+        }
+        const Run reader = measure(self, path);
+        const Road road = measureRoad(self, path);
+        QFile::remove(path);
+        std::printf("%-56s %8.0f ms (the reader alone %8.0f ms), %7.1f MB at start, peak %7.1f MB (the reader "
+                    "%7.1f MB above its start), %lld cells, longest unpainted %lld ms: %s\n",
+                    c.what, road.ms, reader.readMs, road.startMb, road.peakMb, reader.peakMb - reader.startMb,
+                    (long long)road.cells, (long long)road.longestUnpaintedMs, qPrintable(road.outcome));
+        if (!road.ok || !reader.ok || (road.outcome != u"read") != c.refused
+            || (!c.againstTokens && (reader.outcome != u"read") != c.refused)) {
+            bench::result(c.what, "the outcome it should have", 1, 0);
+            ok = false;
+            continue;
+        }
+        char label[160];
+        const double growth = road.peakMb - road.startMb;
+        if (road.cells > 0) {
+            std::snprintf(label, sizeof label, "%s, bytes per cell", c.what);
+            ok &= bench::result(label, "the reader's memory limit", growth * 1048576.0 / double(road.cells), 48);
+        } else {
+            std::snprintf(label, sizeof label, "%s, memory above the start", c.what);
+            ok &= bench::result(label, "the reader's above its start, + 96 MB",
+                                growth - (reader.peakMb - reader.startMb), 96, " MB");
+        }
+        std::snprintf(label, sizeof label, "%s, time", c.what);
+        if (c.againstTokens)
+            ok &= bench::result(label, "the part cut into XML tokens alone (the reader's anchor)",
+                                road.ms / qMax(reader.tokenMs, 1.0), 3);
+        else
+            ok &= bench::result(label, "the reader alone on the same file", road.ms / qMax(reader.readMs, 1.0), 1.25);
+        std::snprintf(label, sizeof label, "%s, longest the progress window goes unpainted", c.what);
+        ok &= bench::result(label, "a time limit", double(road.longestUnpaintedMs) / 1000.0, 1, " s");
+    }
+    return ok;
 }
 
 // A project image of 200 000 cells, written once as it is and once followed
@@ -316,10 +471,16 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
         return readOne(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--import") == 0)
+        return importOne(argc, argv, QString::fromLocal8Bit(argv[2]));
+    // --road: the program's road alone (its cases take the longest).
+    const bool roadOnly = argc == 2 && std::strcmp(argv[1], "--road") == 0;
     QCoreApplication app(argc, argv);
     bench::prepareOffscreenRun();
     QTemporaryDir folder;
     const QString self = QCoreApplication::applicationFilePath();
+    if (roadOnly)
+        return importRoad(self, folder.path()) ? 0 : 1;
     struct Case {
         const char *kind;
         int extra;
@@ -371,6 +532,7 @@ int main(int argc, char **argv)
         else
             ok &= bench::result(label, "a time limit", run.readMs / 1000.0, 1, " s");
     }
+    ok &= importRoad(self, folder.path());
     ok &= paddedWorkbooks(self, folder.path());
     ok &= manyKeyWorkbooks(self, folder.path());
     return ok ? 0 : 1;
