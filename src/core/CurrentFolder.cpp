@@ -37,9 +37,7 @@ bool CurrentFolder::set(const QString &folder)
 
 QString CurrentFolder::resolve(const QString &name)
 {
-    if (name.isEmpty() || QDir::isAbsolutePath(name))
-        return name;
-    return QDir(current()).filePath(name);
+    return fileio::NativeName::resolved(current(), name);
 }
 
 void CurrentFolder::reset()

@@ -1,5 +1,7 @@
 #include "modCommonFunctions.h"
 
+#include "fileio/NativeName.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -160,7 +162,7 @@ void setStatusSink(StatusSink sink)
 void SetStatusText(const QVariant &text)
 {
     if (statusSink())
-        statusSink()(text.toString());
+        statusSink()(fileio::NativeName::shownIn(text.toString()));
 }
 
 void SetTopMost(QWidget *window, qint16 &flag)

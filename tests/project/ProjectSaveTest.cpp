@@ -1,6 +1,7 @@
 #include "RunTimeFixture.h"
 
 #include "core/modCommonFunctions.h"
+#include "fileio/NativeName.h"
 #include "project/Branch.h"
 #include "project/Branches.h"
 #include "project/Components.h"
@@ -19,7 +20,10 @@
 #include <QTextCursor>
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -537,5 +541,38 @@ TEST_F(ProjectSaveTest, ALibraryFormLoadsWithTheProjectOnlyWhenMarked)
     velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Invalid Project or files not found detected."));
     Globals::App().Load(file, true);
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+}
+} // namespace
+
+namespace {
+// A project in a folder named in another encoding: App.Path reaches it, and a
+// name a script builds from App.Path climbs its own parents. The save is made
+// there without a prompt, as any other name from a script.
+TEST_F(ProjectSaveTest, ScriptSaveAsFromAFolderNamedInAnotherEncoding)
+{
+    const QByteArray folder = QFile::encodeName(projectDir.path()) + "/bad\xff\xfe";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const auto removed = qScopeGuard([&] {
+        for (const char *file : {"/Orders.vmp", "/Form1.vmf", "/Form1.vms"})
+            ::unlink(folder + file);
+        ::rmdir(folder.constData());
+    });
+    QString inside = fileio::NativeName::toPath(folder + "/Orders.vmp");
+    ASSERT_TRUE(CurrentFolder::set(fileio::NativeName::toPath(folder)));
+    qint16 type = 12;
+    ASSERT_TRUE(Globals::App().SaveAs(inside, type, false));
+    struct stat written {};
+    ASSERT_EQ(::stat(folder + "/Orders.vmp", &written), 0);
+
+    auto &engine = Globals::ScriptHost().engine();
+    engine.addObject(QStringLiteral("App"), Variant(static_cast<automation::Object *>(&Globals::App())));
+    try {
+        engine.addCode(QStringLiteral("App.SaveAs(App.Path & \"/../Copy2.vmp\")\r\n"));
+    } catch (const automation::Error &error) {
+        ADD_FAILURE() << "the save raised " << error.description().toStdString();
+    }
+    EXPECT_EQ(velmotest::responder().prompts().size(), 0);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Copy2.vmp"))));
+    EXPECT_EQ(Globals::App().File, path(QStringLiteral("Copy2.vmp")));
 }
 } // namespace

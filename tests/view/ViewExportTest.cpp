@@ -1,14 +1,21 @@
 #include "../project/RunTimeFixture.h"
 
 #include "FailingWrites.h"
+#include "core/CurrentFolder.h"
 #include "core/modErrorHandling.h"
+#include "fileio/NativeName.h"
 #include "mainwindow/frmMain.h"
 #include "sheet/F1Book.h"
 #include "sheet/SheetFileTypes.h"
 #include "ui/DesktopServices.h"
 #include "view/View.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using automation::Variant;
 
@@ -186,4 +193,29 @@ TEST_F(ViewExportTest, FailedWriteKeepsTheOldFileAndTheBackdrop)
     EXPECT_EQ(contents(page), QByteArray("old page"));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(popup.TextRC(1, 1), QStringLiteral("backdrop"));
+}
+
+// From a current folder named in another encoding, "../../Exp2.xlsx" climbs
+// that folder's own parents; a message about a file there names the folder
+// as the user knows it, never the process's handle for it.
+TEST_F(ViewExportTest, PathsAboveAFolderNamedInAnotherEncoding)
+{
+    const QByteArray folder = QFile::encodeName(path(QStringLiteral("sub"))) + "/bad\xff\xfe";
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("sub"))));
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const auto removed = qScopeGuard([&] {
+        CurrentFolder::set(path(QString()));
+        ::rmdir(folder.constData());
+    });
+    ASSERT_TRUE(CurrentFolder::set(fileio::NativeName::toPath(folder)));
+    view()->ExportToExcel(QStringLiteral("../../Exp2.xlsx"), false, false);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Exp2.xlsx"))));
+
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("could not be written"));
+    view()->ExportToExcel(QStringLiteral("none/Exp3.xlsx"), false, false);
+    ASSERT_FALSE(velmotest::responder().prompts().isEmpty());
+    const QString told = velmotest::responder().prompts().last().text;
+    EXPECT_FALSE(told.contains(QStringLiteral("/proc/self/fd"))) << told.toStdString();
+    const QString shown = path(QStringLiteral("sub/bad\uFFFD\uFFFD/none/Exp3.xlsx"));
+    EXPECT_TRUE(told.contains(shown)) << told.toStdString();
 }

@@ -163,6 +163,39 @@ QString NativeName::shown(const QString &path)
     return QDir::cleanPath(QFile::decodeName(handle->first)) + path.mid(handle->second.size());
 }
 
+QString NativeName::shownIn(const QString &text)
+{
+    qsizetype at = text.indexOf(HandlePrefix);
+    if (at < 0)
+        return text;
+    Handles &all = handles();
+    QMutexLocker locked(&all.lock);
+    QString result;
+    qsizetype done = 0;
+    for (; at >= 0; at = text.indexOf(HandlePrefix, at)) {
+        qsizetype end = at + HandlePrefix.size();
+        while (end < text.size() && text.at(end).isDigit())
+            ++end;
+        const QString handle = text.mid(at, end - at);
+        const QByteArray folder = end > at + HandlePrefix.size() ? all.byFolder.key(handle) : QByteArray();
+        if (folder.isEmpty()) {
+            at = end;
+            continue;
+        }
+        result += QStringView(text).mid(done, at - done);
+        result += QDir::cleanPath(QFile::decodeName(folder));
+        done = at = end;
+    }
+    result += QStringView(text).mid(done);
+    return result;
+}
+
+QString NativeName::resolved(const QString &folder, const QString &name)
+{
+    const QString path = name.isEmpty() || QDir::isAbsolutePath(name) ? name : QDir(folder).filePath(name);
+    return isProcessLocal(path) ? cleanPath(path) : path;
+}
+
 QByteArray NativeName::bytesOf(const QString &path)
 {
     if (const auto handle = handleOf(path))

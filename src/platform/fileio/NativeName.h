@@ -51,6 +51,16 @@ public:
     // folder's name, each byte that is not UTF-8 as U+FFFD. Other paths as
     // they are.
     static QString shown(const QString &path);
+
+    // A text for a person (a message, a status line) with every folder
+    // handle it quotes shown as its folder's name: a handle's name means
+    // nothing to the user and cannot be typed back.
+    static QString shownIn(const QString &text);
+
+    // name taken from folder (an absolute name as it is), with "." and ".."
+    // applied to the bytes where the result is reached through a folder
+    // handle, and otherwise left as it is.
+    static QString resolved(const QString &folder, const QString &name);
 };
 
 } // namespace fileio

@@ -3,6 +3,8 @@
 #include "MessageText.h"
 #include "QtPromptResponder.h"
 
+#include "fileio/NativeName.h"
+
 #include <QDialog>
 
 namespace ui {
@@ -50,7 +52,9 @@ int PromptService::msgBox(const QString &prompt, int style, const QString &title
 {
     Prompt p;
     p.kind = Prompt::Kind::MessageBox;
-    p.text = cutText(prompt, PromptTextLimit);
+    // A file in a folder named in another encoding is reached through a
+    // handle of this process; the user knows the folder by its name.
+    p.text = cutText(fileio::NativeName::shownIn(prompt), PromptTextLimit);
     p.title = title.isEmpty() ? defaultTitle() : title;
     p.buttons = style;
     return ask(p).code;

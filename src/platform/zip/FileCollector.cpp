@@ -4,6 +4,8 @@
 #include "zip/FileMask.h"
 #include "zip/ZipResult.h"
 
+#include "fileio/NativeName.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -27,7 +29,7 @@ int FileCollector::collect(const QStringList &items, const QString &archivePath)
         const QString item = EntryPath::normalized(raw);
         if (item.isEmpty() || item == QLatin1String("."))
             continue;
-        const QString path = QDir::cleanPath(base.absoluteFilePath(item));
+        const QString path = fileio::NativeName::cleanPath(base.absoluteFilePath(item));
         int code = zrSuccess;
         if (FileMask::isWildcard(path)) {
             const QFileInfo info(path);

@@ -67,7 +67,7 @@ QString ZipControl::resolved(const QString &path) const
     QString normal = path;
     normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QDir base(m_workingFolder.isEmpty() ? QDir::currentPath() : m_workingFolder);
-    return QDir::cleanPath(base.absoluteFilePath(normal));
+    return fileio::NativeName::cleanPath(base.absoluteFilePath(normal));
 }
 
 int ZipControl::finish(int code, const QString &detail, const QString &entry)

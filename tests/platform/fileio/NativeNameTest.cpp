@@ -89,6 +89,35 @@ TEST_F(NativeNameTest, DotDotLeavesTheFolderByItsBytes)
         EXPECT_EQ(NativeName::bytesOf(clean), c.bytes) << clean.toStdString();
     }
     EXPECT_EQ(NativeName::cleanPath(QStringLiteral("/a/b/../c")), QStringLiteral("/a/c"));
+
+    // A name taken from such a folder climbs by the same rule, a relative
+    // name as well as one built from the folder's own path.
+    EXPECT_EQ(NativeName::bytesOf(NativeName::resolved(folder, QStringLiteral("../Other/x.zip"))),
+              base + "/Other/x.zip");
+    EXPECT_EQ(NativeName::bytesOf(NativeName::resolved(QStringLiteral("/a"), folder + QStringLiteral("//../x.vmp"))),
+              base + "/x.vmp");
+    EXPECT_EQ(NativeName::resolved(QStringLiteral("/a/b"), QStringLiteral("../c")), QStringLiteral("/a/b/../c"));
+    EXPECT_EQ(NativeName::resolved(QStringLiteral("/a/b"), QString()), QString());
+}
+
+// A text for a person names such a folder by its name, each byte that is not
+// UTF-8 shown as U+FFFD; other handle-like texts stay as they are.
+TEST_F(NativeNameTest, TextsShowTheFolderNotItsHandle)
+{
+    const QString folder = NativeName::toPath(base + "/caf\xe9");
+    const QString shown = QFile::decodeName(base) + QStringLiteral(u"/caf\uFFFD");
+    const struct {
+        QString text, expected;
+    } cases[] = {
+        {QStringLiteral("The file '") + folder + QStringLiteral("/x.xlsx' could not be written"),
+         QStringLiteral("The file '") + shown + QStringLiteral("/x.xlsx' could not be written")},
+        {folder + QStringLiteral(" and ") + folder, shown + QStringLiteral(" and ") + shown},
+        {folder + QStringLiteral("9/x"), folder + QStringLiteral("9/x")},
+        {QStringLiteral("/proc/self/fd/ and /proc/self/fd/99999"), QStringLiteral("/proc/self/fd/ and /proc/self/fd/99999")},
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NativeName::shownIn(c.text), c.expected) << c.text.toStdString();
 }
 
 // The resolved name of a folder reached through its handle still reaches it;

@@ -5,6 +5,7 @@
 #include "zip/ZipResult.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -113,6 +114,24 @@ TEST_F(ZipControlTest, UnzipsIntoAFolderNamedInAnotherEncoding)
         ::unlink(folder + file);
     for (const char *sub : {"/sub/deep", "/sub", ""})
         ::rmdir(folder + sub);
+}
+
+// From a working folder named in another encoding, "..\Other\x.zip" and the
+// files named beside it climb to that folder's parent, not into the table of
+// handles that names the folder as text.
+TEST_F(ZipControlTest, DotDotFromAFolderNamedInAnotherEncodingReachesItsParent)
+{
+    const QByteArray parent = QFile::encodeName(dir.path());
+    const QByteArray folder = parent + "/bad\xff\xfe";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const auto removed = qScopeGuard([&] { ::rmdir(folder.constData()); });
+    writeFile(dir.filePath("Other/in.txt"), "from the parent");
+    control.setWorkingFolder(fileio::NativeName::toPath(folder));
+    control.setFileMask("..\\Other\\in.txt");
+    control.setZipFileName("..\\Other\\x.zip");
+    ASSERT_EQ(control.zip(), zrSuccess) << control.getErrorDescription(0, 1).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Other/x.zip")));
+    EXPECT_EQ(entriesInMemory(dir.filePath("Other/x.zip"), QString()).value("in.txt"), "from the parent");
 }
 
 TEST_F(ZipControlTest, BareNamesMustBeUnique)
