@@ -91,12 +91,15 @@ void DataGrid::showCurrentRecord()
     // A move past the rows read so far (Go Bottom on a counted query) reads
     // up to the record, so that the grid can show it.
     if (row >= rows->rowCount() && !recordset->eof() && recordset->canFetchMore()) {
+        std::exception_ptr failure;
         try {
             recordset->fetchRows(row + 1 - recordset->rowsHeld());
         } catch (const std::exception &) {
-            // A failed read leaves the rows that were read.
+            failure = std::current_exception(); // the rows read before it stay
         }
         rows->syncRows();
+        if (failure)
+            LazyQueryModel::showError(failure);
     }
     if (row >= 0 && row < rows->rowCount())
         setCurrentIndex(model()->index(row, std::max(currentIndex().column(), 0)));

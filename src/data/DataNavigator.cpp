@@ -87,7 +87,10 @@ void DataNavigator::ButtonClick(const QString &key)
             m_control->model()->setRecordset(rs);
         }
     } catch (const std::exception &) {
-        // The click simply has no effect.
+        // The click simply has no effect; but a row that failed to read is
+        // said again, since the rows shown end short of the result.
+        if (rs && std::current_exception() == rs->readFailure())
+            LazyQueryModel::showError(rs->readFailure());
     }
     if (rs)
         m_grid->showCurrentRecord();

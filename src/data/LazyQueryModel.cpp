@@ -1,5 +1,7 @@
 #include "LazyQueryModel.h"
 
+#include "core/FailureText.h"
+
 #include "dao/Field.h"
 #include "dao/Fields.h"
 #include "dao/Recordset.h"
@@ -115,9 +117,9 @@ bool LazyQueryModel::setData(const QModelIndex &index, const QVariant &value, in
             }
         }
         m_recordset->fields()->item(index.column())->setValue(value);
-    } catch (const automation::Error &error) {
+    } catch (const automation::Error &) {
         // A value the column refuses (type, size, computed column): said at once.
-        ui::PromptService::msgBox(error.description(), ui::vbCritical, QStringLiteral("Velmora"));
+        showError(std::current_exception());
         return false;
     }
     emit dataChanged(index, index);
@@ -184,17 +186,28 @@ void LazyQueryModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
+    std::exception_ptr failure;
     if (heldRows() < m_rows + ChunkSize) {
         try {
             m_recordset->fetchRows(m_rows + ChunkSize - heldRows());
         } catch (const std::exception &) {
-            // A read that fails ends the rows shown; the rows held stay.
+            failure = std::current_exception();
         }
     }
     const int shown = std::min(heldRows(), m_rows + ChunkSize);
-    if (shown <= m_rows)
-        return;
-    beginInsertRows(QModelIndex(), m_rows, shown - 1);
-    m_rows = shown;
-    endInsertRows();
+    if (shown > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, shown - 1);
+        m_rows = shown;
+        endInsertRows();
+    }
+    // The rows read before a row that failed are shown, never as the whole
+    // result: the user is told once, when the grid first reaches it (the
+    // recordset then stops offering more, so no scroll asks again).
+    if (failure)
+        showError(failure);
+}
+
+void LazyQueryModel::showError(std::exception_ptr error)
+{
+    ui::PromptService::msgBox(FailureText::reasonOf(error), ui::vbCritical, QStringLiteral("Velmora"));
 }

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,10 @@ public:
     bool editable() const;
     // The extra last row that shows the record AddNew is building.
     bool showsAddRow() const { return m_addRow; }
+
+    // A failure of the data tab's own reading, said to the user (a critical
+    // box with the error's text), never swallowed.
+    static void showError(std::exception_ptr error);
 
     QStringList columnNames() const { return m_columns; }
     // Rows shown so far.

@@ -714,10 +714,11 @@ bool clsSQLEditor::ReQuery(QString &strSQL, bool Table)
             recordset->moveLast();
             recordset->moveFirst();
         } catch (const automation::Error &error) {
-            // An empty result has no last record; a file that cannot be read
-            // is the user's to know about.
-            if (error.number() == dao::ErrorCode::DiskError || error.number() == dao::ErrorCode::DiskFull) {
-                PromptService::msgBox(error.description(), ui::vbCritical, QStringLiteral("Velmora"));
+            // An empty result has no last record. Anything else (a file that
+            // cannot be read, a row that failed to read) is the user's to
+            // know about: the rows shown are not the whole result.
+            if (error.number() != dao::ErrorCode::NoCurrentRecord) {
+                LazyQueryModel::showError(std::current_exception());
                 return false;
             }
         } catch (const std::exception &) {

@@ -1,3 +1,4 @@
+#include "automation/Error.h"
 #include "data/DataControl.h"
 #include "data/DataGrid.h"
 #include "data/LazyQueryModel.h"
@@ -492,6 +493,114 @@ TEST_F(LazyGridTest, AFileCutShortIsAMessageNamingTheFile)
         << velmotest::responder().prompts().last().text.toStdString();
     EXPECT_EQ(editor.DataControl()->RecordCount(), -1);
 }
+
+namespace {
+// T of 1000 rows and the view Cut over it, whose row of the given Id cannot
+// be read (SQLite computes each row as it is stepped to, and that one
+// overflows its column's type), worked on through the file or through ODBC.
+class CutResultTest : public SqlEditorTest, public ::testing::WithParamInterface<const char *> {
+protected:
+    int rows() const override { return 1000; }
+    void SetUp() override
+    {
+        SqlEditorTest::SetUp();
+        if (QString::fromLatin1(GetParam()) == QLatin1String("Odbc")) {
+            const QString odbc = QStringLiteral("ODBC;DRIVER={SQLite3};Database=%1;StepAPI=1;").arg(m_path);
+            ASSERT_EQ(Globals::SQL().Connect(QString(), odbc), 0) << Globals::SQL().lastErrorText().toStdString();
+            Globals::SQL().Connection = odbc;
+            Globals::SQL().DBname.clear();
+        }
+    }
+    void cutAt(int id) const
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "cut");
+            db.setDatabaseName(m_path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            q.exec("DROP VIEW IF EXISTS Cut");
+            ASSERT_TRUE(q.exec(QString("CREATE VIEW Cut AS SELECT Id, CASE WHEN Id = %1 THEN "
+                                       "abs(-9223372036854775808) ELSE Name END AS Name FROM T")
+                                   .arg(id)));
+        }
+        QSqlDatabase::removeDatabase("cut");
+    }
+    static QStringList shown()
+    {
+        QStringList texts;
+        for (const ui::Prompt &prompt : velmotest::responder().prompts())
+            texts << prompt.text;
+        return texts;
+    }
+};
+} // namespace
+
+// A row read as the grid scrolls to it fails: the grid says so once, shows
+// the rows before it, and the set is never taken for the whole result.
+TEST_P(CutResultTest, ARowThatFailsToReadInTheGridIsAMessageNeverACutResult)
+{
+    cutAt(600);
+    clsSQLEditor editor;
+    DataGrid &grid = *editor.Data();
+    editor.Activate();
+    editor.Query()->setText("SELECT * FROM Cut");
+    ASSERT_TRUE(editor.Execute()) << shown().join(" | ").toStdString();
+    const QStringList log = columnA(editor.Info());
+    ASSERT_TRUE(log.contains("Records Retrieved:"));
+    EXPECT_EQ(editor.Info()->TextRC(int(log.indexOf("Records Retrieved:")) + 1, 2), "1000") << "counted by the server";
+    grid.resize(400, 300);
+    grid.show();
+
+    velmotest::responder().clear();
+    velmotest::responder().expectMsgBox(ui::vbOK, "overflow");
+    LazyQueryModel *model = editor.DataControl()->model();
+    for (int scroll = 0; scroll < 10 && model->canFetchMore(); ++scroll)
+        model->fetchMore();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(shown().size(), 1) << shown().join(" | ").toStdString();
+    EXPECT_FALSE(model->canFetchMore());
+    EXPECT_EQ(model->rowsFetched(), 599) << "the rows before the failing one are shown";
+
+    const auto recordset = editor.DataControl()->Recordset();
+    ASSERT_TRUE(recordset);
+    EXPECT_EQ(recordset->recordCount(), 1000) << "the count never shrinks to the rows read";
+    EXPECT_THROW(recordset->moveLast(), automation::Error);
+    EXPECT_EQ(editor.DataControl()->RecordCount(), -1) << "no count of a result that cannot be read whole";
+
+    // Go Bottom says so again, rather than stop at the last row read as if it were the last.
+    velmotest::responder().expectMsgBox(ui::vbOK, "overflow");
+    QAction *bottom = editor.tbDatabase()->findChild<QAction *>("Bottom");
+    ASSERT_NE(bottom, nullptr);
+    bottom->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+}
+
+// A row that fails among the first ones read: the run says so and is not
+// taken as done, and a quick wizard does not go on with the rows before it.
+TEST_P(CutResultTest, ARowThatFailsToReadStopsTheRunAndTheWizard)
+{
+    cutAt(100);
+    clsSQLEditor editor;
+    editor.Activate();
+    editor.Query()->setText("SELECT * FROM Cut");
+    velmotest::responder().expectMsgBox(ui::vbOK, "overflow");
+    EXPECT_FALSE(editor.Execute());
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    const QStringList log = columnA(editor.Info());
+    EXPECT_FALSE(log.contains("Records Retrieved:"));
+    EXPECT_TRUE(log.contains("Execution aborted"));
+
+    velmotest::responder().expectMsgBox(ui::vbOK, "overflow");
+    velmotest::responder().expectMsgBox(ui::vbOK, "Query invalid.Wizard aborted");
+    QString method = "QForm";
+    editor.RunWizard(method);
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0) << shown().join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, CutResultTest, ::testing::Values("File", "Odbc"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 // With no database the grid has nothing to show: the caller hears so.
 TEST_F(SqlEditorTest, ReQueryWithNothingConnectedFails)

@@ -228,7 +228,8 @@ void Recordset::fetch(const std::function<void()> &beforeRows)
     } else if (onDemand()) {
         // The rest is read as moves, finds and the grid reach it.
         m_stream = std::move(query);
-        fetchRows(ChunkRows);
+        readRows(ChunkRows);
+        checkReadable(0); // not even the first row: nothing to show
         if (m_type == RecordsetType::Table)
             countOnServer(); // a table knows its count at once
     } else {
@@ -280,6 +281,14 @@ void Recordset::fetch(const std::function<void()> &beforeRows)
 
 int Recordset::fetchRows(int wanted)
 {
+    const int read = readRows(wanted);
+    if (read < wanted)
+        checkReadable(m_rowCount);
+    return read;
+}
+
+int Recordset::readRows(int wanted)
+{
     if (!canFetchMore())
         return 0;
     int read = 0;
@@ -287,9 +296,12 @@ int Recordset::fetchRows(int wanted)
         if (!m_stream->next()) {
             const QSqlError error = m_stream->lastError();
             m_stream.reset();
-            m_serverCount = m_rowCount; // the rows themselves are the last word
+            // A row that failed to read ends the rows held, not the result:
+            // the failure is kept for every read that goes past them.
             if (error.isValid())
-                throw m_connection->errorFrom(error);
+                m_streamFailure = std::make_exception_ptr(m_connection->errorFrom(error));
+            else
+                m_serverCount = m_rowCount; // the rows themselves are the last word
             break;
         }
         storeRow(*m_stream);
@@ -304,13 +316,21 @@ int Recordset::fetchRows(int wanted)
 void Recordset::fetchUpTo(int row)
 {
     while (row >= m_rowCount && canFetchMore())
-        fetchRows(std::max(ChunkRows, row + 1 - m_rowCount));
+        readRows(std::max(ChunkRows, row + 1 - m_rowCount));
+    checkReadable(row);
 }
 
 void Recordset::fetchAll()
 {
     while (canFetchMore())
-        fetchRows(ChunkRows * 16);
+        readRows(ChunkRows * 16);
+    checkReadable(m_rowCount);
+}
+
+void Recordset::checkReadable(int row) const
+{
+    if (m_streamFailure && !streaming() && row >= m_rowCount)
+        std::rethrow_exception(m_streamFailure);
 }
 
 namespace {
@@ -331,7 +351,7 @@ bool countedInOnePass(const Recordset::Source &source)
 
 void Recordset::countOnServer()
 {
-    if (!canFetchMore() || m_serverCount >= 0)
+    if (m_serverCount >= 0 || !(canFetchMore() || m_streamFailure))
         return;
     // The server counts; the rows stay where they are until they are reached.
     // The pages are read with plain reads: a file that fails or shrinks under
@@ -420,6 +440,8 @@ void Recordset::leaveEdit()
 
 void Recordset::setPosition(int row)
 {
+    if (validRow(row))
+        checkReadable(row); // counted on the server, but the rows stop short of it
     leaveEdit();
     m_position = row;
     if (validRow(row))
@@ -438,6 +460,7 @@ void Recordset::moveLast(int)
 {
     checkScrollable();
     countOnServer();
+    checkReadable(m_rowCount); // the last row lies past a row that failed to read
     if (visibleCount() == 0)
         throw Error::make(ErrorCode::NoCurrentRecord);
     setPosition(lastVisible(knownRows() - 1));
@@ -860,7 +883,7 @@ void Recordset::deleteRecord()
     m_deleted[size_t(m_position)] = true;
     ++m_deletedCount;
     // The rows held may all be deleted now while more wait to be read.
-    while (m_deletedCount == m_rowCount && canFetchMore() && fetchRows(ChunkRows) > 0) {
+    while (m_deletedCount == m_rowCount && canFetchMore() && readRows(ChunkRows) > 0) {
     }
 }
 

@@ -83,6 +83,9 @@ public:
     int rowsHeld() const { return m_rowCount; }
     bool canFetchMore() const { return m_open && m_stream && !streaming(); }
     int fetchRows(int wanted);
+    // Why the rows stop short of the result's end, or null: a row that could
+    // not be read. Every later read past the rows held raises it again.
+    std::exception_ptr readFailure() const { return m_streamFailure; }
     // A held row's value by its place (0-based, deleted rows included);
     // invalid for a deleted row or one not held.
     QVariant heldValue(int row, int column) const;
@@ -114,8 +117,16 @@ private:
     bool streaming() const { return m_type == 8 && !m_source.topPercent; }
     void describeColumns(const QSqlRecord &record);
     bool onDemand() const { return m_source.onDemand && !streaming() && !m_source.topPercent; }
-    // Rows known to exist: those held, or the server's count once taken.
-    int knownRows() const { return m_stream && m_serverCount > m_rowCount ? m_serverCount : m_rowCount; }
+    // Rows known to exist: those held, or the server's count once taken
+    // (which a row that failed to read does not shorten).
+    int knownRows() const
+    {
+        return (m_stream || m_streamFailure) && m_serverCount > m_rowCount ? m_serverCount : m_rowCount;
+    }
+    // Raises the remembered read failure when row lies past the rows held.
+    void checkReadable(int row) const;
+    // Reads on up to wanted rows; a row that fails to read ends them and is remembered.
+    int readRows(int wanted);
     void fetchUpTo(int row);
     void fetchAll();
     void countOnServer();
@@ -156,7 +167,7 @@ private:
     RowStore m_store;
     std::unique_ptr<QSqlQuery> m_stream; // forward-only: the open statement rows come from
     int m_streamed = 0;                  // forward-only: rows reached so far
-    std::exception_ptr m_streamFailure;  // forward-only: why the next row could not be read
+    std::exception_ptr m_streamFailure;  // why the next row could not be read (null: none failed)
     int m_serverCount = -1;              // on demand: the rows the server counted, -1 until asked
     std::vector<char> m_isDate; // per column: stored dates read back as dates
     int m_columnCount = 0;

@@ -153,6 +153,74 @@ TEST_P(OnDemand, EmptyResultsAndRequery)
 }
 
 
+// A row the back end fails to produce part-way through the result: the rows
+// held are never taken for the whole set. Each read past them raises the same
+// error, MoveLast among them; a count once taken stays; Requery starts over.
+TEST_P(OnDemand, ARowThatFailedToReadEndsNoResultAsIfComplete)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "the server fails the whole statement before any row comes";
+    constexpr int Failing = 300; // in the second chunk
+    // SQLite computes each row as it is stepped to: that one overflows its column's type.
+    run(QStringLiteral("CREATE VIEW Cut AS SELECT ID, CASE WHEN ID = %1 THEN abs(-9223372036854775808) ELSE ID END "
+                       "AS X FROM Big")
+            .arg(Failing));
+    const auto open = [this] {
+        // In the table's order, unsorted: the server counts the rows without computing them.
+        return db->openRecordset(QStringLiteral("SELECT * FROM Cut"), RecordsetType::Dynaset,
+                                 Option::FetchOnDemand);
+    };
+    const struct {
+        const char *title;
+        bool countedFirst; // the server counted the rows before the failing one was reached
+    } cases[] = {{"read in order", false}, {"counted first", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        auto rs = open();
+        if (c.countedFirst) {
+            rs->moveLast();
+            ASSERT_EQ(rs->recordCount(), BigRows);
+            rs->moveFirst();
+        }
+        int failure = 0;
+        QString text;
+        for (int read = 1; read <= BigRows && failure == 0; ++read) {
+            try {
+                ASSERT_EQ(id(rs), read);
+                rs->moveNext();
+            } catch (const Error &e) {
+                failure = e.number();
+                text = e.description();
+                EXPECT_EQ(read, Failing - 1) << "raised by the move onto the failing row";
+            }
+        }
+        ASSERT_NE(failure, 0) << "the failing row was read as if it were there";
+        EXPECT_TRUE(text.contains(QStringLiteral("overflow"), Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_EQ(rs->rowsHeld(), Failing - 1);
+        EXPECT_FALSE(rs->canFetchMore());
+        EXPECT_TRUE(rs->readFailure());
+
+        const std::vector<std::pair<const char *, std::function<void()>>> pastTheRows{
+            {"MoveNext", [&] { rs->moveNext(); }},
+            {"MoveLast", [&] { rs->moveLast(); }},
+            {"Move", [&] { rs->move(5); }},
+            {"FindLast", [&] { rs->findLast(QStringLiteral("ID > 0")); }},
+            {"FindNext", [&] { rs->findNext(QStringLiteral("ID = 599")); }},
+        };
+        for (const auto &[move, action] : pastTheRows) {
+            rs->moveToRow(rs->rowsHeld() - 1); // the last row read
+            EXPECT_EQ(daoErrorOf(action), failure) << move;
+            EXPECT_FALSE(rs->eof()) << move;
+        }
+        EXPECT_EQ(rs->recordCount(), c.countedFirst ? BigRows : Failing - 1) << "never fewer rows as if all";
+
+        rs->requery();
+        EXPECT_FALSE(rs->readFailure());
+        EXPECT_EQ(id(rs), 1);
+        EXPECT_EQ(rs->recordCount(), 1);
+    }
+}
+
 TEST_P(OnDemand, StatementsRunWhileRowsArePendingAreKept)
 {
     auto rs = openBig();
