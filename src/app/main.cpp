@@ -1,6 +1,7 @@
 #include "FirstPaintMarker.h"
 #include "Wiring.h"
 
+#include "core/FailureReport.h"
 #include "core/FailureText.h"
 #include "core/GlobalServices.h"
 #include "core/ImageList.h"
@@ -103,6 +104,8 @@ int main(int argc, char *argv[])
         QApplication::setQuitOnLastWindowClosed(true);
         status = app.exec();
     }
+    // Failures that kept coming back are counted in the log before it closes.
+    FailureReport::logRepeats();
     // The windows and workbooks go before the application object does.
     Globals::releaseAll();
     return status;

@@ -10,7 +10,10 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
+
+#include <utility>
 
 namespace {
 
@@ -39,13 +42,21 @@ struct Failure {
     qint32 number = 0;
     QString text; // what failed and why, as logged
     QString source;
+
+    QString key() const { return source + QLatin1Char('\n') + text; }
+};
+
+// A failure already logged, and how often it came again since.
+struct Repeated {
+    Failure failure;
+    int count = 0;
 };
 
 // Main thread only.
 struct State {
-    bool showing = false; // a report's message is up
-    Failure quiet;        // the last failure logged while it was
-    int repeats = 0;      // how often that one came again since
+    bool showing = false;      // a report's message is up
+    QList<Repeated> repeated;  // logged since the last count was written
+    QSet<QString> shownOnce;   // failures that came back by themselves whose message was shown
 };
 
 State &state()
@@ -65,25 +76,30 @@ void log(Failure failure)
 void flushRepeats()
 {
     State &s = state();
-    if (s.repeats > 0) {
-        Failure counted = s.quiet;
-        counted.text += QStringLiteral(" (%1 more times)").arg(s.repeats);
-        log(counted);
+    const QList<Repeated> repeated = std::exchange(s.repeated, {});
+    for (const Repeated &r : repeated) {
+        if (r.count > 0) {
+            Failure counted = r.failure;
+            counted.text += QStringLiteral(" (%1 more times)").arg(r.count);
+            log(counted);
+        }
     }
-    s.repeats = 0;
-    s.quiet = Failure();
 }
 
-void logQuietly(const Failure &failure)
+// The first of a failure since the last count is logged (unless it already
+// was), every later one only counted.
+void logQuietly(const Failure &failure, bool logged = false)
 {
     State &s = state();
-    if (!s.quiet.text.isEmpty() && failure.text == s.quiet.text && failure.source == s.quiet.source) {
-        ++s.repeats;
-        return;
+    for (Repeated &r : s.repeated) {
+        if (r.failure.key() == failure.key()) {
+            ++r.count;
+            return;
+        }
     }
-    flushRepeats();
-    log(failure);
-    s.quiet = failure;
+    if (!logged)
+        log(failure);
+    s.repeated.append(Repeated{failure, logged ? 1 : 0});
 }
 
 bool onMainThread()
@@ -122,7 +138,7 @@ QString FailureReport::sourceOf(QObject *receiver)
            + (name.isEmpty() ? QString() : QStringLiteral(" ") + name);
 }
 
-void FailureReport::report(std::exception_ptr error, const QString &what, const QString &source)
+void FailureReport::report(std::exception_ptr error, const QString &what, const QString &source, Repeat repeat)
 {
     QString reason = FailureText::reasonOf(error);
     if (reason.isEmpty())
@@ -139,16 +155,31 @@ void FailureReport::report(std::exception_ptr error, const QString &what, const 
         logQuietly(failure);
         return;
     }
+    // A paint or a timer that fails each time it comes would bring its
+    // message back as soon as it closed, and the user could do nothing else.
+    const bool once = repeat == Repeat::Once;
+    if (once && s.shownOnce.contains(failure.key())) {
+        logQuietly(failure, true);
+        return;
+    }
     flushRepeats();
     log(failure);
+    if (once)
+        s.shownOnce.insert(failure.key());
     if (FailureText::alreadyReported(error))
         return;
     s.showing = true;
-    s.quiet = failure; // the same failure again while its message is up is counted only
+    s.repeated.append(Repeated{failure, 0}); // the same failure again while its message is up is counted only
     try {
         ui::PromptService::msgBox(what + QStringLiteral(" failed.\n") + ui::quoted(reason), ui::vbCritical);
     } catch (...) {
     }
     s.showing = false;
     flushRepeats();
+}
+
+void FailureReport::logRepeats()
+{
+    if (onMainThread())
+        flushRepeats();
 }

@@ -16,13 +16,26 @@ class QObject;
 // again, and a box opened off the main thread ends the process. The same
 // failure repeated meanwhile is counted, and the count logged once the
 // message is closed, instead of an entry each time.
+//
+// A failure that comes back by itself (a paint, a timer) is shown once: when
+// the same failure comes from the same place again, after its message was
+// closed, it is counted only, so the program stays usable; a step the user
+// starts again shows its failure again.
 namespace FailureReport {
+
+enum class Repeat {
+    Shown, // each time: a step the user started
+    Once,  // the first time only: a step that comes again by itself
+};
 
 // "The command 'Compile'", "The button 'Open'", … : what the user was doing
 // when the error escaped from that object.
 QString whatFailed(QObject *receiver);
 // The log's source for an error that escaped from that object.
 QString sourceOf(QObject *receiver);
-void report(std::exception_ptr error, const QString &what, const QString &source);
+void report(std::exception_ptr error, const QString &what, const QString &source, Repeat repeat = Repeat::Shown);
+// Writes into Errors.log how often each failure logged since came again
+// (the program calls it as it ends).
+void logRepeats();
 
 } // namespace FailureReport

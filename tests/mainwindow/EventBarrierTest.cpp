@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -60,6 +61,25 @@ QString logText()
 class FailingPaint : public QWidget {
 public:
     bool failing = false;
+
+    // Shown, then failing from the next paint on.
+    static FailingPaint *shown(const QString &name)
+    {
+        auto *chart = new FailingPaint;
+        chart->setObjectName(name);
+        chart->resize(80, 60);
+        chart->show();
+        QApplication::processEvents();
+        chart->failing = true;
+        return chart;
+    }
+    // Delivered as the window system's expose delivers it, through the
+    // application object.
+    void paintNow()
+    {
+        QPaintEvent event(rect());
+        QApplication::sendEvent(this, &event);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -207,19 +227,9 @@ TEST_F(EventBarrierTest, AFailureRepeatedWhileItsMessageIsUpOpensNoSecondOne)
     } cases[] = {
         {"paint",
          [] {
-             auto *chart = new FailingPaint;
-             chart->setObjectName(QStringLiteral("chtSales"));
-             chart->resize(80, 60);
-             chart->show();
-             QApplication::processEvents();
-             chart->failing = true;
-             // Delivered as the window system's expose delivers it, through
-             // the application object.
-             const auto paint = [chart] {
-                 QPaintEvent event(chart->rect());
-                 QApplication::sendEvent(chart, &event);
-             };
-             return Repeater{std::unique_ptr<QObject>(chart), paint, [chart] { chart->failing = false; }};
+             FailingPaint *chart = FailingPaint::shown(QStringLiteral("chtSales"));
+             return Repeater{std::unique_ptr<QObject>(chart), [chart] { chart->paintNow(); },
+                             [chart] { chart->failing = false; }};
          },
          QStringLiteral("The step of 'chtSales'"), QStringLiteral("The chart's series is empty.")},
         {"timer",
@@ -277,6 +287,54 @@ TEST_F(EventBarrierTest, AFailureRepeatedWhileItsMessageIsUpOpensNoSecondOne)
         EXPECT_EQ(log.count(entry + QStringLiteral(" (3 more times)\r\n")), 1) << log.toStdString();
         repeater.owner.reset();
     }
+}
+
+// A paint that fails every time it comes: its message opens once, not again
+// each time it closes; the failures after it are counted in the log, and the
+// user can still leave the program by File > Exit. A step the user starts
+// again (a click) shows its failure again.
+TEST_F(EventBarrierTest, AFailureThatComesBackByItselfIsShownOnceAndExitStillWorks)
+{
+    QFile::remove(modErrorHandling::logFilePath());
+    velmotest::responder().clear();
+    FailingPaint *chart = FailingPaint::shown(QStringLiteral("chtAlways"));
+    chart->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> alive(chart);
+    const auto paint = [chart] { chart->paintNow(); };
+    const QString what = QStringLiteral("The step of 'chtAlways' failed");
+    velmotest::responder().expectMsgBox(ui::vbOK, what);
+    for (int again = 0; again < 5; ++again)
+        paint();
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(velmotest::responder().prompts().size(), 1) << "one message, not one each time it closes";
+    FailureReport::logRepeats();
+    const QString entry = QStringLiteral("ErrorText: ") + what + QStringLiteral(": The chart's series is empty.");
+    EXPECT_EQ(logText().count(entry + QStringLiteral("\r\n")), 1) << logText().toStdString();
+    EXPECT_EQ(logText().count(entry + QStringLiteral(" (4 more times)\r\n")), 1) << logText().toStdString();
+
+    // A button that fails each time it is clicked says so each time.
+    QPushButton button(QStringLiteral("Go"));
+    QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("The go failed."); });
+    button.show();
+    QApplication::processEvents();
+    for (int click = 0; click < 2; ++click) {
+        velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The button 'Go' failed."));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0) << "click " << click;
+    }
+    button.hide();
+
+    // The program ends as the user asks, the failing window with it.
+    paint();
+    QAction *exit = window().menuItem(QStringLiteral("mnpFileExit"));
+    ASSERT_NE(exit, nullptr);
+    exit->trigger();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(velmotest::responder().prompts().size(), 3) << "nothing more was shown";
+    delete alive.data();
 }
 
 // A failure on another thread is logged only: a message box there would end
