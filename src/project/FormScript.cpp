@@ -4,11 +4,10 @@
 #include "core/CodeEditor.h"
 #include "PackageEntry.h"
 #include "ProcedureList.h"
+#include "ScriptText.h"
 
 #include "core/CurrentFolder.h"
 #include "core/WholeFile.h"
-#include "fileio/InputFile.h"
-#include "fileio/TextDecoding.h"
 #include "core/modCommonFunctions.h"
 #include "script/clsScript.h"
 #include "sheet/F1Book.h"
@@ -40,7 +39,7 @@ bool Form::LoadScript(const QString &sFile)
 {
     const QString path = scriptPath(sFile.isEmpty() ? FileScript() : sFile);
     if (modCommonFunctions::FileExists(path)) {
-        Script = fileio::TextDecoding::decode(WholeFile::read(path, fileio::InputFile::ScriptLimit));
+        Script = ScriptText::read(path);
     } else {
         CreateScriptFile();
     }

@@ -2,6 +2,7 @@
 #include "core/CodeEditor.h"
 #include "Components.h"
 #include "ProcedureList.h"
+#include "ScriptText.h"
 
 #include "automation/ClassBuilder.h"
 #include "automation/Error.h"
@@ -9,8 +10,6 @@
 #include "core/CurrentFolder.h"
 #include "core/ProgramFileDialog.h"
 #include "core/WholeFile.h"
-#include "fileio/InputFile.h"
-#include "fileio/TextDecoding.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "ui/MessageText.h"
@@ -100,7 +99,7 @@ bool Module::LoadScript(const QString &sFile)
     const QString file = sFile.isEmpty() ? File() : sFile;
     const QString path = pathOf(file);
     if (!file.isEmpty() && modCommonFunctions::FileExists(path)) {
-        Script = fileio::TextDecoding::decode(WholeFile::read(path, fileio::InputFile::ScriptLimit));
+        Script = ScriptText::read(path);
     } else if (!sFile.isEmpty() && sFile != File()) {
         // Another file was asked for: creating the module's own file here
         // would empty it, so the missing file is reported instead.

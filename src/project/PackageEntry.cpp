@@ -1,5 +1,6 @@
 #include "PackageEntry.h"
 #include "core/HostedControls.h"
+#include "ScriptText.h"
 #include "clsZip.h"
 
 #include "core/FailureText.h"
@@ -134,7 +135,7 @@ QString PackageEntry::load(const QString &package, const QString &entryName, qin
     if (!bytes)
         return QStringLiteral("Error");
     if (intType == 1)
-        return QString::fromUtf8(*bytes);
+        return ScriptText::fromBytes(*bytes);
     try {
         target.ReadFromBlob(*bytes, 0);
     } catch (const std::bad_alloc &) {

@@ -10,6 +10,7 @@
 #include "zip/ZipControl.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 using automation::Variant;
 
@@ -336,4 +337,53 @@ TEST_F(PackageReadTest, AnEntryReadByNameVisitsThatEntryAlone)
         EXPECT_EQ(*bytes, script(m).toUtf8());
     }
     EXPECT_LE(reports, 2 * count);
+}
+
+// Scripts written in the ANSI code page and never edited are packed as they
+// are on disk; the package's run reads them as design mode does, so a form
+// script and a module both keep their letters.
+TEST_F(PackageReadTest, ScriptsInTheCodePageRunFromThePackageWithTheirLetters)
+{
+    const QLocale formerLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct LocaleBack {
+        QLocale locale;
+        ~LocaleBack() { QLocale::setDefault(locale); }
+    } back{formerLocale};
+
+    const auto writeBytes = [&](const char *name, const QByteArray &bytes) {
+        QFile file(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    // "Köln" in Windows-1252: the ö is the one byte F6, no UTF-8.
+    writeBytes("Mod1.vmm", "Function App_Load()\r\n MsgBox \"K\xF6ln\"\r\nEnd Function\r\n");
+    QString module = QStringLiteral("Mod1.vmm");
+    ASSERT_TRUE(Globals::App().Modules()->Add(module, true));
+    QString project = path(QStringLiteral("Demo.vmp"));
+    qint16 type = 12;
+    ASSERT_TRUE(Globals::App().SaveAs(project, type, false));
+    writeBytes("Form1.vms", "Sub Form_Load()\r\n MsgBox \"K\xF6ln\"\r\nEnd Sub\r\n");
+    auto f = form(1);
+    ASSERT_TRUE(f->LoadScript(QString()));
+    ASSERT_TRUE(f->Script.contains(QStringLiteral("Köln"))) << "design mode reads the code page";
+    ASSERT_FALSE(f->ScriptModified);
+
+    const QString package = path(QStringLiteral("Demo.vmx"));
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, package);
+    ASSERT_TRUE(Globals::PackageZip().Save());
+    ASSERT_TRUE(PackageEntry::read(package, QStringLiteral("Form1.vms"))->contains("K\xF6ln")) << "packed as on disk";
+
+    reset();
+    writeIni("PATH=" + projectDir.path().toUtf8() + "\r\n");
+    for (const char *name : {"Form1.vmf", "Form1.vms", "Mod1.vmm", "Demo.vmp"})
+        QFile::remove(path(QString::fromLatin1(name)));
+    velmotest::responder().expectMsgBox(ui::vbOK);
+    velmotest::responder().expectMsgBox(ui::vbOK);
+    ASSERT_EQ(modMain::Main({package}), 0);
+    QStringList shown;
+    for (const ui::Prompt &prompt : velmotest::responder().prompts())
+        if (prompt.kind == ui::Prompt::Kind::MessageBox)
+            shown << prompt.text;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Köln"), QStringLiteral("Köln")})) << "the module's, then the form's";
 }
