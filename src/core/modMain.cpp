@@ -51,6 +51,7 @@ QString GetLocalString(int n)
 
 #include "data/frmSelectDataSource.h"
 #include "project/ActiveForm.h"
+#include "project/Components.h"
 #include "project/Forms.h"
 #include "project/clsZip.h"
 #include "script/clsAddIns.h"
@@ -233,7 +234,16 @@ int Main(const QStringList &arguments)
         StartFormFile = completed(StartFormFile);
         bool loaded = false;
         ignoringErrors([&] {
+            // The form is shown, not made part of the project: the record
+            // that creating it made would name no file once the file is read
+            // in, so saving would carry it and every later load drop it.
+            Components &registry = Globals::ProjectComponents();
+            const bool registryModified = registry.Modified;
             app.Forms()->Create();
+            const QString record = registry.IDbyObjID(Globals::ActiveForm().Key());
+            if (!record.isEmpty())
+                registry.Delete(QVariant(record));
+            registry.Modified = registryModified;
             loaded = Globals::ActiveForm().Load(StartFormFile, true);
         });
         if (!loaded)

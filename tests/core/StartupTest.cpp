@@ -228,8 +228,37 @@ TEST_F(ProjectFixture, FormEntryAddsItsFormAfterTheProject)
     ASSERT_EQ(modMain::Main({}), 0);
     EXPECT_EQ(modMain::StartFormFile, QDir(home.path()).absolutePath() + "/Extra.vmf");
     EXPECT_EQ(Globals::App().Forms()->Count(), 2);
-    EXPECT_EQ(Globals::ProjectComponents().Count(), 2);
+    EXPECT_EQ(Globals::ProjectComponents().Count(), 1) << "the extra form is no part of the project";
     EXPECT_TRUE(modMain::DesignMode);
+}
+
+// The form FORM= names leaves nothing in the project: saved after it, the
+// project holds no record without a file and opens again unmodified.
+TEST_F(ProjectFixture, FormEntryLeavesNoRecordInTheSavedProject)
+{
+    Globals::App().Create();
+    Globals::App().Forms()->Item(Variant(int32_t(1)))->Grid()->Write(home.filePath("Extra.vmf"), 12);
+    reset();
+    Globals::App().Create();
+    const QString project = home.filePath("Shop.vmp");
+    saveProject(project);
+    reset();
+
+    writeIni(("PATH=" + home.path() + "\r\nFORM=Extra.vmf\r\n").toUtf8());
+    ASSERT_EQ(modMain::Main({project}), 0);
+    ASSERT_EQ(Globals::App().Forms()->Count(), 2);
+    EXPECT_FALSE(Globals::ProjectComponents().Modified);
+    // The extra form has no file of the project's: saving asks where it goes.
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, home.filePath("Extra2.vmf"));
+    ASSERT_TRUE(Globals::App().Save(false));
+    reset();
+
+    writeIni(("PATH=" + home.path() + "\r\n").toUtf8());
+    ASSERT_EQ(modMain::Main({project}), 0);
+    Components &registry = Globals::ProjectComponents();
+    ASSERT_EQ(registry.Count(), 1);
+    EXPECT_EQ(registry.Item(QVariant(int32_t(1)))->File(), QStringLiteral("Form1.vmf"));
+    EXPECT_FALSE(Globals::App().Modified()) << "nothing was dropped on the way in";
 }
 
 TEST_F(ProjectFixture, FormEntryThatFailsEndsTheStart)
