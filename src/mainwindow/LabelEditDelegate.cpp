@@ -24,9 +24,11 @@ void LabelEditDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     if (!line)
         return;
     const QString typed = line->text();
+    // The tree ends an edit whenever the focus leaves it: a label left as it
+    // was is no edit, in either mode.
+    if (typed == index.data(Qt::EditRole).toString())
+        return;
     if (m_mode == Mode::Immediate) {
-        if (typed == index.data(Qt::EditRole).toString())
-            return;
         if (!m_after(index, typed))
             model->setData(index, typed, Qt::EditRole);
         return;

@@ -15,9 +15,10 @@ public:
     // The edited node's index and the typed text; true keeps the old label.
     using AfterEdit = std::function<bool(const QModelIndex &node, const QString &typed)>;
 
+    // In either mode an unchanged label runs nothing (the tree ends an edit
+    // whenever the focus leaves it).
     enum class Mode {
-        // The handler runs at once; an unchanged label runs nothing (the
-        // tree ends an edit whenever the focus leaves it).
+        // The handler runs at once.
         Immediate,
         // The handler runs from the event loop once the edit box is gone,
         // for handlers that rebuild the tree: a rebuild under an open edit

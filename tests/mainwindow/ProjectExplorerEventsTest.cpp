@@ -10,6 +10,7 @@
 #include "codeedit/CodeEditControl.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
 
@@ -203,6 +204,50 @@ TEST_F(ProjectExplorerEventsTest, LabelsAreEditedOnlyInBreakModeAndAddTheWatch)
     design().SetActiveCell(20, 20);
     click(QStringLiteral("Form1.fldQty"), QStringLiteral("Field"));
     EXPECT_EQ(design().Row(), 20);
+}
+
+// A watch's label committed as it was adds nothing; one that was changed
+// adds the watch typed (the text before its "=").
+TEST_F(ProjectExplorerEventsTest, AWatchLabelLeftAsItWasAddsNoWatch)
+{
+    clsEditor &editor = Globals::ScriptEditor();
+    QStringList added;
+    events().DebugVarAdd = [&added](const QString &expression) {
+        added << expression;
+        return true;
+    };
+    editor.ClearAllDebugVars();
+    editor.DebugVars.append(clsEditor::WatchEntry{QStringLiteral("a"), Variant(int32_t(5)), false});
+    editor.ShowDebugVars();
+    editor.ActiveBreakpoint = true;
+    struct Case {
+        const char *typed;   // nullptr: the label as it is
+        QStringList added;
+    };
+    const Case cases[] = {
+        {nullptr, {}},
+        {"b = 5", {"b "}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "unchanged");
+        added.clear();
+        QTreeWidgetItem *watch = tree()->topLevelItem(0);
+        ASSERT_NE(watch, nullptr);
+        ASSERT_EQ(watch->text(0), QStringLiteral("a = 5"));
+        tree()->setCurrentItem(watch);
+        tree()->editItem(watch);
+        auto *line = tree()->findChild<QLineEdit *>();
+        ASSERT_NE(line, nullptr);
+        if (c.typed)
+            line->setText(QString::fromLatin1(c.typed));
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(added, c.added);
+        // The tree shows the watches again, as adding one does.
+        editor.ShowDebugVars();
+    }
+    editor.ClearAllDebugVars();
 }
 
 TEST_F(ProjectExplorerEventsTest, OnlyFieldAndObjectNodesAreDraggedWithTheLeftButtonOutsideTheDesigner)
