@@ -92,6 +92,8 @@ bool clsApp::Start()
 
 bool clsApp::UnLoad()
 {
+    // A value still being typed counts as a change, to be saved or not.
+    Globals::Window().finishPendingEdit();
     if (!Modified())
         return true;
     const int answer = ui::PromptService::msgBox(QStringLiteral("Save Project ") + ui::quoted(File) + QStringLiteral("?"),

@@ -37,7 +37,9 @@ public:
     // The window as scripts see it ("VMApplication").
     virtual automation::Variant scriptObject() = 0;
     // Ends an edit under way in a pane of the window (a value typed into the
-    // property inspector), storing it where it belongs.
+    // property inspector), storing it where it belongs. Every command that
+    // reads or writes the form (start, save, print, closing the project)
+    // calls it first.
     virtual void finishPendingEdit() = 0;
 };
 

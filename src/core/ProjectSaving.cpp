@@ -70,6 +70,8 @@ QString clsApp::objectFileFor(const QString &projectFile)
 
 bool clsApp::Save(bool WithObjFile)
 {
+    // A value still being typed in the inspector is part of the form saved.
+    Globals::Window().finishPendingEdit();
     if (File.isEmpty()) {
         QString name;
         qint16 type = 12;
@@ -108,6 +110,7 @@ void clsApp::saveEditorText()
 
 bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
 {
+    Globals::Window().finishPendingEdit();
     const bool asked = strFile.isEmpty();
     if (asked) {
         try {

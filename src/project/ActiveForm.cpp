@@ -227,11 +227,13 @@ bool ActiveForm::HasObj(const QString &strFieldName)
 
 bool ActiveForm::SaveAs(const QString &strFile, int16_t intType, const QString &Title)
 {
+    Globals::Window().finishPendingEdit();
     return current()->SaveAs(strFile, intType, Title, false);
 }
 
 bool ActiveForm::Save()
 {
+    Globals::Window().finishPendingEdit();
     return current()->Save(false);
 }
 

@@ -1,5 +1,6 @@
 #include "PrintMenus.h"
 
+#include "core/AppWindow.h"
 #include "core/MenuStep.h"
 
 #include "clsPrint.h"
@@ -12,8 +13,16 @@
 void PrintMenus::install(frmMain &window)
 {
     MenuHandlers &handlers = window.Handlers;
-    handlers.mnpFilePrint = [] { Globals::DocumentPrint().PrintAll(false); };
-    handlers.mnpFilePrintPreview = [] { Globals::DocumentPrint().PreviewAll(); };
+    // What is printed is the form with a value still being typed in the
+    // inspector stored.
+    handlers.mnpFilePrint = [] {
+        Globals::Window().finishPendingEdit();
+        Globals::DocumentPrint().PrintAll(false);
+    };
+    handlers.mnpFilePrintPreview = [] {
+        Globals::Window().finishPendingEdit();
+        Globals::DocumentPrint().PreviewAll();
+    };
     handlers.mndFilePrint = handlers.mnpFilePrint;
     handlers.mndFilePreview = handlers.mnpFilePrintPreview;
 

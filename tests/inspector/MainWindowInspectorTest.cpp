@@ -75,3 +75,69 @@ TEST_F(MainWindowInspectorTest, AListBoxTakesSeveralItemsTypedOnePerLine)
     EXPECT_EQ(grid().openEditor(), nullptr);
     EXPECT_EQ(design().ObjItems(list), QStringLiteral("Apple\r\nPear\r\nPlum"));
 }
+
+// A value still being typed in the inspector belongs to the form that a
+// command writes: Save Project (Ctrl+S) and Save Form write it, and closing
+// the window counts it as a change, asks, and saves it on Yes. Opened again,
+// the form holds it.
+TEST_F(MainWindowInspectorTest, AValueStillBeingTypedIsSavedByTheCommandsThatWriteTheForm)
+{
+    const QString project = path(QStringLiteral("Shop.vmp"));
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path(QStringLiteral("Form1.vmf")));
+    QString file = project;
+    qint16 type = 12;
+    ASSERT_TRUE(Globals::App().SaveAs(file, type, false));
+
+    const auto open = [&] {
+        reset();
+        writeIni("");
+        ASSERT_EQ(modMain::Main({project}), 0);
+        f = form(1);
+        fields = f->Fields();
+    };
+    enum class Command { SaveProjectKey, SaveForm, Exit };
+    struct Case {
+        const char *name;
+        Command command;
+        const char *typed;
+    };
+    const Case cases[] = {
+        {"Ctrl+S", Command::SaveProjectKey, "7"},
+        {"File > Save Form", Command::SaveForm, "8"},
+        {"File > Exit, Yes", Command::Exit, "9"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        frmMain &window = Globals::frmMain();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        showField(2);
+        grid().setFocus();
+        ASSERT_TRUE(grid().setCurrentItem(set().RowsCountItem()));
+        ASSERT_TRUE(grid().editCurrent());
+        auto *editor = qobject_cast<propgrid::UpDownEditor *>(grid().openEditor());
+        ASSERT_NE(editor, nullptr);
+        editor->lineEdit()->setFocus();
+        editor->lineEdit()->selectAll();
+        QTest::keyClicks(editor->lineEdit(), c.typed);
+        switch (c.command) {
+        case Command::SaveProjectKey:
+            QTest::keyClick(editor->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+            break;
+        case Command::SaveForm:
+            window.menuItem(QStringLiteral("mnpFileSaveForm"))->trigger();
+            break;
+        case Command::Exit:
+            velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("Save Project "));
+            window.menuItem(QStringLiteral("mnpFileExit"))->trigger();
+            break;
+        }
+        QCoreApplication::processEvents();
+        if (c.command == Command::Exit)
+            EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        open();
+        EXPECT_EQ(field("fldA")->RowsCount, QByteArray(c.typed).toInt());
+    }
+}
