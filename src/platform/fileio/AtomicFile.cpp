@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "InputFile.h"
 #include "NativeName.h"
 
 #include <QFile>
@@ -63,6 +64,31 @@ QByteArray followLinks(const QString &path)
     }
     return target;
 }
+
+// The name written: a user's file where its links lead, the program's own
+// file at its own name.
+QByteArray targetOf(const QString &path, AtomicFile::NamedBy namedBy)
+{
+    return namedBy == AtomicFile::NamedBy::User ? followLinks(path) : NativeName::bytesOf(path);
+}
+
+// Why the rename may not put a file in target's place; empty when it may:
+// nothing is there, or a regular file (for the program's own file, one of
+// the user's own). A name that cannot be looked at is left to the rename
+// to report. A device, FIFO or socket (or a link the program did not
+// follow) is never replaced by a regular file.
+QString refusal(const QByteArray &target, AtomicFile::NamedBy namedBy)
+{
+    struct stat info {};
+    if (::lstat(target.constData(), &info) != 0)
+        return {};
+    if (S_ISREG(info.st_mode))
+        return namedBy == AtomicFile::NamedBy::User || info.st_uid == ::geteuid() ? QString() : systemReason(EPERM);
+    if (S_ISDIR(info.st_mode))
+        return systemReason(EISDIR);
+    return InputFile::notRegular();
+}
+
 // A rename is on disk only once its folder is: until then a power loss can
 // bring the old file back after the user was told it was saved. A file
 // system that cannot sync a folder (EINVAL) or is read-only is no failure,
@@ -154,7 +180,10 @@ int createBeside(const QByteArray &target, QByteArray &temporary, qsizetype spar
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString &path) : m_path(path), m_file(std::make_unique<QFile>()) {}
+AtomicFile::AtomicFile(const QString &path, NamedBy namedBy)
+    : m_path(path), m_namedBy(namedBy), m_file(std::make_unique<QFile>())
+{
+}
 
 AtomicFile::~AtomicFile()
 {
@@ -191,7 +220,9 @@ bool AtomicFile::open()
 {
     m_error.clear();
     discardTemporary();
-    m_target = followLinks(m_path);
+    m_target = targetOf(m_path, m_namedBy);
+    if (const QString refused = refusal(m_target, m_namedBy); !refused.isEmpty())
+        return fail(refused);
     struct stat old {};
     if (regularFileMode(m_target, old) && ::access(m_target.constData(), W_OK) != 0)
         return fail(systemReason(errno));
@@ -261,6 +292,12 @@ bool AtomicFile::commit()
     }
     m_open = false;
     m_file->close();
+    // Again just before the rename: something else may have been put there
+    // since open().
+    if (const QString refused = refusal(m_target, m_namedBy); !refused.isEmpty()) {
+        discardTemporary();
+        return fail(refused);
+    }
     if (::rename(m_temporary.constData(), m_target.constData()) != 0) {
         const int error = errno;
         discardTemporary();
@@ -315,6 +352,11 @@ bool AtomicFile::replace(const QString &temporary, const QString &target, QStrin
     ::close(fd);
     if (!ready)
         return failed(reason);
+    if (const QString refused = refusal(finalTarget, NamedBy::User); !refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
     if (::rename(temporaryBytes.constData(), finalTarget.constData()) != 0 || !syncFolderOf(finalTarget)) {
         if (error)
             *error = systemReason(errno);
@@ -339,14 +381,15 @@ bool AtomicFile::canWrite(const QString &path, QString *error)
         failure = EISDIR;
     else if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0)
         failure = errno;
-    if (failure != 0 && error)
-        *error = systemReason(failure);
-    return failure == 0;
+    const QString reason = failure != 0 ? systemReason(failure) : refusal(file, NamedBy::User);
+    if (!reason.isEmpty() && error)
+        *error = reason;
+    return reason.isEmpty();
 }
 
-bool AtomicFile::write(const QString &path, QByteArrayView bytes, QString *error)
+bool AtomicFile::write(const QString &path, QByteArrayView bytes, QString *error, NamedBy namedBy)
 {
-    AtomicFile file(path);
+    AtomicFile file(path, namedBy);
     const bool ok = file.open() && file.write(bytes) && file.commit();
     if (!ok && error)
         *error = file.errorString();

@@ -26,11 +26,20 @@ namespace fileio {
 // name fits. A new file gets the mode any new file gets under the user's
 // umask; a replaced file keeps its permission bits (never a set-user,
 // set-group or sticky bit), and the temporary file has that mode from the
-// start. A symbolic link is written through: the file it points to is
-// replaced.
+// start. Only a regular file is ever replaced: a device, FIFO or socket
+// at the target is refused ("not a regular file"), whoever names it.
+//
+// Who named the file decides what a symbolic link at its name means. A file
+// the user names (Save As, an export) is written through a link: the file
+// it points to is replaced. A file the program names itself (a cache) lies
+// in a folder where anything may have been put: it is never written through
+// a link, and replaces only a regular file of the user's own; anything else
+// at its name is left as it is and the write fails.
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString &path);
+    enum class NamedBy { User, Program };
+
+    explicit AtomicFile(const QString &path, NamedBy namedBy = NamedBy::User);
     ~AtomicFile();
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
@@ -76,7 +85,8 @@ public:
     static bool canWrite(const QString &path, QString *error = nullptr);
 
     // Writes the whole file at once.
-    static bool write(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+    static bool write(const QString &path, QByteArrayView bytes, QString *error = nullptr,
+                      NamedBy namedBy = NamedBy::User);
 
     // Tests put a device of their own between the writer and the temporary
     // file (for instance one whose writes fail part-way) to check that every
@@ -96,7 +106,8 @@ private:
     void discardTemporary();
 
     QString m_path;
-    QByteArray m_target;    // m_path's bytes with symbolic links followed
+    NamedBy m_namedBy;
+    QByteArray m_target;    // m_path's bytes, symbolic links followed for a user's file
     QByteArray m_temporary; // the file written until commit() renames it
     std::unique_ptr<QFile> m_file;
     std::unique_ptr<QIODevice> m_filter;

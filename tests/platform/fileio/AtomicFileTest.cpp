@@ -10,7 +10,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,8 +28,52 @@ class AtomicFileTest : public ::testing::Test {
 protected:
     QString path(const QString &name) const { return dir.filePath(name); }
     QStringList leftovers() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    // Every name in the folder, links and special files included.
+    QStringList everything() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                          QDir::Name);
+    }
     QTemporaryDir dir;
 };
+
+// What lies at a name (a link not followed): its type, inode and, for a
+// regular file, its content.
+struct Node {
+    mode_t type = 0;
+    ino_t inode = 0;
+    QByteArray content;
+    bool operator==(const Node &) const = default;
+};
+
+Node nodeAt(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {info.st_mode & S_IFMT, info.st_ino, S_ISREG(info.st_mode) ? contentOf(path) : QByteArray()};
+}
+
+// A FIFO, a socket, or (where the user may make one: root) a device like
+// /dev/null, at path; false when it cannot be made here.
+bool makeSpecial(const QString &path, mode_t type)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (type == S_IFIFO)
+        return ::mkfifo(name.constData(), 0644) == 0;
+    if (type == S_IFCHR)
+        return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
 
 } // namespace
 
@@ -276,5 +324,113 @@ TEST_F(AtomicFileTest, TheFolderIsSyncedAfterTheRename)
         EXPECT_EQ(seen, content) << "synced after the rename";
         if (!c.committed)
             EXPECT_EQ(reason, QString::fromLocal8Bit(std::strerror(EIO)));
+    }
+}
+
+// Only a regular file is ever replaced: a FIFO, a socket or a device at the
+// target, or where a link to it leads, stays what it was, whichever writer
+// is used, and each says why; nothing is left beside it.
+TEST_F(AtomicFileTest, NothingButARegularFileIsReplaced)
+{
+    const struct {
+        const char *what;
+        mode_t type;
+    } kinds[] = {{"a FIFO", S_IFIFO}, {"a socket", S_IFSOCK}, {"a device", S_IFCHR}};
+    const QString notRegular = QStringLiteral("not a regular file");
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const QString special = path(QStringLiteral("special"));
+        const QString link = path(QStringLiteral("link"));
+        QFile::remove(special);
+        QFile::remove(link);
+        if (!makeSpecial(special, kind.type)) {
+            EXPECT_EQ(kind.type, mode_t(S_IFCHR)) << "only a device needs rights to be made";
+            continue;
+        }
+        ASSERT_TRUE(QFile::link(special, link));
+        const Node before = nodeAt(special);
+        ASSERT_EQ(before.type, kind.type);
+        for (const QString &target : {special, link}) {
+            SCOPED_TRACE(target.toStdString());
+            QString reason;
+            EXPECT_FALSE(fileio::AtomicFile::write(target, "new", &reason));
+            EXPECT_EQ(reason, notRegular);
+            reason.clear();
+            EXPECT_FALSE(fileio::AtomicFile::canWrite(target, &reason));
+            EXPECT_EQ(reason, notRegular);
+            reason.clear();
+            const QString temporary = fileio::AtomicFile::createTemporary(target);
+            ASSERT_FALSE(temporary.isEmpty());
+            EXPECT_FALSE(fileio::AtomicFile::replace(temporary, target, &reason));
+            EXPECT_EQ(reason, notRegular);
+            EXPECT_TRUE(QFile::remove(temporary)) << "the temporary file stays with its caller";
+            EXPECT_EQ(nodeAt(special), before);
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+        }
+        EXPECT_EQ(everything(), QStringList({"link", "special"}));
+
+        // Put there while a file was being written: refused at the rename.
+        const QString late = path(QStringLiteral("late"));
+        fileio::AtomicFile file(late);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("new", 3));
+        ASSERT_EQ(::rename(QFile::encodeName(special).constData(), QFile::encodeName(late).constData()), 0);
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(file.errorString(), notRegular);
+        EXPECT_EQ(nodeAt(late), before);
+        QFile::remove(late);
+        EXPECT_EQ(everything(), QStringList({"link"}));
+    }
+}
+
+// A file the program names itself is never written through a link, and
+// replaces only a regular file of the user's own: a link to a file, to a
+// FIFO or to nothing stays, and so does what it points to; a file of
+// another user's stays too. A file of its own is written as any other.
+TEST_F(AtomicFileTest, AFileTheProgramNamesIsNeverWrittenThroughALink)
+{
+    using NamedBy = fileio::AtomicFile::NamedBy;
+    ASSERT_TRUE(fileio::AtomicFile::write(path("users-file"), "the user's"));
+    ASSERT_TRUE(makeSpecial(path("fifo"), S_IFIFO));
+    const struct {
+        const char *what;
+        const char *pointsTo; // nullptr: a regular file of another user's
+    } cases[] = {
+        {"a link to a file", "users-file"},
+        {"a link to a FIFO", "fifo"},
+        {"a link to nothing", "missing"},
+        {"another user's file", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString cache = path(QStringLiteral("cache"));
+        QFile::remove(cache);
+        if (c.pointsTo) {
+            ASSERT_TRUE(QFile::link(path(QString::fromLatin1(c.pointsTo)), cache));
+        } else {
+            ASSERT_TRUE(fileio::AtomicFile::write(cache, "another user's"));
+            if (::chown(QFile::encodeName(cache).constData(), ::geteuid() + 1, gid_t(-1)) != 0)
+                continue; // only root can give a file away
+        }
+        const Node before = nodeAt(cache);
+        const Node users = nodeAt(path("users-file"));
+        const Node fifo = nodeAt(path("fifo"));
+        QString reason;
+        EXPECT_FALSE(fileio::AtomicFile::write(cache, "pictures", &reason, NamedBy::Program));
+        EXPECT_FALSE(reason.isEmpty());
+        fileio::AtomicFile streamed(cache, NamedBy::Program);
+        EXPECT_FALSE(streamed.open());
+        EXPECT_EQ(nodeAt(cache), before);
+        EXPECT_EQ(nodeAt(path("users-file")), users);
+        EXPECT_EQ(nodeAt(path("fifo")), fifo);
+        EXPECT_FALSE(QFileInfo::exists(path("missing")));
+        EXPECT_EQ(everything(), QStringList({"cache", "fifo", "users-file"}));
+    }
+
+    const QString own = path(QStringLiteral("own"));
+    for (const char *content : {"first", "second"}) {
+        QString reason;
+        EXPECT_TRUE(fileio::AtomicFile::write(own, content, &reason, NamedBy::Program)) << reason.toStdString();
+        EXPECT_EQ(contentOf(own), QByteArray(content));
     }
 }
