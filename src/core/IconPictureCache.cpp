@@ -6,11 +6,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,13 +46,36 @@ private:
     IconPictureCache *m_cache;
 };
 
+// The program's folder in the user's cache folder. A relative
+// XDG_CACHE_HOME is ignored, as the XDG rules say (Qt would take it from
+// whatever the current folder is): the folder is then where it is when the
+// variable is unset.
+QString cacheFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QByteArray home = qgetenv("XDG_CACHE_HOME");
+    if (home.isEmpty() || home.startsWith('/') || QStandardPaths::isTestModeEnabled())
+        return folder;
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!folder.startsWith(generic))
+        return {};
+    return QDir::homePath() + QStringLiteral("/.cache") + folder.sliced(generic.size());
+}
+
+// Whether a symbolic link lies at the cache file's name.
+bool linkAt(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 } // namespace
 
 IconPictureCache &IconPictureCache::shared()
 {
     std::unique_ptr<IconPictureCache> &cache = sharedCache();
     if (!cache) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        const QString folder = cacheFolder();
         cache = std::make_unique<IconPictureCache>(folder.isEmpty() ? QString()
                                                                     : folder + QStringLiteral("/theme-pictures"));
     }
@@ -77,7 +103,9 @@ QByteArray IconPictureCache::generation()
 void IconPictureCache::load()
 {
     m_loaded = true;
-    if (m_path.isEmpty())
+    // The name is the program's own, in a folder where anything may have
+    // been put: a link there is not followed.
+    if (m_path.isEmpty() || linkAt(m_path))
         return;
     std::optional<QByteArray> bytes = fileio::InputFile::read(m_path, FileLimit);
     if (!bytes)
@@ -142,7 +170,10 @@ bool IconPictureCache::save()
         pictures.emplace_back(it.key(), it.value());
     if (!QDir().mkpath(QFileInfo(m_path).path()))
         return false;
-    if (!fileio::AtomicFile::write(m_path, IconPictureFile::encode(pictures, generation())))
+    // Never through a link, nor over anything but a regular file of the
+    // user's: that is left as it is, and the pictures are drawn next time.
+    if (!fileio::AtomicFile::write(m_path, IconPictureFile::encode(pictures, generation()), nullptr,
+                                   fileio::AtomicFile::NamedBy::Program))
         return false;
     m_changed = false;
     return true;

@@ -18,10 +18,13 @@ quint32 checksum(QByteArrayView bytes)
     return quint32(crc32_z(0, reinterpret_cast<const Bytef *>(bytes.data()), z_size_t(bytes.size())));
 }
 
-bool keptFormat(QImage::Format format)
+// The formats a picture is kept in, as the file stores them: a number
+// read from the file is checked before it is taken for a QImage::Format,
+// which cannot hold every 32-bit value.
+bool keptFormat(quint32 format)
 {
-    return format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_ARGB32
-           || format == QImage::Format_RGB32;
+    return format == quint32(QImage::Format_ARGB32_Premultiplied) || format == quint32(QImage::Format_ARGB32)
+           || format == quint32(QImage::Format_RGB32);
 }
 
 // Reads forward through the bytes; every read checked to lie inside them.
@@ -86,7 +89,7 @@ std::optional<std::vector<IconPictureFile::Picture>> IconPictureFile::decode(QBy
         if (!cursor.number(&length) || length > MaxKey || !cursor.bytes(length, &picture.key)
             || !cursor.number(&width) || !cursor.number(&height) || !cursor.number(&format))
             return std::nullopt;
-        if (width == 0 || height == 0 || width > MaxSide || height > MaxSide || !keptFormat(QImage::Format(format)))
+        if (width == 0 || height == 0 || width > MaxSide || height > MaxSide || !keptFormat(format))
             return std::nullopt;
         if (!cursor.bytes(qint64(width) * height * 4, &picture.pixels))
             return std::nullopt;
@@ -116,7 +119,7 @@ QImage IconPictureFile::image(const Picture &picture)
 
 bool IconPictureFile::fits(const QImage &image)
 {
-    return !image.isNull() && keptFormat(image.format()) && image.width() <= MaxSide && image.height() <= MaxSide;
+    return !image.isNull() && keptFormat(quint32(image.format())) && image.width() <= MaxSide && image.height() <= MaxSide;
 }
 
 QByteArray IconPictureFile::encode(const std::vector<std::pair<QByteArray, QImage>> &pictures,

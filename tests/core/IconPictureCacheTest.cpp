@@ -14,11 +14,15 @@
 #include <QMultiMap>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +174,21 @@ TEST_F(IconPictureCacheTest, IgnoresADamagedFileAndReplacesIt)
     const QByteArray good = readAll(file);
     ASSERT_GT(good.size(), 1000);
 
+    // The same pictures under the same keys, drawn by another Qt or on a
+    // machine of the other byte order: the pixels are not this run's.
+    std::vector<std::pair<QByteArray, QImage>> same;
+    const std::optional<std::vector<IconPictureFile::Picture>> goodPictures = kept(good);
+    ASSERT_TRUE(goodPictures);
+    for (const IconPictureFile::Picture &picture : *goodPictures)
+        same.emplace_back(picture.key.toByteArray(), IconPictureFile::image(picture));
+    QByteArray otherOrder = IconPictureCache::generation();
+    otherOrder.replace(otherOrder.endsWith(" le") ? " le" : " be", otherOrder.endsWith(" le") ? " be" : " le");
+    // A picture whose format is no QImage::Format at all.
+    QByteArray foreignFormat = IconPictureFile::encode({same.front()}, IconPictureCache::generation());
+    const qsizetype formatAt = foreignFormat.size() - qsizetype(same.front().second.sizeInBytes()) - 4;
+    ASSERT_EQ(qFromLittleEndian<quint32>(foreignFormat.constData() + formatAt), quint32(same.front().second.format()));
+    qToLittleEndian(quint32(1024), foreignFormat.data() + formatAt);
+
     QByteArray flipped = good;
     flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x10);
     // Whole and sealed, but claiming more pictures than it holds.
@@ -186,6 +205,9 @@ TEST_F(IconPictureCacheTest, IgnoresADamagedFileAndReplacesIt)
         {"a foreign file", QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(4000, 'x')},
         {"a count past its end", IconPictureFile::sealed(hugeCount)},
         {"written by another Qt", IconPictureFile::encode({{"a key", drawn[0].toImage()}}, "Qt 5.15.8 le")},
+        {"its pictures by another Qt", IconPictureFile::encode(same, "Qt 5.15.8 le")},
+        {"its pictures in the other byte order", IconPictureFile::encode(same, otherOrder)},
+        {"a format value of 1024", IconPictureFile::sealed(foreignFormat)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,6 +240,74 @@ TEST_F(IconPictureCacheTest, CacheFolderThatCannotBeUsedChangesNothing)
         expectSame(shown(), drawn);
         EXPECT_EQ(cache().served(), ThemeNames.size());
     }
+}
+
+// The cache file's name is the program's own, in a folder where anything
+// may have been put: a link found there is followed neither to read nor to
+// write. What it points to stays as it was, the link stays, and the pictures
+// are drawn as without a cache.
+TEST_F(IconPictureCacheTest, ALinkAtTheCacheFilesNameIsNeverFollowed)
+{
+    const std::vector<QPixmap> drawn = shown();
+    ASSERT_TRUE(cache().save());
+    const QString file = cache().path();
+    const QByteArray good = readAll(file);
+    const QString users = m_home.filePath(QStringLiteral("users-file"));
+    const QString goodCopy = m_home.filePath(QStringLiteral("a-cache-file"));
+    const QString fifo = m_home.filePath(QStringLiteral("fifo"));
+    ASSERT_TRUE(icontheme::writeFile(users, "the user's own words"));
+    ASSERT_TRUE(icontheme::writeFile(goodCopy, good));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        const char *what;
+        QString target;
+    } cases[] = {
+        {"a link to a file", users},
+        {"a link to a FIFO", fifo},
+        {"a link to nothing", m_home.filePath(QStringLiteral("missing"))},
+        {"a link to a whole cache file", goodCopy},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::unlink(QFile::encodeName(file).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(c.target).constData(), QFile::encodeName(file).constData()), 0);
+        restart();
+        expectSame(shown(), drawn);
+        EXPECT_EQ(cache().served(), ThemeNames.size()) << "drawn from the files";
+        runPostedEvents();
+        EXPECT_FALSE(cache().save());
+        EXPECT_EQ(std::filesystem::read_symlink(file.toStdString()), c.target.toStdString());
+    }
+    EXPECT_EQ(readAll(users), QByteArray("the user's own words"));
+    EXPECT_TRUE(readAll(goodCopy) == good);
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    EXPECT_FALSE(QFileInfo::exists(m_home.filePath(QStringLiteral("missing"))));
+}
+
+// The XDG rules ignore a relative XDG_CACHE_HOME: the file goes where it
+// goes when the variable is unset, never under the current folder.
+TEST_F(IconPictureCacheTest, ARelativeCacheHomeIsIgnored)
+{
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString current = QDir::currentPath();
+    const QString home = m_home.filePath(QStringLiteral("home"));
+    const QString working = m_home.filePath(QStringLiteral("working"));
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(working));
+    qputenv("HOME", QFile::encodeName(home));
+    ASSERT_TRUE(QDir::setCurrent(working));
+    qunsetenv("XDG_CACHE_HOME");
+    restart();
+    const QString unset = cache().path();
+    setCacheHome(QStringLiteral("relative/cache"));
+    const QString relative = cache().path();
+    shown();
+    runPostedEvents();
+    QDir::setCurrent(current);
+    qputenv("HOME", oldHome);
+    EXPECT_TRUE(unset.startsWith(home + QStringLiteral("/.cache/"))) << unset.toStdString();
+    EXPECT_EQ(relative, unset);
+    EXPECT_TRUE(kept(readAll(unset)));
+    EXPECT_TRUE(QDir(working).isEmpty());
 }
 
 // Two programs at once: each writes the whole file of its own run, so the
