@@ -171,6 +171,20 @@ TEST(ThemeSvgIconEngineTest, ThemeIndexReadsAsQSettingsReadsIt)
         {"a key twice", "[x/16]\nSize=16\nSize=22\n", false},
         {"a key of no section", "Size=16\n[x/16]\nSize=16\n", false},
         {"an escaped section", "[x%2F16]\nSize=16\n", false},
+        // A ';' ends a line wherever it stands outside quotes.
+        {"a comment after a value", "[Icon Theme]\nInherits=a;b\n[x/16]\nSize=16;22\nType=Fixed ; as drawn\n[x/22] ;\nSize=22\n", true},
+        // A carriage return alone ends a line.
+        {"bare carriage returns", "[Icon Theme]\rInherits=a,b\r[x/16]\rSize=16\rType=Fixed\r\n[x/22]\r\rSize=22", true},
+        {"a section's name up to its ']'", "[a]\nType=Fixed\n[x/16]trailing\nSize=16\n", true},
+        {"spaces but space and tab kept in a value", "[x/16]\nSize=\v16\nType=Fixed\f\n", true},
+        {"a line continued", "[x/16]\nComment=a\\\nSize=22\nType=Fixed\n", false},
+        {"a quote open past the line's end", "[x/16]\nComment=\"a\nSize=22\n\"\nType=Fixed\n", false},
+        {"[General] in capitals", "[GENERAL]\nSize=16\n[x/16]\nType=Fixed\n", false},
+        {"a list for a value", "[x/16]\nSize=16\nType=Fixed,Scalable\n", false},
+        {"a list of parents with tabs", "[Icon Theme]\nInherits=a\t,b\n[x/16]\nSize=16\n", false},
+        {"an escaped key", "[x/16]\nSi%7Ae=16\nType=Fixed\n", false},
+        {"a key naming its folder", "[x]\n16/Size=16\n[x/16]\nType=Fixed\n", false},
+        {"doubled slashes in a section", "[x//16/]\nSize=16\n", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
