@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "ErrorCode.h"
+#include "NativeSqlite.h"
 #include "OdbcApi.h"
 
 #include <QAtomicInt>
@@ -42,10 +43,13 @@ bool isLockError(const QSqlError &error)
         || lower.contains(QLatin1String("busy"));
 }
 
-// Added to the reason a commit was refused once the transaction was rolled back.
-QString undoneText()
+// Added to the reason a transaction's end failed: what became of its changes.
+QString endNote(bool commit, bool stillOpen)
 {
-    return QStringLiteral("The transaction's changes were not saved: they were undone.");
+    if (stillOpen)
+        return commit ? QStringLiteral("The transaction's changes were neither saved nor undone: it is still open.")
+                      : QStringLiteral("The transaction's changes were not undone: it is still open.");
+    return commit ? QStringLiteral("The transaction's changes were not saved: they were undone.") : QString();
 }
 
 // SQLite's primary result code of a failure, -1 when the driver gave none.
@@ -296,32 +300,50 @@ void Connection::beginTransaction()
     m_inTransaction = true;
 }
 
-void Connection::commit()
+void Connection::endTransaction(bool commit)
 {
     if (!m_inTransaction)
         return;
     QSqlDatabase db = database();
-    m_inTransaction = false;
-    if (!db.commit()) {
-        const Error error = errorFrom(db.lastError());
-        // SQLite keeps a transaction whose commit found the file locked: left
-        // open, every later write would join it unseen and be lost with it.
-        // Undone, the changes are gone, and the message must say so: a plain
-        // "locked" invites a retry that would report success with nothing saved.
-        if (!db.rollback())
-            throw error;
-        throw Error(error.number(), error.description() + QLatin1Char('\n') + undoneText(), error.source());
+    if (commit ? db.commit() : db.rollback()) {
+        m_inTransaction = false;
+        return;
     }
+    const Error error = errorFrom(db.lastError());
+    // SQLite keeps a transaction whose commit found the file locked: left
+    // open, every later write would join it unseen and be lost with it.
+    if (commit && db.rollback()) {
+        m_inTransaction = false;
+        throw error;
+    }
+    // Whatever failed to end it, the flag says whether it still runs: SQLite
+    // knows; a driver that failed to end it keeps its transaction mode.
+    m_inTransaction = NativeSqlite::inTransaction(db).value_or(true);
+    throw error;
+}
+
+void Connection::commit()
+{
+    endWithNote(true);
 }
 
 void Connection::rollback()
 {
-    if (!m_inTransaction)
-        return;
-    QSqlDatabase db = database();
-    m_inTransaction = false;
-    if (!db.rollback())
-        throw errorFrom(db.lastError());
+    endWithNote(false);
+}
+
+void Connection::endWithNote(bool commit)
+{
+    try {
+        endTransaction(commit);
+    } catch (const Error &error) {
+        // Undone, the changes are gone, and the message must say so: a plain
+        // "locked" invites a retry that would report success with nothing saved.
+        const QString note = endNote(commit, m_inTransaction);
+        if (note.isEmpty())
+            throw;
+        throw Error(error.number(), error.description() + QLatin1Char('\n') + note, error.source());
+    }
 }
 
 } // namespace dao

@@ -49,6 +49,11 @@ public:
 
     bool inTransaction() const { return m_inTransaction; }
     void beginTransaction();
+    // Commits or rolls back; a refused commit is rolled back. A failure raises
+    // the driver's error as it is, and inTransaction() says whether the
+    // transaction still runs (ending it failed too) or its changes are gone.
+    void endTransaction(bool commit);
+    // As endTransaction, the error saying what became of the changes.
     void commit();
     void rollback();
 
@@ -61,6 +66,7 @@ public:
 
 private:
     Connection(Kind kind, QString connectionName);
+    void endWithNote(bool commit);
     void detectDialect();
 
     Kind m_kind;

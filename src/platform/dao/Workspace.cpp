@@ -158,7 +158,7 @@ std::shared_ptr<Database> Workspace::createDatabase(const QString &file, const Q
 
 void Workspace::beginTrans()
 {
-    if (m_inTransaction)
+    if (inTransaction())
         throw Error::make(ErrorCode::TooManyTransactions);
     std::vector<std::shared_ptr<Connection>> started;
     try {
@@ -186,33 +186,77 @@ void Workspace::rollback()
     endTransaction(false);
 }
 
+bool Workspace::inTransaction() const
+{
+    if (m_inTransaction)
+        return true;
+    // A transaction whose end failed on a database runs on there.
+    for (const auto &entry : m_connections)
+        if (const auto connection = entry.second.lock(); connection && connection->inTransaction())
+            return true;
+    return false;
+}
+
+QString Workspace::namesOn(const Connection *connection) const
+{
+    QStringList names;
+    for (const auto &db : databases())
+        if (db->connection().get() == connection && !names.contains(db->name()))
+            names << db->name();
+    return names.isEmpty() ? QStringLiteral("a closed database") : names.join(QStringLiteral(", "));
+}
+
 void Workspace::endTransaction(bool commit)
 {
-    if (!m_inTransaction)
+    if (!inTransaction())
         throw Error::make(ErrorCode::NoTransaction);
     m_inTransaction = false;
-    // Every connection ends its part even when another one fails; the first failure is reported.
+    std::vector<std::shared_ptr<Connection>> running;
+    for (const auto &entry : m_connections)
+        if (const auto connection = entry.second.lock(); connection && connection->inTransaction())
+            running.push_back(connection);
+    if (running.size() == 1) {
+        // Its own error says what became of the changes.
+        commit ? running.front()->commit() : running.front()->rollback();
+        return;
+    }
+    // Every database ends its part even when another one fails; the first
+    // failure is reported, with what became of the changes in each database,
+    // as some may have kept them while others could not.
     std::optional<Error> failure;
-    for (const auto &entry : m_connections) {
-        if (const auto connection = entry.second.lock()) {
-            try {
-                if (commit)
-                    connection->commit();
-                else
-                    connection->rollback();
-            } catch (const Error &e) {
-                if (!failure)
-                    failure = e;
-            }
+    QStringList ended, undone, open;
+    for (const auto &connection : running) {
+        const QString names = namesOn(connection.get());
+        try {
+            connection->endTransaction(commit);
+            ended << names;
+        } catch (const Error &e) {
+            if (!failure)
+                failure = e;
+            (connection->inTransaction() ? open : undone) << names;
         }
     }
-    if (failure)
-        throw *failure;
+    if (!failure)
+        return;
+    QStringList notes{failure->description()};
+    const auto note = [&notes](const QStringList &names, const QString &text) {
+        if (!names.isEmpty())
+            notes << text.arg(names.join(QStringLiteral("; ")));
+    };
+    if (commit) {
+        note(ended, QStringLiteral("The transaction's changes were saved in %1."));
+        note(undone, QStringLiteral("The transaction's changes were not saved in %1: they were undone."));
+        note(open, QStringLiteral("The transaction's changes were neither saved nor undone in %1: it is still open there."));
+    } else {
+        note(ended + undone, QStringLiteral("The transaction's changes were undone in %1."));
+        note(open, QStringLiteral("The transaction's changes were not undone in %1: it is still open there."));
+    }
+    throw Error(failure->number(), notes.join(QLatin1Char('\n')), failure->source());
 }
 
 void Workspace::close()
 {
-    if (m_inTransaction) {
+    if (inTransaction()) {
         try {
             rollback();
         } catch (const Error &) {

@@ -33,7 +33,9 @@ public:
     void beginTrans();
     void commitTrans(int options = 0);
     void rollback();
-    bool inTransaction() const { return m_inTransaction; }
+    // True from BeginTrans to its end, and after an end that failed on a
+    // database while the transaction still runs there.
+    bool inTransaction() const;
 
     // Closes every database of the workspace (their recordsets too) and rolls back.
     void close();
@@ -47,10 +49,13 @@ private:
                                     const QString &connect);
     std::shared_ptr<Connection> sharedConnection(const QString &key) const;
     void endTransaction(bool commit);
+    // The names of the open databases on a connection, for messages.
+    QString namesOn(const Connection *connection) const;
 
     QString m_name;
     QString m_userName;
     int m_type;
+    // The workspace's own transaction, which databases opened later join.
     bool m_inTransaction = false;
     std::vector<std::weak_ptr<Database>> m_databases;
     std::map<QString, std::weak_ptr<Connection>> m_connections;

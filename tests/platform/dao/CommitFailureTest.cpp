@@ -1,5 +1,7 @@
 // Writes the back end could not commit: another connection still reading the
 // file, a full disk. Each is reported, and nothing reported as saved is lost.
+#include "DaoTestEnvironment.h"
+#include "FileReader.h"
 #include "FullDisk.h"
 #include "TestErrors.h"
 #include "TestSupport.h"
@@ -25,31 +27,6 @@ using namespace dao;
 
 namespace {
 
-// Another connection in the middle of reading the file: its statement has
-// rows left, so it holds SQLite's read lock until finish().
-class Reader {
-public:
-    explicit Reader(const QString &file)
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
-        other.setDatabaseName(file);
-        m_reading = std::make_unique<QSqlQuery>(other);
-        m_holding = other.open() && m_reading->exec(QStringLiteral("SELECT * FROM T")) && m_reading->next();
-    }
-    ~Reader()
-    {
-        m_reading.reset();
-        QSqlDatabase::database(QStringLiteral("reader"), false).close();
-        QSqlDatabase::removeDatabase(QStringLiteral("reader"));
-    }
-    bool holding() const { return m_holding; }
-    void finish() { m_reading->finish(); }
-
-private:
-    std::unique_ptr<QSqlQuery> m_reading;
-    bool m_holding = false;
-};
-
 class CommitFailure : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,13 +46,13 @@ protected:
         Connection::setLockTimeout(2000);
     }
 
-    // What another connection finds in the file.
-    QVariant stored(const QString &sql) const
+    // What another connection finds in the file (or in another one).
+    QVariant stored(const QString &sql, const QString &in = QString()) const
     {
         QVariant value;
         {
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("checker"));
-            other.setDatabaseName(file);
+            other.setDatabaseName(in.isEmpty() ? file : in);
             other.open();
             QSqlQuery query(other);
             if (query.exec(sql) && query.next())
@@ -118,7 +95,7 @@ TEST_F(CommitFailure, AReaderOnTheFileFailsTheUpdateAndKeepsTheRecordUnsaved)
     auto db = DBEngine::instance().workspaces(0)->openDatabase(file);
     auto rs = rowsOf(db);
     {
-        Reader reading(file);
+        FileReader reading(file, QStringLiteral("T"));
         ASSERT_TRUE(reading.holding());
         rs->edit();
         setV(rs, QStringLiteral("uno"));
@@ -161,7 +138,7 @@ TEST_F(CommitFailure, ARefusedCommitSaysItsChangesWereUndoneAndLeavesNoTransacti
     auto db = workspace->openDatabase(file);
     auto rs = rowsOf(db);
     {
-        Reader reading(file);
+        FileReader reading(file, QStringLiteral("T"));
         ASSERT_TRUE(reading.holding());
         workspace->beginTrans();
         rs->edit();
@@ -188,6 +165,93 @@ TEST_F(CommitFailure, ARefusedCommitSaysItsChangesWereUndoneAndLeavesNoTransacti
     rs->update();
     EXPECT_EQ(stored(QStringLiteral("SELECT V FROM T WHERE ID = 3")).toString(), QStringLiteral("tres"));
     EXPECT_EQ(stored(QStringLiteral("SELECT V FROM T WHERE ID = 1")).toString(), QStringLiteral("one"));
+}
+
+// One transaction over two databases of a workspace, the commit refused by
+// one of them: the other has kept its changes, and the message says which
+// database kept them and which undid them instead of calling it all undone.
+TEST_F(CommitFailure, ARefusedCommitOverTwoDatabasesSaysWhichKeptTheChanges)
+{
+    const QString other = velmotest::processTempDir() + QStringLiteral("/commit-other.db");
+    QFile::remove(other);
+    auto workspace = DBEngine::instance().workspaces(0);
+    auto kept = workspace->createDatabase(other);
+    kept->execute(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, V VARCHAR(200))"));
+    kept->execute(QStringLiteral("INSERT INTO T VALUES (1, 'one')"));
+    auto refused = workspace->openDatabase(file);
+    {
+        FileReader reading(file, QStringLiteral("T"));
+        ASSERT_TRUE(reading.holding());
+        workspace->beginTrans();
+        for (const auto &db : {kept, refused})
+            db->execute(QStringLiteral("UPDATE T SET V = 'uno' WHERE ID = 1"));
+        QString refusal;
+        try {
+            workspace->commitTrans();
+            ADD_FAILURE() << "the commit went through";
+        } catch (const dao::Error &e) {
+            EXPECT_EQ(e.number(), ErrorCode::Locked);
+            refusal = e.description();
+        }
+        const QStringList lines = refusal.split(QLatin1Char('\n'));
+        EXPECT_TRUE(refusal.startsWith(Error::standardText(ErrorCode::Locked))) << refusal.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("The transaction's changes were saved in %1.").arg(other)))
+            << refusal.toStdString();
+        EXPECT_TRUE(lines.contains(
+            QStringLiteral("The transaction's changes were not saved in %1: they were undone.").arg(file)))
+            << refusal.toStdString();
+        EXPECT_FALSE(lines.contains(QStringLiteral("The transaction's changes were not saved: they were undone.")))
+            << refusal.toStdString();
+        EXPECT_FALSE(workspace->inTransaction());
+    }
+    EXPECT_EQ(stored(QStringLiteral("SELECT V FROM T WHERE ID = 1"), other).toString(), QStringLiteral("uno"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT V FROM T WHERE ID = 1")).toString(), QStringLiteral("one"));
+}
+
+// A server that ends the session in the middle of a transaction: the rollback
+// fails, and says so, on the database that lost it, while the other database
+// is undone. The driver keeps its transaction mode until an end succeeds, so
+// the workspace counts the transaction as running there (and refuses a new
+// one) until that database is closed or its end is tried again.
+TEST_F(CommitFailure, AFailedRollbackIsReportedAndLeavesTheTransactionOpenWhereItFailed)
+{
+    VELMO_POSTGRES_OR_SKIP(server)
+    auto workspace = DBEngine::instance().workspaces(0);
+    const QString connect = server->connectString(server->createDatabase());
+    auto lost = workspace->openDatabase(QString(), 0, false, connect);
+    lost->execute(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, V VARCHAR(10))"));
+    auto local = workspace->openDatabase(file);
+    workspace->beginTrans();
+    for (const auto &db : {lost, local})
+        db->execute(QStringLiteral("INSERT INTO T VALUES (7, 'seven')"));
+    auto admin = DBEngine::instance()
+                     .createWorkspace(QString(), QString(), QString(), 1)
+                     ->openDatabase(QString(), 1, false, server->connectString(QStringLiteral("postgres")));
+    admin->openRecordset(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                        "WHERE datname <> 'postgres' AND pid <> pg_backend_pid()"),
+                         RecordsetType::Snapshot, 64);
+
+    QString failure;
+    try {
+        workspace->rollback();
+        ADD_FAILURE() << "the rollback went through";
+    } catch (const dao::Error &e) {
+        failure = e.description();
+    }
+    const QStringList lines = failure.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("The transaction's changes were undone in %1.").arg(file)))
+        << failure.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("The transaction's changes were not undone in %1: it is still open there.")
+                                   .arg(lost->name())))
+        << failure.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM T WHERE ID = 7")).toInt(), 0);
+    EXPECT_TRUE(workspace->inTransaction()) << "still open on the server's database";
+    EXPECT_EQ(daoErrorOf([&] { workspace->beginTrans(); }), ErrorCode::TooManyTransactions);
+
+    lost->close();
+    EXPECT_FALSE(workspace->inTransaction()) << "closing the database ended its transaction";
+    EXPECT_EQ(daoErrorOf([&] { workspace->beginTrans(); }), 0);
+    workspace->rollback();
 }
 
 // A disk that fills up while rows are added: the add that no longer fits

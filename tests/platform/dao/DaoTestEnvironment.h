@@ -23,3 +23,14 @@ public:
     // True when the tests run in CI, where nothing may be skipped.
     static bool inCi();
 };
+
+// In a test's body: `server` names the running PostgreSQL server, or the test
+// is skipped (the server packages missing outside CI) or fails.
+#define VELMO_POSTGRES_OR_SKIP(server)                                                                       \
+    QString server##Reason;                                                                                 \
+    PostgresServer *server = DaoTestEnvironment::postgres(&server##Reason);                                 \
+    if (!server) {                                                                                           \
+        if (PostgresServer::binaryFolder().isEmpty() && !DaoTestEnvironment::inCi())                         \
+            GTEST_SKIP() << "PostgreSQL server packages are not installed: " << server##Reason.toStdString(); \
+        FAIL() << server##Reason.toStdString();                                                              \
+    }

@@ -232,13 +232,7 @@ TEST_F(Engine, FileInUseAndPathTooLongAreReportedAsSuch)
 
 TEST_F(Engine, LostServerConnectionRaisesAndKeepsTheFetchedRows)
 {
-    QString reason;
-    PostgresServer *server = DaoTestEnvironment::postgres(&reason);
-    if (!server) {
-        if (PostgresServer::binaryFolder().isEmpty() && !DaoTestEnvironment::inCi())
-            GTEST_SKIP() << "PostgreSQL server packages are not installed: " << reason.toStdString();
-        FAIL() << reason.toStdString();
-    }
+    VELMO_POSTGRES_OR_SKIP(server)
     auto db = DBEngine::instance().workspaces(0)->openDatabase(QString(), 0, false, server->connectString(server->createDatabase()));
     db->execute(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, V VARCHAR(10))"));
     db->execute(QStringLiteral("INSERT INTO T VALUES (1, 'one')"));
