@@ -33,6 +33,7 @@
 #include "data/query/QuickWizards.h"
 #include "data/query/clsSQLBrowser.h"
 
+#include "automation/Error.h"
 #include "codeedit/CodeEditControl.h"
 #include "codeedit/CodeSenseGlobals.h"
 #include "dao/DBEngine.h"
@@ -52,6 +53,7 @@
 #include "ui/PromptService.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -522,6 +524,34 @@ QString clsSQLEditor::FormatReVBS(QString &str)
     return str;
 }
 
+bool clsSQLEditor::CallTransaction(TransactionCall call)
+{
+    try {
+        // A script may have set SQLEditor.wrkDefault to Nothing.
+        dao::Workspace *workspace = wrkDefault.get();
+        if (!workspace)
+            throw automation::Error::standard(automation::ErrObjectVariableNotSet);
+        // The flag follows the workspace whatever the call did: a refused
+        // commit has ended the transaction, a failed rollback may leave it open.
+        const auto follow = qScopeGuard([this, workspace] { RunTransaction = workspace->inTransaction(); });
+        switch (call) {
+        case TransactionCall::Begin:
+            workspace->beginTrans();
+            break;
+        case TransactionCall::Commit:
+            workspace->commitTrans(0);
+            break;
+        case TransactionCall::Rollback:
+            workspace->rollback();
+            break;
+        }
+        return true;
+    } catch (const automation::Error &error) {
+        PromptService::msgBox(error.description(), ui::vbCritical, QStringLiteral("Velmora"));
+        return false;
+    }
+}
+
 bool clsSQLEditor::SettleOpenTransaction()
 {
     if (!RunTransaction)
@@ -532,15 +562,19 @@ bool clsSQLEditor::SettleOpenTransaction()
     if (answer == ui::vbCancel)
         return false;
     // A script may have set wrkDefault to Nothing: no workspace to settle.
-    try {
-        if (wrkDefault) {
-            if (answer == ui::vbYes)
-                wrkDefault->commitTrans(0);
-            else
-                wrkDefault->rollback();
-        }
-    } catch (const std::exception &) {
+    if (!wrkDefault) {
+        RunTransaction = false;
+        return true;
     }
+    const bool commit = answer == ui::vbYes;
+    if (CallTransaction(commit ? TransactionCall::Commit : TransactionCall::Rollback))
+        return true;
+    // A refused commit has lost the changes the user meant to keep: the road
+    // stops with everything still open, so that what he reads is where he
+    // left it. A rollback that failed goes on: the road drops the connection,
+    // which ends the transaction and its changes as he asked.
+    if (commit)
+        return false;
     RunTransaction = false;
     return true;
 }

@@ -84,9 +84,18 @@ public:
     // Cancel there keeps everything open (False).
     bool CloseDB();
     // With a transaction open asks "A transaction is still open. Commit it?":
-    // Yes commits, No rolls back; False on Cancel, nothing done. True at once
-    // without an open transaction.
+    // Yes commits, No rolls back; False on Cancel, nothing done. A commit
+    // that fails is shown and answers False too, so that the caller keeps
+    // everything open; a rollback that fails is shown and answers True, as
+    // the caller's disconnect ends the transaction. True at once without an
+    // open transaction.
     bool SettleOpenTransaction();
+    enum class TransactionCall { Begin, Commit, Rollback };
+    // Runs BeginTrans, CommitTrans or Rollback on wrkDefault and sets
+    // RunTransaction to whether the workspace's transaction still runs; an
+    // error is shown in a critical box (False), the flag left as it was only
+    // when there is no workspace.
+    bool CallTransaction(TransactionCall call);
     // With ShowLogon the connection dialog connects (a transaction still open
     // is settled before the old connection closes); either way the pane
     // follows the connection and no transaction counts as running.

@@ -18,7 +18,6 @@
 #include "codeedit/CodeEditControl.h"
 #include "dao/Database.h"
 #include "dao/QueryDefs.h"
-#include "dao/Workspace.h"
 #include "ui/PromptService.h"
 
 #include <QAction>
@@ -145,24 +144,11 @@ void buildDatabaseMenu(frmMain &window)
     run(disconnect, [] { Globals::SQLEditor().CloseDB(); });
     run(execute, window, &MenuHandlers::mnpDatabaseQueryExecute, [] { Globals::SQLEditor().Execute(); });
     run(refresh, [] { Globals::SQLEditor().Refresh(); });
-    // A failed transaction call says why and leaves the flag as it was.
-    auto transaction = [](QAction *item, void (*call)(dao::Workspace &), bool running) {
-        run(item, [call, running] {
-            try {
-                // A script may have set SQLEditor.wrkDefault to Nothing.
-                dao::Workspace *workspace = Globals::SQLEditor().wrkDefault.get();
-                if (!workspace)
-                    throw automation::Error::standard(automation::ErrObjectVariableNotSet);
-                call(*workspace);
-                Globals::SQLEditor().RunTransaction = running;
-            } catch (const automation::Error &error) {
-                showError(error);
-            }
-        });
-    };
-    transaction(start, [](dao::Workspace &w) { w.beginTrans(); }, true);
-    transaction(commit, [](dao::Workspace &w) { w.commitTrans(0); }, false);
-    transaction(rollback, [](dao::Workspace &w) { w.rollback(); }, false);
+    // A failed call says why; the transaction state follows the workspace's.
+    using Call = clsSQLEditor::TransactionCall;
+    run(start, [] { Globals::SQLEditor().CallTransaction(Call::Begin); });
+    run(commit, [] { Globals::SQLEditor().CallTransaction(Call::Commit); });
+    run(rollback, [] { Globals::SQLEditor().CallTransaction(Call::Rollback); });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/clsSQLEditor.h"
 #include "data/frmODBCLogon.h"
 
+#include "dao/Connection.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "sheet/F1Book.h"
@@ -19,12 +20,15 @@
 
 #include "codeedit/CodeEditControl.h"
 
+#include "FileReader.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -40,6 +44,8 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(prompts().pendingCount(), 0) << "every prompt expected was asked";
+        // The editor outlives the test: a test that failed midway leaves no transaction to the next.
+        Globals::SQLEditor().RunTransaction = false;
         Globals::releaseFrmMain();
         DataFixture::TearDown();
     }
@@ -344,6 +350,84 @@ TEST_F(SqlPaneWindowTest, NewAndOpenProjectSettleAnOpenTransactionFirst)
         Globals::SQL().Disconnect();
         EXPECT_EQ(customersIn(database), c.rowsLeft);
     }
+}
+
+// A commit the file refuses (another program still reading it) has undone the
+// changes the user chose to keep: he reads why before anything closes, and the
+// connection, the window and the project stay where he left them. The
+// transaction is over, so the next try asks nothing.
+TEST_F(SqlPaneWindowTest, ARefusedCommitOnTheWayOutIsShownAndKeepsEverythingOpen)
+{
+    const QString path = makeDatabase();
+    const int lockTimeout = dao::Connection::lockTimeout();
+    dao::Connection::setLockTimeout(50);
+    const auto restore = qScopeGuard([lockTimeout] { dao::Connection::setLockTimeout(lockTimeout); });
+    modMain::PackageMode = true; // no project to save: the transaction is the only question
+    const auto packageMode = qScopeGuard([] { modMain::PackageMode = false; });
+    enum class Road { Disconnect, Exit, NewProject };
+    struct Case {
+        Road road;
+        const char *name;
+        std::function<bool()> goOn; // True when the road went on
+    };
+    const Case cases[] = {
+        {Road::Disconnect, "Disconnect", [] { return Globals::SQLEditor().CloseDB(); }},
+        {Road::Exit, "Exit", [] { return window().close(); }},
+        {Road::NewProject, "New project", [] { return Globals::App().Create(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Globals::SQLEditor().wrkDefault = dao::DBEngine::instance().workspaces(0);
+        ASSERT_EQ(Globals::SQL().Connect(path, QString()), 0);
+        window().show();
+        choose("mnpDatabaseTransStart");
+        ASSERT_TRUE(Globals::SQL().Execute("DELETE FROM Customers"));
+        {
+            FileReader reading(path, QStringLiteral("Customers"));
+            ASSERT_TRUE(reading.holding());
+            prompts().expectMsgBox(ui::vbYes, "A transaction is still open. Commit it?");
+            prompts().expectMsgBox(ui::vbOK, "they were undone");
+            EXPECT_FALSE(c.goOn()) << "the road stops at the refusal";
+        }
+        EXPECT_TRUE(Globals::SQL().Connected);
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_FALSE(Globals::SQLEditor().RunTransaction) << "the refusal ended the transaction";
+        EXPECT_EQ(customersIn(path), 2) << "the changes were undone, as the message said";
+        // Nothing is left to ask about: the road goes on at once.
+        EXPECT_TRUE(c.goOn());
+        if (c.road != Road::Disconnect)
+            Globals::SQL().Disconnect();
+        Globals::releaseFrmMain();
+    }
+}
+
+// A commit refused from the Database menu ends the transaction (its changes
+// were undone): the menu offers Start Transaction again, not Commit or
+// Rollback, and Disconnect has no transaction to ask about.
+TEST_F(SqlPaneWindowTest, ARefusedCommitFromTheMenuEndsTheTransactionState)
+{
+    const QString path = makeDatabase();
+    const int lockTimeout = dao::Connection::lockTimeout();
+    dao::Connection::setLockTimeout(50);
+    const auto restore = qScopeGuard([lockTimeout] { dao::Connection::setLockTimeout(lockTimeout); });
+    Globals::SQLEditor().wrkDefault = dao::DBEngine::instance().workspaces(0);
+    ASSERT_EQ(Globals::SQL().Connect(path, QString()), 0);
+    choose("mnpDatabaseTransStart");
+    ASSERT_TRUE(Globals::SQL().Execute("DELETE FROM Customers"));
+    {
+        FileReader reading(path, QStringLiteral("Customers"));
+        ASSERT_TRUE(reading.holding());
+        prompts().expectMsgBox(ui::vbOK, "they were undone");
+        choose("mnpDatabaseTransCommit");
+    }
+    EXPECT_FALSE(Globals::SQLEditor().RunTransaction);
+    SqlPaneMenus::updateDatabaseMenu(window());
+    EXPECT_TRUE(item("mnpDatabaseTransStart")->isEnabled());
+    EXPECT_FALSE(item("mnpDatabaseTransCommit")->isEnabled());
+    EXPECT_FALSE(item("mnpDatabaseTransRollback")->isEnabled());
+    EXPECT_EQ(customersIn(path), 2);
+    choose("mnpDatabaseDisconnect");
+    EXPECT_FALSE(Globals::SQL().Connected);
 }
 
 TEST_F(SqlPaneWindowTest, ToolbarsInOrderWithTipsAndPicturesAndTheirButtonsActOnTheWindow)
