@@ -10,6 +10,8 @@
 #include "core/modCommonFunctions.h"
 #include "sheet/F1Book.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -166,22 +168,43 @@ QString Field::GetNameControl() const
     return slash < 0 ? Control : Control.mid(slash + 1);
 }
 
+namespace {
+// The sheet reads and sets a range's protection through its selection. The
+// workbook's own selection is part of the form (written with it), so it is
+// put back: a form whose fields were only read or loaded stays as it was.
+template <typename Action>
+void onRange(sheet::F1Book &book, const QString &range, Action &&action)
+{
+    const QString selection = book.Selection();
+    const int row = book.Row();
+    const int col = book.Col();
+    const auto restore = qScopeGuard([&] {
+        try {
+            book.setSelection(selection);
+            book.SetActiveCell(row, col);
+        } catch (...) {
+        }
+    });
+    book.setSelection(range);
+    action();
+    book.SetHdrSelection(false, false, false);
+}
+} // namespace
+
 bool Field::Enabled() const
 {
     sheet::F1Book &book = grid();
-    book.setSelection(Range());
     bool locked = false, hidden = false;
-    book.GetProtection(locked, hidden);
-    book.SetHdrSelection(false, false, false);
+    onRange(book, Range(), [&] { book.GetProtection(locked, hidden); });
     return !locked;
 }
 
 void Field::setEnabled(bool enabled)
 {
     sheet::F1Book &book = grid();
-    book.setSelection(Range());
-    bool locked = false, hidden = false;
-    book.GetProtection(locked, hidden);
-    book.SetProtection(!enabled, hidden);
-    book.SetHdrSelection(false, false, false);
+    onRange(book, Range(), [&] {
+        bool locked = false, hidden = false;
+        book.GetProtection(locked, hidden);
+        book.SetProtection(!enabled, hidden);
+    });
 }

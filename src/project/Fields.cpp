@@ -94,12 +94,24 @@ Ref<Fields> Fields::load()
         const QString range = book.tryDefinedName(name).value_or(QString());
         if (range.isEmpty())
             continue;
+        // Add enables a new field; a loaded one keeps the protection its
+        // cells were written with.
+        bool enabled = true;
+        if (!fields->Has(Variant(name)))
+            skipOnError([&] {
+                auto probe = automation::makeRef<Field>();
+                probe->ID = fields->ID;
+                probe->Name = name;
+                enabled = probe->Enabled();
+            });
         // A name in a second row gives its values to the field loaded first.
         skipOnError([&] { fields->Add(name, range, 0, true); });
         const int position = fields->m_entries.find(Variant(name));
         if (position < 0)
             continue;
         Field &field = *fields->m_entries.at(position);
+        if (!enabled)
+            skipOnError([&] { field.setEnabled(false); });
         auto entry = [&](int col) { return book.EntrySRC(SheetNumber, row, col); };
         auto text = [&](int col) { return book.TextSRC(SheetNumber, row, col); };
         skipOnError([&] { field.ObjType = int16_t(leadingNumber(entry(2))); });

@@ -3,6 +3,9 @@
 #include "core/modCommonFunctions.h"
 #include "fileio/NativeName.h"
 #include "project/Branch.h"
+#include "project/Field.h"
+#include "project/Fields.h"
+#include "sheet/SheetObject.h"
 #include "project/Branches.h"
 #include "project/Components.h"
 #include "project/Module.h"
@@ -575,4 +578,37 @@ TEST_F(ProjectSaveTest, ScriptSaveAsFromAFolderNamedInAnotherEncoding)
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Copy2.vmp"))));
     EXPECT_EQ(Globals::App().File, path(QStringLiteral("Copy2.vmp")));
 }
+
+// A form read and written again unedited, by the save Compile makes (every
+// form and its image written): the same bytes, whatever it holds (fields, one
+// of them disabled, a range selected, formats, a row heading, an object with
+// its linked cell). Loading the fields used to select each field's cell and
+// unlock it.
+TEST_F(ProjectSaveTest, AFormReadAndWrittenUneditedKeepsItsBytes)
+{
+    sheet::F1Book &grid = *form(1)->Grid();
+    ASSERT_TRUE(form(1)->Fields()->Add(QStringLiteral("fldName"), QStringLiteral("$B$3"), 0, true));
+    form(1)->Fields()->Item(Variant(QStringLiteral("fldName")))->DataField = QStringLiteral("Name");
+    ASSERT_TRUE(form(1)->Fields()->Add(QStringLiteral("fldOff"), QStringLiteral("$B$4"), 0, true));
+    form(1)->Fields()->Item(Variant(QStringLiteral("fldOff")))->setEnabled(false);
+    grid.setTextRC(2, 2, QStringLiteral("Name"));
+    grid.setRowText(3, QStringLiteral("Detail"));
+    grid.setSelection(QStringLiteral("$C$4:$C$6"));
+    grid.setFontBold(true);
+    grid.setNumberFormat(QStringLiteral("0.00"));
+    grid.setSelection(QStringLiteral("$G$2:$G$3"));
+    const int32_t box = grid.ObjCreate(sheet::ObjCheckBox, 1, 1, 2, 2);
+    grid.setObjName(box, QStringLiteral("chkActive"));
+    grid.ObjSetCell(box, sheet::LinkValue, 5, 5);
+    ASSERT_TRUE(saveAs(QStringLiteral("Demo.vmp")));
+    const QByteArray written = contentOf(path(QStringLiteral("Form1.vmf")));
+
+    QString file = path(QStringLiteral("Demo.vmp"));
+    ASSERT_TRUE(Globals::App().Load(file, true));
+    ASSERT_TRUE(Globals::App().Save(true));
+    EXPECT_EQ(contentOf(path(QStringLiteral("Form1.vmf"))).toHex().toStdString(), written.toHex().toStdString());
+    EXPECT_FALSE(form(1)->Fields()->Item(Variant(QStringLiteral("fldOff")))->Enabled());
+    EXPECT_EQ(form(1)->Grid()->Selection(), QStringLiteral("$G$2:$G$3")) << "reading a field's state";
+}
+
 } // namespace
