@@ -9,6 +9,12 @@
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "data/clsODBC.h"
+#include "data/clsSQLEditor.h"
+#include "codeedit/CodeEditControl.h"
+#include "data/query/CheckList.h"
+#include "data/query/clsSQLBrowser.h"
+#include "data/query/frmFields.h"
+#include "designer/clsTemplate.h"
 #include "mainwindow/frmMain.h"
 #include "project/Field.h"
 #include "project/Fields.h"
@@ -24,7 +30,9 @@
 #include "ViewTestAnswers.h"
 #include "HelpRecipes.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
@@ -419,4 +427,96 @@ TEST_F(GuideRecipesTest, TheModulesFunctionIsCalledFromTheForm)
     grid().setTextRC(2, 2, QStringLiteral("1234.5"));
     run(QStringLiteral("Recipe"));
     EXPECT_EQ(status(), QStringLiteral("Total: 1,234.50"));
+}
+
+namespace {
+
+// Answers the field picker: the table and its columns ticked, Add Alias as
+// asked, then OK.
+void answerPicker(const QString &table, const QStringList &columns, bool alias = false)
+{
+    velmotest::responder().expectDialog(
+        [=](QDialog *dialog) {
+            auto &picker = static_cast<frmFields &>(*dialog);
+            const auto tick = [](CheckList *list, const QString &text) {
+                const auto found = list->findItems(text, Qt::MatchExactly);
+                EXPECT_EQ(found.size(), 1) << text.toStdString() << " in " << list->texts().join('|').toStdString();
+                for (QListWidgetItem *item : found)
+                    item->setCheckState(Qt::Checked);
+            };
+            picker.lstTables->setAllChecked(false);
+            tick(picker.lstTables, table);
+            picker.lstShowFields->setAllChecked(false);
+            for (const QString &column : columns)
+                tick(picker.lstShowFields, column);
+            picker.ChkAddAlias->setChecked(alias);
+            picker.cmdOk->click();
+            return dialog->result();
+        },
+        QStringLiteral("frmFields"));
+}
+
+} // namespace
+
+// The guide's first steps on a database of one's own: an empty file is a
+// database, and the SQL pane gives it its tables; Form > Add Fields names a
+// field "fld" + column, "fld" + table + column with Add Alias.
+TEST_F(GuideRecipesTest, AnEmptyFileTakesTablesAndAddFieldsNamesByColumn)
+{
+    const QString library = path(QStringLiteral("library.db"));
+    {
+        QFile empty(library);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(Globals::SQL().Connect(library, QStringLiteral(";")), 0);
+    Globals::SQL().DBname = library;
+    Globals::SQLEditor().Activate();
+    Globals::SQLEditor().Query()->setText(QStringLiteral("CREATE TABLE Books (BookID INTEGER PRIMARY KEY, Title TEXT)"));
+    Globals::SQLEditor().Execute();
+    Globals::SQL().Dbs->execute(QStringLiteral("INSERT INTO Books (Title) VALUES ('Emma')"));
+    EXPECT_EQ(viewtest::dbValues(library, QStringLiteral("SELECT Title FROM Books")), QStringLiteral("Emma"));
+
+    Globals::FormEditor().Activate();
+    sheet::F1Book &design = *Globals::FormEditor().Grid();
+    design.SetActiveCell(3, 2);
+    answerPicker(QStringLiteral("Books"), {QStringLiteral("Books.Title")});
+    Globals::SQLBrowser().AddFields();
+    design.SetActiveCell(5, 2);
+    answerPicker(QStringLiteral("Books"), {QStringLiteral("Books.Title")}, true);
+    Globals::SQLBrowser().AddFields();
+    auto fields = form(1)->Fields();
+    ASSERT_EQ(fields->Count(), 2);
+    EXPECT_EQ(fields->at(1)->Name + QLatin1Char('=') + fields->at(1)->DataField, QStringLiteral("fldTitle=Title"));
+    EXPECT_EQ(fields->at(2)->Name + QLatin1Char('=') + fields->at(2)->DataField,
+              QStringLiteral("fldBooksTitle=Books.Title"));
+}
+
+// The report laid out by the wizard as the guide tells it: the group row
+// names the field made for the ticked column, and the form's own Form_Build
+// writes each country's lines under its heading.
+TEST_F(GuideRecipesTest, TheWizardsReportGroupsByTheTickedColumn)
+{
+    const QString sql = QStringLiteral("SELECT Country, CompanyName, Amount FROM Sales ORDER BY Country, CompanyName");
+    Globals::SQL().DBname = file;
+    Globals::SQLEditor().Activate();
+    Globals::SQLEditor().Query()->setText(sql);
+    answerPicker(QStringLiteral("Sales"), {QStringLiteral("Sales.Country")});
+    QString method = QStringLiteral("QReport");
+    Globals::SQLEditor().RunWizard(method);
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    auto report = forms()->Item(Variant(forms()->CurId));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->Grid()->RowText(9), QStringLiteral("Group1=fldCountry"));
+
+    ASSERT_TRUE(report->View()->Build());
+    ASSERT_TRUE(Globals::ScriptHost().LoadCodeForm(report->ID));
+    report->Run(QStringLiteral("Form_Build"));
+    sheet::F1Book &output = *report->View()->Grid();
+    QStringList written;
+    // From the Header row: the titles, then each country's empty heading
+    // row, its lines and its empty footer.
+    for (int r = 8; r <= 18; ++r)
+        written << output.TextRC(r, 1) + QLatin1Char('|') + output.TextRC(r, 2);
+    EXPECT_EQ(written.join(QLatin1Char(' ')).toStdString(),
+              "Country|Companyname | France|Bon app | | Germany|Alfreds Germany|Blauer See | | Spain|Romero |");
 }
