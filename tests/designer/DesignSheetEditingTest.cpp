@@ -1,6 +1,7 @@
 #include "DesignSheetFixture.h"
 
 #include "mainwindow/VMApplication.h"
+#include "project/Field.h"
 #include "project/FieldSelection.h"
 #include "sheet/SheetError.h"
 #include "ui/VbConstants.h"
@@ -67,6 +68,36 @@ TEST_F(DesignSheetEditingTest, TypedTextsMakeRenameOrLeaveFields)
         for (const QString &name : c.fields)
             EXPECT_TRUE(explorerHas("Form1." + name)) << name.toStdString();
     }
+}
+
+// A bound field renamed in its cell, the rename undone with Edit > Undo
+// (Ctrl+Z), then renamed back: after every step one field stands over the
+// cell and it keeps its database column.
+TEST_F(DesignSheetEditingTest, ARenameUndoneAndRenamedBackKeepsTheFieldsColumn)
+{
+    form().Fields()->Item(automation::Variant(QStringLiteral("Amount")))->DataField = QStringLiteral("Total");
+    const auto field = [] {
+        const QStringList names = fieldNames();
+        if (names.size() != 1)
+            return names.join(QLatin1Char(','));
+        return names[0] + QLatin1Char('=') + form().Fields()->at(1)->DataField;
+    };
+    QAction *undo = window().menuItem(QStringLiteral("mnpEditUndo"));
+    ASSERT_TRUE(undo);
+
+    type(3, 2, QStringLiteral("[Amount]Library"));
+    EXPECT_EQ(field(), QStringLiteral("AmountLibrary=Total"));
+    EXPECT_EQ(text(3, 2), QStringLiteral("[Amount]Library"));
+
+    // The shortcut acts on the state the Edit menu showed last.
+    undo->setEnabled(true);
+    undo->trigger();
+    EXPECT_EQ(field(), QStringLiteral("AmountLibrary=Total"));
+
+    type(3, 2, QStringLiteral("[Amount]"));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(field(), QStringLiteral("Amount=Total"));
+    EXPECT_EQ(text(3, 2), QStringLiteral("[Amount]"));
 }
 
 TEST_F(DesignSheetEditingTest, TheSnapshotHoldsTheTypedText)
