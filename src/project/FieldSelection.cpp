@@ -34,6 +34,14 @@ bool selectionIsRange(const sheet::F1Book &sheet)
 {
     return sheet.Selection().contains(QLatin1Char(':'));
 }
+
+// A marker text need not be the bare "[name]": "x[y]z" and "[fld]Library"
+// mark the fields xyz and fldLibrary, which stand where that text stands.
+bool namesField(const QString &text, const QString &name)
+{
+    return modCommonFunctions::HasBrackets(text)
+           && modCommonFunctions::RemoveBrackets(text).compare(name, Qt::CaseInsensitive) == 0;
+}
 } // namespace
 
 bool FieldSelection::isMarkerCell(const sheet::F1Book &sheet, int row, int col)
@@ -192,7 +200,7 @@ void FieldSelection::RefreshFieldsRange()
             if (text.isEmpty() || text == marker) {
                 sheet.setTextRC(row, col, marker);
                 candidates.set(row, col, sheet.TextRC(row, col));
-            } else {
+            } else if (!namesField(text, field->Name)) {
                 fields->Delete(Variant(int32_t(i)));
             }
         });

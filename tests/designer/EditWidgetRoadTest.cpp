@@ -149,3 +149,52 @@ TEST_F(EditWidgetRoadTest, AMarkerTypedDeletedAndTheRightClickMenu)
 }
 
 } // namespace
+
+namespace {
+
+// A field bound as Form > Add Fields binds one, renamed by typing in its cell
+// ("[fldGenre]Library" names fldGenreLibrary), Ctrl+Z pressed, and the cell
+// typed back to "[fldGenre]": each edit ends with Enter, which recalculates
+// the sheet, and after every step one field stands on the cell with its column.
+TEST_F(EditWidgetRoadTest, ARenameUndoneWithCtrlZAndTypedBackKeepsTheFieldsColumn)
+{
+    ASSERT_TRUE(sheetWidget());
+    auto added = Globals::ActiveForm().Fields()->Add("fldGenre", "$B$3", 0, true);
+    ASSERT_TRUE(added);
+    added->DataField = "Genre";
+    added->RowsCount = 65536;
+    Globals::App().RefreshProjectExplorer(false);
+    const auto field = [] {
+        QStringList out;
+        auto fields = Globals::ActiveForm().Fields();
+        for (int i = 1; i <= fields->Count(); ++i)
+            out << fields->at(i)->Name + '=' + fields->at(i)->DataField + '@' + fields->at(i)->Range();
+        return out.join(',').toStdString();
+    };
+    const auto typeInto = [](int row, int col, const QString &text) {
+        clickCell(row, col);
+        typeText(text);
+        key(Qt::Key_Return, Qt::NoModifier);
+    };
+
+    typeInto(3, 2, "[fldGenre]Library");
+    EXPECT_EQ(field(), "fldGenreLibrary=Genre@$B$3");
+    EXPECT_EQ(design().TextRC(3, 2), "[fldGenre]Library");
+
+    clickCell(3, 2);
+    key(Qt::Key_Z);
+    EXPECT_EQ(field(), "fldGenreLibrary=Genre@$B$3");
+    EXPECT_EQ(design().TextRC(3, 2), "[fldGenre]Library");
+
+    typeInto(3, 2, "[fldGenre]");
+    EXPECT_EQ(field(), "fldGenre=Genre@$B$3");
+    EXPECT_EQ(design().TextRC(3, 2), "[fldGenre]");
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+
+    // A new field whose marker stands inside other text stays too.
+    typeInto(5, 3, "x[y]z");
+    EXPECT_TRUE(Globals::ActiveForm().Fields()->Has(automation::Variant(QStringLiteral("xyz"))));
+    EXPECT_EQ(design().TextRC(5, 3), "x[y]z");
+}
+
+} // namespace

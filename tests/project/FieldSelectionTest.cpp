@@ -132,3 +132,33 @@ TEST_F(FieldSelectionTest, MarkersAreFoundInAnyCaseAndAMarkerWrittenBackIsSeenLa
     EXPECT_EQ(design().TextRC(4, 2), "") << "the field moved with its marker";
 }
 } // namespace
+
+namespace {
+// A marker text need not be the bare "[name]": an anchor cell whose text
+// names its own field keeps the field where it is; one naming another field
+// is text typed over the marker.
+TEST_F(FieldSelectionTest, AnAnchorCellWhoseTextNamesItsFieldKeepsIt)
+{
+    const struct {
+        const char *text;
+        bool kept;
+    } cases[] = {
+        {"[F]b", true},
+        {"f[B]", true},
+        {"[Other]", false},
+        {"Fb", false},
+    };
+    for (const auto &c : cases) {
+        if (!fields->Has(Variant(QStringLiteral("Fb")))) {
+            ASSERT_TRUE(fields->Add("Fb", "$B$4", 0, true));
+        }
+        design().setTextRC(4, 2, c.text);
+        active().RefreshFieldsRange();
+        EXPECT_EQ(fields->Has(Variant(QStringLiteral("Fb"))), c.kept) << c.text;
+        EXPECT_EQ(design().TextRC(4, 2), c.text) << "the cell is left as typed";
+        if (c.kept) {
+            EXPECT_EQ(fields->Item(Variant(QStringLiteral("Fb")))->Row(), 4) << c.text;
+        }
+    }
+}
+} // namespace
