@@ -73,6 +73,11 @@ QString notFound(const QString &file)
     return text;
 }
 
+QString noFileYet(const QString &kind, const QString &name)
+{
+    return QStringLiteral("Path/File access error: the %1 '%2' has no file yet").arg(kind, ui::quoted(name));
+}
+
 QString damaged(const QString &kind, const QString &file, const QString &reason)
 {
     return QStringLiteral("The %1 file '%2' is damaged: %3").arg(kind, ui::quoted(file), ui::quoted(reason));

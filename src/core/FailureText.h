@@ -32,5 +32,9 @@ QString damagedEntry(const QString &package, const QString &entry, std::exceptio
 // with bytes that are not UTF-8 (a folder named in another encoding): such a
 // name cannot be kept as text, so the file may exist and still not be reached.
 QString notFound(const QString &file);
+// "Path/File access error: the <kind> '<name>' has no file yet" (kind e.g.
+// "form"), for a form or module that was never saved and so could only be
+// written under a name the user is asked for.
+QString noFileYet(const QString &kind, const QString &name);
 
 } // namespace FailureText

@@ -16,7 +16,9 @@
 #include "project/Branches.h"
 #include "project/Component.h"
 #include "project/Components.h"
+#include "project/Form.h"
 #include "project/Forms.h"
+#include "project/Module.h"
 #include "project/Modules.h"
 #include "project/PackageEntry.h"
 #include "project/References.h"
@@ -47,6 +49,25 @@ struct StatusText {
 bool isTemplate(const QString &file)
 {
     return file.toUpper().contains(QStringLiteral(".VPT"));
+}
+
+// A name given by the caller (a script) is saved without a dialog. A form or
+// module of the project's own that has no file yet could only be named by
+// asking, so the save stops before anything is written and names it.
+void requireOwnFiles()
+{
+    auto forms = Globals::App().Forms();
+    for (int i = 1; i <= forms->Count(); ++i) {
+        auto form = forms->Item(automation::Variant(qint32(i)));
+        if (form && form->Lib.isEmpty() && form->File().isEmpty())
+            throw automation::Error(75, FailureText::noFileYet(QStringLiteral("form"), form->Name()));
+    }
+    auto modules = Globals::App().Modules();
+    for (int i = 1; i <= modules->Count(); ++i) {
+        auto module = modules->Item(automation::Variant(qint32(i)));
+        if (module && module->Lib.isEmpty() && module->File().isEmpty())
+            throw automation::Error(75, FailureText::noFileYet(QStringLiteral("module"), module->Name()));
+    }
 }
 
 // A write that failed keeps the old file (the writer's promise) and says why.
@@ -132,10 +153,13 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
         // Nothing of the project is written (nor its forms given new keys)
         // for a target that cannot take the project file.
         WholeFile::checkWritable(strFile);
+        const bool toTemplate = isTemplate(strFile);
+        // A template names its forms' and modules' files itself.
+        if (!asked && !toTemplate)
+            requireOwnFiles();
         CurrentFolder::set(modCommonFunctions::FolderOf(strFile));
         RenewFormKeys();
         saveEditorText();
-        const bool toTemplate = isTemplate(strFile);
         QString folder;
         if (toTemplate) {
             folder = modCommonFunctions::FolderOf(strFile);

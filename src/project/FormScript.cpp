@@ -7,6 +7,7 @@
 #include "ScriptText.h"
 
 #include "core/CurrentFolder.h"
+#include "core/FailureText.h"
 #include "core/WholeFile.h"
 #include "core/modCommonFunctions.h"
 #include "script/clsScript.h"
@@ -67,7 +68,7 @@ bool Form::SaveScript(const QString &sFile)
     // An untitled form has no script file yet: nothing was written, and the
     // caller hears it as it would hear a failed write.
     if (file.isEmpty())
-        throw automation::Error(75, QStringLiteral("Path/File access error: the form '%1' has no file yet").arg(Name()));
+        throw automation::Error(75, FailureText::noFileYet(QStringLiteral("form"), Name()));
     const QString path = scriptPath(file);
     const bool exists = modCommonFunctions::FileExists(path);
     if (exists && !ScriptModified)

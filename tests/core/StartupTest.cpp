@@ -278,14 +278,17 @@ TEST_F(ProjectFixture, ASavedProjectOpensUntouchedAndClosesWithoutAQuestion)
     Globals::frmMain().ctrTemplate->SetSelection(1, 1, 1, 1);
     Globals::frmMain().ctrTemplate->setFontSize(10.5);
     const QString path = home.filePath("Shop.vmp");
+    // Saved as the user saves it: the project's name asked, then the new form's.
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path);
     velmotest::responder().expect(ui::Prompt::Kind::SaveFile, [&](const ui::Prompt &) {
         ui::PromptAnswer answer;
         answer.text = home.filePath("Card");
         return answer;
     });
-    QString file = path;
+    QString file;
     qint16 type = 12;
     ASSERT_TRUE(Globals::App().SaveAs(file, type, false));
+    ASSERT_EQ(file, path);
     ASSERT_TRUE(QFileInfo::exists(home.filePath("Card.vmf")));
     ASSERT_FALSE(Globals::App().Modified());
     reset();
@@ -297,7 +300,7 @@ TEST_F(ProjectFixture, ASavedProjectOpensUntouchedAndClosesWithoutAQuestion)
     EXPECT_FALSE(Globals::App().Modified()) << "the design view's return changes nothing";
     Globals::frmMain().show();
     EXPECT_TRUE(Globals::frmMain().close()) << "no \"Save Project\" question";
-    EXPECT_EQ(velmotest::responder().prompts().size(), 1) << "only the form's Save As dialog";
+    EXPECT_EQ(velmotest::responder().prompts().size(), 2) << "only the project's and the form's Save As dialogs";
 }
 
 // A Velmo.ini or language file that exists but cannot be read (over its size
@@ -450,10 +453,13 @@ TEST_F(ProjectFixture, DotDotOfAFolderNamedInAnotherEncodingIsItsParent)
 
     ASSERT_TRUE(CurrentFolder::set(inside.left(inside.lastIndexOf(QLatin1Char('/')))));
     Globals::App().Create();
-    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, home.filePath(QStringLiteral("Other/Card.vmf")));
+    // The new form's file, as its own Save As would give it: a name from a
+    // script is saved without a dialog.
+    Globals::ActiveForm().setFile(QStringLiteral("Card.vmf"));
     QString file = QStringLiteral("../Other/Orders.vmp");
     qint16 type = 12;
     ASSERT_TRUE(Globals::App().SaveAs(file, type, false));
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("Other/Orders.vmp"))));
     EXPECT_EQ(Globals::App().File, home.filePath(QStringLiteral("Other/Orders.vmp")));
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("Other/Card.vmf"))));
 }

@@ -83,8 +83,10 @@ TEST_F(MainWindowInspectorTest, AListBoxTakesSeveralItemsTypedOnePerLine)
 TEST_F(MainWindowInspectorTest, AValueStillBeingTypedIsSavedByTheCommandsThatWriteTheForm)
 {
     const QString project = path(QStringLiteral("Shop.vmp"));
+    // Saved as the user saves it: the project's name asked, then the new form's.
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, project);
     velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path(QStringLiteral("Form1.vmf")));
-    QString file = project;
+    QString file;
     qint16 type = 12;
     ASSERT_TRUE(Globals::App().SaveAs(file, type, false));
 

@@ -23,8 +23,8 @@
 #include <QTextCursor>
 
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QThread>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -548,24 +548,41 @@ TEST_F(ProjectSaveTest, ALibraryFormLoadsWithTheProjectOnlyWhenMarked)
 } // namespace
 
 namespace {
+// A folder named in bytes that are not UTF-8, in the project folder, the
+// project saved in it as Orders.vmp and its folder the current one; removed
+// with what was written into it when the test ends (by its bytes: Qt's
+// names cannot reach it).
+class ForeignFolder {
+public:
+    explicit ForeignFolder(const QString &parent) : bytes(QFile::encodeName(parent) + "/bad\xff\xfe")
+    {
+        made = ::mkdir(bytes.constData(), 0755) == 0 && CurrentFolder::set(fileio::NativeName::toPath(bytes));
+        QString inside = fileio::NativeName::toPath(bytes + "/Orders.vmp");
+        qint16 type = 12;
+        struct stat written {};
+        saved = made && Globals::App().SaveAs(inside, type, false) && ::stat(bytes + "/Orders.vmp", &written) == 0;
+    }
+    ~ForeignFolder()
+    {
+        if (DIR *listing = ::opendir(bytes.constData())) {
+            while (const dirent *entry = ::readdir(listing))
+                ::unlink(bytes + '/' + entry->d_name);
+            ::closedir(listing);
+        }
+        ::rmdir(bytes.constData());
+    }
+    const QByteArray bytes;
+    bool made = false;
+    bool saved = false;
+};
+
 // A project in a folder named in another encoding: App.Path reaches it, and a
 // name a script builds from App.Path climbs its own parents. The save is made
 // there without a prompt, as any other name from a script.
 TEST_F(ProjectSaveTest, ScriptSaveAsFromAFolderNamedInAnotherEncoding)
 {
-    const QByteArray folder = QFile::encodeName(projectDir.path()) + "/bad\xff\xfe";
-    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
-    const auto removed = qScopeGuard([&] {
-        for (const char *file : {"/Orders.vmp", "/Form1.vmf", "/Form1.vms"})
-            ::unlink(folder + file);
-        ::rmdir(folder.constData());
-    });
-    QString inside = fileio::NativeName::toPath(folder + "/Orders.vmp");
-    ASSERT_TRUE(CurrentFolder::set(fileio::NativeName::toPath(folder)));
-    qint16 type = 12;
-    ASSERT_TRUE(Globals::App().SaveAs(inside, type, false));
-    struct stat written {};
-    ASSERT_EQ(::stat(folder + "/Orders.vmp", &written), 0);
+    const ForeignFolder folder(projectDir.path());
+    ASSERT_TRUE(folder.saved);
 
     auto &engine = Globals::ScriptHost().engine();
     engine.addObject(QStringLiteral("App"), Variant(static_cast<automation::Object *>(&Globals::App())));
@@ -577,6 +594,69 @@ TEST_F(ProjectSaveTest, ScriptSaveAsFromAFolderNamedInAnotherEncoding)
     EXPECT_EQ(velmotest::responder().prompts().size(), 0);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Copy2.vmp"))));
     EXPECT_EQ(Globals::App().File, path(QStringLiteral("Copy2.vmp")));
+}
+
+// A script's Save As under a name it gives asks nothing, also when a form or
+// module of the project was never saved and so has no file to be written to
+// (its own Save would ask for one): the save stops before anything is
+// written, and the script hears which one. Once each has a file, the same
+// line saves.
+TEST_F(ProjectSaveTest, ScriptSaveAsWithAFormOrModuleNeverSavedAsksNothing)
+{
+    const ForeignFolder folder(projectDir.path());
+    ASSERT_TRUE(folder.saved);
+    const QString saved = Globals::App().File;
+    auto &engine = Globals::ScriptHost().engine();
+    engine.addObject(QStringLiteral("App"), Variant(static_cast<automation::Object *>(&Globals::App())));
+    const QString line = QStringLiteral("App.SaveAs(App.Path & \"/../Copy2.vmp\")\r\n");
+
+    struct Case {
+        const char *kind;
+        // Adds a new one, never saved; its name.
+        std::function<QString()> add;
+        // Gives it a file, as its own Save As would.
+        std::function<void()> name;
+    };
+    auto modules = Globals::App().Modules();
+    const QList<Case> cases = {
+        {"form",
+         [] {
+             EXPECT_TRUE(forms()->Create());
+             return forms()->Item(Variant(forms()->CurId))->Name();
+         },
+         [] { forms()->Item(Variant(forms()->CurId))->setFile(QStringLiteral("Form2.vmf")); }},
+        {"module",
+         [modules] {
+             EXPECT_TRUE(modules->Create());
+             return modules->Item(Variant(modules->CurId))->Name();
+         },
+         [modules] { modules->Item(Variant(modules->CurId))->setFile(QStringLiteral("Module1.vmm")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString name = c.add();
+        try {
+            engine.addCode(line);
+            ADD_FAILURE() << "the save went on";
+        } catch (const automation::Error &error) {
+            EXPECT_EQ(error.description(), QStringLiteral("Path/File access error: the %1 '%2' has no file yet")
+                                               .arg(QString::fromLatin1(c.kind), name));
+        }
+        EXPECT_EQ(velmotest::responder().prompts().size(), 0);
+        EXPECT_EQ(Globals::App().File, saved);
+        EXPECT_EQ(QDir(projectDir.path()).entryList(QDir::Files), QStringList());
+        EXPECT_EQ(CurrentFolder::path(), fileio::NativeName::toPath(folder.bytes));
+        c.name();
+    }
+    try {
+        engine.addCode(line);
+    } catch (const automation::Error &error) {
+        ADD_FAILURE() << "the save raised " << error.description().toStdString();
+    }
+    EXPECT_EQ(velmotest::responder().prompts().size(), 0);
+    EXPECT_EQ(Globals::App().File, path(QStringLiteral("Copy2.vmp")));
+    for (const char *file : {"Copy2.vmp", "Form1.vmf", "Form2.vmf", "Module1.vmm"})
+        EXPECT_TRUE(QFileInfo::exists(path(QString::fromLatin1(file)))) << file;
 }
 
 // A form read and written again unedited, by the save Compile makes (every
