@@ -136,6 +136,7 @@ bool Form::Import(const QString &strFile)
         showProgress(ReadShare);
         staging.setSheet(1);
         const auto [rows, cols] = usedBlock(staging);
+        showProgress(ReadShare);
         // The cells move into the form's sheet: a sheet of millions of cells
         // never stands twice in memory, and their formats come with them
         // (the formats a copy would apply again cell by cell).

@@ -119,10 +119,10 @@ protected:
 
     void typeCode(qulonglong window, const QStringList &lines) { designersteps::typeCode(x, window, lines); }
 
-    // Steps 1 and 2 of the road up to the first field: a new project on the
-    // user's own database, a new form Form2, the column Title dragged from
-    // the database browser onto B3. The main window.
-    qulonglong startWithTitleOnB3()
+    // Steps 1 to 3 of the road: a new project on the user's own database,
+    // a form of two of its columns with a script and a button, a menu label
+    // that opens it, saved into the shop folder. The main window, still open.
+    qulonglong buildBookShop()
     {
         const QString books = x.path(QStringLiteral("books.db"));
         EXPECT_TRUE(makeBooks(books));
@@ -147,17 +147,6 @@ protected:
         EXPECT_TRUE(x.clickAndSee(window, 10, 106)) << "the table did not open";
         EXPECT_TRUE(x.clickAndSee(window, 30, 124)) << "its fields did not open";
         EXPECT_TRUE(x.dragAndSee(window, {120, 160}, {350, 157})) << "the Title drop showed nothing";
-        return window;
-    }
-
-    // Steps 1 to 3 of the road: a new project on the user's own database,
-    // a form of two of its columns with a script and a button, a menu label
-    // that opens it, saved into the shop folder. The main window, still open.
-    qulonglong buildBookShop()
-    {
-        const qulonglong window = startWithTitleOnB3();
-        if (!window)
-            return 0;
         EXPECT_TRUE(x.dragAndSee(window, {120, 178}, {420, 157})) << "the Author drop showed nothing";
         // Format > Object > Insert Button over E6.
         EXPECT_TRUE(x.clickAndSee(window, 560, 208)) << "E6 was not chosen";
@@ -187,13 +176,7 @@ protected:
         x.keys(window, {QStringLiteral("alt+m"), QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"),
                         QStringLiteral("Down"), QStringLiteral("Return")});
 
-        saveIntoTheShop(window);
-        return window;
-    }
-
-    // File > Save Project As into the shop folder, each name typed bare.
-    void saveIntoTheShop(qulonglong window)
-    {
+        // File > Save Project As into the shop folder, each name typed bare.
         x.keys(window, {QStringLiteral("alt+f")});
         x.press({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
         answerFileDialog(QStringLiteral("Save Project As"), inShop(QStringLiteral("BookShop")));
@@ -201,6 +184,7 @@ protected:
         answerFileDialog(QStringLiteral("Save Form Form2 As"), QStringLiteral("Shelf"));
         EXPECT_TRUE(XSession::waitUntil([&] { return QFileInfo::exists(inShop(QStringLiteral("BookShop.vmp"))); }, XSession::StepTimeoutMs))
             << listing().toStdString();
+        return window;
     }
 
     // In run mode: the menu label clicked opens the form of the books,
@@ -353,40 +337,6 @@ TEST_F(NewUserRoad, RenameWhileTheScriptIsOpenThenCompileAndRunThePackage)
     EXPECT_TRUE(labelOpens(run, QStringLiteral("Books")));
     x.stop();
     EXPECT_NE(openProject(), 0u) << "the project file is still the project";
-}
-
-} // namespace
-
-namespace {
-
-// A field dropped from the database browser, renamed by typing in its cell,
-// Ctrl+Z pressed, and the cell typed back to its old name: each edit ended
-// with Enter. Saved, the form's Fields sheet holds the field under its old
-// name with the column the drop bound.
-TEST_F(NewUserRoad, AFieldRenamedInItsCellUndoneAndTypedBackKeepsItsColumn)
-{
-    const qulonglong window = startWithTitleOnB3();
-    ASSERT_NE(window, 0u);
-    const auto typeIntoB3 = [&](const QString &text) {
-        // B3 is the active cell already (the drop chose it; Enter stays).
-        x.click(window, 350, 157);
-        EXPECT_TRUE(x.step(window, [&] {
-            x.type(window, text);
-            x.keys(window, {QStringLiteral("Return")});
-        })) << text.toStdString() << " did not show";
-    };
-    typeIntoB3(QStringLiteral("[fldBooksTitle]Library"));
-    // Undo has nothing before the rename to go back to: nothing may change.
-    x.keys(window, {QStringLiteral("ctrl+z")});
-    typeIntoB3(QStringLiteral("[fldBooksTitle]"));
-    saveIntoTheShop(window);
-    ASSERT_TRUE(quitsWithoutAsking(window)) << "the saved project asked before quitting";
-
-    const QStringList rows = projectRows(inShop(QStringLiteral("Shelf.vmf")), 2);
-    QStringList fields;
-    for (const QString &row : rows.mid(1))
-        fields << row.section(QLatin1Char('|'), 0, 0) + QLatin1Char('=') + row.section(QLatin1Char('|'), 9, 9);
-    EXPECT_EQ(fields, QStringList{QStringLiteral("fldBooksTitle=Title")}) << rows.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -425,7 +425,8 @@ void CellStore::forEach(const std::function<void(int, int, const CellData &)> &v
     visitSlots([&](int r, int c, const Slot &slot, uint32_t payload) { visit(r, c, toData(slot, payload)); });
 }
 
-void CellStore::forEachIn(const CellArea &area, const std::function<void(int, int, const CellData &)> &visit) const
+template <typename F>
+void CellStore::visitSlotsIn(const CellArea &area, F &&visit) const
 {
     if (m_count == 0 || !isValidArea(area))
         return;
@@ -450,7 +451,7 @@ void CellStore::forEachIn(const CellArea &area, const std::function<void(int, in
                 for (int c = c1; c <= c2; ++c) {
                     const int i = slotIndex(r0, unsigned(c - 1));
                     if (tile->cells[i].flags & Stored)
-                        visit(r, c, toData(tile->cells[i], tile->payload[i]));
+                        visit(r, c, tile->cells[i], tile->payload[i]);
                 }
             }
         }
@@ -462,8 +463,26 @@ void CellStore::forEachIn(const CellArea &area, const std::function<void(int, in
             keys.push_back(key(r, c));
     });
     std::sort(keys.begin(), keys.end());
-    for (uint32_t k : keys)
-        visit(rowOf(k), colOf(k), cell(rowOf(k), colOf(k)));
+    for (uint32_t k : keys) {
+        const unsigned r0 = unsigned(rowOf(k) - 1), c0 = unsigned(colOf(k) - 1);
+        const Tile *tile = tileOf(r0, c0);
+        const int i = slotIndex(r0, c0);
+        visit(rowOf(k), colOf(k), tile->cells[i], tile->payload[i]);
+    }
+}
+
+void CellStore::forEachIn(const CellArea &area, const std::function<void(int, int, const CellData &)> &visit) const
+{
+    visitSlotsIn(area, [&](int r, int c, const Slot &slot, uint32_t payload) { visit(r, c, toData(slot, payload)); });
+}
+
+void CellStore::forEachFormulaIn(const CellArea &area,
+                                 const std::function<void(int, int, const QString &)> &visit) const
+{
+    visitSlotsIn(area, [&](int r, int c, const Slot &slot, uint32_t payload) {
+        if (slot.flags & HasFormula)
+            visit(r, c, m_payloads[payload].formula);
+    });
 }
 
 void CellStore::convertFormats(const std::function<uint32_t(uint32_t)> &convert)
@@ -494,10 +513,24 @@ void CellStore::convertFormats(const std::function<uint32_t(uint32_t)> &convert)
 void CellStore::keepOnly(const CellArea &area)
 {
     std::vector<std::pair<int, int>> outside;
-    visitSlots([&](int row, int col, const Slot &, uint32_t) {
-        if (!area.contains(row, col))
-            outside.emplace_back(row, col);
-    });
+    for (int b = 0; b < kBands; ++b) {
+        const std::vector<Tile *> &band = m_bands[size_t(b)];
+        const int firstCol = b * kTileCols + 1;
+        for (size_t at = 0; at < band.size(); ++at) {
+            const Tile *tile = band[at];
+            const int firstRow = int(at) * kTileRows + 1;
+            // A tile wholly inside keeps all it holds: a full sheet kept whole is not walked cell by cell.
+            if (!tile
+                || (area.contains(firstRow, firstCol)
+                    && area.contains(firstRow + kTileRows - 1, firstCol + kTileCols - 1)))
+                continue;
+            for (int i = 0; i < kTileSize; ++i) {
+                const int row = firstRow + (i >> kTileShift), col = firstCol + (i & (kTileCols - 1));
+                if ((tile->cells[i].flags & Stored) && !area.contains(row, col))
+                    outside.emplace_back(row, col);
+            }
+        }
+    }
     for (const auto &[row, col] : outside)
         remove(row, col);
 }

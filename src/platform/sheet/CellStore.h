@@ -115,6 +115,10 @@ public:
     void forEach(const std::function<void(int row, int col, const CellData &)> &visit) const;
     // Visits the stored cells inside an area, in row-major order.
     void forEachIn(const CellArea &area, const std::function<void(int row, int col, const CellData &)> &visit) const;
+    // Visits the formulas inside an area, in row-major order: a look for
+    // formulas over millions of plain cells builds no cell data.
+    void forEachFormulaIn(const CellArea &area,
+                          const std::function<void(int row, int col, const QString &formula)> &visit) const;
     // Gives every stored cell the format `convert` makes of its own, in place
     // (cells taken into another workbook take its table's numbers); a cell
     // left blank goes.
@@ -203,6 +207,9 @@ private:
     void erase(int row, int col);
     Tile *newTile();
     void releaseTiles();
+    // Visits the stored cells of an area in row-major order as (row, col, slot, payload index).
+    template <typename F>
+    void visitSlotsIn(const CellArea &area, F &&visit) const;
     // Visits every stored cell as (row, col, slot, payload index).
     template <typename F>
     void visitSlots(F &&visit) const

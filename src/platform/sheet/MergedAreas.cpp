@@ -33,6 +33,14 @@ CellArea MergedAreas::areaOf(int row, int col)
 AreaList MergedAreas::blocksIn(const CellArea &area)
 {
     AreaList blocks;
+    // A workbook none of whose formats merges has no block: its cells, which
+    // may number millions, need no look.
+    const FormatTable &formats = m_book.formats();
+    bool anyMerges = false;
+    for (uint32_t i = 0; i < formats.size() && !anyMerges; ++i)
+        anyMerges = formats.at(i).mergeCells;
+    if (!anyMerges)
+        return blocks;
     // Merge flags come from cell, row or column formats; walking the stored
     // cells finds the first two, whole-column formats are looked at row by row.
     auto consider = [&](int r, int c) {

@@ -7,6 +7,7 @@
 #include <QMetaMethod>
 
 #include <cmath>
+#include <optional>
 
 namespace sheet {
 
@@ -466,14 +467,22 @@ void Workbook::takeRange(int dstSheet, Workbook &src, int srcSheet, const CellAr
     to.cells = std::move(from.cells);
     from.cells.clear();
     to.cells.keepOnly(area);
-    // Each of the source's formats is interned once, not once per cell.
+    // Each of the source's formats is interned once, not once per cell; runs
+    // of cells share a format, so the last one is checked first.
     QHash<uint32_t, uint32_t> converted;
+    std::optional<std::pair<uint32_t, uint32_t>> last;
     to.cells.convertFormats([&](uint32_t format) {
+        if (last && last->first == format)
+            return last->second;
         const auto known = converted.constFind(format);
-        if (known != converted.cend())
-            return *known;
-        const uint32_t mine = internFormat(src.format(format));
-        converted.insert(format, mine);
+        uint32_t mine;
+        if (known != converted.cend()) {
+            mine = *known;
+        } else {
+            mine = internFormat(src.format(format));
+            converted.insert(format, mine);
+        }
+        last = {format, mine};
         return mine;
     });
     src.noteCellsChanged(srcSheet, area);

@@ -150,6 +150,34 @@ TEST(CellStore, AreasAreVisitedRowByRowAcrossTiles)
     EXPECT_EQ(count, int(stored.size()));
 }
 
+TEST(CellStore, KeepingAnAreaCutsThroughTilesAndFormulasAreFoundAmongPlainCells)
+{
+    // A 9 x 9 block over several tiles: a formula in every third column.
+    CellStore cells;
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 1; c <= 9; ++c)
+            if (c % 3 == 0)
+                cells.setContent(r, c, CellValue::fromNumber(0), QStringLiteral("R%1C%2").arg(r).arg(c));
+            else
+                cells.setNumber(r, c, r * 10 + c);
+    using Cells = std::vector<std::pair<int, int>>;
+    Cells formulas;
+    cells.forEachFormulaIn({2, 2, 4, 7}, [&](int r, int c, const QString &formula) {
+        EXPECT_EQ(formula, QStringLiteral("R%1C%2").arg(r).arg(c));
+        formulas.emplace_back(r, c);
+    });
+    EXPECT_EQ(formulas, (Cells{{2, 3}, {2, 6}, {3, 3}, {3, 6}, {4, 3}, {4, 6}}));
+
+    // The upper-left tile lies wholly inside, the others only in part.
+    cells.keepOnly({1, 1, 6, 6});
+    EXPECT_EQ(cells.size(), 36);
+    int outside = 0;
+    cells.forEach([&](int r, int c, const CellData &) { outside += r > 6 || c > 6; });
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(cells.number(6, 5), 65);
+    EXPECT_EQ(cells.cell(6, 6).formula, QStringLiteral("R6C6"));
+}
+
 TEST(CellStore, RemovingCellsGivesTilesBackAndBoundsFollow)
 {
     CellStore cells;

@@ -202,11 +202,9 @@ void SheetFormulaEngine::sync(Workbook &book, BookState &st, int sheet, const Ce
     }
     for (CellKey key : gone)
         forget(st, key);
-    cells.forEachIn(area, [&](int r, int c, const CellData &d) {
-        if (!d.isFormula())
-            return;
+    cells.forEachFormulaIn(area, [&](int r, int c, const QString &formula) {
         const CellKey key = cellKey(sheet, r, c);
-        track(book, st, key, d.formula);
+        track(book, st, key, formula);
         inArea.push_back(key);
     });
 }
