@@ -232,6 +232,21 @@ int importOne(int argc, char **argv, const QString &path)
     return 0;
 }
 
+// A read's memory against its goal: 48 bytes a cell where cells were kept,
+// else no more than 96 MB above the start beyond `anchorMb` (what the
+// reader alone grew by, where the figure is set against it).
+bool memoryResult(const char *what, double growthMb, qint64 cells, const char *perCellAnchor,
+                  const char *growthAnchor, double anchorMb)
+{
+    char label[160];
+    if (cells > 0) {
+        std::snprintf(label, sizeof label, "%s, bytes per cell", what);
+        return bench::result(label, perCellAnchor, growthMb * 1048576.0 / double(cells), 48);
+    }
+    std::snprintf(label, sizeof label, "%s, memory above the start", what);
+    return bench::result(label, growthAnchor, growthMb - anchorMb, 96, " MB");
+}
+
 struct Road {
     double ms = 0, startMb = 0, peakMb = 0;
     qint64 cells = 0, longestUnpaintedMs = 0;
@@ -333,16 +348,9 @@ bool importRoad(const QString &self, const QString &folder)
             ok = false;
             continue;
         }
+        ok &= memoryResult(c.what, road.peakMb - road.startMb, road.cells, "the reader's memory limit",
+                           "the reader's above its start, + 96 MB", reader.peakMb - reader.startMb);
         char label[160];
-        const double growth = road.peakMb - road.startMb;
-        if (road.cells > 0) {
-            std::snprintf(label, sizeof label, "%s, bytes per cell", c.what);
-            ok &= bench::result(label, "the reader's memory limit", growth * 1048576.0 / double(road.cells), 48);
-        } else {
-            std::snprintf(label, sizeof label, "%s, memory above the start", c.what);
-            ok &= bench::result(label, "the reader's above its start, + 96 MB",
-                                growth - (reader.peakMb - reader.startMb), 96, " MB");
-        }
         std::snprintf(label, sizeof label, "%s, time", c.what);
         if (c.againstTokens)
             ok &= bench::result(label, "the part cut into XML tokens alone (the reader's anchor)",
@@ -516,15 +524,8 @@ int main(int argc, char **argv)
             ok = false;
             continue;
         }
+        ok &= memoryResult(c.what, run.peakMb - run.startMb, run.cells, "a memory limit", "a memory limit", 0);
         char label[160];
-        const double growth = run.peakMb - run.startMb;
-        if (run.cells > 0) {
-            std::snprintf(label, sizeof label, "%s, bytes per cell", c.what);
-            ok &= bench::result(label, "a memory limit", growth * 1048576.0 / double(run.cells), 48);
-        } else {
-            std::snprintf(label, sizeof label, "%s, memory above the start", c.what);
-            ok &= bench::result(label, "a memory limit", growth, 96, " MB");
-        }
         std::snprintf(label, sizeof label, "%s, time", c.what);
         if (!c.refused || !c.beforeInflating)
             ok &= bench::result(label, "the same parts cut into XML tokens alone", run.readMs / qMax(run.tokenMs, 1.0),
