@@ -136,6 +136,7 @@ bool Form::Import(const QString &strFile)
         showProgress(ReadShare);
         staging.setSheet(1);
         const auto [rows, cols] = usedBlock(staging);
+        // The merged blocks' look can walk every cell: the window is painted again after it.
         showProgress(ReadShare);
         // The cells move into the form's sheet: a sheet of millions of cells
         // never stands twice in memory, and their formats come with them
