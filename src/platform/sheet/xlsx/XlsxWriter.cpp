@@ -1,6 +1,7 @@
 #include "XlsxWriter.h"
 
 #include "ExcelFormula.h"
+#include "XlsxPackageCheck.h"
 #include "sheet/MergedAreas.h"
 #include "sheet/RangeText.h"
 #include "sheet/SheetError.h"
@@ -14,9 +15,12 @@
 #include "dynlib/XlsxWriterApi.h"
 #include "fileio/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace sheet {
@@ -312,6 +316,42 @@ QString closeFailure(lxw_error error, int systemError)
     return QString::fromUtf8(lxw().lxw_strerror(error));
 }
 
+// Why the folder would not take `bytes` bytes now: the system's reason, or
+// "" when it takes them. The library does not say why a scratch file of its
+// came out short, so the folder is asked again, in a file without a name:
+// nothing is left behind and no link is followed.
+QString folderRefusal(const QString &folder, qint64 bytes)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString();
+    static const QByteArray zeros(1 << 20, '\0');
+    int error = 0;
+    for (qint64 done = 0; done < bytes && error == 0;) {
+        const ssize_t n = ::write(fd, zeros.constData(), size_t(std::min<qint64>(zeros.size(), bytes - done)));
+        if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n > 0)
+            done += n;
+    }
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    ::close(fd);
+    return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString();
+}
+
+// Why the finished package must not replace anything, or "" when it is
+// whole. A part cut short was cut by the scratch folder; the folder's own
+// reason is the one the user can act on.
+QString damageOf(const QString &package, const QString &scratchFolder)
+{
+    const std::optional<XlsxPackageCheck::Damage> damage = XlsxPackageCheck::check(package);
+    if (!damage)
+        return QString();
+    const QString refusal = damage->cutShort ? folderRefusal(scratchFolder, damage->size + 1) : QString();
+    return refusal.isEmpty() ? damage->detail : refusal;
+}
+
 } // namespace
 
 QString XlsxWriter::excelSheetName(const QString &name, int number)
@@ -342,8 +382,15 @@ void XlsxWriter::write(const Workbook &book, const QString &path)
         }
     } temp{tempPath};
 
+    // The library's scratch files go beside the target too, not into the
+    // system's temporary folder: the target's folder is the one the user
+    // chose and the one just found to take new files. The library makes them
+    // there under fresh names (never through a link) and removes them at once.
+    const QString scratchFolder = QFileInfo(tempPath).absolutePath();
+    QByteArray scratch = QFile::encodeName(scratchFolder);
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
+    options.tmpdir = scratch.data();
     lxw_workbook *wb = lxw().workbook_new_opt(QFile::encodeName(tempPath).constData(), &options);
     if (!wb)
         fail(QStringLiteral("The file '%1' cannot be written.").arg(path));
@@ -361,6 +408,9 @@ void XlsxWriter::write(const Workbook &book, const QString &path)
         if (err != LXW_NO_ERROR)
             fail(QStringLiteral("The file '%1' cannot be written: %2.").arg(path, closeFailure(err, systemError)));
     }
+    // Nothing the library wrote is taken on its word.
+    if (const QString damage = damageOf(tempPath, scratchFolder); !damage.isEmpty())
+        fail(QStringLiteral("The file '%1' cannot be written: %2.").arg(path, damage));
     if (!fileio::AtomicFile::replace(tempPath, target.absoluteFilePath(), &reason))
         fail(QStringLiteral("The file '%1' cannot be written: %2.").arg(path, reason));
     temp.path.clear();

@@ -746,3 +746,105 @@ TEST_F(ExcelFileTest, AnExportTheDiskCannotTakeNamesTheFileAndTheSystemsReason)
     EXPECT_EQ(old.readAll(), QByteArray("an earlier export"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"export.xlsx"});
 }
+
+namespace {
+
+// A sheet part far larger than it packs: a scratch file of the .xlsx
+// library cut short by a full folder or a size limit still fits into the
+// package, which comes out a sound zip.
+void buildSheetThatPacksSmall(F1Book &g)
+{
+    g.setTextRC(1, 1, "Out");
+    for (int row = 2; row <= 3000; ++row)
+        g.setNumberRC(row, 1, 1);
+}
+
+QByteArray bytesOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// Writes g over target (a file already there, `old`): what the write said,
+// whether the old file is as it was, and the files of target's folder.
+QString writeOver(F1Book &g, const QString &target, const QByteArray &old)
+{
+    QString said = QStringLiteral("written");
+    try {
+        g.Write(target, SheetFileTypes::Excel);
+    } catch (const SheetError &e) {
+        said = e.description();
+    }
+    QStringList files = QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    return QStringList{said, bytesOf(target) == old ? QStringLiteral("old file kept") : QStringLiteral("old file changed"),
+                       files.join(u',')}
+        .join(u'\n');
+}
+
+} // namespace
+
+// The .xlsx library does not look at what its writes into its scratch files
+// return. A file size limit cuts its largest part short while the package
+// fits: that package never replaces the file there, and the write says why.
+TEST_F(ExcelFileTest, AnExportWhosePartsASizeLimitCutShortReplacesNothing)
+{
+    F1Book g;
+    buildSheetThatPacksSmall(g);
+    const QString file = path("Out.xlsx");
+    g.Write(file, SheetFileTypes::Excel); // a normal export succeeds
+    const QByteArray old = bytesOf(file);
+    const QString reported = inChild([&] {
+        FileSizeLimit limit(64 * 1024);
+        return writeOver(g, file, old);
+    });
+    EXPECT_EQ(reported.toStdString(),
+              QStringLiteral("The file '%1' cannot be written: File too large.\nold file kept\nOut.xlsx").arg(file).toStdString());
+}
+
+// Where the system's temporary folder is full, the export does not depend
+// on it: its scratch files go beside the target. Where that folder is full,
+// a package of parts cut short never replaces the file there.
+TEST_F(ExcelFileTest, AnExportOnAFullFolderReplacesNothingWithAPackageCutShort)
+{
+    F1Book g;
+    buildSheetThatPacksSmall(g);
+    const QString file = path("Out.xlsx");
+    g.Write(file, SheetFileTypes::Excel);
+    const QString small = path("small");
+    ASSERT_TRUE(QDir().mkpath(small));
+    // 24 KiB free: the sheet's scratch file fills it, its part packed short
+    // still fits into the package.
+    const qint64 free = 24 * 1024;
+
+    const QString tempFull = inChild([&] {
+        if (!mountSmallFileSystem(small, 1 << 20))
+            return QStringLiteral("<no namespace>");
+        if (!fillLeaving(small, QStringLiteral("filler"), free))
+            return QStringLiteral("<not filled>");
+        qputenv("TMPDIR", QFile::encodeName(small));
+        QString said = writeOver(g, file, QByteArray()).section(u'\n', 0, 0);
+        F1Book back;
+        back.Read(file, SheetFileTypes::Excel);
+        return said + QStringLiteral(", read back: %1 rows, A3000 = %2").arg(back.LastRow()).arg(back.TextRC(3000, 1));
+    });
+    if (tempFull == QStringLiteral("<no namespace>"))
+        GTEST_SKIP() << "this system gives no user namespace to mount a small file system in";
+    EXPECT_EQ(tempFull.toStdString(), "written, read back: 3000 rows, A3000 = 1");
+
+    const QString targetFull = inChild([&] {
+        if (!mountSmallFileSystem(small, 1 << 20))
+            return QStringLiteral("<no namespace>");
+        const QString target = small + QStringLiteral("/Out.xlsx");
+        g.Write(target, SheetFileTypes::Excel);
+        const QByteArray old = bytesOf(target);
+        if (!fillLeaving(small, QStringLiteral("filler"), free))
+            return QStringLiteral("<not filled>");
+        qputenv("TMPDIR", QFile::encodeName(small));
+        return writeOver(g, target, old);
+    });
+    EXPECT_EQ(targetFull.toStdString(), QStringLiteral("The file '%1/Out.xlsx' cannot be written: No space left on device.\n"
+                                                       "old file kept\nOut.xlsx,filler")
+                                            .arg(small)
+                                            .toStdString());
+}
