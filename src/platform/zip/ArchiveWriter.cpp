@@ -1,5 +1,6 @@
 #include "zip/ArchiveWriter.h"
 #include "fileio/InputFile.h"
+#include "fileio/NativeName.h"
 
 #include "zip/ZipResult.h"
 
@@ -77,6 +78,11 @@ int ArchiveWriter::open(const QString &path)
         m_detail = path;
         return zrCannotWrite;
     }
+    // Said now: libzip would only fail at the end, for want of its temporary file.
+    if (!QFileInfo(info.absolutePath()).isDir()) {
+        m_detail = QStringLiteral("The folder '%1' does not exist").arg(info.absolutePath());
+        return zrCannotWrite;
+    }
     if (!zipApi().available()) {
         m_detail = zipApi().error;
         return zrInternalError;
@@ -86,7 +92,8 @@ int ArchiveWriter::open(const QString &path)
     // An archive added to is checked as a read checks it, so that a damaged
     // one says so here rather than failing later for a reason of libzip's.
     const int flags = info.exists() && info.size() == 0 ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CREATE | ZIP_CHECKCONS;
-    const QByteArray name = QFile::encodeName(path);
+    // The folder's bytes: libzip makes its temporary file beside that name.
+    const QByteArray name = fileio::NativeName::bytesOf(path);
     m_zip = zipApi().zip_open(name.constData(), flags, &errorCode);
     if (m_zip)
         return zrSuccess;
@@ -150,7 +157,7 @@ int ArchiveWriter::add(const QString &filePath, const QString &entryName, int le
     if (existing >= 0 && zipApi().zip_delete(m_zip, existing) != 0)
         return failure(zrInternalError);
 
-    zip_source_t *source = zipApi().zip_source_file(m_zip, QFile::encodeName(filePath).constData(), 0, -1);
+    zip_source_t *source = zipApi().zip_source_file(m_zip, fileio::NativeName::bytesOf(filePath).constData(), 0, -1);
     if (!source)
         return failure(zrCannotRead);
     const zip_int64_t index =

@@ -23,7 +23,7 @@ int FileCollector::collect(const QStringList &items, const QString &archivePath)
 {
     m_files.clear();
     m_detail.clear();
-    m_archive = QFileInfo(archivePath).absoluteFilePath();
+    m_archive = fileio::NativeName::bytesOf(QFileInfo(archivePath).absoluteFilePath());
     const QDir base(m_workingFolder);
     for (const QString &raw : items) {
         const QString item = EntryPath::normalized(raw);
@@ -78,13 +78,16 @@ int FileCollector::addFolder(const QString &folder, const QString &pattern, bool
 
 int FileCollector::addFile(const QString &path, const QString &entryName)
 {
+    // Compared by their bytes: in a folder named in another encoding one
+    // file is reached through the handle of whichever folder named it.
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (absolute == m_archive)
+    const QByteArray bytes = fileio::NativeName::bytesOf(absolute);
+    if (bytes == m_archive)
         return zrSuccess;
     for (const SourceFile &file : m_files) {
         if (file.entryName.compare(entryName, Qt::CaseInsensitive) != 0)
             continue;
-        if (file.path == absolute)
+        if (fileio::NativeName::bytesOf(file.path) == bytes)
             return zrSuccess;
         m_detail = entryName;
         return zrDuplicateEntry;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,7 @@ private:
     QString m_workingFolder;
     bool m_recurse;
     bool m_preservePaths;
-    QString m_archive;
+    QByteArray m_archive; // its bytes
     QList<SourceFile> m_files;
     QString m_detail;
 };

@@ -1,5 +1,6 @@
 #include "zip/ZipArchive.h"
 #include "fileio/InputFile.h"
+#include "fileio/NativeName.h"
 
 #include "zip/EntryPath.h"
 #include "zip/WinZipAesCheck.h"
@@ -8,7 +9,6 @@
 #include "dynlib/CryptoApi.h"
 #include "dynlib/ZipApi.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <zlib.h>
 
@@ -96,7 +96,7 @@ int ZipArchive::open(const QString &path)
         return zrCannotRead;
     }
     int errorCode = 0;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = fileio::NativeName::bytesOf(path);
     m_zip = zipApi().zip_open(name.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);
     if (m_zip)
         return zrSuccess;

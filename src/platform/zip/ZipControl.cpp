@@ -66,7 +66,9 @@ QString ZipControl::resolved(const QString &path) const
 {
     QString normal = path;
     normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QDir base(m_workingFolder.isEmpty() ? QDir::currentPath() : m_workingFolder);
+    // The process's folder by its bytes: Qt's text of a folder named in
+    // another encoding names no folder at all.
+    const QDir base(m_workingFolder.isEmpty() ? fileio::NativeName::currentFolder() : m_workingFolder);
     return fileio::NativeName::cleanPath(base.absoluteFilePath(normal));
 }
 

@@ -8,8 +8,11 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace archive;
 using namespace ziptest;
@@ -132,6 +135,67 @@ TEST_F(ZipControlTest, DotDotFromAFolderNamedInAnotherEncodingReachesItsParent)
     ASSERT_EQ(control.zip(), zrSuccess) << control.getErrorDescription(0, 1).toStdString();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("Other/x.zip")));
     EXPECT_EQ(entriesInMemory(dir.filePath("Other/x.zip"), QString()).value("in.txt"), "from the parent");
+}
+
+// A project in a folder named in another encoding zips its own files: by a
+// bare name, by the full name a script builds from App.Path, and with the
+// folder walked down to the archive, which is still never packed into
+// itself. Relative names resolve against the folder's bytes, whether it is
+// the control's working folder or the process's own.
+TEST_F(ZipControlTest, ZipsInAFolderNamedInAnotherEncoding)
+{
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/bad\xff\xfe";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(folder + "/Other", 0755), 0);
+    const auto removed = qScopeGuard([&] {
+        for (const char *name : {"/Other/x1.zip", "/Other/x2.zip", "/Other/x3.zip", "/Customers.vms"})
+            ::unlink(folder + name);
+        ::rmdir(folder + "/Other");
+        ::rmdir(folder.constData());
+    });
+    {
+        const int fd = ::open(folder + "/Customers.vms", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "Sub Form_Load\r\n", 15), 15);
+        ::close(fd);
+    }
+    const QString reached = fileio::NativeName::toPath(folder);
+    const struct {
+        const char *mask;
+        QString path;
+        bool recurse;
+    } calls[] = {
+        {"a bare name", QStringLiteral("Customers.vms"), false},
+        {"App.Path and a name", reached + QStringLiteral("/Customers.vms"), false},
+        {"the folder walked", QStringLiteral("*"), true},
+    };
+    const struct {
+        const char *where;
+        QString workingFolder; // "" is the process's working folder, then this one
+    } folders[] = {{"the control's working folder", reached}, {"the process's working folder", QString()}};
+
+    std::vector<char> started(PATH_MAX + 1);
+    ASSERT_NE(::getcwd(started.data(), started.size()), nullptr);
+    const auto back = qScopeGuard([&] { EXPECT_EQ(::chdir(started.data()), 0); });
+    for (const auto &f : folders) {
+        SCOPED_TRACE(f.where);
+        ASSERT_EQ(::chdir(f.workingFolder.isEmpty() ? folder.constData() : started.data()), 0);
+        control.setWorkingFolder(f.workingFolder);
+        int n = 0;
+        for (const auto &c : calls) {
+            SCOPED_TRACE(c.mask);
+            // Made by the first round, added to by the second.
+            const QByteArray archive = folder + "/Other/x" + QByteArray::number(++n) + ".zip";
+            control.setFileMask(c.path);
+            control.setProcessSubfolders(c.recurse);
+            control.setPreservePaths(false);
+            control.setZipFileName(QStringLiteral("Other\\x%1.zip").arg(n));
+            ASSERT_EQ(control.zip(), zrSuccess) << control.getErrorDescription(0, 1).toStdString();
+            const QStringList entries = entriesInMemory(fileio::NativeName::toPath(archive), QString()).keys();
+            EXPECT_TRUE(entries.contains("Customers.vms")) << entries.join(',').toStdString();
+            EXPECT_FALSE(entries.contains(QStringLiteral("x%1.zip").arg(n))) << "packed into itself";
+        }
+    }
 }
 
 TEST_F(ZipControlTest, BareNamesMustBeUnique)
@@ -301,6 +365,8 @@ TEST_F(ZipControlTest, MissingFilesAndNamesFailCleanly)
     EXPECT_EQ(control.zip(), zrCannotWrite);
     control.setZipFileName("no/such/folder/x.zip");
     EXPECT_EQ(control.zip(), zrCannotWrite);
+    const QString noFolder = control.getErrorDescription(0, zrCannotWrite);
+    EXPECT_TRUE(noFolder.endsWith("/no/such/folder' does not exist")) << noFolder.toStdString();
     EXPECT_EQ(control.unZip(), zrArchiveNotFound);
     const QString notFound = control.getErrorDescription(0, zrArchiveNotFound);
     EXPECT_TRUE(notFound.startsWith("Archive not found: '/")) << notFound.toStdString();
