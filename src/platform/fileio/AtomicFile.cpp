@@ -29,6 +29,12 @@ AtomicFile::FolderSync &folderSync()
     return sync;
 }
 
+AtomicFile::OpenHook &openHook()
+{
+    static AtomicFile::OpenHook hook;
+    return hook;
+}
+
 // Large files go out in pieces, so a failure part-way is seen where it happens.
 constexpr qint64 ChunkBytes = 1 << 20;
 
@@ -220,6 +226,8 @@ bool AtomicFile::open()
 {
     m_error.clear();
     discardTemporary();
+    if (const OpenHook &hook = openHook())
+        hook(m_path);
     m_target = targetOf(m_path, m_namedBy);
     if (const QString refused = refusal(m_target, m_namedBy); !refused.isEmpty())
         return fail(refused);
@@ -404,6 +412,11 @@ void AtomicFile::setDeviceFilterForTesting(DeviceFilter filter)
 void AtomicFile::setFolderSyncForTesting(FolderSync sync)
 {
     folderSync() = std::move(sync);
+}
+
+void AtomicFile::setOpenHookForTesting(OpenHook hook)
+{
+    openHook() = std::move(hook);
 }
 
 } // namespace fileio

@@ -99,6 +99,11 @@ public:
     // one restores fsync.
     using FolderSync = std::function<int(int folderFd)>;
     static void setFolderSyncForTesting(FolderSync sync);
+    // Tests change the file system as open() starts, after whatever the
+    // caller checked (a link put at the name meanwhile): the hook gets the
+    // path about to be opened; an empty one removes it.
+    using OpenHook = std::function<void(const QString &path)>;
+    static void setOpenHookForTesting(OpenHook hook);
 
 private:
     bool fail(const QString &reason);

@@ -303,10 +303,16 @@ int ZipControl::extract(ZipArchive &archive, int index, const ZipEntryInfo &info
         return zrSuccess;
 
     // Written through a temporary file that only a fully checked entry
-    // replaces the target with.
-    fileio::AtomicFile file(target);
+    // replaces the target with. The name comes from the archive, not the
+    // user: a link put there after the look above is never written through,
+    // and nothing but a regular file is replaced.
+    fileio::AtomicFile file(target, fileio::AtomicFile::NamedBy::Program);
+    const auto refused = [&] {
+        *detail = file.errorString();
+        return QFileInfo(target).isSymLink() ? zrUnsafePath : zrCannotWrite;
+    };
     if (!file.open())
-        return zrCannotWrite;
+        return refused();
     const int code = archive.readTo(index, m_encryptionPassword, std::numeric_limits<qint64>::max(),
                                     [&file](const char *bytes, qint64 length) { return file.write(bytes, length); });
     if (code != zrSuccess) {
@@ -318,7 +324,7 @@ int ZipControl::extract(ZipArchive &archive, int index, const ZipEntryInfo &info
     if (info.modified.isValid())
         file.file().setFileTime(info.modified, QFileDevice::FileModificationTime);
     if (!file.commit())
-        return zrCannotWrite;
+        return refused();
     return zrSuccess;
 }
 

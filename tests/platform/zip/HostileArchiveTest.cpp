@@ -1,10 +1,12 @@
 #include "ZipTestFiles.h"
 
+#include "fileio/AtomicFile.h"
 #include "zip/PackagePassword.h"
 #include "zip/PackageReader.h"
 #include "zip/ZipControl.h"
 #include "zip/ZipResult.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace archive;
@@ -83,6 +85,34 @@ TEST_F(HostileArchiveTest, LinksNeverLeadOutOfTheFolder)
     ASSERT_EQ(control.unZip(), zrSuccess);
     EXPECT_FALSE(QFileInfo(target + "/passwd").isSymLink());
     EXPECT_EQ(readFile(target + "/passwd"), "/etc/passwd");
+}
+
+// A link at an entry's name, there from the start or put there after the
+// control looked (as another process may at any time): the file it leads to
+// is not written, and the link is left as it was.
+TEST_F(HostileArchiveTest, ALinkAtAnEntrysNameIsNeverWrittenThrough)
+{
+    const QString outside = dir.filePath("outside.txt");
+    writeFile(outside, "mine");
+    ASSERT_TRUE(writeRawArchive(dir.filePath("race.zip"), {{"x.txt", "payload"}}));
+    control.setZipFileName(dir.filePath("race.zip"));
+    const QString name = target + "/x.txt";
+    const auto unhooked = qScopeGuard([] { fileio::AtomicFile::setOpenHookForTesting({}); });
+    for (const bool afterTheCheck : {false, true}) {
+        SCOPED_TRACE(afterTheCheck ? "put after the check" : "there from the start");
+        QFile::remove(name);
+        if (afterTheCheck)
+            fileio::AtomicFile::setOpenHookForTesting([&](const QString &path) {
+                if (QFileInfo(path).fileName() == "x.txt")
+                    QFile::link(outside, name);
+            });
+        else
+            ASSERT_TRUE(QFile::link(outside, name));
+        EXPECT_EQ(control.unZip(), zrUnsafePath);
+        EXPECT_EQ(readFile(outside), "mine");
+        EXPECT_EQ(QFileInfo(name).symLinkTarget(), outside);
+        fileio::AtomicFile::setOpenHookForTesting({});
+    }
 }
 
 TEST_F(HostileArchiveTest, MissingTruncatedAndCorruptArchivesFail)
