@@ -99,9 +99,9 @@ void DataGrid::showCurrentRecord()
         }
         rows->syncRows();
         if (failure)
-            LazyQueryModel::showError(failure);
+            LazyQueryModel::showError(failure, recordset.get());
     }
-    if (row >= 0 && row < rows->rowCount())
+    if (row >= 0 && row < rows->rowCount() && !rows->isStopRow(row))
         setCurrentIndex(model()->index(row, std::max(currentIndex().column(), 0)));
     else
         clearSelection();

@@ -90,7 +90,7 @@ void DataNavigator::ButtonClick(const QString &key)
         // The click simply has no effect; but a row that failed to read is
         // said again, since the rows shown end short of the result.
         if (rs && std::current_exception() == rs->readFailure())
-            LazyQueryModel::showError(rs->readFailure());
+            LazyQueryModel::showError(rs->readFailure(), rs.get());
     }
     if (rs)
         m_grid->showCurrentRecord();

@@ -24,6 +24,7 @@ void LazyQueryModel::adopt(std::shared_ptr<dao::Recordset> recordset)
             m_columns.append(field->name());
         m_rows = std::min(m_recordset->rowsHeld(), ChunkSize);
     }
+    m_stopRow = stopsShort();
 }
 
 void LazyQueryModel::setRecordset(std::shared_ptr<dao::Recordset> recordset)
@@ -31,6 +32,8 @@ void LazyQueryModel::setRecordset(std::shared_ptr<dao::Recordset> recordset)
     beginResetModel();
     adopt(std::move(recordset));
     endResetModel();
+    if (m_stopRow)
+        emit readStopped();
 }
 
 void LazyQueryModel::reopen(const std::function<std::shared_ptr<dao::Recordset>()> &open)
@@ -45,6 +48,8 @@ void LazyQueryModel::reopen(const std::function<std::shared_ptr<dao::Recordset>(
         throw;
     }
     endResetModel();
+    if (m_stopRow)
+        emit readStopped();
 }
 
 void LazyQueryModel::clear()
@@ -75,6 +80,7 @@ void LazyQueryModel::syncRows()
         setRecordset(m_recordset);
         return;
     }
+    markStop();
     if (adding && !m_addRow && m_rows == heldRows() && !m_recordset->canFetchMore()) {
         beginInsertRows(QModelIndex(), m_rows, m_rows);
         m_addRow = true;
@@ -94,8 +100,34 @@ bool LazyQueryModel::editable() const
     return m_editable && m_recordset && m_recordset->isOpen() && m_recordset->updatable();
 }
 
+bool LazyQueryModel::stopsShort() const
+{
+    return m_recordset && m_recordset->isOpen() && m_recordset->readFailure() && !m_addRow
+        && m_recordset->editMode() != dao::EditMode::Add && m_rows == heldRows();
+}
+
+void LazyQueryModel::markStop()
+{
+    const bool stop = stopsShort();
+    if (stop == m_stopRow)
+        return;
+    if (stop) {
+        beginInsertRows(QModelIndex(), m_rows, m_rows);
+        m_stopRow = true;
+        endInsertRows();
+        emit readStopped();
+    } else {
+        beginRemoveRows(QModelIndex(), m_rows, m_rows);
+        m_stopRow = false;
+        endRemoveRows();
+    }
+}
+
 Qt::ItemFlags LazyQueryModel::flags(const QModelIndex &index) const
 {
+    // The stop mark is no record: it cannot be made current, chosen or edited.
+    if (index.isValid() && isStopRow(index.row()))
+        return Qt::NoItemFlags;
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (index.isValid() && editable() && !m_recordset->heldRowDeleted(index.row()))
         flags |= Qt::ItemIsEditable;
@@ -144,7 +176,7 @@ QVariant LazyQueryModel::valueAt(int row, int column) const
 
 int LazyQueryModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rows + (m_addRow ? 1 : 0);
+    return parent.isValid() ? 0 : m_rows + (m_addRow || m_stopRow ? 1 : 0);
 }
 
 int LazyQueryModel::columnCount(const QModelIndex &parent) const
@@ -154,6 +186,13 @@ int LazyQueryModel::columnCount(const QModelIndex &parent) const
 
 QVariant LazyQueryModel::data(const QModelIndex &index, int role) const
 {
+    if (index.isValid() && isStopRow(index.row())) {
+        if (role == Qt::DisplayRole)
+            return QStringLiteral("#Error");
+        if (role == Qt::ToolTipRole)
+            return errorText(m_recordset->readFailure(), m_recordset.get());
+        return QVariant();
+    }
     if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid())
         return QVariant();
     if (m_recordset && m_recordset->heldRowDeleted(index.row()))
@@ -201,13 +240,30 @@ void LazyQueryModel::fetchMore(const QModelIndex &parent)
         endInsertRows();
     }
     // The rows read before a row that failed are shown, never as the whole
-    // result: the user is told once, when the grid first reaches it (the
-    // recordset then stops offering more, so no scroll asks again).
+    // result: a last row marks where they stop, and the user is told once,
+    // when the grid first reaches it (the recordset then stops offering
+    // more, so no scroll asks again).
+    markStop();
     if (failure)
-        showError(failure);
+        showError(failure, m_recordset.get());
 }
 
-void LazyQueryModel::showError(std::exception_ptr error)
+QString LazyQueryModel::errorText(std::exception_ptr error, const dao::Recordset *rows)
 {
-    ui::PromptService::msgBox(FailureText::reasonOf(error), ui::vbCritical, QStringLiteral("Velmora"));
+    const QString reason = FailureText::reasonOf(error);
+    if (!rows || !error || error != rows->readFailure())
+        return reason;
+    // The driver's reason alone does not say which result failed, nor that
+    // the rows before it were read.
+    return stopText(*rows) + QStringLiteral("\r\n") + reason + QStringLiteral("\r\n\r\n") + rows->name();
+}
+
+QString LazyQueryModel::stopText(const dao::Recordset &rows)
+{
+    return QStringLiteral("Row %1 could not be read").arg(rows.rowsHeld() + 1);
+}
+
+void LazyQueryModel::showError(std::exception_ptr error, const dao::Recordset *rows)
+{
+    ui::PromptService::msgBox(errorText(error, rows), ui::vbCritical, QStringLiteral("Velmora"));
 }

@@ -42,10 +42,17 @@ public:
     bool editable() const;
     // The extra last row that shows the record AddNew is building.
     bool showsAddRow() const { return m_addRow; }
+    // The extra last row ("#Error" in each cell) that marks where the rows
+    // stop because the next one could not be read.
+    bool isStopRow(int row) const { return m_stopRow && row == m_rows; }
 
     // A failure of the data tab's own reading, said to the user (a critical
-    // box with the error's text), never swallowed.
-    static void showError(std::exception_ptr error);
+    // box with the error's text), never swallowed. A row of `rows` that could
+    // not be read is named by its place and the statement.
+    static void showError(std::exception_ptr error, const dao::Recordset *rows = nullptr);
+    static QString errorText(std::exception_ptr error, const dao::Recordset *rows = nullptr);
+    // "Row N could not be read": the row after those `rows` read.
+    static QString stopText(const dao::Recordset &rows);
 
     QStringList columnNames() const { return m_columns; }
     // Rows shown so far.
@@ -62,16 +69,25 @@ public:
     bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
     void fetchMore(const QModelIndex &parent = QModelIndex()) override;
 
+signals:
+    // The rows shown have come to a row that could not be read.
+    void readStopped();
+
 private:
     // Takes the recordset's columns and first rows; between a begin and an end of a reset.
     void adopt(std::shared_ptr<dao::Recordset> recordset);
     int heldRows() const;
     bool isAddRow(int row) const { return m_addRow && row == m_rows; }
     QVariant pendingValue(int column) const;
+    // Every row read is shown and the next one failed.
+    bool stopsShort() const;
+    // Shows or drops the stop row as stopsShort() says.
+    void markStop();
 
     std::shared_ptr<dao::Recordset> m_recordset;
     QStringList m_columns;
     int m_rows = 0;
     bool m_editable = false;
     bool m_addRow = false;
+    bool m_stopRow = false;
 };

@@ -267,6 +267,8 @@ DataControl *clsSQLEditor::DataControl()
     if (!m_dataControl) {
         m_dataControl = new ::DataControl;
         m_dataControl->setObjectName(QStringLiteral("DataControl"));
+        QObject::connect(m_dataControl->model(), &LazyQueryModel::readStopped, m_dataControl,
+                         [this] { countRowsRead(); });
     }
     return m_dataControl;
 }
@@ -397,7 +399,10 @@ bool clsSQLEditor::Execute()
             WorkField()->setCurrentIndex(0);
             Data()->SetFocus();
             result = true;
-            InfoPrintMsg(QStringLiteral("Records Retrieved:"), QString::number(DataControl()->Recordset() ? DataControl()->Recordset()->recordCount() : 0));
+            const auto rows = DataControl()->Recordset();
+            InfoPrintMsg(QStringLiteral("Records Retrieved:"), QString::number(rows ? rows->recordCount() : 0));
+            m_retrievedRow = Info()->LastRow();
+            m_retrieved = rows;
         } else {
             clsODBC &connection = ::Globals::SQL();
             if (!connection.Execute(statement)) {
@@ -752,7 +757,7 @@ bool clsSQLEditor::ReQuery(QString &strSQL, bool Table)
             // cannot be read, a row that failed to read) is the user's to
             // know about: the rows shown are not the whole result.
             if (error.number() != dao::ErrorCode::NoCurrentRecord) {
-                LazyQueryModel::showError(std::current_exception());
+                LazyQueryModel::showError(std::current_exception(), recordset.get());
                 return false;
             }
         } catch (const std::exception &) {
@@ -806,8 +811,23 @@ void clsSQLEditor::InfoPrintMsg(const QString &text, const QString &Text2, const
         info->setTextRC(info->LastRow(), 3, Text3);
 }
 
+void clsSQLEditor::countRowsRead()
+{
+    const auto rows = m_retrieved.lock();
+    if (!rows || rows != DataControl()->Recordset() || !rows->readFailure())
+        return;
+    // The server counted the rows the statement gives; fewer could be read.
+    sheet::F1Book *info = Info();
+    if (m_retrievedRow < 1 || info->TextRC(m_retrievedRow, 1) != QLatin1String("Records Retrieved:"))
+        return;
+    info->setTextRC(m_retrievedRow, 2, QString::number(rows->rowsHeld()));
+    info->setTextRC(m_retrievedRow, 3, LazyQueryModel::stopText(*rows));
+}
+
 void clsSQLEditor::InfoClear()
 {
+    m_retrievedRow = 0;
+    m_retrieved.reset();
     try {
         sheet::F1Book *info = Info();
         if (info->LastRow() >= 1 && info->LastCol() >= 1)

@@ -23,6 +23,7 @@ class CodeSenseGlobals;
 namespace dao {
 class Field;
 class Property;
+class Recordset;
 class Workspace;
 }
 namespace sheet {
@@ -144,6 +145,9 @@ private:
     void showQuery(qint16 Index);
     void fillMenu(QMenu *menu, const QList<QueryHistory::MenuEntry> &entries);
     void showSqlError(const QString &engineText, const QString &statement);
+    // Once a row of the result in the grid fails to read, the log's count of
+    // that result becomes the rows actually read.
+    void countRowsRead();
 
     QueryHistory m_history;
     SqlTemplates m_templates;
@@ -156,6 +160,9 @@ private:
     bool m_openedBeforeControls = false;
     QToolBar *m_tbQuery = nullptr;
     DataNavigator *m_navigator = nullptr;
+    // The log row of the last "Records Retrieved:" and the result it counts.
+    int m_retrievedRow = 0;
+    std::weak_ptr<dao::Recordset> m_retrieved;
 };
 
 namespace Globals {
