@@ -16,6 +16,7 @@
 #include "ui/VbConstants.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPointer>
@@ -335,6 +336,24 @@ TEST_F(EventBarrierTest, AFailureThatComesBackByItselfIsShownOnceAndExitStillWor
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(velmotest::responder().prompts().size(), 3) << "nothing more was shown";
     delete alive.data();
+}
+
+// A key whose command fails says so each time it is pressed, as a click
+// does: the user pressed it again, and is owed the reason again.
+TEST_F(EventBarrierTest, AKeyWhoseCommandFailsSaysSoEachTime)
+{
+    QLineEdit find;
+    find.setObjectName(QStringLiteral("txtFind"));
+    QObject::connect(&find, &QLineEdit::returnPressed, [] { throw std::runtime_error("The search failed."); });
+    find.show();
+    QApplication::processEvents();
+    velmotest::responder().clear();
+    for (int press = 0; press < 3; ++press) {
+        velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("The step of 'txtFind' failed."));
+        QTest::keyClick(&find, Qt::Key_Return);
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0) << "press " << press;
+    }
+    EXPECT_EQ(velmotest::responder().prompts().size(), 3);
 }
 
 // A failure on another thread is logged only: a message box there would end

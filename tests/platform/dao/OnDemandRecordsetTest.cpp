@@ -221,6 +221,28 @@ TEST_P(OnDemand, ARowThatFailedToReadEndsNoResultAsIfComplete)
     }
 }
 
+// A table opened on demand whose row fails to read within the first rows
+// read: its count is still the server's, not the rows before the failure
+// taken for the whole table.
+TEST_P(OnDemand, ATableWhoseRowFailsToReadStillHasTheServersCount)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "the server fails the whole statement before any row comes";
+    constexpr int Failing = 100; // in the first chunk, read as the table opens
+    // A computed column added to the rows: SQLite computes it as each row is
+    // read, and that row's overflows; the count does not compute it.
+    run(QStringLiteral("CREATE TABLE Cut (ID INTEGER PRIMARY KEY)"));
+    run(QStringLiteral("INSERT INTO Cut (ID) SELECT ID FROM Big"));
+    run(QStringLiteral("ALTER TABLE Cut ADD COLUMN X INTEGER GENERATED ALWAYS AS "
+                       "(CASE WHEN ID = %1 THEN abs(-9223372036854775808) ELSE ID END) VIRTUAL")
+            .arg(Failing));
+    auto rs = db->openRecordset(QStringLiteral("Cut"), RecordsetType::Table, Option::FetchOnDemand);
+    ASSERT_EQ(rs->type(), RecordsetType::Table);
+    EXPECT_EQ(rs->rowsHeld(), Failing - 1);
+    EXPECT_TRUE(rs->readFailure());
+    EXPECT_EQ(rs->recordCount(), BigRows);
+}
+
 TEST_P(OnDemand, StatementsRunWhileRowsArePendingAreKept)
 {
     auto rs = openBig();
