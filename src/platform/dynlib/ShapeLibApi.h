@@ -10,7 +10,7 @@
 #define VELMO_SHAPELIB_FUNCTIONS(X) \
     X(DBFAddNativeFieldType) \
     X(DBFClose) \
-    X(DBFCreateEx) \
+    X(DBFCreateLL) \
     X(DBFGetCodePage) \
     X(DBFGetFieldCount) \
     X(DBFGetFieldInfo) \
@@ -21,7 +21,8 @@
     X(DBFOpen) \
     X(DBFReadStringAttribute) \
     X(DBFWriteAttributeDirectly) \
-    X(DBFWriteNULLAttribute)
+    X(DBFWriteNULLAttribute) \
+    X(SASetupDefaultHooks)
 
 namespace dynlib {
 

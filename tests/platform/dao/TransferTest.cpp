@@ -1,6 +1,8 @@
 // Tables moved between this engine's databases and the installable kinds
 // (text, dBase, FoxPro, Excel) with the statements the program generates.
 #include "DaoTestEnvironment.h"
+#include "ChildProcess.h"
+#include "FailingWrites.h"
 #include "TestErrors.h"
 #include "TestSupport.h"
 
@@ -12,6 +14,7 @@
 #include "dao/Recordset.h"
 #include "dao/TableDefs.h"
 #include "dao/Workspace.h"
+#include "dao/isam/DbfFolderStore.h"
 #include "dao/isam/TextFolderStore.h"
 
 #include <QDir>
@@ -285,6 +288,44 @@ TEST_F(Transfer, DeletingATableOfAKindRemovesItsFileSoTheExportCanRunAgain)
     EXPECT_FALSE(QFile::exists(out() + QStringLiteral("/memo.dbf")));
     m_db->execute(sql);
     EXPECT_TRUE(QFile::exists(out() + QStringLiteral("/memo.dbf")));
+}
+
+// A dBase table is written whole or not at all. shapelib wrote the file
+// itself and dropped a failure of the writes it makes as the table closes:
+// under a size limit just short of the table the export counted as done and
+// left the table cut short. A failing write raises 3044 with the system's
+// reason and leaves no table, nor memo file.
+TEST_F(Transfer, ADbaseTableTheDiskCannotTakeRaisesAndLeavesNoFile)
+{
+    using isam::DbfFolderStore;
+    isam::IsamTable table{{{QStringLiteral("L"), FieldType::Long, 0}, {QStringLiteral("T"), FieldType::Text, 50}}, {}};
+    for (int row = 0; row < 20; ++row)
+        table.rows.append({row, QStringLiteral("row %1").arg(row)});
+    isam::IsamTable withMemo = table;
+    withMemo.columns[1] = {QStringLiteral("M"), FieldType::Memo, 0};
+    DbfFolderStore store(out(), DbfFolderStore::Flavour::DBase4);
+    store.write(QStringLiteral("whole.dbf"), table);
+    const qint64 whole = QFileInfo(out() + QStringLiteral("/whole.dbf")).size();
+    ASSERT_TRUE(QFile::remove(out() + QStringLiteral("/whole.dbf")));
+
+    // What a write says, and the files it leaves in the folder.
+    const auto attempt = [&](const isam::IsamTable &data) {
+        QString said = QStringLiteral("written");
+        try {
+            store.write(QStringLiteral("clients.dbf"), data);
+        } catch (const dao::Error &e) {
+            said = QString::number(e.number()) + QLatin1Char(' ') + e.description().section(QLatin1Char('\n'), -1);
+        }
+        return (said + QStringLiteral(" | ") + QDir(out()).entryList(QDir::Files | QDir::Hidden).join(u',')).toStdString();
+    };
+    const QString limited = inChild([&] {
+        FileSizeLimit limit(rlim_t(whole - 10));
+        return QString::fromStdString(attempt(table));
+    });
+    EXPECT_EQ(limited.toStdString(), "3044 File too large | ");
+    velmotest::FailingWrites full(100);
+    EXPECT_EQ(attempt(table), "3044 No space left on device | ");
+    EXPECT_EQ(attempt(withMemo), "3044 No space left on device | ");
 }
 
 TEST_F(Transfer, AccessFilesAreReadNeverWritten)

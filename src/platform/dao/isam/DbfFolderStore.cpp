@@ -1,4 +1,6 @@
 #include "DbfFolderStore.h"
+#include "DbfInMemory.h"
+#include "fileio/AtomicFile.h"
 #include "fileio/InputFile.h"
 
 #include "AnsiText.h"
@@ -274,9 +276,10 @@ void DbfFolderStore::write(const QString &table, const IsamTable &data)
                                                                  : MemoFile::Layout::DBase4;
     MemoFile memo(layout);
     bool hasMemoField = false;
+    DbfInMemory made;
     {
         // LDID 87: the Windows ANSI code page.
-        DbfHandle dbf(shp().DBFCreateEx(QFile::encodeName(path).constData(), "LDID/87"));
+        DbfHandle dbf(made.create(path, 87));
         if (!dbf)
             throw Error::make(ErrorCode::InvalidPath, path);
         QList<DbfField> fields;
@@ -286,11 +289,8 @@ void DbfFolderStore::write(const QString &table, const IsamTable &data)
             hasMemoField = hasMemoField || f.type == 'M';
             fields.append(f);
             if (shp().DBFAddNativeFieldType(dbf.get(), names[c].toLatin1().constData(), f.type, f.width, f.decimals)
-                < 0) {
-                dbf.reset();
-                QFile::remove(path);
+                < 0)
                 throw Error::make(ErrorCode::InvalidName, data.columns[c].name);
-            }
         }
         int r = 0;
         for (const auto &row : data.rows) {
@@ -321,24 +321,24 @@ void DbfFolderStore::write(const QString &table, const IsamTable &data)
                 QByteArray padded = raw.rightJustified(f.type == 'C' ? 0 : f.width, ' ');
                 const int ok = raw.isEmpty() ? shp().DBFWriteNULLAttribute(dbf.get(), r, int(c))
                                              : shp().DBFWriteAttributeDirectly(dbf.get(), r, int(c), padded.data());
-                if (!ok) {
-                    dbf.reset();
-                    QFile::remove(path);
+                if (!ok)
                     throw Error::make(ErrorCode::InvalidPath, path);
-                }
             }
             ++r;
         }
     }
-    if (hasMemoField) {
-        memo.save(memoPath(path, layout));
-        // The version byte tells readers that a memo file belongs to the table.
-        QFile file(path);
-        const char version = m_flavour == Flavour::FoxPro ? char(0xF5) : m_flavour == Flavour::DBase3 ? char(0x83) : char(0x8B);
-        if (file.open(QIODevice::ReadWrite)) {
-            file.write(&version, 1);
-            file.close();
-        }
+    // The version byte tells readers that a memo file belongs to the table.
+    QByteArray &bytes = made.bytes();
+    if (hasMemoField && !bytes.isEmpty())
+        bytes[0] = m_flavour == Flavour::FoxPro ? char(0xF5) : m_flavour == Flavour::DBase3 ? char(0x83) : char(0x8B);
+    const QString memoFile = memoPath(path, layout);
+    if (hasMemoField)
+        memo.save(memoFile);
+    QString reason;
+    if (!fileio::AtomicFile::write(made.fileName(), bytes, &reason)) {
+        if (hasMemoField)
+            QFile::remove(memoFile);
+        throw Error::withDriverText(ErrorCode::InvalidPath, reason, made.fileName());
     }
 }
 

@@ -117,8 +117,9 @@ qint64 MemoFile::append(const QByteArray &text)
 
 void MemoFile::save(const QString &path) const
 {
-    if (!fileio::AtomicFile::write(path, m_data))
-        throw Error::make(ErrorCode::InvalidPath, path);
+    QString reason;
+    if (!fileio::AtomicFile::write(path, m_data, &reason))
+        throw Error::withDriverText(ErrorCode::InvalidPath, reason, path);
 }
 
 } // namespace dao::isam
