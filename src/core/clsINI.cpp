@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 bool clsINI::sameName(const QString &a, const QString &b)
 {
     return a.toUpper() == b.toUpper();
@@ -155,8 +157,9 @@ QString writtenValue(const QString &value)
 }
 
 // name="…;…": such a quoted value, and only one holding ";" (which no file
-// written before could keep), is read whole; other lines read as ever.
-bool quotedEntry(const QString &line, QString &name, QString &value)
+// written before could keep), is read whole; other lines read as ever. What
+// follows the closing quote is the line's rest.
+bool quotedEntry(const QString &line, QString &name, QString &value, QString &rest)
 {
     const int eq = line.indexOf(QLatin1Char('='));
     const int comment = line.indexOf(QLatin1Char(';'));
@@ -177,6 +180,7 @@ bool quotedEntry(const QString &line, QString &name, QString &value)
             return false;
         name = line.left(eq);
         value = text;
+        rest = line.mid(i + 1);
         return true;
     }
     return false;
@@ -186,6 +190,7 @@ bool quotedEntry(const QString &line, QString &name, QString &value)
 void clsINI::parseText(const QString &text)
 {
     m_sections.clear();
+    m_linesAtStart.clear();
     m_unreadReason.clear();
     // Lines end at CR LF, a lone CR, or (unlike the original format, so that
     // files edited on Linux read the same) a lone LF.
@@ -195,42 +200,64 @@ void clsINI::parseText(const QString &text)
     const QStringList lines = normalised.split(QLatin1Char('\n'));
 
     Section *current = nullptr;
+    // Comments and lines of no use, kept for what follows them.
+    QStringList kept;
     for (const QString &raw : lines) {
-        QString line = trimBlanks(raw);
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        const QString trimmed = trimBlanks(raw);
+        if (trimmed.isEmpty())
             continue;
+        if (trimmed.startsWith(QLatin1Char(';'))) {
+            kept.append(raw);
+            continue;
+        }
         if (current) {
-            QString name, value;
-            if (quotedEntry(line, name, value)) {
-                current->entries.append({name, value});
+            QString name, value, rest;
+            if (quotedEntry(trimmed, name, value, rest)) {
+                current->entries.append({name, value, std::exchange(kept, {}), rest});
                 continue;
             }
         }
+        QString line = trimmed;
         const int comment = line.indexOf(QLatin1Char(';'));
         if (comment >= 0)
             line.truncate(comment);
         if (line.startsWith(QLatin1Char('['))) {
             const int close = line.indexOf(QLatin1Char(']'));
             if (close >= 2) {
-                m_sections.append({line.mid(1, close - 1), {}});
+                m_sections.append({line.mid(1, close - 1), {}, std::exchange(kept, {}), trimmed.mid(close + 1)});
                 current = &m_sections.last();
+            } else {
+                kept.append(raw);
             }
             continue;
         }
         const int eq = line.indexOf(QLatin1Char('='));
         if (current && eq >= 1)
-            current->entries.append({line.left(eq), line.mid(eq + 1)});
+            current->entries.append({line.left(eq), line.mid(eq + 1), std::exchange(kept, {}),
+                                     comment >= 0 ? trimmed.mid(comment) : QString()});
+        else
+            kept.append(raw);
     }
+    (m_sections.isEmpty() ? m_linesAtStart : m_sections.last().linesAfter) = kept;
 }
 
 QString clsINI::toText() const
 {
     QString out;
+    const auto put = [&out](const QStringList &lines) {
+        for (const QString &line : lines)
+            out += line + QStringLiteral("\r\n");
+    };
+    put(m_linesAtStart);
     for (const Section &s : m_sections) {
-        out += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
-        for (const Entry &e : s.entries)
-            out += e.name + QLatin1Char('=') + writtenValue(e.value) + QStringLiteral("\r\n");
+        put(s.linesBefore);
+        out += QLatin1Char('[') + s.name + QLatin1Char(']') + s.rest + QStringLiteral("\r\n");
+        for (const Entry &e : s.entries) {
+            put(e.linesBefore);
+            out += e.name + QLatin1Char('=') + writtenValue(e.value) + e.rest + QStringLiteral("\r\n");
+        }
         out += QStringLiteral("\r\n");
+        put(s.linesAfter);
     }
     return out;
 }
@@ -239,6 +266,7 @@ void clsINI::setFileName(const QString &fileName)
 {
     m_fileName = fileName;
     m_sections.clear();
+    m_linesAtStart.clear();
     m_unreadReason.clear();
     const QFileInfo info(fileName);
     // Hidden files (a leading dot here) and folders count as missing, as hidden or system

@@ -2,10 +2,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One settings file of sections and name/value lines, kept whole in memory.
 // Setting FileName reads the file; UpdateFile writes the whole copy back,
-// except over a file that exists but could not be read.
+// except over a file that exists but could not be read. The file is the
+// user's: its comments and the lines the store does not use are written
+// back where they were read (blank lines and spacing are not kept).
 // Names keep their written form and compare without case; the first section
 // (and in it the first entry) of a name wins every look-up.
 class clsINI {
@@ -32,13 +35,22 @@ public:
     void parseText(const QString &text);
 
 private:
+    // Comment lines and lines of no use to the store, as read, go with what
+    // follows them (they describe it), those at the end of the file with the
+    // last section; `rest` is what followed the value or the section's "]"
+    // on its own line (a comment), written back after it.
     struct Entry {
         QString name;
         QString value;
+        QStringList linesBefore = {};
+        QString rest = {};
     };
     struct Section {
         QString name;
         QList<Entry> entries;
+        QStringList linesBefore = {};
+        QString rest = {};
+        QStringList linesAfter = {};
     };
 
     Section *findSection(const QString &name);
@@ -48,6 +60,9 @@ private:
 
     QString m_fileName;
     QList<Section> m_sections;
+    // The kept lines of a file without sections: written first, so that an
+    // entry line among them stays outside every section.
+    QStringList m_linesAtStart;
     // Why the file named could not be read; "" once it was read (or missing).
     QString m_unreadReason;
 };

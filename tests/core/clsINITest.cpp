@@ -140,6 +140,57 @@ TEST(clsINI, FileRoundTrip)
     EXPECT_EQ(readAll(path), QByteArray("[SYSTEM]\r\nPATH=\"/tmp;cut\"\r\n\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\n\r\n"));
 }
 
+// The file is the user's: a change the program makes keeps the comments and
+// the lines the store has no use for, where they were.
+TEST(clsINI, WritingBackKeepsCommentsAndLinesTheStoreDoesNotUse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velmo.ini");
+    writeFile(path, "; Velmora of the sales team\r\n"
+                    "[SYSTEM] ; read at start\r\n"
+                    "; the projects on the server\r\n"
+                    "PATH=/srv/projects ; ask Ann before changing it\r\n"
+                    "LANGUAGE=English\r\n"
+                    "\r\n"
+                    "[EDITOR]\r\n"
+                    "TabSize=4\r\n"
+                    "   not a setting\r\n"
+                    "; the end\n");
+    clsINI ini;
+    ini.setFileName(path);
+    ini.setValue("SYSTEM", "LANGUAGE", "Deutsch");
+    ini.setValue("SYSTEM", "PATH", "/srv/new;old");
+    ini.setValue("EDITOR", "TabSize", "8");
+    ini.setValue("ADDINS", "Count", "0");
+    ASSERT_TRUE(ini.UpdateFile());
+    const QByteArray written("; Velmora of the sales team\r\n"
+                             "[SYSTEM] ; read at start\r\n"
+                             "; the projects on the server\r\n"
+                             "PATH=\"/srv/new;old\"; ask Ann before changing it\r\n"
+                             "LANGUAGE=Deutsch\r\n"
+                             "\r\n"
+                             "[EDITOR]\r\n"
+                             "TabSize=8\r\n"
+                             "\r\n"
+                             "   not a setting\r\n"
+                             "; the end\r\n"
+                             "[ADDINS]\r\n"
+                             "Count=0\r\n"
+                             "\r\n");
+    EXPECT_EQ(readAll(path), written);
+    // Read and written again, the file stays as it is.
+    clsINI again;
+    again.setFileName(path);
+    EXPECT_EQ(again.value("SYSTEM", "PATH"), "/srv/new;old");
+    ASSERT_TRUE(again.UpdateFile());
+    EXPECT_EQ(readAll(path), written);
+    // Lines of a file without sections stay before every section.
+    clsINI loose;
+    loose.parseText("; notes\r\nk=outside\r\n");
+    loose.setValue("S", "k", "inside");
+    EXPECT_EQ(loose.toText(), "; notes\r\nk=outside\r\n[S]\r\nk=inside\r\n\r\n");
+}
+
 TEST(clsINI, MissingHiddenAndUnreadableFiles)
 {
     QTemporaryDir dir;

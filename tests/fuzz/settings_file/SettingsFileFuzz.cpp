@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes as a settings file ("Velmo.ini", a language file,
 // an add-in list): parsing must end, whatever the lines, and a file the
 // store wrote must read back to the same text. (What it reads from outside
-// may change once on the first write: a blank before a comment stays in the
-// value but is trimmed when the line is read again.)
+// may change once on the first write: blank lines and the spacing around
+// lines are not kept, comments and unused lines are.)
 
 #include "core/clsINI.h"
 
