@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +16,8 @@ struct HelpFixture {
     ui::ScriptedResponder responder;
     QList<QUrl> opened;
     bool desktopAccepts = true;
+    // What the desktop's opener says once it has tried; empty: it opened the file.
+    QString openerFails;
 
     HelpFixture()
     {
@@ -21,6 +25,8 @@ struct HelpFixture {
         ui::PromptService::setResponder(&responder);
         ui::DesktopServices::setLauncher([this](const ui::DesktopServices::Launch &launch) {
             opened << launch.url;
+            if (desktopAccepts && !openerFails.isEmpty() && launch.failed)
+                QTimer::singleShot(0, [failed = launch.failed, reason = openerFails] { failed(reason); });
             return desktopAccepts;
         });
     }
@@ -31,6 +37,15 @@ struct HelpFixture {
         ui::PromptService::setResponder(nullptr);
     }
 };
+
+// An empty help page of that name in the folder; its path.
+QString helpPage(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    return path;
+}
 
 } // namespace
 
@@ -49,10 +64,7 @@ TEST(HelpDocument, MissingFileIsReportedWithTheCallersIcon)
 TEST(HelpDocument, PathWithBlanksReachesTheDesktopWholeAndARefusalIsShown)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("my help; rm -rf x.html");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString path = helpPage(dir, "my help; rm -rf x.html");
 
     HelpFixture f;
     EXPECT_TRUE(HelpDocument::open(path, ui::vbInformation));
@@ -63,4 +75,21 @@ TEST(HelpDocument, PathWithBlanksReachesTheDesktopWholeAndARefusalIsShown)
     f.responder.expectMsgBox(ui::vbOK, path);
     EXPECT_FALSE(HelpDocument::open(path, ui::vbInformation));
     EXPECT_EQ(f.responder.prompts().last().buttons & 0xF0, int(ui::vbCritical));
+}
+
+// A desktop with no browser: the opener starts, then finds nothing to show
+// the file with. Its verdict comes after the command returned, and is shown.
+TEST(HelpDocument, AnOpenerThatFailsAfterStartingIsShown)
+{
+    QTemporaryDir dir;
+    const QString path = helpPage(dir, "Velmo.html");
+
+    HelpFixture f;
+    f.openerFails = "xdg-open: no method available for opening '" + path + "'";
+    f.responder.expectMsgBox(ui::vbOK, "No program on this desktop opens the help file '" + path + "'.");
+    EXPECT_TRUE(HelpDocument::open(path, ui::vbInformation));
+    EXPECT_TRUE(f.responder.prompts().isEmpty()) << "the opener has not answered yet";
+    QTRY_COMPARE(f.responder.prompts().size(), 1);
+    EXPECT_TRUE(f.responder.prompts().first().text.endsWith("\n" + f.openerFails));
+    EXPECT_EQ(f.responder.prompts().first().buttons & 0xF0, int(ui::vbCritical));
 }

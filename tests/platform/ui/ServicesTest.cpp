@@ -3,7 +3,11 @@
 #include "ui/PerUserSettings.h"
 
 #include <QCursor>
+#include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -55,4 +59,29 @@ TEST(DesktopServices, LauncherRecordsWithoutAShell)
     DesktopServices::setLauncher({});
     ASSERT_EQ(launched.size(), 2);
     EXPECT_EQ(launched[1].arguments.first(), "/p/Velmo.chm; rm -rf /") << "arguments pass as one, untouched";
+}
+
+// The desktop's opener starts, then finds no program for the file (xdg-open
+// on a desktop with no browser ends with code 3): its own account of why
+// reaches the caller once it has ended.
+TEST(DesktopServices, AnOpenerThatEndsInFailureIsTold)
+{
+    QTemporaryDir bin;
+    QFile opener(bin.filePath("xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+    qputenv("PATH", bin.path().toLocal8Bit());
+
+    bool told = false;
+    QString reason;
+    EXPECT_TRUE(DesktopServices::openDocument("/p/help page.html", [&](const QString &why) {
+        told = true;
+        reason = why;
+    }));
+    QTRY_VERIFY(told);
+    EXPECT_EQ(reason, "xdg-open: no method available for opening '/p/help page.html'");
 }
