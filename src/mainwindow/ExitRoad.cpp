@@ -81,18 +81,22 @@ bool ExitRoad::Unload(frmMain &window)
 
     if (Globals::ModalForm().Mode() != 0)
         return true;
-    if (Globals::RunDocument().Active) {
-        // Their results are not looked at: a True result keeps nothing open.
-        ignoringErrors([] { Globals::ActiveForm().Run(QStringLiteral("Form_Hide")); });
-        ignoringErrors([] { Globals::ActiveForm().Run(QStringLiteral("Form_UnLoad")); });
-        ignoringErrors([] { Globals::ScriptHost().Run(QString(), QStringLiteral("App_UnLoad")); });
-    } else if (!modMain::PackageMode && !mayCloseProject()) {
+    const bool running = Globals::RunDocument().Active;
+    if (!running && !modMain::PackageMode && !mayCloseProject())
         return true;
-    }
+    // Settled before the application's unload events: once they have run,
+    // a refusal (Cancel, a commit the database refused) would keep open an
+    // application that has already unloaded itself.
     bool settled = true;
     ignoringErrors([&] { settled = Globals::SQLEditor().SettleOpenTransaction(); });
     if (!settled)
         return true;
+    if (running) {
+        // Their results are not looked at: a True result keeps nothing open.
+        ignoringErrors([] { Globals::ActiveForm().Run(QStringLiteral("Form_Hide")); });
+        ignoringErrors([] { Globals::ActiveForm().Run(QStringLiteral("Form_UnLoad")); });
+        ignoringErrors([] { Globals::ScriptHost().Run(QString(), QStringLiteral("App_UnLoad")); });
+    }
 
     if (!window.isMinimized()) {
         try {

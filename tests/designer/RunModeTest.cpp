@@ -1,6 +1,13 @@
 #include "RunModeFixture.h"
 
+#include "FileReader.h"
+
 #include "core/modMain.h"
+#include "dao/Connection.h"
+#include "dao/DBEngine.h"
+#include "dao/Workspace.h"
+#include "data/clsODBC.h"
+#include "data/clsSQLEditor.h"
 #include "designer/RunMenuCommands.h"
 #include "mainwindow/MainToolbar.h"
 #include "project/ActiveForm.h"
@@ -28,6 +35,9 @@
 #include "project/Field.h"
 #include "project/Fields.h"
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include "codeedit/CodeEditControl.h"
 #include <QStatusBar>
@@ -441,6 +451,55 @@ TEST_F(RunModeTest, ExitStopsTheTimerAndClosesTheWindow)
     EXPECT_FALSE(window().SysTimer->isActive());
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(trace(), QStringLiteral("AppUnLoad;"));
+}
+
+// A transaction the application left open is settled before it unloads: a
+// commit the database refuses stops Exit with every form still loaded and
+// answering, and the next Exit unloads it as usual.
+TEST_F(RunModeTest, ARefusedCommitAtExitKeepsTheApplicationLoaded)
+{
+    const QString database = path(QStringLiteral("shop.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(database);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(40))")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Customers VALUES (1, 'Ann'), (2, 'Bob')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    const int lockTimeout = dao::Connection::lockTimeout();
+    dao::Connection::setLockTimeout(50);
+    const auto restore = qScopeGuard([lockTimeout] { dao::Connection::setLockTimeout(lockTimeout); });
+    setFormSetting(1, "AllowGoNext", QStringLiteral("1"));
+    addGlobal(QStringLiteral("Sub App_UnLoad()\r\n Rec \"AppUnLoad\"\r\nEnd Sub\r\n"));
+    addFormScript(1, QStringLiteral("Sub Form_Hide()\r\n Rec \"Hide\"\r\nEnd Sub\r\n"
+                                    "Sub Form_UnLoad()\r\n Rec \"UnLoad\"\r\nEnd Sub\r\n"
+                                    "Sub Form_GoNext()\r\n Rec \"Next\"\r\nEnd Sub\r\n"));
+    ASSERT_TRUE(start());
+    Globals::SQLEditor().wrkDefault = dao::DBEngine::instance().workspaces(0);
+    ASSERT_EQ(Globals::SQL().Connect(database, QString()), 0);
+    Globals::SQLEditor().wrkDefault->beginTrans();
+    Globals::SQLEditor().RunTransaction = true;
+    ASSERT_TRUE(Globals::SQL().Execute("DELETE FROM Customers"));
+    {
+        FileReader reading(database, QStringLiteral("Customers"));
+        ASSERT_TRUE(reading.holding());
+        velmotest::responder().expectMsgBox(ui::vbYes, "A transaction is still open. Commit it?");
+        velmotest::responder().expectMsgBox(ui::vbOK, "they were undone");
+        trigger("mndFileExit");
+    }
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(trace(), QString()) << "nothing was unloaded";
+    EXPECT_TRUE(Globals::RunDocument().Active);
+    EXPECT_EQ(Globals::ActiveForm().Name(), QStringLiteral("Form1"));
+    trigger("mndDocumentGoNext");
+    EXPECT_EQ(trace(), QStringLiteral("Next;")) << "the form still answers";
+
+    trigger("mndFileExit");
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(trace(), QStringLiteral("Next;Hide;UnLoad;AppUnLoad;"));
 }
 
 TEST_F(RunModeTest, ScriptsReachTheRunViewAsAppDoc)
