@@ -15,6 +15,7 @@ PACKAGES=(
   unixodbc-dev odbcinst libsqliteodbc odbc-mdbtools
   libsqlite3-dev libxlsxwriter-dev libshp-dev libfreexl-dev
   libicu-dev
+  libxcb1-dev
   xdg-utils
   # tests and benchmarks
   postgresql odbc-postgresql python3-openpyxl python3-xlwt poppler-utils shapelib

@@ -2,11 +2,10 @@
 #include "ColProg.h"
 #include "frmProgress.h"
 
+#include "ui/NativeWindow.h"
 #include "ui/PromptService.h"
 
-#include <QCoreApplication>
 #include <QLabel>
-#include <QThread>
 #include <QWindow>
 #include <memory>
 #include <utility>
@@ -47,24 +46,26 @@ void clsProgress::Show(const QString &text)
     m_started.start();
     form()->centreOnOwner();
     form()->show();
-    waitUntilOnScreen();
+    // Asked of the display itself: a window manager maps the window after
+    // its own work, and a paint before that is lost.
+    ui::NativeWindow::waitUntilViewable(*form(), kOnScreenWaitMs);
+    mapBeforeExposed();
     form()->repaint();
 }
 
-void clsProgress::waitUntilOnScreen()
+bool clsProgress::mapBeforeExposed()
 {
-    // A window is painted only once the windowing system has put it on the
-    // screen, which it says through the event loop; the task that follows
-    // holds the thread, so without this wait nothing of the window would be
-    // painted until the task ended. Input is held back meanwhile.
-    QWindow *window = m_form->windowHandle();
-    QElapsedTimer waited;
-    waited.start();
-    while (window && !window->isExposed() && waited.elapsed() < kOnScreenWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        if (!window->isExposed())
-            QThread::msleep(5);
-    }
+    // The windowing system says that a new window is on the screen through
+    // the event loop, which Show must not run: a timer, a queued call or a
+    // script's event would run inside the caller, in the middle of its task
+    // (an import with its new form half made). Until that word comes, once
+    // the task gives the thread back, the window is painted as if it had
+    // come: the pixels reach the window as soon as it is mapped.
+    const QWindow *window = m_form->windowHandle();
+    if (window && window->isExposed())
+        return false;
+    m_form->setAttribute(Qt::WA_Mapped);
+    return true;
 }
 
 void clsProgress::Hide()
@@ -110,6 +111,12 @@ void clsProgress::showElapsed()
     m_pendingTimer.clear();
     // The task holds the thread: both are painted now, not when it ends.
     m_form->lblTimer()->setText(timer);
+    // The whole window until it is known to be on the screen: a window
+    // manager may map it after the first paint, which is then lost.
+    if (mapBeforeExposed()) {
+        m_form->repaint();
+        return;
+    }
     m_form->lblTimer()->repaint();
     m_form->ctrProgressBar()->repaint();
 }

@@ -32,8 +32,10 @@ private:
     frmProgress *form();
     // The seconds on the timer label; the label and the bar painted at once.
     void showElapsed();
+    // Until the windowing system has said that the shown window is on the
+    // screen, lets it be painted as if it had, and returns true.
+    bool mapBeforeExposed();
     // Shown, the window is awaited on the screen (at most this long).
-    void waitUntilOnScreen();
     static constexpr int kOnScreenWaitMs = 500;
 
     QElapsedTimer m_started;

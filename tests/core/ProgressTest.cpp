@@ -2,8 +2,11 @@
 #include "core/clsProgress.h"
 #include "core/frmProgress.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(Progress, ShowValueHide)
@@ -89,5 +92,40 @@ TEST(Progress, AHiddenWindowDrawsTheTimerWhenShown)
     qint16 sixty = 60;
     progress.setValue(sixty);
     EXPECT_EQ(progress.value(), 60);
+    resetProgressBar();
+}
+
+// Show is called in the middle of a task (an import with its new form half
+// made): the window is painted, but nothing else the program has waiting
+// runs inside it, neither a queued call nor a timer; both run once the
+// caller gives the thread back.
+TEST(Progress, ShowPaintsTheWindowAndRunsNothingElse)
+{
+    resetProgressBar();
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            const frmProgress *window = ProgressBar().window();
+            const auto *widget = qobject_cast<QWidget *>(watched);
+            if (event->type() == QEvent::Paint && window && widget && (widget == window || window->isAncestorOf(widget)))
+                ++count;
+            return false;
+        }
+    } paints;
+    bool queued = false;
+    bool timed = false;
+    QTimer::singleShot(0, [&queued] { queued = true; });
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&timed] { timed = true; });
+    timer.start(0);
+    qApp->installEventFilter(&paints);
+    ProgressBar().Show("Importing");
+    qApp->removeEventFilter(&paints);
+    EXPECT_GT(paints.count, 0) << "the window is painted before the task goes on";
+    EXPECT_FALSE(queued) << "a queued call ran inside Show";
+    EXPECT_FALSE(timed) << "a timer ran inside Show";
+    QTRY_VERIFY(queued && timed);
     resetProgressBar();
 }
