@@ -42,8 +42,9 @@ struct Failure {
     qint32 number = 0;
     QString text; // what failed and why, as logged
     QString source;
-
-    QString key() const { return source + QLatin1Char('\n') + text; }
+    // Where it failed, whatever the reason: a paint that fails on another
+    // row each time is the same failure coming back.
+    QString place;
 };
 
 // A failure already logged, and how often it came again since.
@@ -55,8 +56,10 @@ struct Repeated {
 // Main thread only.
 struct State {
     bool showing = false;      // a report's message is up
-    QList<Repeated> repeated;  // logged since the last count was written
-    QSet<QString> shownOnce;   // failures that came back by themselves whose message was shown
+    QList<Repeated> repeated;  // logged since the last count was written, one per place
+    // The places of failures that come back by themselves whose message was
+    // shown: one entry a place, however often and however worded it failed.
+    QSet<QString> shownOnce;
 };
 
 State &state()
@@ -92,7 +95,7 @@ void logQuietly(const Failure &failure, bool logged = false)
 {
     State &s = state();
     for (Repeated &r : s.repeated) {
-        if (r.failure.key() == failure.key()) {
+        if (r.failure.place == failure.place) {
             ++r.count;
             return;
         }
@@ -143,7 +146,8 @@ void FailureReport::report(std::exception_ptr error, const QString &what, const 
     QString reason = FailureText::reasonOf(error);
     if (reason.isEmpty())
         reason = QStringLiteral("unknown error");
-    const Failure failure{qint32(FailureText::numberOf(error)), what + QStringLiteral(" failed: ") + reason, source};
+    const Failure failure{qint32(FailureText::numberOf(error)), what + QStringLiteral(" failed: ") + reason, source,
+                          what + QLatin1Char('\n') + source};
     if (!onMainThread()) {
         // The log reads the project's state, which lives on the main thread.
         if (QCoreApplication *app = QCoreApplication::instance())
@@ -158,14 +162,14 @@ void FailureReport::report(std::exception_ptr error, const QString &what, const 
     // A paint or a timer that fails each time it comes would bring its
     // message back as soon as it closed, and the user could do nothing else.
     const bool once = repeat == Repeat::Once;
-    if (once && s.shownOnce.contains(failure.key())) {
+    if (once && s.shownOnce.contains(failure.place)) {
         logQuietly(failure, true);
         return;
     }
     flushRepeats();
     log(failure);
     if (once)
-        s.shownOnce.insert(failure.key());
+        s.shownOnce.insert(failure.place);
     if (FailureText::alreadyReported(error))
         return;
     s.showing = true;

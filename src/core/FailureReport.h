@@ -13,14 +13,15 @@ class QObject;
 //
 // While such a message is up, and on any thread but the main one, a failure
 // is logged only: the message's own loop delivers the failing paint or timer
-// again, and a box opened off the main thread ends the process. The same
-// failure repeated meanwhile is counted, and the count logged once the
-// message is closed, instead of an entry each time.
+// again, and a box opened off the main thread ends the process. A failure
+// of the same place repeated meanwhile is counted, and the count logged once
+// the message is closed, instead of an entry each time.
 //
-// A failure that comes back by itself (a paint, a timer) is shown once: when
-// the same failure comes from the same place again, after its message was
-// closed, it is counted only, so the program stays usable; a step the user
-// starts again shows its failure again.
+// A failure that comes back by itself (a paint, a timer) is shown once per
+// place: when that place fails again, after its message was closed, for
+// whatever reason (a paint failing on another row), it is counted only, so
+// the program stays usable; a step the user starts again shows its failure
+// again. A place is what failed and the log's source for it.
 namespace FailureReport {
 
 enum class Repeat {

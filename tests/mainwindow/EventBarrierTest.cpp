@@ -62,6 +62,8 @@ QString logText()
 class FailingPaint : public QWidget {
 public:
     bool failing = false;
+    bool onAnotherRow = false; // each failure names the next row
+    int rows = 0;
 
     // Shown, then failing from the next paint on.
     static FailingPaint *shown(const QString &name)
@@ -85,6 +87,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (failing && onAnotherRow)
+            throw std::runtime_error("Row " + std::to_string(++rows) + " cannot be drawn.");
         if (failing)
             throw std::runtime_error("The chart's series is empty.");
     }
@@ -354,6 +358,39 @@ TEST_F(EventBarrierTest, AKeyWhoseCommandFailsSaysSoEachTime)
         EXPECT_EQ(velmotest::responder().pendingCount(), 0) << "press " << press;
     }
     EXPECT_EQ(velmotest::responder().prompts().size(), 3);
+}
+
+// A paint that fails on another row each time fails in one place: one
+// message, not one after each close. Another chart is a place of its own.
+TEST_F(EventBarrierTest, FailuresOfOnePlaceWithDifferentTextsShowOneMessage)
+{
+    QFile::remove(modErrorHandling::logFilePath());
+    velmotest::responder().clear();
+    const std::unique_ptr<FailingPaint> chart(FailingPaint::shown(QStringLiteral("chtRows")));
+    chart->onAnotherRow = true;
+    velmotest::responder().expectMsgBox(ui::vbOK,
+                                        QStringLiteral("The step of 'chtRows' failed.\nRow 1 cannot be drawn."));
+    for (int again = 0; again < 5; ++again)
+        chart->paintNow();
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(velmotest::responder().prompts().size(), 1) << "one message for the five paints";
+
+    const std::unique_ptr<FailingPaint> other(FailingPaint::shown(QStringLiteral("chtOther")));
+    other->onAnotherRow = true;
+    velmotest::responder().expectMsgBox(ui::vbOK,
+                                        QStringLiteral("The step of 'chtOther' failed.\nRow 1 cannot be drawn."));
+    other->paintNow();
+    chart->paintNow();
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_EQ(velmotest::responder().prompts().size(), 2);
+    FailureReport::logRepeats();
+    const QString log = logText();
+    // The first is logged whole, the repeats after its message counted
+    // under the first of them.
+    const QString entry = QStringLiteral("ErrorText: The step of 'chtRows' failed: Row ");
+    EXPECT_EQ(log.count(entry + QStringLiteral("1 cannot be drawn.\r\n")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(entry + QStringLiteral("2 cannot be drawn. (4 more times)\r\n")), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Row 3"))) << "the repeats are counted, not logged each";
 }
 
 // A failure on another thread is logged only: a message box there would end
