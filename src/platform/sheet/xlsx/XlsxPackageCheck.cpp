@@ -39,6 +39,9 @@ std::optional<XlsxPackageCheck::Damage> checkPart(zip_t *archive, zip_uint64_t i
     }
     const bool xml = isXml(name);
     QXmlStreamReader reader;
+    // Whether the document is whole needs no namespaces; resolving them cost
+    // a good part of the read-back.
+    reader.setNamespaceProcessing(false);
     int depth = 0;
     bool rootClosed = false;
     QByteArray piece(64 * 1024, Qt::Uninitialized);
