@@ -14,6 +14,7 @@
 #include "core/clsINI.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
+#include "project/ScriptText.h"
 
 #include "automation/ClassBuilder.h"
 #include "automation/VariantOps.h"
@@ -89,6 +90,8 @@ bool addInFileExists(const QString &file)
     return modCommonFunctions::FileExists(CurrentFolder::resolve(file));
 }
 
+// Add-ins written for the older program are in its ANSI code page; they are
+// decoded as form and module scripts are.
 QString readAddInFile(const QString &file)
 {
     QString reason;
@@ -97,7 +100,7 @@ QString readAddInFile(const QString &file)
     if (!bytes)
         throw FileError(FileError::PathFileAccessError,
                         QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(file), reason));
-    return QString::fromUtf8(*bytes);
+    return ScriptText::fromBytes(*bytes);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "RunTimeFixture.h"
+#include "DefaultLocale.h"
 
 #include "core/PackagePasswordSetting.h"
 #include "core/clsProgress.h"
@@ -10,7 +11,6 @@
 #include "zip/ZipControl.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 using automation::Variant;
 
@@ -344,12 +344,7 @@ TEST_F(PackageReadTest, AnEntryReadByNameVisitsThatEntryAlone)
 // script and a module both keep their letters.
 TEST_F(PackageReadTest, ScriptsInTheCodePageRunFromThePackageWithTheirLetters)
 {
-    const QLocale formerLocale;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    struct LocaleBack {
-        QLocale locale;
-        ~LocaleBack() { QLocale::setDefault(locale); }
-    } back{formerLocale};
+    const velmotest::DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
 
     const auto writeBytes = [&](const char *name, const QByteArray &bytes) {
         QFile file(path(QString::fromLatin1(name)));

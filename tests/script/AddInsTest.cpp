@@ -1,4 +1,5 @@
 #include "ScriptHostFixture.h"
+#include "DefaultLocale.h"
 
 #include "designer/clsTemplate.h"
 #include "mainwindow/frmMain.h"
@@ -176,6 +177,23 @@ TEST_F(AddInsTest, MissingFilesAndProceduresReturnFalse)
     velmotest::responder().expectCancel(ui::Prompt::Kind::OpenFile);
     EXPECT_FALSE(addins().Add());
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+}
+
+// An add-in written for the older program, in the Windows-1252 code page,
+// keeps its letters as form and module scripts do.
+TEST_F(AddInsTest, AnAddInInTheCodePageKeepsItsLetters)
+{
+    const velmotest::DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+
+    const QString path = registered(QStringLiteral("Cologne"), QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // "Köln": the ö is the one byte F6, which is no UTF-8.
+    file.write(noteSub.toUtf8() + "Sub AddIn_Start\r\n Note \"K\xF6ln\"\r\nEnd Sub\r\n");
+    file.close();
+
+    EXPECT_TRUE(addins().Start(QStringLiteral("Cologne")));
+    EXPECT_EQ(notes(), QStringLiteral("Köln;"));
 }
 
 TEST_F(AddInsTest, InstallKeepsWhatIsRegisteredAndRewritesTheFile)
