@@ -331,6 +331,7 @@ std::shared_ptr<BlockCode> Compiler::compileInFrame(Program& program, const Fram
     scope.moduleLevel = frame.procedure.name.isEmpty();
     scope.frame = scope.moduleLevel ? nullptr : &frame;
     scope.cls = const_cast<ClassDef*>(frame.procedure.owner);
+    scope.constants = frame.procedure.constants;
     auto block = std::make_shared<BlockCode>(compileBlock(program.statements, scope));
     commit();
     return block;
@@ -346,6 +347,7 @@ ExprCode Compiler::compileExpression(Expr& expr, const Frame* frame)
         scope.moduleLevel = frame->procedure.name.isEmpty();
         scope.frame = scope.moduleLevel ? nullptr : frame;
         scope.cls = const_cast<ClassDef*>(frame->procedure.owner);
+        scope.constants = frame->procedure.constants;
     } else {
         scope.proc = &empty;
         scope.moduleLevel = true;
@@ -434,6 +436,8 @@ ProcedurePtr Compiler::compileProcedure(ProcDecl& decl, ClassDef* owner)
     for (const QString& name : std::as_const(proc->slotNames))
         scope.constants.remove(name);
     collectLocals(decl.body, scope);
+    for (const QString& name : std::as_const(scope.localConstants))
+        proc->constants.insert(name, scope.constants.value(name));
     proc->body = compileBlock(decl.body, scope);
     proc->single = onlyStatement(proc->body);
     for (auto it = scope.implicitSlots.cbegin(); it != scope.implicitSlots.cend(); ++it) {

@@ -30,6 +30,9 @@ struct Procedure {
     // Slots of names used but never declared: they stand in only while no
     // module-level name exists, so Eval must look there first.
     QSet<QString> implicitNames;
+    // Constants declared in the procedure (lower-case name -> value): they
+    // are folded into its code, so Eval and Execute inside it take them here.
+    QHash<QString, Variant> constants;
     struct FixedArray {
         int slot;
         std::vector<int> upperBounds;

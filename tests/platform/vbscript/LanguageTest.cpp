@@ -245,6 +245,14 @@ const Case dynamic[] = {
     {"execute in procedure scope", "Sub S()\nDim v: v = 1\nExecute \"v = v + 5\"\nOut.Echo v\nEnd Sub\nS", "6"},
  {"execute dim in procedure", "Sub S()\nExecute \"Dim z: z = 3\"\nOut.Echo Eval(\"z + 1\")\nEnd Sub\nS", "4"},
     {"executeglobal", "Sub S()\nExecuteGlobal \"gv = 7\"\nEnd Sub\nS\nOut.Echo gv", "7"},
+    // A procedure's constants are folded into its code; Eval and Execute
+    // still see them, and an assignment to one is refused as anywhere else.
+    {"eval and execute see local const", "Option Explicit\nSub S()\nIf True Then\nConst Rate = 7\nEnd If\n"
+     "Out.Echo Eval(\"rate * 2\")\nExecute \"Out.Echo Rate\"\nEnd Sub\nS", "14|7"},
+    {"method's const in execute", "Class C\nFunction F()\nConst Size = 3\nExecute \"F = Size + 1\"\nEnd Function\nEnd Class\n"
+     "Set o = New C\nOut.Echo o.F()", "4"},
+    {"execute assigns local const", "Sub S()\nConst Rate = 7\nOn Error Resume Next\nExecute \"Rate = 8\"\n"
+     "Out.Echo Err.Number, Err.Description, Rate\nEnd Sub\nS", "501 Illegal assignment: 'Rate' 7"},
     {"debug hook line", "Sub P(x)\nif true then:for qqa=1 to 2:y = eval(\"x\"):Next:Out.Echo y:end if:Out.Echo \"line\"\nEnd Sub\nP 3",
      "3|line"},
 };
