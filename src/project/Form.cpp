@@ -200,7 +200,13 @@ QString Form::imageFileFor(const QString &formFile)
 Form::Form()
     : m_grid(std::make_unique<sheet::F1Book>()),
       m_snapshots([this] { return SheetBlob::capture(*m_grid); },
-                  [this](const QByteArray &blob) { return SheetBlob::restore(*m_grid, blob); },
+                  [this](const QByteArray &blob, bool saved) {
+                      if (!SheetBlob::restore(*m_grid, blob))
+                          return false;
+                      // Only the state last loaded or saved is no change to save.
+                      m_grid->setModified(!saved);
+                      return true;
+                  },
                   [] { Globals::DesignPane().Activate(); })
 {
     skipOnError([&] { designSheet()->AttachWorkbook(m_grid->WorkbookHandle()); });
@@ -488,7 +494,7 @@ bool Form::Save(bool WithObjFile)
         Pack();
         if (!modCommonFunctions::FileExists(path) || m_grid->Modified() || WithObjFile) {
             skipOnError([&] { designSheet()->SheetCall210(); });
-            m_grid->Write(path, 12);
+            m_snapshots.markSaved(m_grid->WriteKeepingBlob(path));
             if (WithObjFile)
                 SaveObj();
         }
@@ -531,10 +537,14 @@ bool Form::SaveAs(const QString &strFile, int16_t intType, const QString &Title,
         const QString newKey = ownForm ? modCommonFunctions::NewKey().toString() : oldKey;
         setKey(newKey);
         Settings()->Modified = true;
+        QByteArray written;
         try {
             Pack();
             skipOnError([&] { designSheet()->SheetCall210(); });
-            m_grid->Write(target, intType);
+            if (intType == 12)
+                written = m_grid->WriteKeepingBlob(target);
+            else
+                m_grid->Write(target, intType);
             if (WithObjFile)
                 writeImage(file);
             if (intType == 12) {
@@ -555,6 +565,8 @@ bool Form::SaveAs(const QString &strFile, int16_t intType, const QString &Title,
         m_grid->setModified(toTemplate);
         if (toTemplate)
             ScriptModified = scriptEdited;
+        else
+            m_snapshots.markSaved(written);
         return true;
     };
     if (!fromDialog)
@@ -723,8 +735,11 @@ bool Form::Load(const QString &strFile, const QString &libName)
             ScriptModified = false;
         } else {
             modCommonFunctions::SetStatusText(QVariant(QStringLiteral("Loading ") + strFile + QStringLiteral("...")));
-            // The file's own image starts the undo history: no second write-out.
-            m_snapshots.SnapResetTo(m_grid->ReadKeepingBlob(CurrentFolder::resolve(strFile)));
+            // The file's own image starts the undo history, as its save point:
+            // no second write-out.
+            const QByteArray loaded = m_grid->ReadKeepingBlob(CurrentFolder::resolve(strFile));
+            m_snapshots.SnapResetTo(loaded);
+            m_snapshots.markSaved(loaded);
             const QString scriptFile = scriptFileFor(strFile);
             try {
                 LoadScript(scriptFile);

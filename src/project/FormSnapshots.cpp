@@ -1,7 +1,7 @@
 #include "FormSnapshots.h"
 
 FormSnapshots::FormSnapshots(std::function<std::optional<QByteArray>()> capture,
-                             std::function<bool(const QByteArray &)> restore, std::function<void()> reactivate)
+                             std::function<bool(const QByteArray &, bool)> restore, std::function<void()> reactivate)
     : m_capture(std::move(capture)), m_restore(std::move(restore)), m_reactivate(std::move(reactivate))
 {
 }
@@ -10,7 +10,7 @@ void FormSnapshots::clear()
 {
     m_images = {QByteArray()};
     m_captions = {QString()};
-    m_count = m_position = m_last = 0;
+    m_count = m_position = m_last = m_current = 0;
 }
 
 void FormSnapshots::SnapReset()
@@ -42,13 +42,16 @@ void FormSnapshots::store(const QByteArray &blob, const QString &text)
     m_images[m_position] = blob;
     m_captions[m_position] = text;
     m_last = m_position;
+    m_current = m_position;
 }
 
 void FormSnapshots::SnapLoad()
 {
     if (m_position < 1 || m_position > m_count)
         return;
-    m_restore(m_images[m_position]);
+    const QByteArray &blob = m_images[m_position];
+    if (m_restore(blob, !m_saved.isNull() && blob == m_saved))
+        m_current = m_position;
     m_reactivate();
 }
 
@@ -83,4 +86,11 @@ QString FormSnapshots::GetSnapNameRedo() const
         return {};
     const int next = m_position < m_count ? m_position + 1 : 1;
     return m_captions[next];
+}
+
+void FormSnapshots::markSaved(const QByteArray &blob)
+{
+    m_saved = blob;
+    if (m_current >= 1 && m_current <= m_count)
+        m_images[m_current] = blob;
 }

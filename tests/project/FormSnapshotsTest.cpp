@@ -10,10 +10,12 @@ namespace {
 // A workbook reduced to one text; each snapshot is that text.
 struct Ring {
     QByteArray workbook = "start";
+    bool modified = false;
     int reactivations = 0;
     FormSnapshots snaps{[this]() -> std::optional<QByteArray> { return workbook; },
-                        [this](const QByteArray &blob) {
+                        [this](const QByteArray &blob, bool saved) {
                             workbook = blob;
+                            modified = !saved;
                             return true;
                         },
                         [this] { ++reactivations; }};
@@ -21,7 +23,14 @@ struct Ring {
     void change(const char *state, const char *caption)
     {
         workbook = state;
+        modified = true;
         snaps.SnapSave(QString::fromLatin1(caption));
+    }
+    // What a save does: the workbook written is the new save point.
+    void save()
+    {
+        snaps.markSaved(workbook);
+        modified = false;
     }
     std::tuple<int, int, int> state() const { return {snaps.count(), snaps.position(), snaps.last()}; }
 };
@@ -133,7 +142,7 @@ TEST(FormSnapshots, FailedCaptureChangesNothing)
             return std::nullopt;
         return workbook;
     },
-                        [&](const QByteArray &b) {
+                        [&](const QByteArray &b, bool) {
                             workbook = b;
                             return true;
                         },
@@ -214,5 +223,66 @@ TEST_F(FormLoadUndoTest, UndoingEverythingReturnsToTheLoadedFile)
     Globals::DesignPane().Activate();
     grid.WriteToBlob(afterRestore);
     EXPECT_EQ(afterUndo, afterRestore);
+}
+
+// The form is unchanged exactly at its save point, the state last loaded or
+// saved: undoing part of the edits or past a save leaves a change, going
+// back to the saved state by undo or redo clears it, and an edit made over
+// the saved state's slot leaves nothing to go back to.
+TEST(FormSnapshots, TheFormIsUnchangedOnlyAtItsSavePoint)
+{
+    enum Step { Edit, Undo, Redo, Save };
+    struct Case {
+        const char *what;
+        std::vector<Step> steps;
+        const char *workbook; // after the steps
+        bool modified;
+    };
+    const Case cases[] = {
+        {"two edits, one undone", {Edit, Edit, Undo}, "edit 1", true},
+        {"every edit undone", {Edit, Edit, Undo, Undo}, "start", false},
+        {"undone, then redone", {Edit, Undo, Redo}, "edit 1", true},
+        {"saved, then undone past the save", {Edit, Save, Undo}, "start", true},
+        {"saved, undone and redone to it", {Edit, Save, Undo, Redo}, "edit 1", false},
+        {"saved after an undo, then redone", {Edit, Edit, Undo, Save, Redo}, "edit 2", true},
+        {"saved after an undo, back to it", {Edit, Edit, Undo, Save, Redo, Undo}, "edit 1", false},
+        {"the saved slot edited over", {Edit, Save, Undo, Edit, Undo, Redo}, "edit 2", true},
+        {"the saved slot edited over, undone", {Edit, Save, Undo, Edit, Undo}, "start", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Ring r;
+        r.workbook = "start";
+        // A form loaded from its file: the loaded state is the save point.
+        r.snaps.SnapResetTo(r.workbook);
+        r.snaps.markSaved(r.workbook);
+        int edits = 0;
+        for (const Step step : c.steps) {
+            switch (step) {
+            case Edit: r.change(QByteArray("edit " + QByteArray::number(++edits)).constData(), "Edit cell"); break;
+            case Undo: r.snaps.DoUndo(); break;
+            case Redo: r.snaps.DoRedo(); break;
+            case Save: r.save(); break;
+            }
+        }
+        EXPECT_EQ(r.workbook, c.workbook);
+        EXPECT_EQ(r.modified, c.modified);
+    }
+}
+
+// A save writes more than the snapshot holds (the stores packed onto their
+// sheets): coming back to the saved state by redo brings what was written.
+TEST(FormSnapshots, TheSnapshotAtASaveTakesWhatWasWritten)
+{
+    Ring r;
+    r.snaps.SnapReset();
+    r.change("edited", "Edit cell");
+    r.workbook = "edited, settings packed";
+    r.save();
+    r.snaps.DoUndo();
+    EXPECT_TRUE(r.modified);
+    r.snaps.DoRedo();
+    EXPECT_EQ(r.workbook, "edited, settings packed");
+    EXPECT_FALSE(r.modified);
 }
 } // namespace

@@ -2351,6 +2351,11 @@ void F1Book::Write(const QString &path, int type)
     it->second(*m_book, Sheet(), path);
 }
 
+QByteArray F1Book::WriteKeepingBlob(const QString &path)
+{
+    return WorkbookFile::blobOfImage(WorkbookFile::writeFile(*m_book, path));
+}
+
 void F1Book::WriteToBlob(QByteArray &blob, int) const
 {
     blob = WorkbookFile::toBlob(*m_book);

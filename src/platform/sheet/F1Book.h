@@ -523,6 +523,9 @@ public:
     // left empty.
     void ReadFrom(Workbook &staged);
     void Write(const QString &path, int type);
+    // Writes a native file and returns what was written as a blob, which
+    // spares capturing the workbook just written once more.
+    QByteArray WriteKeepingBlob(const QString &path);
     void WriteToBlob(QByteArray &blob, int reservedBytes = 0) const;
     void ReadFromBlob(const QByteArray &blob, int reserved = 0);
     using FileReader = std::function<void(Workbook &book, const QString &path)>;

@@ -730,11 +730,13 @@ void WorkbookFile::fromBlob(Workbook &book, QByteArrayView blob)
     fromImage(book, blob.sliced(4, n));
 }
 
-void WorkbookFile::writeFile(const Workbook &book, const QString &path)
+QByteArray WorkbookFile::writeFile(const Workbook &book, const QString &path)
 {
     QString reason;
-    if (!fileio::AtomicFile::write(path, toImage(book), &reason))
+    QByteArray image = toImage(book);
+    if (!fileio::AtomicFile::write(path, image, &reason))
         throw SheetError(SheetError::FileError, QStringLiteral("Cannot write '%1': %2").arg(path, reason));
+    return image;
 }
 
 namespace {

@@ -32,7 +32,8 @@ public:
     static QByteArray blobOfImage(const QByteArray &image);
 
     // Files are written whole to a temporary file and renamed over the target.
-    static void writeFile(const Workbook &book, const QString &path);
+    // Returns the image written.
+    static QByteArray writeFile(const Workbook &book, const QString &path);
     // Returns the image read, which fromImage turns back into the same workbook.
     static QByteArray readFile(Workbook &book, const QString &path);
 };

@@ -1,0 +1,100 @@
+// Work typed into the demo's Customers form in the designer, in the real
+// program on its own X server: what an undo leaves and what is still being
+// typed is saved, printed and asked for. Results are read from the form's
+// file and the printed PDF.
+#include "XSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Width = 1200;
+constexpr int Height = 900;
+// Cells of the design sheet at that size.
+const QPoint D10(737, 275);
+const QPoint D12(737, 309);
+const QPoint D14(737, 343);
+
+class DesignerUnsavedWork : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.ready()) << x.why().toStdString();
+        project = x.makeDemo();
+        ASSERT_FALSE(project.isEmpty()) << "the demo could not be made";
+        for (const char *text : {"kept edit", "undone edit", "typing 1", "typing 2", "typing 3", "typing 4"})
+            ASSERT_FALSE(form().contains(text)) << text;
+    }
+
+    // The demo opened in the designer on its Customers form.
+    qulonglong openDemo()
+    {
+        const qulonglong window =
+            x.startAt({project}, QStringLiteral("^Velmora - Demo .* - Customers \\(Customers.vmf\\)$"), {Width, Height});
+        EXPECT_NE(window, 0u) << x.errorOutput().toStdString();
+        return window;
+    }
+    QByteArray form() const
+    {
+        QFile file(x.path(QStringLiteral("demo/Customers.vmf")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A cell clicked and the text typed into it; the step waits until it shows.
+    bool typeInto(qulonglong window, QPoint cell, const QString &text, bool enter)
+    {
+        return x.step(window, [&] {
+            x.click(window, cell.x(), cell.y());
+            x.type(window, text);
+            if (enter)
+                x.keys(window, {QStringLiteral("Return")});
+        });
+    }
+    // Waits for the program's question ("Velmora"), copies its text and
+    // answers it with the keys; the text, "" when none came.
+    QString answer(const QStringList &keys)
+    {
+        const qulonglong box = x.dialog(QStringLiteral("Velmora"));
+        if (!box)
+            return {};
+        x.keys(box, {QStringLiteral("ctrl+c")});
+        const QString text = x.clipboard();
+        x.keys(box, keys);
+        return text;
+    }
+
+    XSession x;
+    QString project;
+};
+
+// Two cells typed, each ended with Enter, the second undone (Ctrl+Z): the
+// first is still a change, so Exit (Ctrl+Q) asks, and Yes saves it. Typed
+// and undone once more, the form is back at the state loaded: Exit asks
+// nothing.
+TEST_F(DesignerUnsavedWork, AnEditLeftByUndoIsAskedForAndSaved)
+{
+    qulonglong window = openDemo();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(typeInto(window, D10, QStringLiteral("kept edit"), true)) << "D10 showed nothing";
+    ASSERT_TRUE(typeInto(window, D12, QStringLiteral("undone edit"), true)) << "D12 showed nothing";
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+z")})) << "Undo showed nothing";
+    x.keys(window, {QStringLiteral("ctrl+q")});
+    const QString question = answer({QStringLiteral("y")});
+    EXPECT_TRUE(question.contains(QStringLiteral("Save Project "))) << "Exit asked: " << question.toStdString();
+    ASSERT_EQ(x.waitForExit(XSession::StepTimeoutMs), 0);
+    EXPECT_TRUE(form().contains("kept edit"));
+    EXPECT_FALSE(form().contains("undone edit"));
+
+    const QByteArray saved = form();
+    window = openDemo();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(typeInto(window, D12, QStringLiteral("undone edit"), true)) << "D12 showed nothing";
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+z")})) << "Undo showed nothing";
+    x.keys(window, {QStringLiteral("ctrl+q")});
+    EXPECT_EQ(x.waitForExit(XSession::StepTimeoutMs), 0) << "Exit asked or did not close";
+    EXPECT_EQ(form(), saved);
+}
+
+} // namespace
