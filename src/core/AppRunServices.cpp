@@ -65,7 +65,8 @@ bool clsApp::Start()
     QWidget &window = Globals::Window().widget();
     // A value still being typed belongs to the form on show: stored now, it
     // is saved with it, and it cannot arrive after the forms have gone.
-    Globals::Window().finishPendingEdit();
+    if (!Globals::Window().finishPendingEdit())
+        return false;
     if (editor.Active()) {
         // View > Code reopens this place after run mode.
         editor.setLastPlace(editor.mode(), editor.name(), editor.GetLineNo(), editor.GetColNo());
@@ -92,8 +93,10 @@ bool clsApp::Start()
 
 bool clsApp::UnLoad()
 {
-    // A value still being typed counts as a change, to be saved or not.
-    Globals::Window().finishPendingEdit();
+    // A value still being typed counts as a change, to be saved or not; one
+    // refused keeps the project open for its correction.
+    if (!Globals::Window().finishPendingEdit())
+        return false;
     if (!Modified())
         return true;
     const int answer = ui::PromptService::msgBox(QStringLiteral("Save Project ") + ui::quoted(File) + QStringLiteral("?"),

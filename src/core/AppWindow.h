@@ -37,10 +37,11 @@ public:
     // The window as scripts see it ("VMApplication").
     virtual automation::Variant scriptObject() = 0;
     // Ends an edit under way in a pane of the window (a value typed into the
-    // property inspector), storing it where it belongs. Every command that
-    // reads or writes the form (start, save, print, closing the project)
-    // calls it first.
-    virtual void finishPendingEdit() = 0;
+    // property inspector, a text typed into a cell of the design sheet),
+    // storing it where it belongs as Enter would. Every command that reads or
+    // writes the form (start, save, compile, print, closing the project) calls
+    // it first, and stops when it gives false: the edit was refused.
+    virtual bool finishPendingEdit() = 0;
 };
 
 namespace Globals {

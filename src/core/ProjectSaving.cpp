@@ -91,8 +91,10 @@ QString clsApp::objectFileFor(const QString &projectFile)
 
 bool clsApp::Save(bool WithObjFile)
 {
-    // A value still being typed in the inspector is part of the form saved.
-    Globals::Window().finishPendingEdit();
+    // A value still being typed in the inspector or a cell is part of the
+    // form saved; one refused stops the save.
+    if (!Globals::Window().finishPendingEdit())
+        return false;
     if (File.isEmpty()) {
         QString name;
         qint16 type = 12;
@@ -131,7 +133,8 @@ void clsApp::saveEditorText()
 
 bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
 {
-    Globals::Window().finishPendingEdit();
+    if (!Globals::Window().finishPendingEdit())
+        return false;
     const bool asked = strFile.isEmpty();
     if (asked) {
         try {

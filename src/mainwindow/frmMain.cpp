@@ -394,10 +394,20 @@ void frmMain::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-void frmMain::finishPendingEdit()
+bool frmMain::finishPendingEdit()
 {
     if (pProp)
         pProp->commitEdit();
+    // A text still being typed into the design sheet is ended as Enter ends
+    // it, with the checks and events of its end of edit.
+    sheet::F1Book &design = *ctrTemplate;
+    if (!design.isEditing())
+        return true;
+    if (auto *control = qobject_cast<sheet::SheetControl *>(widgetOf(&design)))
+        control->commitUserEdit();
+    else
+        design.EndEdit();
+    return design.lastEditWritten();
 }
 
 automation::Variant frmMain::scriptObject()

@@ -277,7 +277,7 @@ public:
     QToolBar *formatToolBar() override { return tbToolbarFormat; }
     QTimer *appTimer() override { return SysTimer; }
     automation::Variant scriptObject() override;
-    void finishPendingEdit() override;
+    bool finishPendingEdit() override;
     // AppMenus
     QList<QAction *> recentFileItems() override { return {mnpFileRecentFile1, mnpFileRecentFile2, mnpFileRecentFile3}; }
     QMenu *addInsMenu() override { return mnpAddIns; }

@@ -227,13 +227,15 @@ bool ActiveForm::HasObj(const QString &strFieldName)
 
 bool ActiveForm::SaveAs(const QString &strFile, int16_t intType, const QString &Title)
 {
-    Globals::Window().finishPendingEdit();
+    if (!Globals::Window().finishPendingEdit())
+        return false;
     return current()->SaveAs(strFile, intType, Title, false);
 }
 
 bool ActiveForm::Save()
 {
-    Globals::Window().finishPendingEdit();
+    if (!Globals::Window().finishPendingEdit())
+        return false;
     return current()->Save(false);
 }
 

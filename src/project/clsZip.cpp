@@ -5,6 +5,7 @@
 #include "Project.h"
 
 #include "core/AppSettings.h"
+#include "core/AppWindow.h"
 #include "core/CurrentFolder.h"
 #include "core/Settings.h"
 #include "core/PackagePasswordSetting.h"
@@ -150,6 +151,10 @@ public:
 
 bool clsZip::Save()
 {
+    // A text still being typed is part of what is packed; one refused stops
+    // the compile before it asks for anything.
+    if (!Globals::Window().finishPendingEdit())
+        return false;
     std::optional<QString> chosen;
     try {
         // The project's own files are refused before the overwrite question.

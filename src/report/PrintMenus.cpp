@@ -14,14 +14,14 @@ void PrintMenus::install(frmMain &window)
 {
     MenuHandlers &handlers = window.Handlers;
     // What is printed is the form with a value still being typed in the
-    // inspector stored.
+    // inspector or a cell stored; one refused prints nothing.
     handlers.mnpFilePrint = [] {
-        Globals::Window().finishPendingEdit();
-        Globals::DocumentPrint().PrintAll(false);
+        if (Globals::Window().finishPendingEdit())
+            Globals::DocumentPrint().PrintAll(false);
     };
     handlers.mnpFilePrintPreview = [] {
-        Globals::Window().finishPendingEdit();
-        Globals::DocumentPrint().PreviewAll();
+        if (Globals::Window().finishPendingEdit())
+            Globals::DocumentPrint().PreviewAll();
     };
     handlers.mndFilePrint = handlers.mnpFilePrint;
     handlers.mndFilePreview = handlers.mnpFilePrintPreview;

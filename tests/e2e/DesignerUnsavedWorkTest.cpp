@@ -97,4 +97,45 @@ TEST_F(DesignerUnsavedWork, AnEditLeftByUndoIsAskedForAndSaved)
     EXPECT_EQ(form(), saved);
 }
 
+// Text typed into a cell and not ended with Enter, then a command's key:
+// Ctrl+S saves it, Ctrl+P prints it, Ctrl+Q asks for it and Yes saves it;
+// in a new session F5 saves it before the run starts.
+TEST_F(DesignerUnsavedWork, TextStillBeingTypedIsSavedPrintedAskedForAndRun)
+{
+    qulonglong window = openDemo();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(typeInto(window, D10, QStringLiteral("typing 1"), false)) << "D10 showed nothing";
+    x.keys(window, {QStringLiteral("ctrl+s")});
+    EXPECT_TRUE(XSession::waitUntil([&] { return form().contains("typing 1"); }, XSession::StepTimeoutMs))
+        << "Ctrl+S did not save it";
+
+    // Without a printer the pages land as a PDF among the user's documents.
+    const QDir documents(x.path(QStringLiteral("Documents")));
+    ASSERT_TRUE(typeInto(window, D12, QStringLiteral("typing 2"), false)) << "D12 showed nothing";
+    x.keys(window, {QStringLiteral("ctrl+p")});
+    QString printed;
+    EXPECT_TRUE(XSession::waitUntil(
+        [&] {
+            const QStringList found = documents.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+            printed = found.isEmpty() ? QString() : XSession::pdfText(documents.filePath(found.first()));
+            return printed.contains(QStringLiteral("typing 2"));
+        },
+        XSession::StepTimeoutMs))
+        << "printed: " << printed.toStdString();
+
+    ASSERT_TRUE(typeInto(window, D14, QStringLiteral("typing 3"), false)) << "D14 showed nothing";
+    x.keys(window, {QStringLiteral("ctrl+q")});
+    const QString question = answer({QStringLiteral("y")});
+    EXPECT_TRUE(question.contains(QStringLiteral("Save Project "))) << "Exit asked: " << question.toStdString();
+    ASSERT_EQ(x.waitForExit(XSession::StepTimeoutMs), 0);
+    EXPECT_TRUE(form().contains("typing 3"));
+
+    window = openDemo();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(typeInto(window, D10, QStringLiteral("typing 4"), false)) << "D10 showed nothing";
+    x.keys(window, {QStringLiteral("F5")});
+    EXPECT_TRUE(x.titled(window, QStringLiteral("^Velmora Demo - Customers$")));
+    EXPECT_TRUE(form().contains("typing 4"));
+}
+
 } // namespace

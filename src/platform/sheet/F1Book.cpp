@@ -2225,6 +2225,7 @@ void F1Book::commitEdit(bool raiseEvents)
         return;
     QString text = m_editText;
     m_editing = false;
+    m_lastEditWritten = false;
     emit editStateChanged();
     if (raiseEvents && m_doEndEdit) {
         // While the handlers run the edit is closed but not yet written: an
@@ -2261,6 +2262,7 @@ void F1Book::storeEdit(const QString &text)
         writeContent(Sheet(), Row(), Col(), CellValue::fromText(text)); // typed formulas stay text
     else
         enterText(Sheet(), Row(), Col(), text);
+    m_lastEditWritten = true;
 }
 
 void F1Book::EndEdit()
@@ -2286,6 +2288,7 @@ void F1Book::CancelEdit()
     // The end-of-edit handlers still hear of the abandoned edit; nothing is written.
     QString text = m_editText;
     m_editing = false;
+    m_lastEditWritten = false;
     emit editStateChanged();
     if (m_doEndEdit) {
         int cancel = 1;

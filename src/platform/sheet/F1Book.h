@@ -507,6 +507,10 @@ public:
     void setEditText(const QString &text) { m_editText = text; }
     void EndEdit();
     void CancelEdit();
+    // Whether the edit ended last was written into its cell: false when it
+    // was cancelled, an end-of-edit handler refused it, its validation rule
+    // failed, or writing it failed.
+    bool lastEditWritten() const { return m_lastEditWritten; }
     bool DoEndEdit() const { return m_doEndEdit; }
     void setDoEndEdit(bool on) { m_doEndEdit = on; }
     bool DoSelChange() const { return m_doSelChange; }
@@ -646,6 +650,7 @@ private:
     QString *m_pendingEdit = nullptr;
     bool m_formatPainting = false;
     bool m_editing = false;
+    bool m_lastEditWritten = false;
     bool m_hdrCorner = false, m_hdrRows = false, m_hdrCols = false;
     QString m_topLeftText;
     std::shared_ptr<Workbook> m_transaction; // snapshot of TransactStart

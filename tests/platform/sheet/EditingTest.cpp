@@ -2,6 +2,8 @@
 
 #include "sheet/FormulaEngine.h"
 
+#include <cstring>
+
 using namespace sheet;
 
 
@@ -38,6 +40,8 @@ TEST(Editing, EndEditRaisesEventsInsideTheCall)
         grid.EndEdit();
         EXPECT_EQ(events.events, c.events) << c.what;
         EXPECT_EQ(grid.TextRC(1, 1), QString::fromUtf8(c.cellAfter)) << c.what;
+        // The caller that ended the edit learns whether it was written.
+        EXPECT_EQ(grid.lastEditWritten(), !strcmp(c.cellAfter, c.typed)) << c.what;
         EXPECT_FALSE(grid.isEditing());
         grid.EndEdit(); // nothing open: nothing happens
         EXPECT_EQ(events.events, c.events) << c.what;
@@ -56,6 +60,7 @@ TEST(Editing, StartEditCancelKeepsTheCellClosedAndCancelEditWritesNothing)
     ASSERT_TRUE(grid.StartEdit("x"));
     grid.CancelEdit();
     EXPECT_EQ(grid.TextRC(1, 1), "");
+    EXPECT_FALSE(grid.lastEditWritten());
     EXPECT_EQ(events.events.back(), "endEdit x");
     // SheetCall 210 commits without events.
     ASSERT_TRUE(grid.StartEdit("y"));
@@ -199,6 +204,7 @@ TEST(Editing, EndEditAndCancelEditInsideTheEndOfEditHandler)
         EXPECT_EQ(handler.seenInHandler, QString::fromUtf8(c.seen)) << c.what;
         EXPECT_EQ(grid.TextRC(1, 1), QString::fromUtf8(c.cellAfter)) << c.what;
         EXPECT_EQ(handler.validationFailures, c.failures) << c.what;
+        EXPECT_EQ(grid.lastEditWritten(), !strcmp(c.cellAfter, c.typed)) << c.what;
         EXPECT_TRUE(grid.DoEndEdit());
         grid.removeListener(&handler);
     }
