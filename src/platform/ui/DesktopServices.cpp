@@ -47,7 +47,10 @@ bool DesktopServices::openDocument(const QString &path, Failure failed)
         process->deleteLater();
         if (status == QProcess::NormalExit && code == 0)
             return;
-        QString reason = QString::fromLocal8Bit(process->readAllStandardError()).simplified();
+        // The opener tells each program it tried on a line of its own and its
+        // verdict on the last: that line is the reason.
+        const QStringList lines = QString::fromLocal8Bit(process->readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        QString reason = lines.isEmpty() ? QString() : lines.last().simplified();
         if (reason.isEmpty())
             reason = QStringLiteral("The desktop's opener ended with code %1.").arg(code);
         failed(reason);

@@ -62,14 +62,17 @@ TEST(DesktopServices, LauncherRecordsWithoutAShell)
 }
 
 // The desktop's opener starts, then finds no program for the file (xdg-open
-// on a desktop with no browser ends with code 3): its own account of why
-// reaches the caller once it has ended.
+// on a desktop with no browser ends with code 3): its verdict, the last line
+// of its account, reaches the caller once it has ended.
 TEST(DesktopServices, AnOpenerThatEndsInFailureIsTold)
 {
     QTemporaryDir bin;
     QFile opener(bin.filePath("xdg-open"));
     ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    // As xdg-open does: a line for each browser it tried, its verdict last.
+    opener.write("#!/bin/sh\necho \"xdg-open: 882: firefox: not found\" >&2\n"
+                 "echo \"xdg-open: 882: w3m: not found\" >&2\n"
+                 "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
     opener.close();
     opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
