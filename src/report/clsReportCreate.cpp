@@ -27,7 +27,6 @@
 
 #include <QWidget>
 
-#include <cmath>
 #include <optional>
 
 using automation::Variant;
@@ -46,13 +45,6 @@ Variant noNull(Variant value)
     return value.isNull() ? Variant() : value;
 }
 
-// A Double as many significant digits as it holds for sure: a sum of
-// amounts shows 613902.4, not the 613902.400000001 its binary adding gives.
-double significant15(double number)
-{
-    return std::isfinite(number) ? QString::number(number, 'g', 15).toDouble() : number;
-}
-
 // A value into a report cell: a number as a number, for the band cell's
 // format to show, a date as a date, anything else as its text.
 void writeValue(sheet::F1Book &out, int row, int col, const Variant &value, bool total)
@@ -62,7 +54,7 @@ void writeValue(sheet::F1Book &out, int row, int col, const Variant &value, bool
     if (value.isNumber() && type != automation::VarType::Boolean) {
         double number = value.toDouble();
         if (total && (type == automation::VarType::Double || type == automation::VarType::Single))
-            number = significant15(number);
+            number = TypedCells::significant(number, 15);   // 613902.4, not 613902.400000001
         out.setNumberSRC(sheetNo, row, col, number);
     } else if (type == automation::VarType::Date) {
         TypedCells::writeDate(out, sheetNo, row, col, value.rawDate().value);

@@ -11,6 +11,26 @@
 
 namespace TypedCells {
 
+namespace {
+// The significant digits a number's type holds for sure; 0 for a whole
+// number, exact as it is; -1 for a value that is no number.
+int digitsOf(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Float: return 7;
+    case QMetaType::Double: return 15;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar: return 0;
+    default: return -1;
+    }
+}
+} // namespace
+
 QString defaultDateFormat(double serial)
 {
     const double whole = std::floor(serial);
@@ -61,6 +81,34 @@ QVariant dateOf(const sheet::F1Book &sheet, int sheetNo, int row, int col)
     if (!date.hasTimePart())
         return QVariant(date.date());
     return QVariant(date.toDateTime());
+}
+
+double significant(double number, int digits)
+{
+    return std::isfinite(number) ? QString::number(number, 'g', digits).toDouble() : number;
+}
+
+bool writeNumber(sheet::F1Book &sheet, int sheetNo, int row, int col, const QVariant &value)
+{
+    const int digits = value.isNull() ? -1 : digitsOf(value);
+    if (digits < 0)
+        return false;
+    // 25.799999999999997, a binary sum of 18.9 and 6.9, is the 25.8 it shows.
+    const double number = digits > 0 ? significant(value.toDouble(), digits) : value.toDouble();
+    if (!std::isfinite(number))
+        return false;
+    const sheet::Workbook &book = sheet.book();
+    const QString &format = book.format(book.sheet(sheetNo).effectiveFormat(row, col)).numberFormat;
+    const bool general = format.isEmpty() || format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0;
+    bool shown = general && std::abs(number) < 1e11 && number == std::trunc(number);
+    if (!shown) {
+        bool ok = false;
+        const double back = sheet::CellText::display(sheet::CellValue::fromNumber(number), format).toDouble(&ok);
+        shown = ok && back == number;
+    }
+    if (shown)
+        sheet.setNumberSRC(sheetNo, row, col, number);
+    return shown;
 }
 
 } // namespace TypedCells

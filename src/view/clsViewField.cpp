@@ -4,10 +4,12 @@
 #include "FieldValueList.h"
 #include "core/HostedControls.h"
 #include "SheetProtection.h"
+#include "TypedCells.h"
 #include "View.h"
 
 #include "automation/ClassBuilder.h"
 #include "automation/Error.h"
+#include "automation/QtValues.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "project/Field.h"
@@ -255,7 +257,10 @@ void clsViewField::setValue(const Variant &Index, const Variant &newValue)
         const Variant &v = newValue.deref();
         if (v.isNull() || !target(Index, row, col))
             return;
-        sheet.setTextSRC(1, row, col, v.isEmpty() ? QString() : v.toString());
+        // A number goes in as a refresh writes it, so a computed total sums,
+        // aligns and exports as a number; anything else as its text.
+        if (!TypedCells::writeNumber(sheet, 1, row, col, automation::qt::toQVariant(v)))
+            sheet.setTextSRC(1, row, col, v.isEmpty() ? QString() : v.toString());
     } catch (...) {
     }
 }

@@ -18,12 +18,10 @@
 #include "project/Form.h"
 #include "project/Forms.h"
 #include "sheet/CellChangeBatch.h"
-#include "sheet/CellText.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
-#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -73,52 +71,17 @@ QString cellText(const QVariant &value)
     return automation::qt::fromQVariant(value).toString();
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A number from the database goes into its cell as a number, so that sums,
-// the cell's number format and the sheet's formulas take it as one. Only
-// when the cell shows it whole, though: the cell's text is what an update
-// writes back, so a number the cell's format would cut short or dress up
-// ("1.23457E+12", "1,234.50", "15%") stays the full text it was. A date
-// goes in as a date, shown through the cell's date format (or a plain one).
+// A date goes in as a date, shown through the cell's date format (or a
+// plain one), a number as a number where its cell shows it, anything else as
+// its text.
 void writeCell(sheet::F1Book &sheet, int32_t row, int32_t col, const QVariant &value)
 {
     if (const std::optional<double> serial = TypedCells::serialOf(value)) {
         TypedCells::writeDate(sheet, 1, row, col, *serial);
         return;
     }
-    if (!value.isNull() && isNumber(value)) {
-        const double number = value.toDouble();
-        const sheet::Workbook &book = sheet.book();
-        const QString &format = book.format(book.sheet(1).effectiveFormat(row, col)).numberFormat;
-        const bool general = format.isEmpty() || format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0;
-        bool shown = general && std::abs(number) < 1e11 && number == std::trunc(number);
-        if (!shown && std::isfinite(number)) {
-            bool ok = false;
-            const QString text = sheet::CellText::display(sheet::CellValue::fromNumber(number), format);
-            shown = text.toDouble(&ok) == number && ok;
-        }
-        if (shown) {
-            sheet.setNumberSRC(1, row, col, number);
-            return;
-        }
-    }
-    sheet.setTextSRC(1, row, col, cellText(value));
+    if (!TypedCells::writeNumber(sheet, 1, row, col, value))
+        sheet.setTextSRC(1, row, col, cellText(value));
 }
 
 // The recordset's column by name; nothing when it has none.

@@ -19,12 +19,14 @@
 #include "core/modCommonFunctions.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -704,9 +706,10 @@ TEST_F(FieldBindingTest, TabWalksPassOverDisabledFields)
 
 
 // Numbers from the database land as numbers when their cell shows them
-// whole, so that Calc, the cells' number format and the sheet's formulas
-// take them as numbers; texts, and numbers the cell would cut short or
-// dress up, land as the text they were. An update writes back what it read.
+// whole (to the 15 digits a Double holds: 0.1 + 0.2 is the 0.3 it shows),
+// so that Calc, the cells' number format and the sheet's formulas take them
+// as numbers; texts, and numbers the cell would cut short or dress up, land
+// as the text they were. An update writes back what it read.
 TEST_F(FieldBindingTest, RefreshedNumbersAreNumbersWhereTheirCellShowsThemWhole)
 {
     {
@@ -736,10 +739,11 @@ TEST_F(FieldBindingTest, RefreshedNumbersAreNumbersWhereTheirCellShowsThemWhole)
     EXPECT_EQ(q->Calc(1).toDouble(), 20);
     // Numbers show in the sheet's own style, as typed ones do; the texts
     // left are those of the user's locale, as before.
-    const QStringList shown{"1.5", "2.25", "1234.5", "0,3", "123456789012345"};
+    const QStringList shown{"1.5", "2.25", "1234.5", "0.3", "123456789012345"};
     for (int r = 1; r <= 5; ++r)
         EXPECT_EQ(grid().TextRC(r, 3), shown.at(r - 1)) << r;
-    // The last two stay texts and count as CDbl reads them.
+    EXPECT_EQ(grid().NumberRC(4, 3), 0.3);
+    // The last, which General would cut short, stays text and counts as CDbl reads it.
     EXPECT_DOUBLE_EQ(field(QStringLiteral("fldV"))->Calc(0).toDouble(), 1238.25 + 0.3 + 123456789012345.0);
     EXPECT_EQ(grid().TextRC(1, 4), QStringLiteral("1.50"));
     EXPECT_EQ(grid().TextRC(3, 4), QStringLiteral("1234,5"));   // "1,234.50" would not read back
@@ -751,6 +755,111 @@ TEST_F(FieldBindingTest, RefreshedNumbersAreNumbersWhereTheirCellShowsThemWhole)
     rs(0)->moveFirst();
     EXPECT_TRUE(q->Update());
     EXPECT_EQ(dbValues(QStringLiteral("SELECT Qty FROM T WHERE Id <= 4 ORDER BY Id")), QStringLiteral("10,20,30,40"));
+}
+
+// A number lands as a number where its cell shows what its type holds for
+// sure, 15 significant digits of a Double and 7 of a Single, from a refresh
+// and from a script's value alike: the 25.799999999999997 SQLite adds 18.9
+// and 2 x 3.45 up to is the 25.8 its cell shows. A format that would cut the
+// number short or dress it up, texts and Booleans keep the text. The export
+// holds the numbers, and a sum over them adds them.
+TEST_F(FieldBindingTest, NumbersAreNumbersFromARefreshAndAScriptAndInTheExport)
+{
+    {
+        auto db = dao::DBEngine::instance().workspaces(0)->openDatabase(file);
+        db->execute(QStringLiteral("CREATE TABLE L (Qty INTEGER, Price REAL)"));
+        db->execute(QStringLiteral("INSERT INTO L VALUES (1, 18.9), (2, 3.45)"));
+    }
+    struct Case {
+        const char *format;   // of the case's row
+        const char *sql;      // what a refresh reads, into column B
+        const char *script;   // what a script writes, into column C
+        const char *shown;
+        double number;        // 0: a text
+    };
+    const Case cases[] = {
+        {"General", "SELECT SUM(Qty * Price) AS V FROM L", "18.9 + 2 * 3.45", "25.8", 25.8},
+        {"0.00", "SELECT 0.1 + 0.2 AS V", "0.1 + 0.2", "0.30", 0.3},
+        {"General", "SELECT 1.1 AS V", "CSng(1.1)", "1.1", 1.1},   // the Single is 1.100000023841858
+        {"General", "SELECT 40 AS V", "CInt(40)", "40", 40},
+        {"#,##0.00", "SELECT 1234.5 AS V", "1234.5", "1234.5", 0},   // "1,234.50" would not read back
+        {"General", "SELECT 123.456789012345 AS V", "123.456789012345", "123.456789012345", 0},   // cut to 11
+        {"General", "SELECT '25.8' AS V", "\"25.8\"", "25.8", 0},
+        {"General", "SELECT 'True' AS V", "True", "True", 0},
+    };
+    const int count = int(std::size(cases));
+    QString script = QStringLiteral("Sub Fill()\r\n Set fld = ActiveForm.View.Fields(\"fldS\")\r\n");
+    for (int r = 1; r <= count; ++r) {
+        const QString format = QString::fromLatin1(cases[r - 1].format);
+        if (format != QLatin1String("General")) {
+            form(1)->Grid()->setSelection(QStringLiteral("$B$%1:$C$%1").arg(r));
+            form(1)->Grid()->setNumberFormat(format);
+        }
+        script += QStringLiteral(" total = %1\r\n fld.value(%2) = total\r\n")
+                      .arg(QString::fromLatin1(cases[r - 1].script))
+                      .arg(r);
+    }
+    addField(QStringLiteral("fldR"), QStringLiteral("$B$1"), QStringLiteral("V"));
+    addField(QStringLiteral("fldS"), QStringLiteral("$C$1:$C$%1").arg(count), QString(), count);
+    build();
+    ASSERT_TRUE(Globals::ScriptHost().LoadObj());
+    giveScript(1, script + QStringLiteral("End Sub\r\n"));
+    auto refreshed = field(QStringLiteral("fldR"));
+    for (int r = 1; r <= count; ++r) {
+        refreshed->setRange(QStringLiteral("$B$%1").arg(r));
+        query(QString::fromLatin1(cases[r - 1].sql));
+        ASSERT_TRUE(refreshed->Refresh(QString(), 0, 0, QString(), 2)) << r;
+    }
+    ASSERT_TRUE(form(1)->Run(QStringLiteral("Fill")));
+
+    double sum = 0;
+    QStringList expected;
+    for (int r = 1; r <= count; ++r) {
+        const Case &c = cases[r - 1];
+        SCOPED_TRACE(c.script);
+        QStringList row;
+        for (int col : {2, 3}) {
+            EXPECT_EQ(grid().TextRC(r, col), QString::fromLatin1(c.shown)) << col;
+            EXPECT_EQ(grid().TypeRC(r, col), c.number ? 1 : 2) << col;
+            if (c.number) {
+                EXPECT_EQ(grid().NumberRC(r, col), c.number) << col;
+            }
+            row << (c.number ? QStringLiteral("n ") + QString::number(c.number, 'g', 15)
+                             : QStringLiteral("s ") + QString::fromLatin1(c.shown));
+        }
+        sum += c.number;
+        expected << row.join(QLatin1Char('|'));
+    }
+    const int total = count + 2;
+    grid().setFormulaRC(total, 2, QStringLiteral("SUM(B1:B%1)").arg(count));
+    grid().setFormulaRC(total, 3, QStringLiteral("SUM(C1:C%1)").arg(count));
+    EXPECT_DOUBLE_EQ(grid().NumberRC(total, 2), sum);
+    EXPECT_DOUBLE_EQ(grid().NumberRC(total, 3), sum);
+
+    // Read back by a second .xlsx implementation: numbers are number cells,
+    // and the sums' formulas and values are there for Excel.
+    view()->ExportToExcel(QStringLiteral("numbers.xlsx"), false, false);
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, openpyxl
+values = openpyxl.load_workbook(sys.argv[1], data_only=True).active
+formulas = openpyxl.load_workbook(sys.argv[1]).active
+def text(cell):
+    return cell.data_type + ' ' + ('%.15g' % cell.value if cell.data_type == 'n' else cell.value)
+for r in range(1, int(sys.argv[2]) + 1):
+    print(text(values.cell(r, 2)) + '|' + text(values.cell(r, 3)))
+t = int(sys.argv[2]) + 2
+for c in (2, 3):
+    print(formulas.cell(t, c).value, '%.15g' % values.cell(t, c).value)
+)"),
+                  path(QStringLiteral("numbers.xlsx")), QString::number(count)});
+    ASSERT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0)
+        << python.readAllStandardError().toStdString();
+    const QString sumText = QString::number(sum, 'g', 15);
+    expected << QStringLiteral("=SUM(B1:B%1) ").arg(count) + sumText
+             << QStringLiteral("=SUM(C1:C%1) ").arg(count) + sumText;
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')), expected);
 }
 
 // SQLite's REAL is an 8-byte float: written and read back through a bound
