@@ -3,6 +3,7 @@
 // package.
 #include "AppSettings.h"
 #include "ProgramFileDialog.h"
+#include "ProjectSaveState.h"
 #include "CodeEditor.h"
 #include "CurrentFolder.h"
 #include "WholeFile.h"
@@ -36,6 +37,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <optional>
 
 namespace {
 const QString SaveStatus = QStringLiteral("Save Project...");
@@ -152,6 +156,16 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
     // A name from a script is the current folder's, as the dialogs' are.
     strFile = fileio::NativeName::cleanPath(CurrentFolder::resolve(strFile));
     StatusText status;
+    // A Save As that does not succeed (a form's or module's name cancelled,
+    // a write that failed) leaves the project as it found it: the next Save
+    // writes into the project's own folder, and what went only into the
+    // abandoned target is still to be saved.
+    std::optional<ProjectSaveState> before;
+    bool saved = false;
+    const auto putBack = qScopeGuard([&] {
+        if (before && !saved)
+            before->restore();
+    });
     try {
         // Nothing of the project is written (nor its forms given new keys)
         // for a target that cannot take the project file.
@@ -160,6 +174,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
         // A template names its forms' and modules' files itself.
         if (!asked && !toTemplate)
             requireOwnFiles();
+        before.emplace();
         CurrentFolder::set(modCommonFunctions::FolderOf(strFile));
         RenewFormKeys();
         saveEditorText();
@@ -192,6 +207,7 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
         }
         if (WithObjFile)
             SaveObj();
+        saved = true;
         return true;
     } catch (...) {
         if (!asked)

@@ -592,6 +592,36 @@ void Form::RenewKey()
     followKey(old, fresh);
 }
 
+Form::SaveMark Form::saveMark() const
+{
+    return {bool(m_settings),
+            m_settings ? m_settings->text(QStringLiteral("ID")) : QString(),
+            m_grid->Modified(),
+            ScriptModified,
+            Script,
+            SettingsModified(),
+            FieldsModified(),
+            m_snapshots};
+}
+
+void Form::restoreSaveMark(const SaveMark &mark)
+{
+    if (mark.hadSettings && m_settings && m_settings->text(QStringLiteral("ID")) != mark.key) {
+        setKey(mark.key);
+        // The new key may have been packed into the Settings sheet already:
+        // the sheet follows the store again.
+        skipOnError([&] { m_settings->Update(); });
+    }
+    if (m_settings)
+        m_settings->Modified = mark.settingsModified;
+    if (m_fields)
+        m_fields->Modified = mark.fieldsModified;
+    // Text the code editor handed over meanwhile is still to be saved.
+    ScriptModified = mark.scriptModified || Script != mark.script;
+    m_grid->setModified(mark.gridModified);
+    m_snapshots = mark.history;
+}
+
 void Form::followKey(const QString &old, const QString &fresh)
 {
     Components &registry = Globals::ProjectComponents();

@@ -165,6 +165,25 @@ public:
     // and every menu label that opened the form follow. Library forms keep theirs.
     void RenewKey();
 
+    // What saving changes in the form itself: its key, what counts as
+    // unsaved and the undo history with its save point. A project save that
+    // fails after writing the form elsewhere puts the form back as it was,
+    // so that its next save still writes its own file.
+    struct SaveMark {
+        bool hadSettings;
+        QString key;
+        bool gridModified;
+        bool scriptModified;
+        QString script;
+        bool settingsModified;
+        bool fieldsModified;
+        FormSnapshots history;
+    };
+    // Builds no store (it would bind to whichever form is current).
+    SaveMark saveMark() const;
+    // The component and menu labels the key moved are put back by the caller.
+    void restoreSaveMark(const SaveMark &mark);
+
 private:
     // The form's component and menu labels move from one key to the other.
     void followKey(const QString &old, const QString &fresh);

@@ -13,6 +13,7 @@
 #include "project/SheetBlob.h"
 #include "script/clsPubFunc.h"
 #include "core/Settings.h"
+#include "core/AppWindow.h"
 #include "editor/clsEditor.h"
 #include "mainwindow/frmMain.h"
 
@@ -23,6 +24,7 @@
 #include <QTextCursor>
 
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QThread>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -212,6 +214,131 @@ TEST_F(ProjectSaveTest, ATemplateIsACopyThatLeavesTheEditsToSave)
     ASSERT_TRUE(Globals::App().Load(file, true));
     EXPECT_EQ(form(1)->Key(), key);
     EXPECT_EQ(form(1)->File(), QStringLiteral("Form1.vmf"));
+}
+
+// Every file of a folder with a digest of its content, one a line.
+std::string filesIn(const QString &folder)
+{
+    QStringList files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files << name + QLatin1Char(' ') +
+                     QString::fromLatin1(QCryptographicHash::hash(contentOf(QDir(folder).filePath(name)),
+                                                                  QCryptographicHash::Sha1)
+                                             .toHex());
+    return files.join(QLatin1Char('\n')).toStdString();
+}
+
+// A Save As that does not succeed (a new form's or module's name cancelled
+// after another new one was named, a form's file that cannot be written at
+// the target) leaves the project as it found it: its folder, file, caption,
+// form keys and files, and what went only into the abandoned folder still
+// to be saved. The next Save writes every edit into the project's own folder
+// (reopened, the project shows them) and nothing more into the other one.
+TEST_F(ProjectSaveTest, ASaveAsThatDoesNotSucceedLeavesTheProjectAsItWas)
+{
+    auto &responder = velmotest::responder();
+    struct Case {
+        const char *name;
+        // Makes the Save As into `away` fail, queueing its answers after the
+        // project's name; the title of the last dialog it asks.
+        std::function<QString(const QString &away)> fail;
+        // Queues what the next Save asks, into `home`.
+        std::function<void(const QString &home)> answerSave;
+    };
+    const QList<Case> cases = {
+        {"a new form's name cancelled",
+         [&](const QString &away) {
+             EXPECT_TRUE(forms()->Create());
+             EXPECT_TRUE(forms()->Create());
+             responder.expectFile(ui::Prompt::Kind::SaveFile, away + QStringLiteral("/Form2.vmf"));
+             responder.expectCancel(ui::Prompt::Kind::SaveFile);
+             return QStringLiteral("Save Form Form3 As");
+         },
+         [&](const QString &home) {
+             responder.expectFile(ui::Prompt::Kind::SaveFile, home + QStringLiteral("/Form2.vmf"));
+             responder.expectFile(ui::Prompt::Kind::SaveFile, home + QStringLiteral("/Form3.vmf"));
+         }},
+        {"a new module's name cancelled",
+         [&](const QString &away) {
+             EXPECT_TRUE(Globals::App().Modules()->Create());
+             EXPECT_TRUE(Globals::App().Modules()->Create());
+             responder.expectFile(ui::Prompt::Kind::SaveFile, away + QStringLiteral("/Module2.vmm"));
+             responder.expectCancel(ui::Prompt::Kind::SaveFile);
+             return QStringLiteral("Save Module Module3 As");
+         },
+         [&](const QString &home) {
+             responder.expectFile(ui::Prompt::Kind::SaveFile, home + QStringLiteral("/Module2.vmm"));
+             responder.expectFile(ui::Prompt::Kind::SaveFile, home + QStringLiteral("/Module3.vmm"));
+         }},
+        {"a form's file that cannot be written there",
+         [&](const QString &away) {
+             EXPECT_TRUE(QDir(away).mkdir(QStringLiteral("Form1.vmf")));
+             responder.expectMsgBox(ui::vbOK, QStringLiteral("could not be saved"));
+             return QStringLiteral("Velmora");
+         },
+         [](const QString &) {}},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++number;
+        const QString home = path(QStringLiteral("home%1").arg(number));
+        const QString away = path(QStringLiteral("away%1").arg(number));
+        ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(away));
+        ASSERT_TRUE(Globals::App().Create());
+        Globals::App().setName(QStringLiteral("Demo"));
+        form(1)->setFile(QStringLiteral("Form1.vmf"));
+        auto modules = Globals::App().Modules();
+        ASSERT_TRUE(modules->Create());
+        auto module = modules->Item(Variant(int32_t(1)));
+        module->setFile(QStringLiteral("Module1.vmm"));
+        module->Script = QStringLiteral("'first\r\n");
+        module->ScriptModified = true;
+        ASSERT_TRUE(saveAs(home + QStringLiteral("/Demo.vmp")));
+        // Edits not yet saved when the Save As starts; the module's is still
+        // only in the code editor.
+        clsEditor &editor = Globals::ScriptEditor();
+        editor.Activate(module->Name(), 3, 0, 0);
+        editor.Script->ReplaceText(QStringLiteral("'edited before\r\n"), {0, 0});
+        form(1)->Grid()->setTextSRC(1, 3, 3, QStringLiteral("edited before"));
+        responder.expectFile(ui::Prompt::Kind::SaveFile, away + QStringLiteral("/Demo.vmp"));
+        const QString lastAsked = c.fail(away);
+        const QString key = form(1)->Key();
+        const QString caption = Globals::Window().widget().windowTitle();
+        const int parts = forms()->Count() + modules->Count();
+
+        QString asked;
+        qint16 type = 12;
+        EXPECT_FALSE(Globals::App().SaveAs(asked, type, false));
+        EXPECT_EQ(responder.pendingCount(), 0);
+        ASSERT_FALSE(responder.prompts().isEmpty());
+        EXPECT_EQ(responder.prompts().last().title.toStdString(), lastAsked.toStdString());
+        const std::string abandoned = filesIn(away);
+        EXPECT_EQ(CurrentFolder::path().toStdString(), home.toStdString());
+        EXPECT_EQ(Globals::App().File.toStdString(), (home + QStringLiteral("/Demo.vmp")).toStdString());
+        EXPECT_EQ(Globals::Window().widget().windowTitle().toStdString(), caption.toStdString());
+        EXPECT_EQ(form(1)->Key().toStdString(), key.toStdString());
+        EXPECT_TRUE(form(1)->Modified());
+        EXPECT_TRUE(module->ScriptModified);
+        for (int i = 2; i <= forms()->Count(); ++i)
+            EXPECT_EQ(form(i)->File().toStdString(), "") << "form " << i;
+        for (int i = 2; i <= modules->Count(); ++i)
+            EXPECT_EQ(modules->Item(Variant(int32_t(i)))->File().toStdString(), "") << "module " << i;
+
+        editor.Script->ReplaceText(QStringLiteral("'edited after\r\n"), {0, 0});
+        c.answerSave(home);
+        EXPECT_TRUE(Globals::App().Save(false));
+        EXPECT_EQ(responder.pendingCount(), 0);
+        EXPECT_EQ(filesIn(away), abandoned);
+        QString file = home + QStringLiteral("/Demo.vmp");
+        ASSERT_TRUE(Globals::App().Load(file, true));
+        EXPECT_EQ(Globals::App().Modules()->Item(Variant(QStringLiteral("Module1")))->Script.toStdString(),
+                  "'edited after\r\n'edited before\r\n'first\r\n");
+        EXPECT_EQ(form(1)->Grid()->TextSRC(1, 3, 3).toStdString(), "edited before");
+        EXPECT_EQ(form(1)->Key().toStdString(), key.toStdString());
+        EXPECT_EQ(forms()->Count() + Globals::App().Modules()->Count(), parts);
+        responder.clear();
+    }
 }
 
 TEST_F(ProjectSaveTest, SaveAsAsksForANameAndMayBeRefused)
