@@ -9,6 +9,7 @@
 
 #include "core/FailureText.h"
 #include "core/MenuStep.h"
+#include "core/UnmodifiedScope.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "data/clsSQLEditor.h"
@@ -261,8 +262,12 @@ void designUndo(frmMain &window, bool undo)
         skipOnError([&] {
             bool ok = false;
             const double color = form().Settings()->text(QStringLiteral("BackColor")).toDouble(&ok);
-            if (ok && color > -1)
+            if (ok && color > -1) {
+                // The form's setting shown again, as activating it shows it:
+                // no change of the workbook, which may stand at its save point.
+                const UnmodifiedScope viewOnly(design);
                 design.setBackColor(int32_t(color));
+            }
         });
     // The selection stays where it was while its format changed back: no
     // selection change tells the format toolbar.

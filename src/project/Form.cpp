@@ -200,19 +200,61 @@ QString Form::imageFileFor(const QString &formFile)
 Form::Form()
     : m_grid(std::make_unique<sheet::F1Book>()),
       m_snapshots([this] { return SheetBlob::capture(*m_grid); },
-                  [this](const QByteArray &blob, bool saved) {
-                      if (!SheetBlob::restore(*m_grid, blob))
-                          return false;
-                      // Only the state last loaded or saved is no change to save.
-                      m_grid->setModified(!saved);
-                      return true;
-                  },
+                  [this](const QByteArray &blob, bool saved) { return restoreSnapshot(blob, saved); },
                   [] { Globals::DesignPane().Activate(); })
 {
     skipOnError([&] { designSheet()->AttachWorkbook(m_grid->WorkbookHandle()); });
 }
 
 Form::~Form() = default;
+
+namespace {
+// What a store's sheet holds for it: the rows from row 2 up to the first
+// without a name, `columns` wide.
+QStringList storeRows(const sheet::F1Book &book, int sheetNo, int columns)
+{
+    QStringList cells;
+    try {
+        for (int row = 2;; ++row) {
+            const QString name = book.TextSRC(sheetNo, row, 1);
+            if (name.isEmpty())
+                break;
+            cells << name;
+            for (int col = 2; col <= columns; ++col)
+                cells << book.EntrySRC(sheetNo, row, col);
+        }
+    } catch (...) {
+        // A sheet that cannot be read ends the rows there.
+    }
+    return cells;
+}
+} // namespace
+
+bool Form::restoreSnapshot(const QByteArray &blob, bool saved)
+{
+    // The Fields and Settings stores stand outside the history: a snapshot's
+    // sheets hold them as last packed before it was taken, maybe before a
+    // save that packed them anew. Where the workbook brought back holds
+    // another packing than the one it replaces, the stores are written over
+    // it, so that what the form shows is what the next save writes.
+    const sheet::F1Book &book = *m_grid;
+    const QStringList fieldsBefore = storeRows(book, ::Fields::SheetNumber, int(::Fields::headers().size()));
+    const QStringList settingsBefore = storeRows(book, ::Settings::SheetNumber, 2);
+    if (!SheetBlob::restore(*m_grid, blob))
+        return false;
+    bool repacked = false;
+    if (m_fields && storeRows(book, ::Fields::SheetNumber, int(::Fields::headers().size())) != fieldsBefore) {
+        skipOnError([&] { m_fields->Update(); });
+        repacked = true;
+    }
+    if (m_settings && storeRows(book, ::Settings::SheetNumber, 2) != settingsBefore) {
+        skipOnError([&] { m_settings->Update(); });
+        repacked = true;
+    }
+    // Only the state last loaded or saved is no change to save.
+    m_grid->setModified(repacked || !saved);
+    return true;
+}
 
 Ref<::Settings> Form::Settings()
 {

@@ -188,6 +188,9 @@ private:
     // The form's component and menu labels move from one key to the other.
     void followKey(const QString &old, const QString &fresh);
     void writeImage(const QString &formFile);
+    // Brings back an undo snapshot (`saved`: the state last loaded or
+    // saved); false after "Low memory".
+    bool restoreSnapshot(const QByteArray &blob, bool saved);
 
     std::unique_ptr<sheet::F1Book> m_grid;
     QString m_importFailure;

@@ -1,8 +1,28 @@
 #include "SavedProjectFixture.h"
 
+#include "project/Field.h"
+#include "project/Fields.h"
+#include "project/Form.h"
+#include "project/Forms.h"
+
+#include <QFile>
+#include <functional>
+
 namespace {
 
-class UndoSavePointTest : public SavedProjectFixture {};
+class UndoSavePointTest : public SavedProjectFixture {
+protected:
+    static Form &current()
+    {
+        auto forms = Globals::App().Forms();
+        return *forms->find(forms->CurId);
+    }
+    QByteArray file() const
+    {
+        QFile form(path(QStringLiteral("Form1.vmf")));
+        return form.open(QIODevice::ReadOnly) ? form.readAll() : QByteArray();
+    }
+};
 
 // Two edits, the second undone (Edit > Undo): the first is still a change.
 // Each command that saves writes it, and File > Exit asks for it first.
@@ -62,6 +82,101 @@ TEST_F(UndoSavePointTest, TheFormIsUnchangedOnlyAtTheStateLoadedOrSaved)
     // Nothing to ask: the window closes at once.
     command("mnpFileExit");
     EXPECT_FALSE(window().isVisible());
+}
+
+// Undone back to the state loaded, a form that shows colours and formats is
+// unchanged: what the designer sets to show it again after the Undo (the
+// form's back colour, the selection's format) is no change of its own, and
+// Exit closes without asking.
+TEST_F(UndoSavePointTest, UndoneBackToTheFileAFormWithColoursIsUnchanged)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Form &)> prepare;
+    };
+    const auto backColor = [](Form &form, int32_t color) {
+        form.Settings()->Item(automation::Variant(QStringLiteral("BackColor")))->setValue(automation::Variant(color));
+    };
+    const Case cases[] = {
+        {"a coloured cell",
+         [](Form &) {
+             design().SetActiveCell(5, 3);
+             design().SetPattern(1, 0xFF, 0xFFFFFF);
+         }},
+        {"a number format", [](Form &) {
+             design().SetActiveCell(6, 3);
+             design().setNumberFormat(QStringLiteral("0.00"));
+         }},
+        {"the form's back colour, set on the sheet too",
+         [&](Form &form) {
+             design().setBackColor(0xC0C0C0);
+             backColor(form, 0xC0C0C0);
+         }},
+        {"the form's back colour, in its setting only", [&](Form &form) { backColor(form, 0xA0FFA0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        c.prepare(current());
+        command("mnpFileSaveForm");
+        open();
+        type(10, 4, QStringLiteral("typed"));
+        command("mnpEditUndo");
+        ASSERT_EQ(cell(10, 4), QString());
+        EXPECT_FALSE(current().Modified());
+        EXPECT_FALSE(Globals::App().Modified());
+    }
+    command("mnpFileExit");
+    EXPECT_FALSE(window().isVisible());
+}
+
+// A field's definition and the form's settings live in stores outside the
+// undo history, packed onto their sheets at a save. Changed and saved, they
+// stay as the form shows them when an Undo brings back a workbook from before
+// the save: the next save writes them, not that workbook's older sheets, and
+// redoing back to the save leaves nothing to save.
+TEST_F(UndoSavePointTest, AStoreSavedAndUndonePastStaysAsShown)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Form &, const QString &)> change;
+        std::function<QString(Form &)> read;
+    };
+    const auto fieldA = [](Form &form) { return form.Fields()->Item(automation::Variant(QStringLiteral("fldA"))); };
+    const Case cases[] = {
+        {"a field's property, as the inspector changes it",
+         [&](Form &form, const QString &value) {
+             fieldA(form)->DataField = value;
+             form.Fields()->Modified = true;
+         },
+         [&](Form &form) { return fieldA(form)->DataField; }},
+        {"a form setting", [](Form &form, const QString &value) { form.setCaption(value); },
+         [](Form &form) { return form.Caption(); }},
+    };
+    type(2, 2, QStringLiteral("[fldA]"));
+    command("mnpFileSaveForm");
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString value = QStringLiteral("after%1").arg(++n);
+        open();
+        type(10, 4, QStringLiteral("first%1").arg(n));
+        c.change(current(), value);
+        command("mnpFileSaveForm");
+        const QByteArray saved = file();
+        command("mnpEditUndo");
+        ASSERT_EQ(cell(10, 4), QString());
+        EXPECT_TRUE(Globals::App().Modified()) << "undone past the save";
+        EXPECT_EQ(c.read(current()), value) << "the store is not undone";
+        command("mnpEditRedo");
+        EXPECT_FALSE(Globals::App().Modified()) << "redone back to the save";
+        EXPECT_EQ(file(), saved);
+        command("mnpEditUndo");
+        command("mnpFileSaveForm");
+        open();
+        EXPECT_EQ(cell(10, 4), QString());
+        EXPECT_EQ(c.read(current()), value) << "the save after the undo wrote an older sheet";
+    }
 }
 
 } // namespace
