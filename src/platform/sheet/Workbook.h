@@ -86,13 +86,14 @@ public:
     void copyRange(int dstSheet, int dstRow, int dstCol, const Workbook &src, int srcSheet, const CellArea &srcArea,
                    int maxRows = kMaxRow, int maxCols = kMaxCol);
 
-    // A format index of this workbook for a format that may come from anywhere.
     // Moves the cells of `area` of a sheet of another workbook to the same
     // places of a sheet of this one, replacing what stood there. Into a
     // sheet without cells the source's store is taken whole (the source
     // sheet is left without cells), so a full sheet never stands twice in
     // memory; otherwise the cells are copied as copyRange copies them.
     void takeRange(int dstSheet, Workbook &src, int srcSheet, const CellArea &area);
+
+    // A format index of this workbook for a format that may come from anywhere.
     uint32_t internFormat(const CellFormat &format) { return m_formats.intern(format); }
     const CellFormat &format(uint32_t index) const { return m_formats.at(index); }
 
