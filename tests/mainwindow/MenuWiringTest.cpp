@@ -5,6 +5,8 @@
 
 #include "RunModeFixture.h"
 
+#include "dao/Workspace.h"
+#include "data/clsSQLEditor.h"
 #include "mainwindow/FormatToolbar.h"
 #include "mainwindow/MainToolbar.h"
 #include "mainwindow/MenuHandlers.h"
@@ -184,6 +186,14 @@ protected:
     }
     void TearDown() override
     {
+        // The walk clicks Begin Transaction; the SQL editor and the engine's
+        // workspace outlive a test, so what it began is rolled back here:
+        // the next test of the process would meet "A transaction is still
+        // open" in its own set-up.
+        clsSQLEditor &sql = Globals::SQLEditor();
+        if (sql.wrkDefault && sql.wrkDefault->inTransaction())
+            sql.CallTransaction(clsSQLEditor::TransactionCall::Rollback);
+        EXPECT_FALSE(sql.RunTransaction) << "a transaction the test began is still open";
         if (Globals::RunDocument().Active)
             window().menuItem(QStringLiteral("mndViewProject"))->trigger();
         RunModeFixture::TearDown();
