@@ -425,7 +425,7 @@ TEST_F(PrintTest, AFailedOrDeclinedPrintIsNeverReportedAsDone)
 
     velmotest::responder().expectMsgBox(ui::vbNo, QStringLiteral("' already exists. Replace it?"));
     Globals::DocumentPrint().PrintAll(false);
-    EXPECT_EQ(velmotest::responder().prompts().last().buttons & 0x70, ui::vbQuestion);
+    EXPECT_EQ(velmotest::responder().prompts().last().buttons & 0x70, ui::vbInformation);
     EXPECT_EQ(window.sbStatusPanel1->text(), QString());
 
     const QString plain = path(QStringLiteral("plain"));

@@ -108,7 +108,8 @@ bool userChoseFile(const QPrinter &printer)
 }
 
 // No print replaces a file unasked: the dialog in which the user has just
-// chosen the file asked; any other print asks here. No prints nothing.
+// chosen the file asked; any other print asks here, as the program's other
+// overwrite question does (information icon). No prints nothing.
 bool mayReplace(const F1Book &book, const QPrinter &printer)
 {
     const QString file = printer.outputFileName();
@@ -116,7 +117,7 @@ bool mayReplace(const F1Book &book, const QPrinter &printer)
         return true;
     return ui::PromptService::msgBox(QStringLiteral("'") + ui::quoted(QDir::toNativeSeparators(file))
                                          + QStringLiteral("' already exists. Replace it?"),
-                                     ui::vbQuestion | ui::vbYesNo,
+                                     ui::vbInformation | ui::vbYesNo,
                                      book.AppName().isEmpty() ? QStringLiteral("Velmora") : book.AppName())
         == ui::vbYes;
 }

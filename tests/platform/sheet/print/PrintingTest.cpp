@@ -350,7 +350,7 @@ TEST_F(PrintingTest, APrintAsksBeforeReplacingAFile)
     EXPECT_TRUE(SheetPrinting::lastPdf().isEmpty());
     const ui::Prompt asked = velmotest::responder().prompts().last();
     EXPECT_TRUE(asked.text.contains(pdf)) << asked.text.toStdString();
-    EXPECT_EQ(asked.buttons & 0x70, ui::vbQuestion);
+    EXPECT_EQ(asked.buttons & 0x70, ui::vbInformation);
 
     velmotest::responder().expectMsgBox(ui::vbYes, QStringLiteral("' already exists. Replace it?"));
     EXPECT_TRUE(g.FilePrint(false));
