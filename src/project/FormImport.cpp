@@ -122,7 +122,8 @@ bool Form::Import(const QString &strFile)
         grid.setModified(false);
         // The workbook is read aside: the run sheet shows a form's own
         // workbook, which a staging read would overwrite. Only its first
-        // sheet becomes the form's, so the others are not read.
+        // sheet becomes the form's, so an .xlsx's others are not read (an
+        // old .xls is read whole).
         const auto staged = sheet::Workbook::create();
         sheet::XlsxReader::Report report;
         {
