@@ -62,6 +62,7 @@ QString Error::standardText(int number, const QString &detail)
         {ErrorCode::Locked, QStringLiteral("Couldn't update; currently locked.")},
         {ErrorCode::ItemNotFound, QStringLiteral("Item not found in this collection.")},
         {ErrorCode::UnrecognizedFormat, QStringLiteral("Unrecognized database format '…'.")},
+        {ErrorCode::ExternalTableFormat, QStringLiteral("External table isn't in the expected format.")},
         {ErrorCode::ObjectClosed, QStringLiteral("Object invalid or no longer set.")},
         {ErrorCode::ConversionError, QStringLiteral("Data type conversion error.")},
         {ErrorCode::FieldNotUpdatable, QStringLiteral("Field cannot be updated.")},

@@ -36,6 +36,7 @@ enum : int {
     SqlSyntax = 3131,
     InvalidStatement = 3129,
     UnrecognizedFormat = 3343,
+    ExternalTableFormat = 3274,
     ObjectClosed = 3420,
     ConversionError = 3421,
     FieldNotUpdatable = 3164,

@@ -31,6 +31,7 @@
     X(zip_open) \
     X(zip_register_progress_callback_with_state) \
     X(zip_set_file_compression) \
+    X(zip_source_buffer) \
     X(zip_source_file) \
     X(zip_source_free) \
     X(zip_stat_index) \

@@ -10,6 +10,7 @@
 #include "sheet/SheetError.h"
 #include "sheet/SheetFileTypes.h"
 #include "sheet/Workbook.h"
+#include "sheet/xlsx/XlsxPackageEditor.h"
 #include "sheet/xlsx/XlsxWriter.h"
 
 #include <QDir>
@@ -27,8 +28,31 @@ const QDate kSerialEpoch(1899, 12, 30);
 
 Error errorFrom(const sheet::SheetError &e, const QString &path)
 {
-    const int number = e.number() == sheet::SheetError::BadImage ? ErrorCode::UnrecognizedFormat : ErrorCode::InvalidPath;
+    const int number = e.number() == sheet::SheetError::BadImage  ? ErrorCode::UnrecognizedFormat
+                       : e.number() == sheet::SheetError::Refused ? ErrorCode::InvalidOperation
+                                                                  : ErrorCode::InvalidPath;
     return Error(number, Error::standardText(number, path) + QLatin1Char('\n') + e.description());
+}
+
+// Jet names a whole sheet "Name$".
+QString sheetName(const QString &table)
+{
+    return table.endsWith(QLatin1Char('$')) ? table.chopped(1) : table;
+}
+
+// An old binary workbook can only be written anew as .xlsx, with the values
+// the reader keeps of it: a change of one table is refused before it would
+// take the rest with it.
+void refuseOldWorkbook(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(4) != QByteArray("\xD0\xCF\x11\xE0", 4))
+        return;
+    throw Error(ErrorCode::ReadOnly,
+                Error::standardText(ErrorCode::ReadOnly)
+                    + QStringLiteral("\nThe workbook '%1' is an Excel 97-2003 file: changing a table in it would write "
+                                     "it anew with its values only, and lose its formulas, formats and all else in it.")
+                          .arg(path));
 }
 
 // A number format that shows a date: d, m or y outside quotes and brackets.
@@ -76,13 +100,15 @@ ExcelWorkbookStore::ExcelWorkbookStore(QString path) : m_path(std::move(path))
         throw Error::make(ErrorCode::InvalidPath, m_path);
 }
 
-std::shared_ptr<sheet::Workbook> ExcelWorkbookStore::load() const
+std::shared_ptr<sheet::Workbook> ExcelWorkbookStore::load(QList<qint64> *cellsBeyond) const
 {
     auto book = sheet::Workbook::create();
     if (!QFileInfo::exists(m_path))
         return book;
     try {
-        sheet::SheetFileTypes::readExcel(*book, m_path);
+        const sheet::XlsxReader::Report report = sheet::SheetFileTypes::readExcel(*book, m_path);
+        if (cellsBeyond)
+            *cellsBeyond = report.cellsBeyondBySheet;
     } catch (const sheet::SheetError &e) {
         throw errorFrom(e, m_path);
     }
@@ -100,11 +126,7 @@ void ExcelWorkbookStore::save(const sheet::Workbook &book) const
 
 int ExcelWorkbookStore::sheetOf(const sheet::Workbook &book, const QString &table)
 {
-    QString name = table;
-    // Jet names a whole sheet "Name$".
-    if (name.endsWith(QLatin1Char('$')))
-        name.chop(1);
-    return book.sheetNumber(name);
+    return book.sheetNumber(sheetName(table));
 }
 
 QStringList ExcelWorkbookStore::tableNames() const
@@ -127,11 +149,21 @@ IsamTable ExcelWorkbookStore::read(const QString &table) const
 {
     if (!QFileInfo::exists(m_path))
         throw Error::make(ErrorCode::FileNotFound, m_path);
-    const auto book = load();
+    QList<qint64> cellsBeyond;
+    const auto book = load(&cellsBeyond);
     const int n = sheetOf(*book, table);
     if (n == 0)
         throw Error::make(ErrorCode::InputTableNotFound, table);
     const sheet::Sheet &s = book->sheet(n);
+    // A table is read whole or not at all: what lies past the sheet's
+    // extent would be missing from it without a word.
+    if (const qint64 beyond = cellsBeyond.value(n - 1); beyond > 0)
+        throw Error(ErrorCode::ExternalTableFormat,
+                    Error::standardText(ErrorCode::ExternalTableFormat)
+                        + QStringLiteral("\nThe sheet '%1' of the workbook '%2' has %3 beyond row 65536 or column IV, "
+                                         "which a table of this kind cannot hold.")
+                              .arg(s.name, m_path,
+                                   beyond == 1 ? QStringLiteral("1 cell") : QStringLiteral("%1 cells").arg(beyond)));
     const int lastRow = s.cells.lastRow();
     const int lastCol = s.cells.lastCol();
     IsamTable result;
@@ -191,27 +223,41 @@ void ExcelWorkbookStore::write(const QString &table, const IsamTable &data)
                                                     + QStringLiteral("\nA sheet holds at most %1 rows and %2 columns.")
                                                           .arg(sheet::kMaxRow)
                                                           .arg(sheet::kMaxCol));
-    const bool fresh = !QFileInfo::exists(m_path);
-    const auto book = load();
-    if (!fresh && sheetOf(*book, table) > 0)
-        throw Error::make(ErrorCode::TableExists, table);
-    QString name = table;
-    if (name.endsWith(QLatin1Char('$')))
-        name.chop(1);
-    int n = 1;
-    if (!fresh) {
-        n = book->sheetCount() + 1;
-        book->setSheetCount(n);
+    const QString name = sheetName(table);
+    const auto book = sheet::Workbook::create();
+    if (!QFileInfo::exists(m_path)) {
+        fill(*book, sheet::XlsxWriter::excelSheetName(name, 1), data);
+        save(*book);
+        return;
     }
-    sheet::Sheet &s = book->sheet(n);
-    s.name = sheet::XlsxWriter::excelSheetName(name, n);
+    // Into a workbook the user has, the table's sheet is all that changes:
+    // the sheet's part is added to the package and every other part stays
+    // as it is, with all the reader would not keep of it.
+    refuseOldWorkbook(m_path);
+    try {
+        sheet::XlsxPackageEditor editor(m_path);
+        const QStringList names = editor.sheetNames();
+        if (names.contains(name, Qt::CaseInsensitive))
+            throw Error::make(ErrorCode::TableExists, table);
+        fill(*book, sheet::XlsxWriter::excelSheetName(name, int(names.size()) + 1), data);
+        editor.addSheet(book->sheet(1).name, *book, 1);
+        editor.save();
+    } catch (const sheet::SheetError &e) {
+        throw errorFrom(e, m_path);
+    }
+}
+
+void ExcelWorkbookStore::fill(sheet::Workbook &book, const QString &name, const IsamTable &data)
+{
+    sheet::Sheet &s = book.sheet(1);
+    s.name = name;
     s.cells.clear();
     sheet::CellFormat dateFormat;
     dateFormat.numberFormat = QStringLiteral("m/d/yyyy");
     sheet::CellFormat dateTimeFormat;
     dateTimeFormat.numberFormat = QStringLiteral("m/d/yyyy h:mm:ss");
-    const uint32_t dateIndex = book->internFormat(dateFormat);
-    const uint32_t dateTimeIndex = book->internFormat(dateTimeFormat);
+    const uint32_t dateIndex = book.internFormat(dateFormat);
+    const uint32_t dateTimeIndex = book.internFormat(dateTimeFormat);
 
     for (qsizetype c = 0; c < data.columns.size(); ++c)
         s.cells.setContent(1, int(c) + 1, sheet::CellValue::fromText(data.columns[c].name));
@@ -249,23 +295,30 @@ void ExcelWorkbookStore::write(const QString &table, const IsamTable &data)
         }
         ++r;
     }
-    save(*book);
 }
 
 void ExcelWorkbookStore::remove(const QString &table)
 {
-    const auto book = load();
-    const int n = QFileInfo::exists(m_path) ? sheetOf(*book, table) : 0;
-    if (n == 0)
+    if (!QFileInfo::exists(m_path))
         throw Error::make(ErrorCode::InputTableNotFound, table);
-    if (book->sheetCount() == 1) {
-        // A workbook needs a sheet: the last table goes with its file.
-        if (!QFile::remove(m_path))
-            throw Error::make(ErrorCode::ReadOnly);
-        return;
+    refuseOldWorkbook(m_path);
+    try {
+        // As a table is added: only its sheet's parts leave the package.
+        sheet::XlsxPackageEditor editor(m_path);
+        const QStringList names = editor.sheetNames();
+        if (!names.contains(sheetName(table), Qt::CaseInsensitive))
+            throw Error::make(ErrorCode::InputTableNotFound, table);
+        if (names.size() == 1) {
+            // A workbook needs a sheet: the last table goes with its file.
+            if (!QFile::remove(m_path))
+                throw Error::make(ErrorCode::ReadOnly);
+            return;
+        }
+        editor.dropSheet(sheetName(table));
+        editor.save();
+    } catch (const sheet::SheetError &e) {
+        throw errorFrom(e, m_path);
     }
-    book->deleteSheets(n, 1);
-    save(*book);
 }
 
 } // namespace dao::isam

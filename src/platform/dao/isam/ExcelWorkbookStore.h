@@ -15,9 +15,10 @@ namespace dao::isam {
 // the values of old binary .xls, told apart by content); written as .xlsx
 // content under the name given, even one ending in ".xls", so the program's
 // "*.xls" dialogs keep working and reading still tells the two apart. Writing
-// a table into an existing workbook adds its sheet and keeps the others (an
-// old .xls is rewritten as .xlsx with its values). Dates are numbers with a
-// date format; a column is a date column when all its numbers have one.
+// a table into an existing workbook, or deleting one, changes that sheet's
+// parts of the package and nothing else (XlsxPackageEditor); an old binary
+// .xls, which could only be written anew, is refused. Dates are numbers with
+// a date format; a column is a date column when all its numbers have one.
 class ExcelWorkbookStore : public TableStore {
 public:
     explicit ExcelWorkbookStore(QString path);
@@ -29,8 +30,11 @@ public:
     void remove(const QString &table) override;
 
 private:
-    std::shared_ptr<sheet::Workbook> load() const;
+    // The workbook; `cellsBeyond` hears, sheet by sheet, the cells it left out.
+    std::shared_ptr<sheet::Workbook> load(QList<qint64> *cellsBeyond = nullptr) const;
     void save(const sheet::Workbook &book) const;
+    // The table as sheet 1 of book, named name.
+    static void fill(sheet::Workbook &book, const QString &name, const IsamTable &data);
     static int sheetOf(const sheet::Workbook &book, const QString &table);
 
     QString m_path;

@@ -230,6 +230,7 @@ public:
         readSharedStrings();
         readStyles();
         m_book.setSheetCount(int(m_sheets.size()));
+        m_beyondBySheet.fill(0, m_sheets.size());
         for (int i = 0; i < m_sheets.size(); ++i) {
             m_book.sheet(i + 1).name = m_sheets[i].name;
             const QString target = m_targets.value(m_sheets[i].rId);
@@ -242,7 +243,7 @@ public:
         report(m_totalBytes);
         m_book.setCurrentSheet(qBound(1, m_activeTab + 1, m_book.sheetCount()));
         m_book.setModified(false);
-        return XlsxReader::Report{m_cellsBeyondSheet};
+        return XlsxReader::Report{m_cellsBeyondSheet, m_beyondBySheet};
     }
 
 private:
@@ -602,6 +603,7 @@ private:
     void readSheet(int n, QIODevice *data, const QString &partName)
     {
         Sheet &s = m_book.sheet(n);
+        m_sheetRead = n;
         Xml x(data, m_zip, m_path, partName);
         QXmlStreamReader &r = x.raw();
         int nextRow = 1;
@@ -763,8 +765,10 @@ private:
         x.check();
         if (skip) {
             // Beyond the sheet: what held something is counted, for the reader's report.
-            if (hasValue || hasInline || !formula.isEmpty() || !sharedIndex.isEmpty())
+            if (hasValue || hasInline || !formula.isEmpty() || !sharedIndex.isEmpty()) {
                 ++m_cellsBeyondSheet;
+                ++m_beyondBySheet[m_sheetRead - 1];
+            }
             return;
         }
 
@@ -912,6 +916,8 @@ private:
     std::function<void(int)> m_progress;
     int m_sheetsWanted = 0;
     qint64 m_cellsBeyondSheet = 0;
+    QList<qint64> m_beyondBySheet;
+    int m_sheetRead = 0; // the sheet whose part is being read
     qint64 m_totalBytes = 0;
     int m_lastPercent = -1;
     QHash<QString, QString> m_targets;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -35,6 +36,8 @@ public:
     struct Report {
         // Cells holding a value or formula beyond row 65536 or column IV.
         qint64 cellsBeyondSheet = 0;
+        // The same, sheet by sheet (the first sheet's at 0) for the sheets read.
+        QList<qint64> cellsBeyondBySheet;
     };
 
     static Report read(Workbook &book, const QString &path);

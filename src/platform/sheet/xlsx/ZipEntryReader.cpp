@@ -225,6 +225,20 @@ void ZipEntryReader::admit(const QStringList &names)
     }
 }
 
+QStringList ZipEntryReader::names() const
+{
+    QStringList names;
+    const zip_int64_t count = zipApi().zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zipApi().zip_stat_init(&st);
+        if (zipApi().zip_stat_index(m_zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            refuse(m_path, QStringLiteral("a part's name cannot be read"));
+        names << QString::fromUtf8(st.name);
+    }
+    return names;
+}
+
 qint64 ZipEntryReader::locate(const QString &name) const
 {
     const QByteArray entry = name.toUtf8();

@@ -42,6 +42,8 @@ public:
     // The entry's place in the archive (two names may find the same one);
     // -1 when there is none.
     qint64 indexOf(const QString &name) const { return locate(name); }
+    // The names of the archive's entries, in its order.
+    QStringList names() const;
     // Refuses at once when the named parts (those present, each once) would
     // expand beyond the total together: the headers say so before a byte
     // is inflated.
