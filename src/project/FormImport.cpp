@@ -13,7 +13,6 @@
 #include "sheet/Sheet.h"
 #include "sheet/Workbook.h"
 #include "ui/PromptService.h"
-#include "ui/MessageText.h"
 #include "ui/VbConstants.h"
 
 #include <QCoreApplication>
@@ -45,15 +44,6 @@ struct PaintResume {
     bool painting;
     ~PaintResume() { grid.setPaintEnabled(painting); }
 };
-
-// What the import says of cells a form's sheet cannot hold.
-QString cellsLeftOut(const QString &file, qint64 count)
-{
-    return QStringLiteral("The workbook '%1' has %2 beyond row 65536 or column IV, where a form's sheet ends: %3 "
-                          "left out.")
-        .arg(ui::quoted(file), count == 1 ? QStringLiteral("1 cell") : QStringLiteral("%1 cells").arg(count),
-             count == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
-}
 
 // The block of the staging sheet that is copied: its used rows and columns,
 // widened to the merged blocks that start inside them. A title merged across
@@ -162,7 +152,9 @@ bool Form::Import(const QString &strFile)
         modCommonFunctions::SetStatusText(QString());
         // The import goes on without what a sheet cannot hold, but says so.
         if (report.cellsBeyondSheet > 0)
-            ui::PromptService::msgBox(cellsLeftOut(strFile, report.cellsBeyondSheet), ui::vbExclamation);
+            ui::PromptService::msgBox(
+                sheet::SheetFileTypes::cellsLeftOut(strFile, report.cellsBeyondSheet, QStringLiteral("a form's sheet")),
+                ui::vbExclamation);
         return true;
     } catch (...) {
         m_importFailure = FailureText::reasonOf(std::current_exception());

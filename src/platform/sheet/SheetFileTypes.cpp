@@ -7,6 +7,10 @@
 #include "xlsx/XlsxReader.h"
 #include "xlsx/XlsxWriter.h"
 
+#include "ui/MessageText.h"
+#include "ui/PromptService.h"
+#include "ui/VbConstants.h"
+
 #include <QFile>
 
 namespace sheet {
@@ -48,10 +52,22 @@ XlsxReader::Report SheetFileTypes::readExcel(Workbook &book, const QString &path
     throw SheetError(SheetError::BadImage, QStringLiteral("'%1' is not an Excel workbook.").arg(path));
 }
 
+QString SheetFileTypes::cellsLeftOut(const QString &file, qint64 count, const QString &sheet)
+{
+    return QStringLiteral("The workbook '%1' has %2 beyond row 65536 or column IV, where %3 ends: %4 left out.")
+        .arg(ui::quoted(file), count == 1 ? QStringLiteral("1 cell") : QStringLiteral("%1 cells").arg(count), sheet,
+             count == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
+}
+
 SheetFileTypes::Handlers SheetFileTypes::standardHandlers()
 {
     Handlers h;
-    h.insert(Excel, {[](Workbook &book, const QString &path) { readExcel(book, path); },
+    // The control's read goes on without what a sheet cannot hold, but says so.
+    h.insert(Excel, {[](Workbook &book, const QString &path) {
+                         if (const qint64 leftOut = readExcel(book, path).cellsBeyondSheet; leftOut > 0)
+                             ui::PromptService::msgBox(cellsLeftOut(path, leftOut, QStringLiteral("a sheet")),
+                                                       ui::vbExclamation);
+                     },
                      [](const Workbook &book, int, const QString &path) { XlsxWriter::write(book, path); }});
     h.insert(HtmlWithFormats, {nullptr, [](const Workbook &book, int sheetNo, const QString &path) {
                                    HtmlWriter::write(book, sheetNo, path, true);

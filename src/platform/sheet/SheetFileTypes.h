@@ -20,6 +20,9 @@ public:
     // Reads an Excel file of either kind, told apart by its first bytes, and
     // says what it left out; only the first `sheets` sheets when not 0.
     static XlsxReader::Report readExcel(Workbook &book, const QString &path, int sheets = 0);
+    // What a read says of the `count` cells of `file` beyond row 65536 or
+    // column IV, where `sheet` ("a sheet", "a form's sheet") ends.
+    static QString cellsLeftOut(const QString &file, qint64 count, const QString &sheet);
 
     // While one lives, the reading of an .xlsx file reports its percentage
     // read to `progress` (for a progress window during a long import).

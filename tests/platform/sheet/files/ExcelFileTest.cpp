@@ -5,6 +5,8 @@
 #include "sheet/SheetFileTypes.h"
 #include "sheet/xlsx/ExcelFormula.h"
 #include "sheet/xlsx/XlsxReader.h"
+#include "TestSupport.h"
+#include "ui/VbConstants.h"
 
 #include <QDir>
 #include <QFile>
@@ -563,6 +565,7 @@ with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:
 // Cells beyond the sheet's extent (a row past 65536, a column past IV, as a
 // newer spreadsheet program writes them) are left out and counted: what held
 // a value or formula, however its place was given; the cells within come in.
+// The control's own read (a script's Read path, 11) says how many it left out.
 TEST_F(ExcelFileTest, CellsBeyondTheSheetAreLeftOutAndCounted)
 {
     const QString good = goodWorkbook();
@@ -594,8 +597,20 @@ TEST_F(ExcelFileTest, CellsBeyondTheSheetAreLeftOutAndCounted)
         const auto book = Workbook::create();
         const XlsxReader::Report report = XlsxReader::read(*book, target);
         EXPECT_EQ(report.cellsBeyondSheet, c.beyond);
+        EXPECT_EQ(report.cellsBeyondBySheet, QList<qint64>{c.beyond});
         EXPECT_EQ(book->sheet(1).cells.number(1, 1), 7);
         EXPECT_EQ(book->sheet(1).cells.size(), std::string(c.name) == "places given by order alone" ? 2 : 1);
+
+        if (c.beyond > 0)
+            velmotest::responder().expectMsgBox(
+                ui::vbOK, QStringLiteral("The workbook '%1' has %2 beyond row 65536 or column IV, where a sheet ends: %3 "
+                                         "left out.")
+                              .arg(target, c.beyond == 1 ? QStringLiteral("1 cell") : QStringLiteral("3 cells"),
+                                   c.beyond == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
+        F1Book control;
+        control.Read(target, SheetFileTypes::Excel);
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0) << "the message was shown";
+        EXPECT_EQ(control.NumberRC(1, 1), 7);
     }
 }
 
