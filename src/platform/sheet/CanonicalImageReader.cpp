@@ -1,5 +1,7 @@
 #include "CanonicalImageReader.h"
 #include "CborMapBuilder.h"
+#include "ImageBudget.h"
+#include "Sheet.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -22,6 +24,9 @@ enum Major : quint8 { Unsigned, Negative, Bytes, Text, Array, Map, Tag, Simple }
 constexpr int kMaxDepth = 64;
 // Maps inside values with more keys than this are read as trees.
 constexpr quint64 kPlainMapKeys = 16;
+// What a value costs in a tree: its place in its container; the bytes of a
+// text or byte string are charged besides.
+constexpr qint64 kElementBytes = 16;
 
 // The keys of the maps the program writes, each text made once: nearly every
 // key read is one of them, and a text of its own would cost an allocation.
@@ -66,10 +71,15 @@ private:
 };
 
 // A cursor over the image. Each reading step returns false where the image
-// leaves what this reader takes (and the stream reader then reads it all).
+// leaves what this reader takes (and the stream reader then reads it all),
+// and so where what it reads passes the budget: the stream reader words
+// that refusal too.
 class Cursor {
 public:
-    explicit Cursor(QByteArrayView data) : m_begin(data.data()), m_p(data.data()), m_end(data.data() + data.size()) {}
+    Cursor(QByteArrayView data, ImageBudget &budget)
+        : m_begin(data.data()), m_p(data.data()), m_end(data.data() + data.size()), m_budget(budget)
+    {
+    }
 
     qint64 offset() const { return m_p - m_begin; }
     qint64 left() const { return m_end - m_p; }
@@ -115,14 +125,16 @@ public:
         return head(major, info, n) && major == expected && n <= quint64(left());
     }
 
-    // The extent of one item of any kind.
-    bool skip(int depth)
+    // The extent of one item of any kind, and how many items it holds
+    // (itself too) in `items`.
+    bool skip(int depth, quint64 &items)
     {
         Major major;
         quint8 info;
         quint64 argument;
         if (depth > kMaxDepth || !head(major, info, argument))
             return false;
+        ++items;
         switch (major) {
         case Unsigned:
         case Negative:
@@ -138,11 +150,11 @@ public:
             if (argument > quint64(left()))
                 return false;
             for (quint64 i = 0; i < (major == Map ? 2 * argument : argument); ++i)
-                if (!skip(depth + 1))
+                if (!skip(depth + 1, items))
                     return false;
             return true;
         case Tag:
-            return skip(depth + 1);
+            return skip(depth + 1, items);
         case Simple:
             // A one-byte simple value below 32 is malformed.
             return info != 24 || argument >= 32;
@@ -154,7 +166,8 @@ public:
     bool tree(QCborValue &value)
     {
         const char *start = m_p;
-        if (!skip(0))
+        quint64 items = 0;
+        if (!skip(0, items) || !m_budget.charge(qint64(items) * kElementBytes + (m_p - start)))
             return false;
         const QByteArray item = QByteArray::fromRawData(start, m_p - start);
         QCborParserError error;
@@ -180,7 +193,7 @@ public:
         Major major;
         quint8 info;
         quint64 argument;
-        if (depth > kMaxDepth || !head(major, info, argument))
+        if (depth > kMaxDepth || !head(major, info, argument) || !m_budget.charge(kElementBytes))
             return false;
         constexpr quint64 kMaxWhole = quint64(std::numeric_limits<qint64>::max());
         switch (major) {
@@ -195,14 +208,14 @@ public:
             value = QCborValue(-1 - qint64(argument));
             return true;
         case Bytes:
-            if (argument > quint64(left()))
+            if (argument > quint64(left()) || !m_budget.charge(qint64(argument)))
                 return false;
             value = QCborValue(QByteArray(m_p, qsizetype(argument)));
             m_p += argument;
             return true;
         case Text: {
             QString text;
-            if (!textBody(argument, text))
+            if (argument > quint64(left()) || !m_budget.charge(qint64(argument)) || !textBody(argument, text))
                 return false;
             value = QCborValue(text);
             return true;
@@ -371,19 +384,36 @@ public:
         return number(cell.number) && text(cell.text) && text(cell.formula);
     }
 
-    // Room grows with the elements read, never with the count claimed; more
-    // than the owner holds is left to the stream reader, which refuses it.
-    bool cells(std::vector<CellRecord> &cells)
+    // Each cell checked and put in the sheet's store as it is read: room
+    // grows with the cells read, never with the count claimed. More than
+    // the owner holds is left to the stream reader, which refuses it. A
+    // refused cell ends the reading there, as it ends the stream reader's.
+    bool cells(SheetCells &cells)
     {
         // A cell takes eight bytes at the least.
         quint64 n;
         if (!count(Array, n) || n > quint64(left()) / 8 || n > quint64(WorkbookImage::kMaxCells))
             return false;
-        cells.reserve(size_t(qMin<quint64>(n, 1024)));
-        for (quint64 i = 0; i < n; ++i)
-            if (!this->cell(cells.emplace_back()))
+        qint64 charged = 0;
+        const auto charge = [&] {
+            const qint64 held = cells.heldBytes();
+            const bool within = m_budget.charge(held - charged);
+            charged = held;
+            return within;
+        };
+        for (quint64 i = 0; i < n; ++i) {
+            CellRecord record;
+            if (!cell(record))
                 return false;
-        return true;
+            cells.add(record);
+            if (!cells.refusal().isEmpty()) {
+                m_refused = true;
+                return charge();
+            }
+            if ((i + 1) % 1024 == 0 && !charge())
+                return false;
+        }
+        return charge();
     }
 
     // A map's entries, each value read by `streamed` when it takes the key
@@ -397,7 +427,7 @@ public:
         // At most one key is taken (a second of it is refused as repeated).
         QString takenKey;
         bool anyTaken = false;
-        for (quint64 i = 0; i < n; ++i) {
+        for (quint64 i = 0; i < n && !m_refused; ++i) {
             QString key;
             if (!this->key(key))
                 return false;
@@ -405,7 +435,7 @@ public:
             if (entries.contains(key) || (anyTaken && key == takenKey))
                 return false;
             bool taken = false;
-            if (!streamed(key, taken))
+            if (!m_budget.charge(2 * kElementBytes) || !streamed(key, taken))
                 return false;
             if (taken) {
                 takenKey = key;
@@ -436,26 +466,38 @@ public:
     bool sheets(std::vector<StreamedSheet> &sheets)
     {
         quint64 n;
-        if (!count(Array, n) || n > quint64(WorkbookImage::kMaxSheets))
+        if (!count(Array, n) || n > quint64(WorkbookImage::kMaxSheets)
+            || !m_budget.charge(qint64(n * sizeof(Sheet))))
             return false;
         sheets.resize(size_t(n));
-        for (StreamedSheet &sheet : sheets)
-            if (!this->sheet(sheet))
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            if (!sheet(sheets[i]))
                 return false;
+            if (m_refused) {
+                sheets.resize(i + 1);
+                break;
+            }
+        }
         return true;
     }
+
+    // Whether reading ended at a refused cell.
+    bool refused() const { return m_refused; }
 
 private:
     const char *m_begin;
     const char *m_p;
     const char *m_end;
+    ImageBudget &m_budget;
+    bool m_refused = false;
 };
 
 } // namespace
 
-std::optional<WorkbookImage> CanonicalImageReader::read(QByteArrayView image)
+std::optional<WorkbookImage> CanonicalImageReader::read(QByteArrayView image, qint64 budget)
 {
-    Cursor cursor(image);
+    ImageBudget spent(budget);
+    Cursor cursor(image, spent);
     cursor.take("\xd9\xd9\xf7"); // the self-describing tag, when there
     if (!cursor.nextIs(Map))
         return std::nullopt;
@@ -463,11 +505,16 @@ std::optional<WorkbookImage> CanonicalImageReader::read(QByteArrayView image)
     CborMapBuilder root;
     const bool read = cursor.map(root, [&](const QString &key, bool &taken) {
         taken = key == QLatin1String("sheets") && cursor.nextIs(Array);
-        return !taken || cursor.sheets(result.sheets.emplace());
+        // A workbook its entries before the sheets refuse: the stream
+        // reader stops there and words it.
+        return !taken
+               || (WorkbookImage::refusalBeforeSheets(root).isEmpty()
+                   && cursor.sheets(result.sheets.emplace()));
     });
     if (!read)
         return std::nullopt;
     result.root = root.take();
+    result.refused = cursor.refused();
     result.length = cursor.offset();
     return result;
 }

@@ -20,7 +20,9 @@ namespace sheet {
 // stream reader reads to the same result.
 class CanonicalImageReader {
 public:
-    static std::optional<WorkbookImage> read(QByteArrayView image);
+    // `budget`: the most bytes the workbook may hold.
+    static std::optional<WorkbookImage> read(QByteArrayView image,
+                                             qint64 budget = WorkbookImage::kMaxWorkbookBytes);
 };
 
 } // namespace sheet

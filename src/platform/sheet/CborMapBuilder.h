@@ -31,6 +31,16 @@ public:
                 return true;
         return false;
     }
+    // The value of a key (the first of equal ones); null when it is not there.
+    const QCborValue *find(const QString &key) const
+    {
+        if (m_entries.size() > kSearchedInserts && !m_seen.contains(key))
+            return nullptr;
+        for (const auto &entry : m_entries)
+            if (entry.first == key)
+                return &entry.second;
+        return nullptr;
+    }
     // False when the key was there already (the first one counts).
     bool add(const QString &key, QCborValue value)
     {

@@ -109,6 +109,18 @@ CellStore::Tile *CellStore::newTile()
     return &m_chunks.back()[m_chunkUsed++];
 }
 
+qint64 CellStore::heldBytes() const
+{
+    qint64 bytes = qint64(sizeof(CellStore));
+    size_t chunk = kFirstChunk;
+    for (size_t i = 0; i < m_chunks.size(); ++i, chunk = std::min(chunk * 2, kLargestChunk))
+        bytes += qint64(chunk * sizeof(Tile));
+    for (const std::vector<Tile *> &band : m_bands)
+        bytes += qint64(band.capacity() * sizeof(Tile *));
+    return bytes + qint64(m_freeTiles.capacity() * sizeof(Tile *) + m_payloads.capacity() * sizeof(Payload)
+                          + m_freePayloads.capacity() * sizeof(uint32_t));
+}
+
 void CellStore::releaseTiles()
 {
     for (auto &band : m_bands)

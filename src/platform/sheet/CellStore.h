@@ -106,6 +106,9 @@ public:
     void clear();
 
     qsizetype size() const { return m_count; }
+    // The bytes the store holds for its cells, texts and formulas not counted
+    // (their strings are the caller's to count): tiles, tables, side table.
+    qint64 heldBytes() const;
     // Last row/column holding content (a value or formula); 0 when none.
     int lastRow() const;
     int lastCol() const;

@@ -19,7 +19,7 @@ namespace sheet {
 
 namespace {
 
-const QLatin1String kMagic("VelmoraWorkbook");
+const QLatin1String kMagic(WorkbookFile::kMagic);
 constexpr qsizetype kNumberRecord = 16; // u32 key, u32 format, f64 value, little-endian
 
 // ---- writing ---------------------------------------------------------------
@@ -416,36 +416,13 @@ SheetObject objectFrom(const QCborValue &value)
     return o;
 }
 
-// The checks of In for a cell's values, read from the stream or from a tree.
-qint64 cellInt(const CellRecord &cell, int place, qint64 min, qint64 max, const char *what)
-{
-    if (cell.isOther(place))
-        return In::checkInt(cell.other(place), min, max, what);
-    const qint64 value = cell.integers[size_t(place)];
-    if (value < min || value > max)
-        bad(QLatin1String(what));
-    return value;
-}
-
-double cellNumber(const CellRecord &cell, const char *what)
-{
-    return cell.isOther(4) ? In::checkDouble(cell.other(4), what) : cell.number;
-}
-
-QString cellText(const CellRecord &cell, int place, const char *what)
-{
-    if (cell.isOther(place))
-        return In::checkString(cell.other(place), what);
-    return place == 5 ? cell.text : cell.formula;
-}
-
-// The sheet's cells as streamed, or else those under its map's "cells".
-void sheetFrom(Sheet &s, const StreamedSheet &streamed, uint32_t formatCount)
+// The sheet's cells as streamed into its store, or else those under its
+// map's "cells" (a value no reader streams: not there, or no array).
+void sheetFrom(Sheet &s, StreamedSheet &streamed, uint32_t formatCount)
 {
     if (!streamed.entries)
         bad(QStringLiteral("sheet"));
     const In in(*streamed.entries, "sheet");
-    const std::vector<CellRecord> *cells = streamed.cells ? &*streamed.cells : nullptr;
     s.name = in.string("name");
 
     // Validation rules first: cells refer to them.
@@ -474,25 +451,36 @@ void sheetFrom(Sheet &s, const StreamedSheet &streamed, uint32_t formatCount)
         if (format)
             s.cells.setFormat(row, col, format);
     }
-    std::vector<CellRecord> listed;
-    if (!cells) {
-        for (const QCborValue &v : in.array("cells"))
-            listed.push_back(CellRecord::fromValue(v));
-        cells = &listed;
+
+    std::optional<SheetCells> listed;
+    SheetCells *cells = streamed.cells ? &*streamed.cells : nullptr;
+    if (!cells && in.has("cells")) {
+        cells = &listed.emplace();
+        for (const QCborValue &v : in.array("cells")) {
+            const CellRecord cell = CellRecord::fromValue(v);
+            if (!cell.complete)
+                in.fail("cells");
+            cells->add(cell);
+            if (!cells->refusal().isEmpty())
+                bad(cells->refusal());
+        }
     }
-    for (const CellRecord &cell : *cells) {
-        if (!cell.complete)
-            in.fail("cells");
-        int row, col;
-        cellKey(cellInt(cell, 0, 0, 0xFFFFFFFFLL, "cell"), row, col);
-        CellData d;
-        d.format = uint32_t(cellInt(cell, 1, 0, formatCount - 1, "cell format"));
-        d.validation = uint16_t(cellInt(cell, 2, 0, s.validationRules.size(), "cell rule"));
-        d.value.type = ValueType(cellInt(cell, 3, 0, 4, "cell type"));
-        d.value.number = cellNumber(cell, "cell number");
-        d.value.text = cellText(cell, 5, "cell text");
-        d.formula = cellText(cell, 6, "cell formula");
-        s.cells.setCell(row, col, d);
+    if (cells) {
+        // What the cells were checked against as they came, the rest now.
+        if (!cells->refusal().isEmpty())
+            bad(cells->refusal());
+        if (cells->maxFormat() >= qint64(formatCount))
+            bad(QStringLiteral("cell format"));
+        if (cells->maxRule() > s.validationRules.size())
+            bad(QStringLiteral("cell rule"));
+        if (s.cells.size() == 0) {
+            s.cells = std::move(cells->store());
+        } else {
+            // A cell record replaces whatever "numbers" put at its place.
+            for (const uint32_t key : cells->blanks())
+                s.cells.remove(CellStore::rowOf(key), CellStore::colOf(key));
+            cells->store().forEach([&](int row, int col, const CellData &data) { s.cells.setCell(row, col, data); });
+        }
     }
 
     s.rowHeights = pairsFrom<QMap<int, int>>(in.array("rowHeights"), kMaxRow, toSize, "rowHeights");
@@ -621,9 +609,11 @@ StreamedSheet sheetOfTree(const QCborValue &value)
     return sheet;
 }
 
-void fromDocument(Workbook &book, const WorkbookImage &doc)
+void fromDocument(Workbook &book, WorkbookImage &doc)
 {
-    if (!doc.error.isEmpty())
+    // A reader that stopped where the workbook is refused leaves the wording
+    // of the refusal to the checks below.
+    if (!doc.error.isEmpty() && !doc.refused)
         bad(doc.error);
     if (!doc.root.isMap())
         bad(QStringLiteral("not a workbook"));
@@ -654,13 +644,15 @@ void fromDocument(Workbook &book, const WorkbookImage &doc)
             bad(QStringLiteral("formats"));
         b.formats().append(f);
     }
+    if (doc.refused && !doc.error.isEmpty())
+        bad(doc.error);
 
     std::vector<StreamedSheet> listed;
     if (!doc.sheets) {
         for (const QCborValue &v : in.array("sheets"))
             listed.push_back(sheetOfTree(v));
     }
-    const std::vector<StreamedSheet> &sheets = doc.sheets ? *doc.sheets : listed;
+    std::vector<StreamedSheet> &sheets = doc.sheets ? *doc.sheets : listed;
     if (sheets.size() > size_t(WorkbookImage::kMaxSheets))
         bad(WorkbookImage::tooManySheets());
     if (sheets.empty())
@@ -674,6 +666,8 @@ void fromDocument(Workbook &book, const WorkbookImage &doc)
         for (const SheetObject &o : s.objects)
             maxId = qMax(maxId, o.id);
     }
+    if (doc.refused) // its refused cell has refused it above
+        bad(QStringLiteral("sheet.cells"));
     b.setCurrentSheet(int(in.integer("current", 1, b.sheetCount(), 1)));
     b.setLastObjectId(qMax(maxId, int32_t(in.integer("lastObjectId", 0, INT32_MAX, 0))));
 
@@ -703,7 +697,8 @@ void WorkbookFile::fromImage(Workbook &book, QByteArrayView image)
 {
     if (image.size() > kMaxImageBytes)
         bad(QStringLiteral("too large"));
-    fromDocument(book, WorkbookImage::read(image));
+    WorkbookImage doc = WorkbookImage::read(image);
+    fromDocument(book, doc);
 }
 
 QByteArray WorkbookFile::toBlob(const Workbook &book)
@@ -780,7 +775,7 @@ QByteArray WorkbookFile::readFile(Workbook &book, const QString &path)
     const std::unique_ptr<QFile> file = fileio::InputFile::open(path, kMaxImageBytes, &reason);
     if (!file)
         throw SheetError(SheetError::FileError, QStringLiteral("Cannot read '%1': %2").arg(path, reason));
-    const WorkbookImage doc = WorkbookImage::read(file.get());
+    WorkbookImage doc = WorkbookImage::read(file.get());
     QByteArray image;
     if (doc.error.isEmpty()) {
         if (!file->seek(0))

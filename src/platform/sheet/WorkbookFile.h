@@ -20,6 +20,8 @@ public:
     // 2: the default format (index 0) may differ from the built-in one;
     // pictures carry their image data (an optional key older readers skip).
     static constexpr int kVersion = 2;
+    // The root's "magic": what makes an image a workbook.
+    static constexpr const char *kMagic = "VelmoraWorkbook";
     static constexpr qint64 kMaxImageBytes = fileio::InputFile::WorkbookLimit;
 
     static QByteArray toImage(const Workbook &book);

@@ -1,10 +1,14 @@
 #include "WorkbookImageReader.h"
 #include "CanonicalImageReader.h"
 #include "CborMapBuilder.h"
+#include "ImageBudget.h"
+#include "Sheet.h"
+#include "WorkbookFile.h"
 
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborStreamReader>
+#include <QCborStreamWriter>
 #include <QtAlgorithms>
 
 #include <functional>
@@ -71,14 +75,107 @@ bool readText(QCborStreamReader &reader, QString &text)
     return true;
 }
 
-CellRecord readCell(QCborStreamReader &reader)
+// What a value costs in a tree: its place in its container, and a
+// container's own bookkeeping.
+constexpr qint64 kElementBytes = 16;
+constexpr qint64 kContainerBytes = 64;
+// As deep as a tree reader nests.
+constexpr int kMaxNesting = 1024;
+
+// A map of the keys and values read in turn, equal keys all kept, as a
+// tree reader keeps them.
+QCborValue mapOf(const QCborArray &items)
 {
+    const qsizetype pairs = items.size() / 2;
+    bool distinct = pairs <= 16;
+    for (qsizetype i = 0; distinct && i < pairs; ++i)
+        for (qsizetype j = 0; distinct && j < i; ++j)
+            distinct = items.at(2 * i) != items.at(2 * j);
+    if (distinct) {
+        QCborMap map;
+        for (qsizetype i = 0; i < pairs; ++i)
+            map.insert(items.at(2 * i), items.at(2 * i + 1));
+        return map;
+    }
+    // Decoding appends what it reads, as the tree reader did.
+    QByteArray encoded;
+    QCborStreamWriter writer(&encoded);
+    writer.startMap(quint64(pairs));
+    for (const QCborValue &item : items)
+        item.toCbor(writer);
+    writer.endMap();
+    return QCborValue::fromCbor(encoded);
+}
+
+// The value the reader stands on, as QCborValue::fromCbor reads it, its
+// containers built element by element against the budget: a tree of
+// zeros stops where the budget does, not at the image's end.
+QCborValue readTree(QCborStreamReader &reader, ImageBudget &budget, QString &stopped, int nesting = kMaxNesting)
+{
+    const qint64 start = reader.currentOffset();
+    if (reader.isArray() || reader.isMap()) {
+        if (nesting == 0) {
+            stopped = QCborError{QCborError::NestingTooDeep}.toString();
+            return {};
+        }
+        const bool isMap = reader.isMap();
+        if (!budget.charge(kContainerBytes)) {
+            stopped = WorkbookImage::tooLarge();
+            return {};
+        }
+        QCborArray items; // a map's keys and values in turn
+        reader.enterContainer();
+        while (!failed(reader) && stopped.isEmpty() && reader.hasNext()) {
+            if (!budget.charge(kElementBytes)) {
+                stopped = WorkbookImage::tooLarge();
+                break;
+            }
+            // A value cut short is no value to keep.
+            QCborValue item = readTree(reader, budget, stopped, nesting - 1);
+            if (failed(reader) || !stopped.isEmpty())
+                return {};
+            items.append(std::move(item));
+        }
+        if (failed(reader) || !stopped.isEmpty())
+            return {};
+        reader.leaveContainer();
+        return isMap ? mapOf(items) : QCborValue(std::move(items));
+    }
+    if (reader.isTag()) {
+        // A tag counts as a level here too: a chain of tags nests as deep.
+        if (nesting == 0) {
+            stopped = QCborError{QCborError::NestingTooDeep}.toString();
+            return {};
+        }
+        const QCborTag tag = reader.toTag();
+        reader.next();
+        if (failed(reader))
+            return {};
+        const QCborValue tagged = readTree(reader, budget, stopped, nesting - 1);
+        if (failed(reader) || !stopped.isEmpty())
+            return {};
+        return QCborValue(tag, tagged);
+    }
+    QCborValue leaf = QCborValue::fromCbor(reader);
+    if (failed(reader))
+        return {};
+    if (!budget.charge(reader.currentOffset() - start))
+        stopped = WorkbookImage::tooLarge();
+    return leaf;
+}
+
+// Reads a cell's values; one of an unusual type as a tree, against what is
+// left of the budget but not charged to it: the tree goes once the cell is
+// in the store, which is charged for what it holds.
+CellRecord readCell(QCborStreamReader &reader, const ImageBudget &budget, QString &stopped)
+{
+    ImageBudget scratch = budget;
     if (!reader.isArray() || !reader.isLengthKnown() || reader.length() != 7)
-        return CellRecord::fromValue(QCborValue::fromCbor(reader));
+        return CellRecord::fromValue(readTree(reader, scratch, stopped));
     CellRecord cell;
     cell.complete = true;
     reader.enterContainer();
-    for (int place = 0; place < 7 && !failed(reader); ++place) {
+    for (int place = 0; place < 7 && !failed(reader) && stopped.isEmpty(); ++place) {
         bool read = false;
         if (place < 4) {
             const auto whole = readWhole(reader);
@@ -92,35 +189,66 @@ CellRecord readCell(QCborStreamReader &reader)
             read = readText(reader, place == 5 ? cell.text : cell.formula);
         }
         if (!read)
-            cell.addOther(place, QCborValue::fromCbor(reader));
+            cell.addOther(place, readTree(reader, scratch, stopped));
     }
-    if (!failed(reader))
+    if (!failed(reader) && stopped.isEmpty())
         reader.leaveContainer();
     return cell;
 }
 
-// The elements of the array the reader stands on, each read by `readOne`,
-// until a reason to stop is set (by `readOne` or by passing `limit`, the
-// most elements the array's owner holds). Room grows with the elements read,
-// never with the length the array claims.
-template <typename T, typename ReadOne>
-std::vector<T> readArray(QCborStreamReader &reader, QString &stopped, qsizetype limit, const QString &tooMany,
-                         ReadOne readOne)
+// Set as the reason to stop where a cell is refused: nothing after it is
+// worth reading, and the refusal, kept with the cells, is the workbook's to
+// word (an image either reader takes reads to the same result).
+const QString &cellRefused()
 {
-    std::vector<T> elements;
-    if (reader.isLengthKnown())
-        elements.reserve(size_t(qMin<quint64>(reader.length(), qMin<quint64>(quint64(limit), 1024))));
+    static const QString reason = QStringLiteral("a cell refused");
+    return reason;
+}
+
+// Charges what the cells hold beyond what was charged for them already.
+bool chargeCells(const SheetCells &cells, qint64 &charged, ImageBudget &budget)
+{
+    const qint64 held = cells.heldBytes();
+    const bool within = budget.charge(held - charged);
+    charged = held;
+    return within;
+}
+
+// A sheet's cells, each checked and put in the sheet's store as it streams
+// by. An array that states more cells than a sheet holds is refused before
+// its first; one of no stated length as its count passes.
+void readCells(QCborStreamReader &reader, SheetCells &cells, ImageBudget &budget, QString &stopped)
+{
+    if (reader.isLengthKnown() && reader.length() > quint64(WorkbookImage::kMaxCells)) {
+        stopped = WorkbookImage::tooManyCells();
+        return;
+    }
+    qint64 charged = 0;
     reader.enterContainer();
     while (!failed(reader) && stopped.isEmpty() && reader.hasNext()) {
-        if (qsizetype(elements.size()) == limit) {
-            stopped = tooMany;
+        if (cells.records() == WorkbookImage::kMaxCells) {
+            stopped = WorkbookImage::tooManyCells();
             break;
         }
-        elements.push_back(readOne(reader));
+        const CellRecord cell = readCell(reader, budget, stopped);
+        if (failed(reader) || !stopped.isEmpty())
+            break;
+        // An element that is no cell refuses the workbook: nothing after it
+        // is worth reading.
+        if (!cell.complete) {
+            stopped = WorkbookImage::notACell();
+        } else {
+            cells.add(cell);
+            if (!cells.refusal().isEmpty())
+                stopped = cellRefused();
+        }
+        if (cells.records() % 1024 == 0 && !chargeCells(cells, charged, budget) && stopped.isEmpty())
+            stopped = WorkbookImage::tooLarge();
     }
+    if (!chargeCells(cells, charged, budget) && stopped.isEmpty())
+        stopped = WorkbookImage::tooLarge();
     if (!failed(reader) && stopped.isEmpty())
         reader.leaveContainer();
-    return elements;
 }
 
 // Reads the map the reader stands on. A value whose key `stream` takes is read
@@ -128,7 +256,9 @@ std::vector<T> readArray(QCborStreamReader &reader, QString &stopped, qsizetype 
 // the map, the first of equal keys kept. The image's maps have text keys
 // only: another key ends the read (`stopped` set), so a map followed by
 // mere padding is found damaged at its first byte, not at the file's end.
-CborMapBuilder readMap(QCborStreamReader &reader, QString &stopped, const std::function<bool(const QString &key)> &stream)
+// `stream` is shown the entries read before.
+CborMapBuilder readMap(QCborStreamReader &reader, ImageBudget &budget, QString &stopped,
+                       const std::function<bool(const QString &key, const CborMapBuilder &before)> &stream)
 {
     CborMapBuilder map;
     reader.enterContainer();
@@ -137,14 +267,18 @@ CborMapBuilder readMap(QCborStreamReader &reader, QString &stopped, const std::f
             stopped = QStringLiteral("a key that is no text");
             return map;
         }
-        const QCborValue keyValue = QCborValue::fromCbor(reader);
-        if (failed(reader))
+        const QCborValue keyValue = readTree(reader, budget, stopped);
+        if (failed(reader) || !stopped.isEmpty())
             break;
         const QString key = keyValue.toString();
-        if (!map.contains(key) && stream(key))
+        if (!budget.charge(2 * kElementBytes)) {
+            stopped = WorkbookImage::tooLarge();
+            break;
+        }
+        if (!map.contains(key) && stream(key, map))
             continue;
-        QCborValue value = QCborValue::fromCbor(reader);
-        if (failed(reader))
+        QCborValue value = readTree(reader, budget, stopped);
+        if (failed(reader) || !stopped.isEmpty())
             break;
         map.add(key, std::move(value));
     }
@@ -153,25 +287,17 @@ CborMapBuilder readMap(QCborStreamReader &reader, QString &stopped, const std::f
     return map;
 }
 
-StreamedSheet readSheet(QCborStreamReader &reader, QString &stopped)
+StreamedSheet readSheet(QCborStreamReader &reader, ImageBudget &budget, QString &stopped)
 {
     StreamedSheet sheet;
     if (!reader.isMap()) {
-        sheet.other = QCborValue::fromCbor(reader);
+        sheet.other = readTree(reader, budget, stopped);
         return sheet;
     }
-    sheet.entries = readMap(reader, stopped, [&](const QString &key) {
+    sheet.entries = readMap(reader, budget, stopped, [&](const QString &key, const CborMapBuilder &) {
         if (key != QLatin1String("cells") || sheet.cells || !reader.isArray())
             return false;
-        // An element that is no cell refuses the workbook: nothing after it
-        // is worth reading.
-        sheet.cells = readArray<CellRecord>(reader, stopped, WorkbookImage::kMaxCells, WorkbookImage::tooManyCells(),
-                                            [&](QCborStreamReader &r) {
-                                                CellRecord cell = readCell(r);
-                                                if (!cell.complete)
-                                                    stopped = WorkbookImage::notACell();
-                                                return cell;
-                                            });
+        readCells(reader, sheet.cells.emplace(), budget, stopped);
         return true;
     }).takeEntries();
     return sheet;
@@ -182,6 +308,11 @@ StreamedSheet readSheet(QCborStreamReader &reader, QString &stopped)
 QString WorkbookImage::tooManySheets()
 {
     return QStringLiteral("more than the %1 sheets a workbook holds").arg(kMaxSheets);
+}
+
+QString WorkbookImage::tooLarge()
+{
+    return QStringLiteral("a workbook of more than the %1 MiB a workbook holds in memory").arg(kMaxWorkbookBytes >> 20);
 }
 
 QString WorkbookImage::tooManyCells()
@@ -218,28 +349,58 @@ CellRecord CellRecord::fromValue(const QCborValue &value)
 
 namespace {
 
-WorkbookImage readImage(QCborStreamReader &reader)
+// The sheets, each read as it streams by. An array that states more sheets
+// than a workbook holds is refused before its first; one of no stated
+// length as its count passes.
+void readSheets(QCborStreamReader &reader, std::vector<StreamedSheet> &sheets, ImageBudget &budget, QString &stopped)
+{
+    if (reader.isLengthKnown() && reader.length() > quint64(WorkbookImage::kMaxSheets)) {
+        stopped = WorkbookImage::tooManySheets();
+        return;
+    }
+    reader.enterContainer();
+    while (!failed(reader) && stopped.isEmpty() && reader.hasNext()) {
+        if (qsizetype(sheets.size()) == WorkbookImage::kMaxSheets) {
+            stopped = WorkbookImage::tooManySheets();
+            break;
+        }
+        if (!budget.charge(qint64(sizeof(Sheet)))) {
+            stopped = WorkbookImage::tooLarge();
+            break;
+        }
+        sheets.push_back(readSheet(reader, budget, stopped));
+    }
+    if (!failed(reader) && stopped.isEmpty())
+        reader.leaveContainer();
+}
+
+WorkbookImage readImage(QCborStreamReader &reader, qint64 limit)
 {
     WorkbookImage result;
+    ImageBudget budget(limit);
     if (reader.isTag() && reader.toTag() == QCborTag(QCborKnownTags::Signature))
         reader.next();
     QString stopped;
+    // Anything but a map is no workbook, whatever it holds: it is not read.
     if (!failed(reader) && reader.isMap()) {
-        result.root = readMap(reader, stopped, [&](const QString &key) {
+        result.root = readMap(reader, budget, stopped, [&](const QString &key, const CborMapBuilder &before) {
             if (key != QLatin1String("sheets") || result.sheets || !reader.isArray())
                 return false;
-            result.sheets = readArray<StreamedSheet>(reader, stopped, WorkbookImage::kMaxSheets,
-                                                     WorkbookImage::tooManySheets(),
-                                                     [&](QCborStreamReader &r) { return readSheet(r, stopped); });
+            // What refuses the workbook before its sheets does so before
+            // their cells are read.
+            stopped = WorkbookImage::refusalBeforeSheets(before);
+            if (!stopped.isEmpty()) {
+                result.refused = true;
+                return true;
+            }
+            readSheets(reader, result.sheets.emplace(), budget, stopped);
             return true;
         }).take();
-    } else if (!failed(reader)) {
-        // Not a workbook: read as a tree, which tells a damaged stream from
-        // another kind of value.
-        result.root = QCborValue::fromCbor(reader);
     }
     if (failed(reader))
         result.error = reader.lastError().toString();
+    else if (stopped == cellRefused())
+        result.refused = true;
     else if (!stopped.isEmpty())
         result.error = stopped;
     result.length = reader.currentOffset();
@@ -248,17 +409,36 @@ WorkbookImage readImage(QCborStreamReader &reader)
 
 } // namespace
 
-WorkbookImage WorkbookImage::read(QByteArrayView image)
+QString WorkbookImage::refusalBeforeSheets(const CborMapBuilder &root)
 {
-    if (std::optional<WorkbookImage> canonical = CanonicalImageReader::read(image))
-        return std::move(*canonical);
-    return readStreamed(image);
+    // The entries the workbook must have, as the workbook checks them, where
+    // they came before the sheets (one that is not there yet may follow).
+    const QCborValue *magic = root.find(QStringLiteral("magic"));
+    if (magic && magic->toString() != QLatin1String(WorkbookFile::kMagic))
+        return QStringLiteral("not a workbook");
+    if (const QCborValue *version = root.find(QStringLiteral("version"))) {
+        if (!version->isInteger() || version->toInteger() < 1 || version->toInteger() > INT32_MAX)
+            return QStringLiteral("workbook.version");
+        if (version->toInteger() > WorkbookFile::kVersion)
+            return QStringLiteral("a newer version");
+    }
+    const QCborValue *formats = root.find(QStringLiteral("formats"));
+    if (formats && (!formats->isArray() || formats->toArray().isEmpty()))
+        return QStringLiteral("formats");
+    return {};
 }
 
-WorkbookImage WorkbookImage::readStreamed(QByteArrayView image)
+WorkbookImage WorkbookImage::read(QByteArrayView image, qint64 budget)
+{
+    if (std::optional<WorkbookImage> canonical = CanonicalImageReader::read(image, budget))
+        return std::move(*canonical);
+    return readStreamed(image, budget);
+}
+
+WorkbookImage WorkbookImage::readStreamed(QByteArrayView image, qint64 budget)
 {
     QCborStreamReader reader(image.data(), image.size());
-    return readImage(reader);
+    return readImage(reader, budget);
 }
 
 WorkbookImage WorkbookImage::read(QIODevice *device)
@@ -268,7 +448,7 @@ WorkbookImage WorkbookImage::read(QIODevice *device)
     if (std::optional<WorkbookImage> canonical = CanonicalImageReader::read(device->peek(kReadAhead)))
         return std::move(*canonical);
     QCborStreamReader reader(device);
-    return readImage(reader);
+    return readImage(reader, kMaxWorkbookBytes);
 }
 
 } // namespace sheet

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "sheet/CellStore.h"
 #include "sheet/WorkbookFile.h"
+#include "sheet/WorkbookImageReader.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -458,6 +459,180 @@ TEST(WorkbookFile, ArraysStopWhereTheirOwnerHoldsNoMore)
         }
     }
     QFile::remove(path);
+}
+
+// An image of plain cell records: `sheets` sheets of `cells` cells each, row
+// by row from A1, every cell a number (its value written as a half float,
+// which only the stream reader takes, when `halfFloats`); the root's format
+// table holds the default format, or nothing when `formats` is false; its
+// arrays state their length unless `counted` is false (each record's too),
+// and each sheet gives `heights` rows a height.
+static QByteArray cellImage(int sheets, int cells, bool formats = true, bool counted = true, bool halfFloats = false,
+                            int heights = 0)
+{
+    QByteArray bytes;
+    QCborStreamWriter w(&bytes);
+    const auto startArray = [&](quint64 n) { counted ? w.startArray(n) : w.startArray(); };
+    w.append(QCborKnownTags::Signature);
+    counted ? w.startMap(4) : w.startMap();
+    w.append(QLatin1String("magic"));
+    w.append(QLatin1String("VelmoraWorkbook"));
+    w.append(QLatin1String("version"));
+    w.append(1);
+    w.append(QLatin1String("formats"));
+    startArray(formats ? 1 : 0);
+    if (formats) {
+        w.startMap(0);
+        w.endMap();
+    }
+    w.endArray();
+    w.append(QLatin1String("sheets"));
+    startArray(quint64(sheets));
+    for (int s = 0; s < sheets; ++s) {
+        counted ? w.startMap(heights ? 3 : 2) : w.startMap();
+        w.append(QLatin1String("name"));
+        w.append(QStringLiteral("S%1").arg(s + 1));
+        if (heights) {
+            w.append(QLatin1String("rowHeights"));
+            startArray(quint64(2 * heights));
+            for (int row = 1; row <= heights; ++row) {
+                w.append(row);
+                w.append(300);
+            }
+            w.endArray();
+        }
+        w.append(QLatin1String("cells"));
+        startArray(quint64(cells));
+        for (int i = 0; i < cells; ++i) {
+            startArray(7);
+            w.append(quint64(CellStore::key(i / kMaxCol + 1, i % kMaxCol + 1)));
+            w.append(0);
+            w.append(0);
+            w.append(int(ValueType::Number));
+            halfFloats ? w.append(qfloat16(i % 2048)) : w.append(double(i % 2048));
+            w.append(QLatin1String(""));
+            w.append(QLatin1String(""));
+            w.endArray();
+        }
+        w.endArray();
+        w.endMap();
+    }
+    w.endArray();
+    w.endMap();
+    return bytes;
+}
+
+// Well-formed cell records go straight into the sheets' own store: reading
+// 300 000 of them, in one sheet or spread over three, by either reader, with
+// lengths stated or not, costs about what the workbook holds (a cell was a
+// record of some 130 bytes, then a second copy in the sheet); a workbook
+// its first entries already refuse (no format) is refused before its cells.
+TEST(WorkbookFile, CellsCostWhatTheWorkbookHolds)
+{
+    constexpr int cells = 300000;
+    struct Case {
+        const char *name;
+        QByteArray image;
+        const char *refusal; // null: the workbook opens
+    };
+    const Case cases[] = {
+        {"one sheet", cellImage(1, cells), nullptr},
+        {"one sheet, numbers as half floats", cellImage(1, cells, true, true, true), nullptr},
+        {"three sheets", cellImage(3, cells / 3), nullptr},
+        {"arrays of no stated length", cellImage(1, cells, true, false), nullptr},
+        {"an empty format table", cellImage(1, cells, false), "The workbook image is damaged (formats)."},
+    };
+    const qsizetype expected[] = {cells, cells, cells, cells, 0};
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype expectedCells = expected[index++];
+        const QByteArray blob = WorkbookFile::blobOfImage(c.image);
+        F1Book book;
+        book.setTextRC(1, 1, "kept");
+        QString refusal;
+        const qint64 peak = peakRiseKiB([&] {
+            try {
+                book.ReadFromBlob(blob, 0);
+            } catch (const SheetError &error) {
+                refusal = error.description();
+            }
+        });
+        ASSERT_GE(peak, 0) << "no resident peak to read";
+        qint64 held = 0;
+        if (!c.refusal) {
+            EXPECT_EQ(refusal, QString());
+            qsizetype read = 0;
+            for (int i = 1; i <= book.book().sheetCount(); ++i) {
+                read += book.book().sheet(i).cells.size();
+                held += book.book().sheet(i).cells.heldBytes();
+            }
+            EXPECT_EQ(read, expectedCells);
+            EXPECT_EQ(book.NumberRC(2, 2), double(kMaxCol + 1));
+        } else {
+            EXPECT_EQ(refusal, c.refusal);
+            EXPECT_EQ(book.TextRC(1, 1), "kept");
+        }
+        EXPECT_LT(peak, held / 1024 + 8 * 1024) << "KiB above the resident size while reading; the workbook holds "
+                                                 << held / 1024 << " KiB";
+    }
+}
+
+// One budget is charged across every array and sheet of an image: cells
+// spread over sheets, each well within a sheet, are refused as their sum
+// passes it, and so is an array the workbook keeps as a tree; a length an
+// array merely states reserves nothing.
+TEST(WorkbookFile, OneBudgetCoversEveryArrayOfAnImage)
+{
+    const QString tooLarge = QStringLiteral("a workbook of more than the %1 MiB a workbook holds in memory")
+                                 .arg(WorkbookImage::kMaxWorkbookBytes >> 20);
+    const QByteArray withHeights = cellImage(1, 10, true, true, false, 60000);
+    struct Case {
+        const char *name;
+        QByteArray image;
+        qint64 budget;
+        QString refusal; // empty: read
+    };
+    const Case cases[] = {
+        {"cells over four sheets, within the budget", cellImage(4, 50000), 16 << 20, {}},
+        {"cells over four sheets, past the budget", cellImage(4, 50000), 2 << 20, tooLarge},
+        {"the same, of no stated length", cellImage(4, 50000, true, false, true), 2 << 20, tooLarge},
+        // A record read as a tree is charged as the cell it makes.
+        {"records of no stated length, within the budget", cellImage(4, 50000, true, false), 16 << 20, {}},
+        {"row heights past the budget", withHeights, 1 << 20, tooLarge},
+        {"row heights within it", withHeights, 8 << 20, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const WorkbookImage quick = WorkbookImage::read(c.image, c.budget);
+        const WorkbookImage streamed = WorkbookImage::readStreamed(c.image, c.budget);
+        EXPECT_EQ(quick.error, c.refusal);
+        EXPECT_EQ(streamed.error, c.refusal);
+    }
+    // The heights reach the sheet.
+    F1Book book;
+    book.ReadFromBlob(WorkbookFile::blobOfImage(withHeights));
+    EXPECT_EQ(book.book().sheet(1).rowHeights.size(), 60000);
+
+    // A cells array that states 2^31 cells, or 16 000 000, and holds three:
+    // refused at once, or read as far as it goes, in the memory three take.
+    for (const quint64 stated : {quint64(1) << 31, quint64(16000000)}) {
+        SCOPED_TRACE(stated);
+        QByteArray image = cellImage(1, 3);
+        const qsizetype at = image.indexOf(QByteArray("\x65" "cells\x83"));
+        ASSERT_GE(at, 0);
+        QByteArray length("\x9a", 1);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            length.append(char((stated >> shift) & 0xff));
+        image.replace(at + 6, 1, length);
+        QString error;
+        const qint64 peak = peakRiseKiB([&] { error = WorkbookImage::readStreamed(image).error; });
+        EXPECT_FALSE(error.isEmpty());
+        if (stated > quint64(WorkbookImage::kMaxCells)) {
+            EXPECT_EQ(error, WorkbookImage::tooManyCells());
+        }
+        EXPECT_LT(peak, 4 * 1024) << "KiB above the resident size while reading";
+    }
 }
 
 TEST(WorkbookFile, MalformedImagesAreRefusedAndLeaveTheTargetUnchanged)
