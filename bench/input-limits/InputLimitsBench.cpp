@@ -13,6 +13,15 @@
 // against the same image unpadded; a map's first key followed by the
 // padding, refused as damaged within a second. A root map of 400 000 keys
 // read within 6 x one of 100 000 (in proportion to the keys: 4).
+// Project images of well-formed cell records, each element costing its place
+// in the sheet's store and no more: 3 000 000 records [0,0,0,0,0.0,"",""]
+// in one sheet and no formats (30 MB, refused, at once); a full sheet of
+// 16 777 216 number records in an array of no stated length, and one record
+// more (refused as the count passes, within the full sheet's read time and
+// its memory, under 400 MB); 3 000 000 number records over twelve sheets,
+// with lengths stated and with none (each record an array of no stated
+// length too), under 200 MB and within the workbook's own memory, the image
+// the reader hands back and 32 MB.
 // The program's whole road for an .xlsx file, Forms.Add (the form made, the
 // workbook read, its first sheet moved into the form's): a full sheet of
 // 16 777 216 number cells, the same sheet with one cell more (refused), and
@@ -38,6 +47,7 @@
 #include "core/frmProgress.h"
 #include "project/Form.h"
 #include "project/Forms.h"
+#include "sheet/CellStore.h"
 #include "sheet/F1Book.h"
 #include "sheet/SheetError.h"
 #include "sheet/Workbook.h"
@@ -53,9 +63,14 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <QCborStreamWriter>
+
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -134,10 +149,13 @@ double peakMegabytes()
 }
 
 // The child: reads the file, then cuts its parts into XML tokens alone;
-// prints "read ms|tokens ms|MB at start|peak MB|cells|outcome".
+// prints "read ms|tokens ms|MB at start|peak MB|cells|MB held|outcome", the
+// MB held being what stays resident with the workbook read (the allocator
+// asked to give back what is free first).
 int readOne(const QString &path)
 {
     const double start = bench::residentMegabytes();
+    double heldMb = 0;
     qsizetype cells = 0;
     QString outcome = QStringLiteral("read");
     const bool workbookFile = path.endsWith(QStringLiteral(".vmp"));
@@ -151,6 +169,8 @@ int readOne(const QString &path)
                 sheet::XlsxReader::read(*book, path);
             for (int i = 1; i <= book->sheetCount(); ++i)
                 cells += book->sheet(i).cells.size();
+            malloc_trim(0);
+            heldMb = bench::residentMegabytes() - start;
         } catch (const sheet::SheetError &e) {
             outcome = e.description();
         }
@@ -178,13 +198,17 @@ int readOne(const QString &path)
     // Two rounds of each, alternating; the faster of each counts (a spell
     // of load on a shared machine falls on one side of one round).
     double readMs = 1e12, tokenMs = workbookFile ? 0 : 1e12;
-    for (int round = 0; round < 2; ++round) {
+    // An image of more than 100 MB (a full sheet of cell records) is read
+    // once: a round takes minutes on a loaded machine, and its figure is
+    // set against another such read.
+    const int rounds = workbookFile && QFile(path).size() > 100 * 1048576 ? 1 : 2;
+    for (int round = 0; round < rounds; ++round) {
         readMs = std::min(readMs, bench::millis(read));
         if (!workbookFile)
             tokenMs = std::min(tokenMs, bench::millis(tokens));
     }
     const double peak = peakMegabytes();
-    std::printf("%.1f|%.1f|%.1f|%.1f|%lld|%s\n", readMs, tokenMs, start, peak, (long long)cells,
+    std::printf("%.1f|%.1f|%.1f|%.1f|%lld|%.1f|%s\n", readMs, tokenMs, start, peak, (long long)cells, heldMb,
                 qPrintable(outcome.simplified()));
     return 0;
 }
@@ -277,7 +301,7 @@ Road measureRoad(const QString &self, const QString &path)
 }
 
 struct Run {
-    double readMs = 0, tokenMs = 0, startMb = 0, peakMb = 0;
+    double readMs = 0, tokenMs = 0, startMb = 0, peakMb = 0, heldMb = 0;
     qint64 cells = 0;
     QString outcome;
     bool ok = false;
@@ -290,14 +314,15 @@ Run measure(const QString &self, const QString &path)
     child.waitForFinished(-1);
     const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split('|');
     Run run;
-    if (f.size() < 6)
+    if (f.size() < 7)
         return run;
     run.readMs = f[0].toDouble();
     run.tokenMs = f[1].toDouble();
     run.startMb = f[2].toDouble();
     run.peakMb = f[3].toDouble();
     run.cells = f[4].toLongLong();
-    run.outcome = QString::fromUtf8(f.mid(5).join('|'));
+    run.heldMb = f[5].toDouble();
+    run.outcome = QString::fromUtf8(f.mid(6).join('|'));
     run.ok = true;
     return run;
 }
@@ -473,6 +498,130 @@ bool manyKeyWorkbooks(const QString &self, const QString &folder)
                          more.readMs / qMax(fewer.readMs, 0.1), 6);
 }
 
+// A project image of cell records, written in pieces (never whole in
+// memory): `sheets` sheets of `cells` records each. Literal records are
+// [0,0,0,0,0.0,"",""] (0.0 as a half float: ten bytes); the others are
+// numbers at the sheet's places row by row from A1, a record past the last
+// place going back to A1. `formats`: the root holds a format table;
+// `counted`: every array, each record too, states its length.
+bool writeCellImage(const QString &path, int sheets, qint64 cells, bool formats, bool counted, bool literal)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QCborStreamWriter w(&file);
+    const auto startArray = [&](quint64 n) { counted ? w.startArray(n) : w.startArray(); };
+    w.append(QCborKnownTags::Signature);
+    counted ? w.startMap(formats ? 4 : 3) : w.startMap();
+    w.append(QLatin1String("magic"));
+    w.append(QLatin1String("VelmoraWorkbook"));
+    w.append(QLatin1String("version"));
+    w.append(1);
+    if (formats) {
+        w.append(QLatin1String("formats"));
+        startArray(1);
+        w.startMap(0);
+        w.endMap();
+        w.endArray();
+    }
+    w.append(QLatin1String("sheets"));
+    startArray(quint64(sheets));
+    constexpr qint64 places = qint64(sheet::kMaxRow) * sheet::kMaxCol;
+    for (int s = 0; s < sheets; ++s) {
+        counted ? w.startMap(2) : w.startMap();
+        w.append(QLatin1String("name"));
+        w.append(QStringLiteral("S%1").arg(s + 1));
+        w.append(QLatin1String("cells"));
+        startArray(quint64(cells));
+        for (qint64 i = 0; i < cells; ++i) {
+            const qint64 place = i % places;
+            startArray(7);
+            w.append(literal ? quint64(0)
+                             : quint64(sheet::CellStore::key(int(place / sheet::kMaxCol) + 1,
+                                                             int(place % sheet::kMaxCol) + 1)));
+            w.append(0);
+            w.append(0);
+            w.append(literal ? 0 : 1);
+            w.append(qfloat16(0));
+            w.append(QLatin1String(""));
+            w.append(QLatin1String(""));
+            w.endArray();
+        }
+        w.endArray();
+        w.endMap();
+    }
+    w.endArray();
+    w.endMap();
+    file.close();
+    return file.error() == QFile::NoError;
+}
+
+// Images of well-formed cell records: what each costs against the workbook
+// it makes, each in a process of its own.
+bool cellImages(const QString &self, const QString &folder)
+{
+    struct Case {
+        const char *what;
+        int sheets;
+        qint64 cells;
+        bool formats, counted, literal, refused;
+    };
+    const Case literal{"3 000 000 records [0,0,0,0,0.0,\"\",\"\"] in one sheet, no formats", 1, 3000000, false, true,
+                       true, true};
+    const Case full{"a full sheet of 16 777 216 records of no stated length", 1, 16777216, true, false, false, false};
+    const Case past{"16 777 217 records in one sheet (refused)", 1, 16777217, true, false, false, true};
+    const Case spread{"3 000 000 records over twelve sheets", 12, 250000, true, true, false, false};
+    const Case open{"the same, every array of no stated length", 12, 250000, true, false, false, false};
+    bool ok = true;
+    std::map<const Case *, Run> runs;
+    for (const Case *c : {&literal, &full, &past, &spread, &open}) {
+        const QString path = folder + QStringLiteral("/cells.vmp");
+        if (!writeCellImage(path, c->sheets, c->cells, c->formats, c->counted, c->literal)) {
+            std::printf("making %s failed\n", c->what);
+            ok = false;
+            continue;
+        }
+        const qint64 bytes = QFile(path).size();
+        const Run run = measure(self, path);
+        QFile::remove(path);
+        std::printf("%-56s %8.0f ms, file %6.1f MB, %7.1f MB at start, peak %7.1f MB, %lld cells, held %7.1f MB: "
+                    "%s\n",
+                    c->what, run.readMs, bytes / 1048576.0, run.startMb, run.peakMb, (long long)run.cells,
+                    run.heldMb, qPrintable(run.outcome));
+        if (!run.ok || (run.outcome != u"read") != c->refused) {
+            bench::result(c->what, "the outcome it should have", 1, 0);
+            ok = false;
+            continue;
+        }
+        runs[c] = run;
+        char label[160];
+        const double growth = run.peakMb - run.startMb;
+        if (c == &literal) {
+            std::snprintf(label, sizeof label, "%s (refused), time", c->what);
+            ok &= bench::result(label, "a time limit", run.readMs / 1000.0, 1, " s");
+            std::snprintf(label, sizeof label, "%s (refused), memory above the start", c->what);
+            ok &= bench::result(label, "a memory limit", growth, 96, " MB");
+        } else if (!c->refused) {
+            // The workbook's own, the image the reader hands back, and 32 MB.
+            std::snprintf(label, sizeof label, "%s, memory above the start beyond the workbook and image", c->what);
+            ok &= bench::result(label, "the workbook's own memory and the image", growth - run.heldMb
+                                - bytes / 1048576.0, 32, " MB");
+            if (c != &full) {
+                std::snprintf(label, sizeof label, "%s, memory above the start", c->what);
+                ok &= bench::result(label, "a memory limit", growth, 200, " MB");
+            }
+        }
+    }
+    if (runs.count(&full) && runs.count(&past)) {
+        const Run &anchor = runs[&full], &run = runs[&past];
+        ok &= bench::result("16 777 217 records in one sheet (refused), time", "the full sheet read",
+                            run.readMs / qMax(anchor.readMs, 1.0), 1.25);
+        ok &= bench::result("16 777 217 records in one sheet (refused), memory above the start", "a memory limit",
+                            run.peakMb - run.startMb, 400, " MB");
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -483,12 +632,16 @@ int main(int argc, char **argv)
         return importOne(argc, argv, QString::fromLocal8Bit(argv[2]));
     // --road: the program's road alone (its cases take the longest).
     const bool roadOnly = argc == 2 && std::strcmp(argv[1], "--road") == 0;
+    // --cells: the images of cell records alone.
+    const bool cellsOnly = argc == 2 && std::strcmp(argv[1], "--cells") == 0;
     QCoreApplication app(argc, argv);
     bench::prepareOffscreenRun();
     QTemporaryDir folder;
     const QString self = QCoreApplication::applicationFilePath();
     if (roadOnly)
         return importRoad(self, folder.path()) ? 0 : 1;
+    if (cellsOnly)
+        return cellImages(self, folder.path()) ? 0 : 1;
     struct Case {
         const char *kind;
         int extra;
@@ -536,5 +689,6 @@ int main(int argc, char **argv)
     ok &= importRoad(self, folder.path());
     ok &= paddedWorkbooks(self, folder.path());
     ok &= manyKeyWorkbooks(self, folder.path());
+    ok &= cellImages(self, folder.path());
     return ok ? 0 : 1;
 }
