@@ -8,9 +8,9 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborStreamReader>
-#include <QCborStreamWriter>
 #include <QtAlgorithms>
 
+#include <bit>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -82,6 +82,49 @@ constexpr qint64 kContainerBytes = 64;
 // As deep as a tree reader nests.
 constexpr int kMaxNesting = 1024;
 
+void appendHead(QByteArray &out, quint8 major, quint64 argument)
+{
+    const char type = char(major << 5);
+    if (argument < 24) {
+        out += char(type | char(argument));
+        return;
+    }
+    const int bytes = argument <= 0xff ? 1 : argument <= 0xffff ? 2 : argument <= 0xffffffffu ? 4 : 8;
+    out += char(type | char(24 + std::countr_zero(unsigned(bytes))));
+    for (int i = bytes - 1; i >= 0; --i)
+        out += char((argument >> (8 * i)) & 0xff);
+}
+
+// A value encoded so that decoding gives it back bit for bit: a number is
+// written as the double it holds (an encoder may write a NaN in another
+// form), a container element by element, anything else as it encodes.
+void appendExactly(QByteArray &out, const QCborValue &value)
+{
+    if (value.isDouble()) {
+        const quint64 bits = std::bit_cast<quint64>(value.toDouble());
+        out += char(0xfb);
+        for (int i = 7; i >= 0; --i)
+            out += char((bits >> (8 * i)) & 0xff);
+    } else if (value.isArray()) {
+        const QCborArray array = value.toArray();
+        appendHead(out, 4, quint64(array.size()));
+        for (const QCborValue &element : array)
+            appendExactly(out, element);
+    } else if (value.isMap()) {
+        const QCborMap map = value.toMap();
+        appendHead(out, 5, quint64(map.size()));
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            appendExactly(out, it.key());
+            appendExactly(out, it.value());
+        }
+    } else if (value.type() == QCborValue::Tag) {
+        appendHead(out, 6, quint64(value.tag()));
+        appendExactly(out, value.taggedValue());
+    } else {
+        out += value.toCbor();
+    }
+}
+
 // A map of the keys and values read in turn, equal keys all kept, as a
 // tree reader keeps them.
 QCborValue mapOf(const QCborArray &items)
@@ -99,11 +142,9 @@ QCborValue mapOf(const QCborArray &items)
     }
     // Decoding appends what it reads, as the tree reader did.
     QByteArray encoded;
-    QCborStreamWriter writer(&encoded);
-    writer.startMap(quint64(pairs));
+    appendHead(encoded, 5, quint64(pairs));
     for (const QCborValue &item : items)
-        item.toCbor(writer);
-    writer.endMap();
+        appendExactly(encoded, item);
     return QCborValue::fromCbor(encoded);
 }
 

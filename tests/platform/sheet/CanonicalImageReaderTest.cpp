@@ -192,6 +192,8 @@ TEST(CanonicalImageReader, ValuesOfEveryKindReadAsTheStreamReaderReadsThem)
         {"map in a map", bytes({0xa1}) + textItem("m") + bytes({0xa1}) + textItem("n") + bytes({0xf5})},
         {"map with a repeated key", bytes({0xa2}) + textItem("a") + bytes({0x01}) + textItem("a") + bytes({0x02})},
         {"map with a key that is no text", bytes({0xa1, 0x01, 0x02})},
+        {"map with a repeated key and a NaN of its own bits",
+         bytes({0xa2}) + textItem("a") + bytes({0xfb, 0x7f, 0xf8, 0, 0, 0, 0, 0, 0x01}) + textItem("a") + bytes({0x02})},
         {"map of seventeen keys", seventeen},
         {"array of unknown length", bytes({0x9f, 0x01, 0xff}), false},
     };
