@@ -208,9 +208,12 @@ QCborValue readTree(QCborStreamReader &reader, ImageBudget &budget, QString &sto
 // Reads a cell's values; one of an unusual type as a tree, against what is
 // left of the budget but not charged to it: the tree goes once the cell is
 // in the store, which is charged for what it holds.
-CellRecord readCell(QCborStreamReader &reader, const ImageBudget &budget, QString &stopped)
+// `whole`: its values were read, whatever follows them (the stream reader
+// reads the head of the next item as it leaves one).
+CellRecord readCell(QCborStreamReader &reader, const ImageBudget &budget, QString &stopped, bool &whole)
 {
     ImageBudget scratch = budget;
+    whole = false;
     if (!reader.isArray() || !reader.isLengthKnown() || reader.length() != 7)
         return CellRecord::fromValue(readTree(reader, scratch, stopped));
     CellRecord cell;
@@ -232,7 +235,8 @@ CellRecord readCell(QCborStreamReader &reader, const ImageBudget &budget, QStrin
         if (!read)
             cell.addOther(place, readTree(reader, scratch, stopped));
     }
-    if (!failed(reader) && stopped.isEmpty())
+    whole = !failed(reader) && stopped.isEmpty();
+    if (whole)
         reader.leaveContainer();
     return cell;
 }
@@ -271,8 +275,9 @@ void readCells(QCborStreamReader &reader, SheetCells &cells, ImageBudget &budget
             stopped = WorkbookImage::tooManyCells();
             break;
         }
-        const CellRecord cell = readCell(reader, budget, stopped);
-        if (failed(reader) || !stopped.isEmpty())
+        bool whole = false;
+        const CellRecord cell = readCell(reader, budget, stopped, whole);
+        if (!stopped.isEmpty() || (failed(reader) && !whole))
             break;
         // An element that is no cell refuses the workbook: nothing after it
         // is worth reading.
@@ -283,6 +288,8 @@ void readCells(QCborStreamReader &reader, SheetCells &cells, ImageBudget &budget
             if (!cells.refusal().isEmpty())
                 stopped = cellRefused();
         }
+        if (failed(reader))
+            break;
         if (cells.records() % 1024 == 0 && !chargeCells(cells, charged, budget) && stopped.isEmpty())
             stopped = WorkbookImage::tooLarge();
     }
@@ -438,10 +445,11 @@ WorkbookImage readImage(QCborStreamReader &reader, qint64 limit)
             return true;
         }).take();
     }
-    if (failed(reader))
-        result.error = reader.lastError().toString();
-    else if (stopped == cellRefused())
+    // A refused cell ends the reading whatever follows it.
+    if (stopped == cellRefused())
         result.refused = true;
+    else if (failed(reader))
+        result.error = reader.lastError().toString();
     else if (!stopped.isEmpty())
         result.error = stopped;
     result.length = reader.currentOffset();
