@@ -13,6 +13,7 @@
 
 #include "app/Wiring.h"
 #include "core/GlobalServices.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 
@@ -20,7 +21,11 @@ namespace bench {
 
 class ProgramRun {
 public:
-    ProgramRun(int &argc, char **argv) : m_app(argc, argv) { wiring::install(); }
+    ProgramRun(int &argc, char **argv) : m_app(argc, argv)
+    {
+        ui::useLocaleFreeNumbers();
+        wiring::install();
+    }
     ~ProgramRun() { Globals::releaseAll(); }
     ProgramRun(const ProgramRun &) = delete;
     ProgramRun &operator=(const ProgramRun &) = delete;

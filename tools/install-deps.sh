@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Velmora needs.
 # Idempotent: when everything is present it only checks and returns.
+# Also generates the de_DE.UTF-8 locale the tests of numbers run under.
 set -euo pipefail
 
 PACKAGES=(
@@ -21,7 +22,7 @@ PACKAGES=(
   postgresql odbc-postgresql python3-openpyxl python3-xlwt poppler-utils shapelib
   zip unzip p7zip-full sqlite3 lua5.4 liblua5.4-dev valgrind clang libclang-rt-14-dev xvfb
   xdotool xauth x11-apps imagemagick openbox xclip
-  fonts-dejavu-core
+  fonts-dejavu-core locales
 )
 
 missing=()
@@ -31,13 +32,18 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if ((${#missing[@]} == 0)); then
-  exit 0
-fi
-
 SUDO=""
 if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+if ((${#missing[@]} > 0)); then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The tests of numbers run under a desktop locale with a decimal comma too.
+if ! locale -a 2>/dev/null | grep -qx 'de_DE\.utf8'; then
+  echo "Generating the de_DE.UTF-8 locale"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

@@ -24,6 +24,7 @@
 #include "codeedit/CodeEditControl.h"
 #include "codeedit/CodeMemberList.h"
 #include "codeedit/MemberListPopup.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,6 +66,7 @@ int main(int argc, char **argv)
     qputenv("VELMORA_REGISTRY", home.filePath(QStringLiteral("registry.db")).toUtf8());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     QApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     wiring::install();
 #ifndef NDEBUG
     std::printf("note: built without optimisation; times are not representative\n");

@@ -18,6 +18,7 @@
 #include "dao/Recordset.h"
 #include "dao/RecordsetType.h"
 #include "dao/Workspace.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -194,6 +195,7 @@ bool report(const char *what, const Result &r)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
 #ifndef NDEBUG
     std::printf("note: built without optimisation; times are not representative\n");
 #endif

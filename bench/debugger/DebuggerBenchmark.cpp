@@ -23,6 +23,7 @@
 #include "vbscript/Engine.h"
 #include "vbscript/Frame.h"
 #include "vbscript/ScriptControl.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,6 +91,7 @@ int main(int argc, char **argv)
     // are never written.
     const bench::PrivateHome home;
     QApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     bool ok = true;
     for (const char *name : {"numeric_loop", "fibonacci", "string_building", "array_sum", "string_functions"}) {
         const QString text = readProgram(QString::fromLatin1(name) + QStringLiteral(".vbs"));

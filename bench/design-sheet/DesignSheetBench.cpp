@@ -26,6 +26,7 @@
 #include "sheet/CellArea.h"
 #include "sheet/F1Book.h"
 #include "sheet/F1BookListener.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -78,6 +79,7 @@ int main(int argc, char *argv[])
 {
     const bench::PrivateHome home;
     QApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     bench::ScriptedPrompts prompts;
     sheet::F1Book &design = bench::openDesignSheet();
     frmMain &window = Globals::frmMain();

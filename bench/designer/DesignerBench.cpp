@@ -17,6 +17,7 @@
 #include "project/ActiveForm.h"
 #include "project/Fields.h"
 #include "sheet/F1Book.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
 {
     const bench::PrivateHome home;
     QApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     bench::ScriptedPrompts prompts;
     sheet::F1Book &design = bench::openDesignSheet();
     for (int row = 1; row <= kRows; ++row)

@@ -18,6 +18,7 @@
 #include "project/SheetBlob.h"
 #include "sheet/CellArea.h"
 #include "sheet/F1Book.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
 {
     const bench::PrivateHome home;
     QApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     bench::ScriptedPrompts prompts;
     sheet::F1Book &design = bench::openDesignSheet();
     frmMain &window = Globals::frmMain();

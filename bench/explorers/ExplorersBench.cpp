@@ -26,6 +26,7 @@
 #include "project/Fields.h"
 #include "project/Form.h"
 #include "project/Forms.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -77,6 +78,7 @@ int main(int argc, char *argv[])
 {
     const bench::PrivateHome home;
     QApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     wiring::install();
     bench::ScriptedPrompts prompts;
     bool ok = true;

@@ -54,6 +54,7 @@
 #include "sheet/WorkbookFile.h"
 #include "sheet/xlsx/XlsxReader.h"
 #include "sheet/xlsx/ZipEntryReader.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -635,6 +636,7 @@ int main(int argc, char **argv)
     // --cells: the images of cell records alone.
     const bool cellsOnly = argc == 2 && std::strcmp(argv[1], "--cells") == 0;
     QCoreApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     bench::prepareOffscreenRun();
     QTemporaryDir folder;
     const QString self = QCoreApplication::applicationFilePath();

@@ -16,6 +16,7 @@
 #include "../BenchSupport.h"
 #include "sheet/F1Book.h"
 #include "sheet/formula/SheetFormulaEngine.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,6 +55,7 @@ double valueB(int r) { return (r % 13) - 6; }
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
 #ifndef NDEBUG
     std::printf("note: built without optimisation; times are not representative\n");
 #endif

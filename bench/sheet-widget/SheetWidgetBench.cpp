@@ -12,6 +12,7 @@
 #include "../BenchSupport.h"
 #include "sheet/F1Book.h"
 #include "sheet/widget/SheetControl.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -118,6 +119,7 @@ int main(int argc, char **argv)
 {
     bench::prepareOffscreenRun();
     QApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     const QSize screen(1920, 1080);
 
     sheet::F1Book book;

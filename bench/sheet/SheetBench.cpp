@@ -12,6 +12,7 @@
 #include "../BenchSupport.h"
 #include "sheet/F1Book.h"
 #include "sheet/WorkbookFile.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -57,6 +58,7 @@ int colOf(int i) { return i % kCols + 1; }
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     volatile double sink = 0;
 
     // 3. Memory per cell, measured first so that no freed memory is reused:

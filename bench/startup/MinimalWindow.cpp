@@ -3,6 +3,7 @@
 // widget), with the same first-paint marker as velmo.
 
 #include "app/FirstPaintMarker.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +15,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     FirstPaintMarker::installIfAsked(app);
     QMainWindow window;
     window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"), &app, &QApplication::quit);

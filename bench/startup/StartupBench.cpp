@@ -6,6 +6,7 @@
 // Run: bench/bench_startup
 
 #include "../FirstPaint.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QCoreApplication>
 
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     bench::prepareOffscreenRun();
     bench::PrivateHome home;
     QCoreApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
 
     QProcessEnvironment env;
     const QString bin = QStringLiteral(VELMO_BIN_DIR);

@@ -25,6 +25,7 @@
 
 #include "automation/ClassBuilder.h"
 #include "automation/Error.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -226,6 +227,7 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     QCoreApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     QStringList arguments = app.arguments().mid(1);
     const bool once = arguments.removeAll(QStringLiteral("--once")) > 0;
     // An optional argument picks one program (for profiling).

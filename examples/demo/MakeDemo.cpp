@@ -30,6 +30,7 @@
 #include "fileio/AtomicFile.h"
 #include "ui/PerUserSettings.h"
 #include "ui/PromptService.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -652,6 +653,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     wiring::install();
     static const char usage[] = "usage: velmo-make-demo <folder> | --version | --place-window | --help\n";
     if (argc >= 2 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0)) {

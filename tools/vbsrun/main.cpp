@@ -6,6 +6,7 @@
 #include "vbscript/ScriptControl.h"
 
 #include "automation/Error.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,6 +16,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     QStringList arguments = app.arguments().mid(1);
     static const char usage[] = "usage: vbsrun FILE.vbs [ARGUMENTS...]\n";
     if (!arguments.isEmpty() && (arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h"))) {

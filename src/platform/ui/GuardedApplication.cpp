@@ -1,5 +1,6 @@
 #include "ui/GuardedApplication.h"
 
+#include "ui/LocaleFreeNumbers.h"
 #include "ui/PromptService.h"
 
 #include <QPointer>
@@ -41,7 +42,10 @@ void plainReport(std::exception_ptr error)
 
 } // namespace
 
-GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    useLocaleFreeNumbers();
+}
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {

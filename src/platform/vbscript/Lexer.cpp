@@ -229,8 +229,9 @@ void Lexer::readNumber(Token& token)
             return;
         }
     }
+    // A literal is written with "." under every locale: read it locale-free.
     // An exponent out of range reads as 0 or infinity, as VBScript reads it.
-    token.real = std::strtod(text.toLatin1().constData(), nullptr);
+    token.real = text.toDouble();
     token.kind = TokenKind::Real;
 }
 

@@ -6,6 +6,7 @@
 
 #include "sheet/F1Book.h"
 #include "sheet/SheetError.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 #include <QTemporaryFile>
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char *argv[] = {name, nullptr};
     static bool platform = qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     (void)platform;
     static QTemporaryFile file;
     if (!file.isOpen() && !file.open())

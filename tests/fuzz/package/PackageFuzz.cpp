@@ -8,6 +8,7 @@
 #include "sheet/SheetError.h"
 #include "zip/EntrySelector.h"
 #include "zip/PackageReader.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 #include <QTemporaryFile>
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char *argv[] = {name, nullptr};
     static bool platform = qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     (void)platform;
     static QTemporaryFile file;
     if (!file.isOpen() && !file.open())

@@ -7,6 +7,7 @@
 #include "sheet/SheetError.h"
 #include "sheet/Workbook.h"
 #include "sheet/WorkbookFile.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QApplication>
 #include <QTemporaryFile>
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char *argv[] = {name, nullptr};
     static bool platform = qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     (void)platform;
     static QTemporaryFile file;
     if (!file.isOpen() && !file.open())

@@ -3,6 +3,7 @@
 #include "sheet/SheetError.h"
 #include "sheet/Workbook.h"
 #include "sheet/xlsx/XlsxReader.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QCoreApplication>
 #include <QTemporaryFile>
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char name[] = "fuzz_sheet_xlsx";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     static QTemporaryFile file;
     if (!file.isOpen() && !file.open())
         return 0;

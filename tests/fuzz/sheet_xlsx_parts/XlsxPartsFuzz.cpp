@@ -6,6 +6,7 @@
 #include "sheet/SheetError.h"
 #include "sheet/Workbook.h"
 #include "sheet/xlsx/XlsxPackageEditor.h"
+#include "ui/LocaleFreeNumbers.h"
 
 #include <QCoreApplication>
 #include <QTemporaryFile>
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static char name[] = "fuzz_sheet_xlsx_parts";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
+    ui::useLocaleFreeNumbers();
     static QTemporaryFile file;
     static const std::shared_ptr<sheet::Workbook> table = [] {
         auto book = sheet::Workbook::create();

@@ -76,7 +76,7 @@ double roundDigits(double value, int digits)
     if (!std::isfinite(scaled) || std::fabs(scaled) > 1e15)
         return value;
     // Correct representation noise such as 0.285 * 100 = 28.499999999999996.
-    const double cleaned = std::stod(QString::number(scaled, 'g', 15).toStdString());
+    const double cleaned = QString::number(scaled, 'g', 15).toDouble();
     return automation::conversion::roundHalfEven(cleaned) / scale;
 }
 
