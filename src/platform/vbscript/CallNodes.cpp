@@ -114,7 +114,8 @@ public:
         if (m_procedureGeneration != frame.engine.generation() || m_procedureModule != frame.module) {
             m_procedure = m_callee->procedure(frame);
             m_native = m_procedure ? nullptr : static_cast<const GlobalNode&>(*m_callee).native(frame);
-            m_procedureGeneration = frame.engine.generation();
+            // Nothing kept while a call holds names of its own (FrameNames).
+            m_procedureGeneration = frame.engine.framesHoldNames() ? 0 : frame.engine.generation();
             m_procedureModule = frame.module;
             m_direct = m_procedure && m_procedure->paramCount() == m_argCount && !m_procedure->anyByVal
                 && !m_hasElementArgs;

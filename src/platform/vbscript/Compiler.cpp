@@ -153,6 +153,9 @@ Variant Compiler::fold(const Expr& expr, const Scope* scope) const
                 return scope->constants.value(key);
             if (m_pendingConstants.contains(key))
                 return m_pendingConstants.value(key);
+            if (Symbol* symbol = m_frame && m_frame->names ? m_frame->names->find(key) : nullptr;
+                symbol && symbol->kind == Symbol::Kind::Constant)
+                return symbol->value;
             if (Symbol* symbol = m_engine.resolve(&m_module, key); symbol && symbol->kind == Symbol::Kind::Constant)
                 return symbol->value;
             break;
@@ -213,12 +216,15 @@ void forEachTopLevel(Block& block, const Visit& visit)
 void Compiler::declare(Program& program)
 {
     // The names this text declares, known before its procedures compile:
-    // they stand in the module whenever the procedures run.
+    // they stand in the module whenever the procedures run (the variables
+    // and constants of Execute inside a procedure stand in its call).
     forEachTopLevel(program.statements, [this](Stmt& stmt) {
         switch (stmt.kind) {
         case StmtKind::Const: case StmtKind::Dim:
-            for (const auto& decl : stmt.decls)
-                m_moduleNames.insert(decl.name.toLower());
+            for (const auto& decl : stmt.decls) {
+                if (!m_frame)
+                    m_moduleNames.insert(decl.name.toLower());
+            }
             break;
         case StmtKind::Procedure:
             m_moduleNames.insert(stmt.procedure->name.toLower());
@@ -247,8 +253,8 @@ void Compiler::declareIn(Block& block)
                 m_pendingConstants.insert(decl.name.toLower(), value);
                 const QString name = decl.name;
                 m_commits.push_back([this, name, value] {
-                    Symbol* symbol = m_module.define(name, Symbol::Kind::Constant);
-                    symbol->value = value;
+                    Symbol& symbol = defineHere(name, Symbol::Kind::Constant);
+                    symbol.value = value;
                 });
             }
             break;
@@ -259,6 +265,9 @@ void Compiler::declareIn(Block& block)
                 if (decl.isArray && !constantBounds(decl.bounds, nullptr).empty())
                     m_fixedArrays.insert(name.toLower());
                 const bool isPublic = stmt->isPublic;
+                // Inside a procedure the Dim makes the call's variable when it runs.
+                if (m_frame)
+                    continue;
                 // The variable exists from here on; an array is made when its Dim runs.
                 m_commits.push_back([this, name, isPublic] {
                     Symbol* existing = m_module.find(name.toLower());
@@ -276,9 +285,11 @@ void Compiler::declareIn(Block& block)
             m_procedureNames.insert(stmt->procedure->name.toLower());
             ProcedurePtr procedure = compileProcedure(*stmt->procedure, nullptr);
             m_commits.push_back([this, procedure] {
-                Symbol* symbol = m_module.define(procedure->name, Symbol::Kind::Procedure);
-                symbol->procedure = procedure;
-                symbol->isPublic = procedure->isPublic;
+                Symbol& symbol = defineHere(procedure->name, Symbol::Kind::Procedure);
+                symbol.procedure = procedure;
+                symbol.isPublic = procedure->isPublic;
+                if (m_frame)
+                    return;   // the call's symbol keeps it
                 m_module.defineProcedure(procedure);
                 m_module.keep(procedure);
             });
@@ -288,8 +299,8 @@ void Compiler::declareIn(Block& block)
             checkUnique(stmt->classDecl->name, stmt->classDecl->offset);
             std::shared_ptr<ClassDef> def = compileClass(*stmt->classDecl);
             m_commits.push_back([this, def] {
-                Symbol* symbol = m_module.define(def->name, Symbol::Kind::Class);
-                symbol->classDef = def;
+                Symbol& symbol = defineHere(def->name, Symbol::Kind::Class);
+                symbol.classDef = def;
             });
             break;
         }
@@ -297,6 +308,11 @@ void Compiler::declareIn(Block& block)
             break;
         }
     });
+}
+
+Symbol& Compiler::defineHere(const QString& name, Symbol::Kind kind)
+{
+    return m_frame ? m_frame->ownNames().define(name, kind) : *m_module.define(name, kind);
 }
 
 void Compiler::commit()
@@ -323,8 +339,11 @@ ProcedurePtr Compiler::compileProgram(Program& program)
     return top;
 }
 
-std::shared_ptr<BlockCode> Compiler::compileInFrame(Program& program, const Frame& frame)
+std::shared_ptr<BlockCode> Compiler::compileInFrame(Program& program, Frame& frame)
 {
+    // Inside a procedure what the text declares belongs to the call.
+    if (!frame.procedure.name.isEmpty())
+        m_frame = &frame;
     declare(program);
     Scope scope;
     scope.proc = const_cast<Procedure*>(&frame.procedure);
@@ -540,8 +559,9 @@ StmtCode Compiler::compileStatement(Stmt& stmt, Scope& scope)
         for (auto& decl : stmt.decls) {
             if (!scope.frame && !decl.isArray)
                 continue;
-            ExprCode name = scope.frame ? nodes::dynamicName(decl.offset, decl.name, false)
-                                        : compileName(decl.name, decl.offset, scope, false);
+            ExprCode name = scope.frame
+                ? nodes::dynamicName(decl.offset, decl.name, false, nodes::DynamicUse::Declared, nullptr)
+                : compileName(decl.name, decl.offset, scope, false);
             declarations.push_back(std::make_unique<DeclareNode>(decl.offset, std::move(name), decl.isArray,
                                                                  constantBounds(decl.bounds, &scope)));
         }
@@ -726,8 +746,19 @@ ExprCode Compiler::compileName(const QString& name, int offset, Scope& scope, bo
     const QString key = name.toLower();
     if (scope.constants.contains(key))
         return nodes::constant(offset, scope.constants.value(key), name);
-    if (scope.frame)
-        return nodes::dynamicName(offset, name, m_explicit);
+    if (scope.frame) {
+        // Looked up by name when it runs; inside a class the running
+        // object's field or member comes after the call's own names.
+        ExprCode inClass;
+        if (scope.cls) {
+            if (auto field = scope.cls->fieldIndex.constFind(key); field != scope.cls->fieldIndex.constEnd())
+                inClass = nodes::field(offset, *field);
+            else if (auto member = scope.cls->memberIndex.constFind(key); member != scope.cls->memberIndex.constEnd())
+                inClass = nodes::meMember(offset, *member);
+        }
+        return nodes::dynamicName(offset, name, m_explicit,
+                                  asCallee ? nodes::DynamicUse::Callee : nodes::DynamicUse::Any, std::move(inClass));
+    }
     Procedure& proc = *scope.proc;
     if (!scope.moduleLevel) {
         auto slot = proc.slotIndex.constFind(key);

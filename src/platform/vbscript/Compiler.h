@@ -5,6 +5,7 @@
 #include "vbscript/Code.h"
 #include "vbscript/Nodes.h"
 #include "vbscript/Procedure.h"
+#include "vbscript/Symbol.h"
 
 #include <QHash>
 #include <QSet>
@@ -33,7 +34,8 @@ public:
     ProcedurePtr compileProgram(ast::Program& program);
     // Statements run inside a running procedure (Execute): its names are
     // looked up by name in that frame. Procedures and classes go to the module.
-    std::shared_ptr<BlockCode> compileInFrame(ast::Program& program, const Frame& frame);
+    // What the text declares inside a procedure belongs to that call.
+    std::shared_ptr<BlockCode> compileInFrame(ast::Program& program, Frame& frame);
     // One expression for Eval; inside a procedure frame its names are looked up there.
     ExprCode compileExpression(ast::Expr& expr, const Frame* frame);
 
@@ -43,6 +45,9 @@ private:
     void declare(ast::Program& program);
     void declareIn(ast::Block& block);
     void commit();
+    // The symbol a declaration of the text makes: in the module, or in the
+    // running call for Execute inside a procedure.
+    Symbol& defineHere(const QString& name, Symbol::Kind kind);
     ProcedurePtr compileProcedure(ast::ProcDecl& decl, ClassDef* owner);
     std::shared_ptr<ClassDef> compileClass(ast::ClassDecl& decl);
     void collectLocals(const ast::Block& block, Scope& scope);
@@ -67,6 +72,7 @@ private:
     QSet<QString> m_procedureNames;   // procedures of this text (a later one replaces)
     QSet<QString> m_moduleNames;      // every module-level name this text declares
     QSet<QString> m_fixedArrays;      // module-level arrays of this text with a fixed size
+    Frame* m_frame = nullptr;         // Execute inside a procedure: the call its declarations go to
 };
 
 } // namespace vbs

@@ -141,6 +141,20 @@ public:
     Symbol* resolve(Module* module, const QString& lowerName);
     quint64 generation() const { return m_generation; }
     void namesChanged() { ++m_generation; }
+    // Whether a running procedure holds names that Execute declared in it
+    // (FrameNames): the names' caches then keep nothing, as a name may mean
+    // something else in each frame. Their coming and going changes the names.
+    bool framesHoldNames() const { return m_framesWithNames != 0; }
+    void frameNamesMade()
+    {
+        ++m_framesWithNames;
+        namesChanged();
+    }
+    void frameNamesGone()
+    {
+        --m_framesWithNames;
+        namesChanged();
+    }
 
     // Err, the script-visible error object.
     ErrObject& err() { return *m_err; }
@@ -240,6 +254,7 @@ private:
     std::vector<std::shared_ptr<Module>> m_retired;
     std::vector<std::shared_ptr<Symbol>> m_retiredObjects;
     quint64 m_generation = 1;
+    int m_framesWithNames = 0;
     ErrObject* m_err = nullptr;
     automation::Ref<ErrObject> m_errRef;
     Symbol m_errSymbol;

@@ -16,6 +16,39 @@ class Engine;
 class Module;
 class ClassInstance;
 
+// What Execute declared in a running procedure (variables, constants,
+// procedures and classes): it belongs to that call alone and goes with it.
+// While any call holds some, names are looked up again at each use (see
+// Engine::framesHoldNames), since a name may mean something else in each
+// frame.
+class FrameNames {
+public:
+    explicit FrameNames(Engine& engine) : m_engine(engine) { engine.frameNamesMade(); }
+    ~FrameNames() { m_engine.frameNamesGone(); }
+    FrameNames(const FrameNames&) = delete;
+    FrameNames& operator=(const FrameNames&) = delete;
+
+    Symbol* find(const QString& lowerName)
+    {
+        auto it = m_symbols.find(lowerName);
+        return it == m_symbols.end() ? nullptr : &it->second;
+    }
+    // The name's symbol of that kind, made anew (a redefinition replaces).
+    Symbol& define(const QString& name, Symbol::Kind kind)
+    {
+        Symbol& symbol = m_symbols[name.toLower()];
+        symbol = Symbol();
+        symbol.kind = kind;
+        symbol.name = name;
+        m_engine.namesChanged();
+        return symbol;
+    }
+
+private:
+    Engine& m_engine;
+    std::map<QString, Symbol> m_symbols;   // node-based: a symbol keeps its address as the map grows
+};
+
 // The object of a running With block; the blocks of a frame form a chain
 // through `outer`, each entry living on the native stack of its block.
 struct WithEntry {
@@ -61,9 +94,14 @@ struct Frame {
     WithEntry* withTop = nullptr;   // the innermost running With block
     bool resumeNext = false;
     const SourceText* source;       // the text the running statement comes from
-    // Variables that Execute created in this procedure's scope.
-    // A node-based map: references to its values stay valid as it grows.
-    std::unique_ptr<std::map<QString, Variant>> dynamicVariables;
+    // What Execute declared in this call (null until it declares something).
+    std::unique_ptr<FrameNames> names;
+    FrameNames& ownNames()
+    {
+        if (!names)
+            names = std::make_unique<FrameNames>(engine);
+        return *names;
+    }
 
 private:
     // Procedures rarely have more slots (parameters, locals and the result

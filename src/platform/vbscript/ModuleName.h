@@ -56,10 +56,24 @@ public:
 private:
     [[gnu::noinline]] Symbol* findAgain(Frame& frame) const
     {
+        if (frame.engine.framesHoldNames()) [[unlikely]]
+            return findInFrame(frame);
         m_symbol = frame.engine.resolve(frame.module, m_lower);
         m_generation = frame.engine.generation();
         m_module = frame.module;
         return m_symbol;
+    }
+
+    // What Execute declared in the running procedure first, then the
+    // module's names; nothing kept (generation 0 matches none).
+    Symbol* findInFrame(Frame& frame) const
+    {
+        m_generation = 0;
+        if (frame.names) {
+            if (Symbol* symbol = frame.names->find(m_lower))
+                return symbol;
+        }
+        return frame.engine.resolve(frame.module, m_lower);
     }
 
     QString m_lower;

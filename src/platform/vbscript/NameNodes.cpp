@@ -143,9 +143,9 @@ ExprCode global(int offset, const QString& name, int fallbackSlot, bool explicit
 {
     return std::make_unique<GlobalNode>(offset, name, fallbackSlot, explicitNames);
 }
-ExprCode dynamicName(int offset, const QString& name, bool explicitNames)
+ExprCode dynamicName(int offset, const QString& name, bool explicitNames, DynamicUse use, ExprCode inClass)
 {
-    return std::make_unique<DynamicNameNode>(offset, name, explicitNames);
+    return std::make_unique<DynamicNameNode>(offset, name, explicitNames, use, std::move(inClass));
 }
 ExprCode newObject(int offset, const QString& className) { return std::make_unique<NewNode>(offset, className); }
 ExprCode me(int offset) { return std::make_unique<MeNode>(offset); }

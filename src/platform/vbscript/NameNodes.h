@@ -245,17 +245,13 @@ public:
 
     Symbol* lookup(Frame& frame) const { return m_resolved.find(frame); }
     const ModuleName* moduleName() const override { return &m_resolved; }
+    const QString& name() const { return m_name; }
 
     // The variable to use when no symbol exists (creating it for writes).
     Variant* implicitVariable(Frame& frame, bool create) const
     {
         if (m_fallback >= 0)
             return &frame.slot(m_fallback);
-        if (frame.dynamicVariables) {
-            auto it = frame.dynamicVariables->find(m_lower);
-            if (it != frame.dynamicVariables->end())
-                return &it->second;
-        }
         if (m_explicit)
             throw namedError(500, m_name);
         if (!create)
@@ -484,11 +480,16 @@ private:
 };
 
 // A name in Eval/Execute text run inside a procedure: the procedure's slots
-// by name first, then its Execute-made variables, then module-level names.
+// by name first, then the variables Execute declared in the call, then the
+// running object's fields and members (inside a class), then what lookup()
+// finds (the call's other names, module-level names). Named with arguments,
+// a function's own name is the function, as in its own code.
 class DynamicNameNode final : public GlobalNode {
 public:
-    DynamicNameNode(int offset, const QString& name, bool explicitNames)
-        : GlobalNode(offset, name, -1, explicitNames), m_lower(name.toLower())
+    using Use = DynamicUse;
+    DynamicNameNode(int offset, const QString& name, bool explicitNames, Use use, ExprCode inClass)
+        : GlobalNode(offset, name, -1, explicitNames), m_lower(name.toLower()), m_use(use),
+          m_inClass(std::move(inClass))
     {
     }
     // The procedure's own names come first: no module-level name alone.
@@ -498,32 +499,37 @@ public:
     {
         auto slot = frame.procedure.slotIndex.constFind(m_lower);
         if (slot != frame.procedure.slotIndex.constEnd()
+            && !(m_use == Use::Callee && *slot == frame.procedure.resultSlot)
             && (!frame.procedure.implicitNames.contains(m_lower) || !lookup(frame)))
             return &frame.slot(*slot);
-        if (frame.dynamicVariables) {
-            auto it = frame.dynamicVariables->find(m_lower);
-            if (it != frame.dynamicVariables->end())
-                return &it->second;
+        if (frame.names) {
+            if (Symbol* symbol = frame.names->find(m_lower); symbol && symbol->kind == Symbol::Kind::Variable)
+                return &symbol->value;
         }
         if (!create || frame.procedure.name.isEmpty())
             return nullptr;
         if (frame.engine.watching()) [[unlikely]]
             return frame.engine.scratchVariable();
-        if (!frame.dynamicVariables)
-            frame.dynamicVariables = std::make_unique<std::map<QString, Variant>>();
-        return &(*frame.dynamicVariables)[m_lower];
+        return &frame.ownNames().define(name(), Symbol::Kind::Variable).value;
     }
+    // The running object's field or member of this name, when the procedure
+    // has no variable of it.
+    const ExprNode* inClass(Frame& frame) const { return m_inClass && !own(frame, false) ? m_inClass.get() : nullptr; }
 
     Variant eval(Frame& frame) const override
     {
         if (Variant* variable = own(frame, false))
             return *variable;
+        if (m_inClass)
+            return m_inClass->eval(frame);
         return GlobalNode::eval(frame);
     }
     Variant* existing(Frame& frame) const override
     {
         if (Variant* variable = own(frame, false))
             return variable;
+        if (m_inClass)
+            return m_inClass->existing(frame);
         return GlobalNode::existing(frame);
     }
     // The reads without a copy (numbers, texts compared in place) find the
@@ -532,6 +538,8 @@ public:
     {
         if (const Variant* variable = own(frame, false))
             return variable;
+        if (m_inClass)
+            return m_inClass->peek(frame);
         return GlobalNode::peek(frame);
     }
     Number numberValue(Frame& frame) const override
@@ -541,16 +549,28 @@ public:
             Number::from(*variable, out);
             return out;
         }
+        if (m_inClass)
+            return m_inClass->numberValue(frame);
         return GlobalNode::numberValue(frame);
     }
     const Procedure* procedure(Frame& frame) const override
     {
-        return own(frame, false) ? nullptr : GlobalNode::procedure(frame);
+        return own(frame, false) || m_inClass ? nullptr : GlobalNode::procedure(frame);
+    }
+    const Procedure* method(Frame& frame, ClassInstance*& me) const override
+    {
+        const ExprNode* member = inClass(frame);
+        return member ? member->method(frame, me) : nullptr;
     }
     Variant* ref(Frame& frame) const override
     {
+        // Dim: the call's own variable, whatever else has the name.
+        if (m_use == Use::Declared)
+            return own(frame, true);
         if (Variant* variable = own(frame, false))
             return variable;
+        if (m_inClass)
+            return m_inClass->ref(frame);
         if (lookup(frame))
             return GlobalNode::ref(frame);
         if (Variant* variable = own(frame, true))
@@ -559,16 +579,31 @@ public:
     }
     void assign(Frame& frame, Variant value, bool isSet) const override
     {
+        if (const ExprNode* member = inClass(frame)) {
+            member->assign(frame, std::move(value), isSet);
+            return;
+        }
         if (Variant* variable = ref(frame)) {
             store(*variable, std::move(value), isSet);
             return;
         }
         GlobalNode::assign(frame, value, isSet);
     }
+    void checkAssignable(Frame& frame) const override
+    {
+        if (own(frame, false))
+            return;
+        if (m_inClass)
+            m_inClass->checkAssignable(frame);
+        else
+            GlobalNode::checkAssignable(frame);
+    }
     Variant call(Frame& frame, std::vector<Variant>& args, bool wantValue) const override
     {
         if (Variant* variable = own(frame, false))
             return objectcalls::indexed(*variable, args);
+        if (m_inClass)
+            return m_inClass->call(frame, args, wantValue);
         return GlobalNode::call(frame, args, wantValue);
     }
     void assignIndexed(Frame& frame, std::vector<Variant>& args, const Variant& value, bool isSet) const override
@@ -577,11 +612,17 @@ public:
             objectcalls::assignIndexed(*variable, args, value, isSet);
             return;
         }
+        if (m_inClass) {
+            m_inClass->assignIndexed(frame, args, value, isSet);
+            return;
+        }
         GlobalNode::assignIndexed(frame, args, value, isSet);
     }
 
 private:
     QString m_lower;
+    Use m_use;
+    ExprCode m_inClass;   // the class's field or member of this name (inside a class), else null
 };
 
 } // namespace nodes

@@ -59,8 +59,12 @@ ExprCode meMember(int offset, int memberIndex);
 // A module-level name, looked up at run time (cached until names change).
 // fallbackSlot >= 0: an implicit local used when no module-level name exists.
 ExprCode global(int offset, const QString& name, int fallbackSlot, bool explicitNames);
-// A name compiled by Eval/Execute inside a running procedure.
-ExprCode dynamicName(int offset, const QString& name, bool explicitNames);
+// How a name of Eval/Execute text stands: read or written, called with
+// arguments (a function's own name is then the function), declared by Dim.
+enum class DynamicUse { Any, Callee, Declared };
+// A name compiled by Eval/Execute inside a running procedure; inClass: the
+// running object's field or member of that name, when its class has one.
+ExprCode dynamicName(int offset, const QString& name, bool explicitNames, DynamicUse use, ExprCode inClass);
 ExprCode member(int offset, ExprCode object, const QString& name);   // object null: With
 ExprCode call(int offset, ExprCode callee, std::vector<ExprCode> args);
 ExprCode paren(int offset, ExprCode inner);
