@@ -5,12 +5,17 @@
 #include "zip/ZipResult.h"
 
 #include "fileio/NativeName.h"
+#include "fileio/TextDecoding.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace archive {
 
@@ -53,10 +58,46 @@ int FileCollector::collect(const QStringList &items, const QString &archivePath)
     return zrSuccess;
 }
 
+std::optional<QString> FileCollector::unlisted(const QByteArray &folder, const QString &pattern, bool recurse, bool named)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return std::nullopt;
+    const auto closed = qScopeGuard([dir] { ::closedir(dir); });
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        const bool utf8 = fileio::TextDecoding::utf8(name).has_value();
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            if (recurse)
+                if (std::optional<QString> found = unlisted(path, pattern, true, named && utf8))
+                    return found;
+            continue;
+        }
+        // The walk takes links to files, never to folders.
+        if ((named && utf8) || (::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)))
+            continue;
+        if (FileMask::matchesName(pattern, QString::fromUtf8(name)))
+            return fileio::NativeName::shown(fileio::NativeName::toPath(path));
+    }
+    return std::nullopt;
+}
+
 int FileCollector::addFolder(const QString &folder, const QString &pattern, bool recurse)
 {
     if (FileMask::isWildcard(folder) || !QFileInfo(folder).isDir())
         return zrSuccess;
+    // Qt's walk passes over a name that is not UTF-8 without a word: a file
+    // the mask matches there fails the call, named, rather than be left out.
+    if (const std::optional<QString> file = unlisted(fileio::NativeName::bytesOf(folder), pattern, recurse, true)) {
+        m_detail = QStringLiteral("%1: its name or its folder's is not UTF-8").arg(*file);
+        return zrCannotRead;
+    }
     QStringList relatives;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     recurse ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);

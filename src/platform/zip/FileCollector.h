@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace archive {
 
 // One file to be zipped and the entry name it gets.
@@ -22,13 +24,18 @@ class FileCollector {
 public:
     FileCollector(QString workingFolder, bool recurse, bool preservePaths);
     // A ZipResult code: success, no file matches (also for a named file that
-    // is missing), or duplicate entry name (two different files, one name).
+    // is missing), duplicate entry name (two different files, one name), or
+    // cannot read for a matching file whose name is not UTF-8.
     int collect(const QStringList &items, const QString &archivePath);
     const QList<SourceFile> &files() const { return m_files; }
     QString errorDetail() const { return m_detail; }
 
 private:
     int addFolder(const QString &folder, const QString &pattern, bool recurse);
+    // The first file below folder (its bytes) that the mask matches and
+    // whose name, or a folder's on its way below one `named` in UTF-8, is
+    // not UTF-8, for a message; Qt's walk does not list it.
+    static std::optional<QString> unlisted(const QByteArray &folder, const QString &pattern, bool recurse, bool named);
     int addFile(const QString &path, const QString &entryName);
 
     QString m_workingFolder;

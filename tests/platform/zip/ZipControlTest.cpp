@@ -345,6 +345,40 @@ TEST_F(ZipControlTest, SkipIfOlderDate)
     EXPECT_EQ(QFileInfo(out + "/a.txt").lastModified().toSecsSinceEpoch() / 10, old.toSecsSinceEpoch() / 10);
 }
 
+// A file the mask matches whose name, or its folder's, is not UTF-8 fails
+// the call, named; it is never left out of a package reported whole.
+TEST_F(ZipControlTest, AMatchingFileNotNamedInUtf8FailsTheCallNamed)
+{
+    const QByteArray base = QFile::encodeName(src);
+    const struct {
+        const char *what;
+        QByteArray folder, file;
+        bool recurse;
+    } cases[] = {
+        {"a Latin-1 name", base, base + "/K\xf6ln.vms", false},
+        {"in a Latin-1 subfolder", base + "/M\xfcnchen", base + "/M\xfcnchen/plan.vms", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.folder != base)
+            ASSERT_EQ(::mkdir(c.folder.constData(), 0755), 0);
+        const int fd = ::open(c.file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        writeFile(src + "/ok.vms", "ok");
+        control.setFileMask("*.vms");
+        control.setProcessSubfolders(c.recurse);
+        control.setZipFileName("masked.zip");
+        EXPECT_EQ(control.zip(), zrCannotRead);
+        const QString why = control.getErrorDescription(0, zrCannotRead);
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.file).mid(src.size()))) << why.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(src + "/masked.zip"));
+        ::unlink(c.file.constData());
+        if (c.folder != base)
+            ::rmdir(c.folder.constData());
+    }
+}
+
 TEST_F(ZipControlTest, MissingFilesAndNamesFailCleanly)
 {
     control.setZipFileName("none.zip");
