@@ -467,6 +467,13 @@ void Recordset::moveLast(int)
     m_fullyCounted = true;
 }
 
+void Recordset::moveLastReadingRows(int options)
+{
+    checkScrollable();
+    fetchAll();
+    moveLast(options);
+}
+
 void Recordset::moveNext()
 {
     checkOpen();

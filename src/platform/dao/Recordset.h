@@ -50,6 +50,11 @@ public:
     bool eof() const;
     void moveFirst();
     void moveLast(int options = 0);
+    // MoveLast as a script asks it, which goes on to the last row's values:
+    // the rows up to it are read first, so that one that cannot be read
+    // raises its error here and the current record stays. (The program's own
+    // count, moveLast, leaves the rows unread and lets the server count.)
+    void moveLastReadingRows(int options = 0);
     void moveNext();
     void movePrevious();
     void move(int rows);

@@ -7,6 +7,7 @@
 #include "dao/Field.h"
 #include "dao/Recordset.h"
 #include "dao/RecordsetType.h"
+#include "dao/script/ScriptRecordset.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -219,6 +220,27 @@ TEST_P(OnDemand, ARowThatFailedToReadEndsNoResultAsIfComplete)
         EXPECT_EQ(id(rs), 1);
         EXPECT_EQ(rs->recordCount(), 1);
     }
+}
+
+// A script's MoveLast goes on to the last row's values: a row on the way
+// that cannot be read raises its error at the move, and the current record
+// stays where it was.
+TEST_P(OnDemand, AScriptsMoveLastRaisesTheErrorOfARowItCannotReach)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "the server fails the whole statement before any row comes";
+    run(QStringLiteral("CREATE VIEW Cut AS SELECT ID, CASE WHEN ID = 300 THEN abs(-9223372036854775808) ELSE ID END "
+                       "AS X FROM Big"));
+    script::ScriptRecordset rs(
+        db->openRecordset(QStringLiteral("SELECT * FROM Cut"), RecordsetType::Dynaset, Option::FetchOnDemand));
+    std::string text;
+    try {
+        rs.MoveLast(0);
+    } catch (const Error &e) {
+        text = e.description().toStdString();
+    }
+    EXPECT_NE(text.find("overflow"), std::string::npos) << text;
+    EXPECT_EQ(rs.AbsolutePosition(), 0);
 }
 
 // A table opened on demand whose row fails to read within the first rows

@@ -15,7 +15,7 @@ public:
     bool BOF() const { return m_core->bof(); }
     bool EOF_() const { return m_core->eof(); }
     void MoveFirst() { m_core->moveFirst(); }
-    void MoveLast(std::int32_t options) { m_core->moveLast(options); }
+    void MoveLast(std::int32_t options) { m_core->moveLastReadingRows(options); }
     void MoveNext() { m_core->moveNext(); }
     void MovePrevious() { m_core->movePrevious(); }
     void Move(std::int32_t rows, const automation::Variant &startBookmark);
