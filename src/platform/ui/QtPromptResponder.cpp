@@ -79,7 +79,11 @@ PromptAnswer unshownAnswer(const Prompt &prompt)
 
 PromptAnswer QtPromptResponder::messageBox(const Prompt &prompt)
 {
-    QMessageBox box(iconFor(prompt.buttons), prompt.title, prompt.text, QMessageBox::NoButton, parent);
+    // A line ends at CR, LF or both, as in a Windows message box; Qt's label
+    // breaks only at LF.
+    QString shown = prompt.text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QMessageBox box(iconFor(prompt.buttons), prompt.title, shown, QMessageBox::NoButton, parent);
     const QList<ButtonChoice> choices = buttonsFor(prompt.buttons);
     for (const ButtonChoice &choice : choices)
         box.addButton(choice.button);
@@ -95,8 +99,8 @@ PromptAnswer QtPromptResponder::messageBox(const Prompt &prompt)
     // Ctrl+C copies the title and the message, so that an error report can be
     // pasted into a mail; Qt's own box does so only on Windows.
     auto *copy = new QShortcut(QKeySequence::Copy, &box);
-    QObject::connect(copy, &QShortcut::activated, &box, [&box] {
-        QApplication::clipboard()->setText(box.windowTitle() + QLatin1Char('\n') + box.text() + QLatin1Char('\n'));
+    QObject::connect(copy, &QShortcut::activated, &box, [&box, &prompt] {
+        QApplication::clipboard()->setText(box.windowTitle() + QLatin1Char('\n') + prompt.text + QLatin1Char('\n'));
     });
     box.exec();
     PromptAnswer answer;

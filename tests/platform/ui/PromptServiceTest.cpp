@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -125,4 +126,25 @@ TEST(QtPromptResponder, CtrlCCopiesTheMessage)
     });
     EXPECT_EQ(responder.answer(prompt).code, vbOK);
     EXPECT_EQ(copied, QStringLiteral("Velmora\nDivision by zero\r\nLine: 8 Column: 1\n"));
+}
+
+// A lone CR ends a line of the box, as CR LF does.
+TEST(QtPromptResponder, ACarriageReturnBreaksTheLine)
+{
+    QtPromptResponder responder;
+    Prompt prompt;
+    prompt.kind = Prompt::Kind::MessageBox;
+    prompt.title = QStringLiteral("Velmora");
+    prompt.text = QStringLiteral("Export Error\rDisk or network error.\r\nThe file cannot be written.");
+    prompt.buttons = vbCritical;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        if (const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            shown = label->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(responder.answer(prompt).code, vbOK);
+    EXPECT_EQ(shown, QStringLiteral("Export Error\nDisk or network error.\nThe file cannot be written."));
 }
