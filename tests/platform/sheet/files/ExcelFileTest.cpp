@@ -387,6 +387,25 @@ TEST_F(ExcelFileTest, MalformedFilesAreRefusedAndLeaveTheWorkbookAlone)
     offset.write(forged);
     offset.close();
     expectSheetError(SheetError::BadImage, [&] { g.Read(path("offset.xlsx"), SheetFileTypes::Excel); }, "offset");
+    // An archive that holds a part twice is named for it.
+    runPython(QStringLiteral(R"(
+import sys, zipfile, warnings
+warnings.simplefilter('ignore')
+src = zipfile.ZipFile(sys.argv[1])
+with zipfile.ZipFile(sys.argv[2], 'w') as out:
+    for n in src.namelist():
+        out.writestr(n, src.read(n))
+    out.writestr('xl/styles.xml', src.read('xl/styles.xml'))
+)"),
+              {good, path("twice.xlsx")});
+    try {
+        g.Read(path("twice.xlsx"), SheetFileTypes::Excel);
+        ADD_FAILURE() << "a part twice was read";
+    } catch (const SheetError &e) {
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("'%1' is not a readable Excel workbook: it holds the part 'xl/styles.xml' twice.")
+                      .arg(path("twice.xlsx")));
+    }
     expectSheetError(SheetError::FileError, [&] { g.Read(path("missing.xlsx"), SheetFileTypes::Excel); }, "missing");
     QFile oldKind(path("old.xls"));
     ASSERT_TRUE(oldKind.open(QIODevice::WriteOnly));
