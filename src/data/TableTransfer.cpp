@@ -306,6 +306,15 @@ void TableTransfer::execute(const QString &statement) const
     db->execute(statement);
 }
 
+void TableTransfer::executeReplacing(const QString &statement) const
+{
+    const auto &db = m_connection.Dbs;
+    if (!db || !db->isOpen())
+        throw dao::Error::make(dao::ErrorCode::ObjectClosed);
+    if (!dao::isam::IsamEngine::transferReplacing(*db, statement))
+        db->execute(statement);
+}
+
 bool TableTransfer::Export(const QString &SQL, int DataType, const QString &File, QString &ExpTable,
                            const QVariant &Options)
 {
@@ -330,26 +339,21 @@ bool TableTransfer::Export(const QString &SQL, int DataType, const QString &File
             throw Refused{QStringLiteral("The query is no SELECT statement with a FROM clause")};
 
         ui::MousePointer::set(ui::MousePointer::vmHourglass);
-        bool replaced = false;
-        for (;;) {
-            try {
-                execute(*statement);
-                break;
-            } catch (const automation::Error &e) {
-                if (e.number() != dao::ErrorCode::TableExists || replaced || side.connect.isEmpty()
-                    || side.table.isEmpty())
-                    throw;
-                // An existing target is replaced only when the user agrees, and once.
-                const QString existing = namesFile(DataType) ? side.table : side.table.section(QLatin1Char('.'), 0, 0);
-                ui::MousePointer::reset();
-                if (PromptService::msgBox(QStringLiteral("Table '") + ui::quoted(existing) + QStringLiteral("' already exists, Delete it?"),
-                                          ui::vbYesNo | ui::vbQuestion, title)
-                    != ui::vbYes)
-                    return false;
-                ui::MousePointer::set(ui::MousePointer::vmHourglass);
-                dao::isam::IsamEngine::dropTable(side.connect, existing);
-                replaced = true;
-            }
+        try {
+            execute(*statement);
+        } catch (const automation::Error &e) {
+            if (e.number() != dao::ErrorCode::TableExists || side.connect.isEmpty() || side.table.isEmpty())
+                throw;
+            // An existing target is replaced only when the user agrees, in one
+            // write: when that fails, the old table is still there.
+            const QString existing = namesFile(DataType) ? side.table : side.table.section(QLatin1Char('.'), 0, 0);
+            ui::MousePointer::reset();
+            if (PromptService::msgBox(QStringLiteral("Table '") + ui::quoted(existing) + QStringLiteral("' already exists, Delete it?"),
+                                      ui::vbYesNo | ui::vbQuestion, title)
+                != ui::vbYes)
+                return false;
+            ui::MousePointer::set(ui::MousePointer::vmHourglass);
+            executeReplacing(*statement);
         }
         ui::MousePointer::reset();
         return true;

@@ -67,6 +67,8 @@ private:
     // other kind: an empty text.
     std::optional<QString> dataSource(int DataType, std::shared_ptr<dao::Database> &held) const;
     void execute(const QString &statement) const;
+    // The same for a statement whose target exists and is replaced by it.
+    void executeReplacing(const QString &statement) const;
 
     clsODBC &m_connection;
 };

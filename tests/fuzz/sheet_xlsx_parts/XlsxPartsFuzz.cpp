@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes as an .xlsx file to the editor that adds and drops
-// sheets part by part: reading the package's structure (content types,
-// workbook, relationships, styles) and planning both changes must end in a
+// sheets, or writes one anew, part by part: reading the package's structure
+// (content types, workbook, relationships, styles) and planning the changes must end in a
 // plan or a SheetError, never a crash or a runaway allocation. Nothing is
 // written: the plan is where the file's content is read.
 #include "sheet/SheetError.h"
@@ -43,6 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         try {
             editor.addSheet(QStringLiteral("Fuzz"), *table, 1);
         } catch (const sheet::SheetError &) {
+        }
+        if (names.size() > 1) {
+            try {
+                editor.replaceSheet(names.last(), *table, 1);
+            } catch (const sheet::SheetError &) {
+            }
         }
         if (!names.isEmpty())
             editor.dropSheet(names.first());

@@ -4,6 +4,7 @@
 // holding more than a table of the kind holds is not read as if whole.
 #include "DaoTestEnvironment.h"
 #include "TestErrors.h"
+#include "ChildProcess.h"
 #include "ZipParts.h"
 
 #include "dao/DBEngine.h"
@@ -14,12 +15,16 @@
 #include "dao/Recordset.h"
 #include "dao/TableDefs.h"
 #include "dao/Workspace.h"
+#include "dao/isam/IsamEngine.h"
+#include "sheet/xlsx/XlsxPackageCheck.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace dao;
 using velmotest::ZipPart;
@@ -264,6 +269,93 @@ TEST_F(ExcelWorkbookParts, DeletingASheetTakesItsPartsOrIsRefused)
     EXPECT_EQ(openpyxlSheets(book()), QStringLiteral("Small"));
 }
 
+// A sheet's relationships may name any part as their target, the package's
+// own parts and other relationships parts among them: deleting the sheet
+// takes its part and its relationships part and nothing else. And a package
+// left without its content types or its own relationships is never taken as
+// written.
+TEST_F(ExcelWorkbookParts, DeletingASheetKeepsThePackagesOwnParts)
+{
+    for (const char *target : {"../../[Content_Types].xml", "../../_rels/.rels", "_rels/sheet1.xml.rels",
+                               "../_rels/workbook.xml.rels"}) {
+        SCOPED_TRACE(target);
+        QList<ZipPart> parts = usersWorkbook(false);
+        parts.append({QStringLiteral("xl/worksheets/_rels/sheet2.xml.rels"),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId1\" Type=\"" + kRel + "/customXml\" Target=\"" + target + "\"/>"
+                      "</Relationships>"});
+        makeBook(parts);
+        QStringList expected = velmotest::readZipParts(book()).keys();
+        expected.removeOne(QStringLiteral("xl/worksheets/sheet2.xml"));
+        expected.removeOne(QStringLiteral("xl/worksheets/_rels/sheet2.xml.rels"));
+        openBook()->tableDefs()->deleteTable(QStringLiteral("Small"));
+        EXPECT_EQ(velmotest::readZipParts(book()).keys(), expected);
+        EXPECT_EQ(openpyxlSheets(book()), QStringLiteral("Big"));
+    }
+
+    for (const QString &missing : {QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels")}) {
+        QList<ZipPart> parts = usersWorkbook(false);
+        parts.removeIf([&](const ZipPart &p) { return p.first == missing; });
+        makeBook(parts);
+        const std::optional<sheet::XlsxPackageCheck::Damage> damage = sheet::XlsxPackageCheck::check(book());
+        ASSERT_TRUE(damage.has_value());
+        EXPECT_EQ(damage->detail, QStringLiteral("the package has no part '%1'").arg(missing));
+    }
+}
+
+// A table the workbook holds is replaced in one write of the package: its
+// sheet keeps its place, name and part, so that the other sheet's formula
+// still counts it, and takes the new cells; what only the old cells reached
+// (the comment and its drawing) goes. A write stopped by the disk leaves the
+// workbook as it was and says so as a write's failure.
+TEST_F(ExcelWorkbookParts, ReplacingATableKeepsItsSheetInOneWrite)
+{
+    makeBook(usersWorkbook(false, "COUNTA(Big!A1:A1000)"));
+    const QMap<QString, QByteArray> before = velmotest::readZipParts(book());
+    const QString replacing = QStringLiteral("select L, T into [Excel 8.0;database=%1].Big FROM Src").arg(book());
+    EXPECT_EQ(errorOf([&] { m_db->execute(replacing); }).first, 3010);
+
+    // Text that does not compress: the new package is larger than the old one.
+    QString noise;
+    for (quint32 x = 1; noise.size() < 8000;) {
+        x = x * 1103515245u + 12345u;
+        noise += QChar(u'a' + int((x >> 16) % 26));
+    }
+    m_db->execute(QStringLiteral("UPDATE Src SET T = '%1' WHERE L = 8").arg(noise));
+    // The limit stops the copy of the old package, or the new one past it.
+    const qint64 size = fileBytes(book()).size();
+    for (const qint64 allowed : {size / 2, size + 1024}) {
+        SCOPED_TRACE(allowed);
+        std::pair<int, QString> error;
+        {
+            FileSizeLimit limit{rlim_t(allowed)};
+            error = errorOf([&] { isam::IsamEngine::transferReplacing(*m_db, replacing); });
+        }
+        EXPECT_EQ(error.first, 3043);
+        EXPECT_TRUE(error.second.startsWith(
+            QStringLiteral("Disk or network error.\nThe file '%1' cannot be written: ").arg(book())))
+            << error.second.toStdString();
+        EXPECT_TRUE(error.second.contains(QLatin1String("File too large"))) << error.second.toStdString();
+        EXPECT_EQ(velmotest::readZipParts(book()), before);
+    }
+
+    isam::IsamEngine::transferReplacing(*m_db, replacing);
+    const QMap<QString, QByteArray> after = velmotest::readZipParts(book());
+    QStringList expected = before.keys();
+    for (const char *gone : {"xl/comments1.xml", "xl/drawings/vmlDrawing1.vml", "xl/worksheets/_rels/sheet1.xml.rels"})
+        expected.removeOne(QLatin1String(gone));
+    EXPECT_EQ(after.keys(), expected);
+    for (const char *kept : {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet2.xml", "xl/styles.xml"})
+        EXPECT_EQ(after.value(QLatin1String(kept)), before.value(QLatin1String(kept))) << kept;
+    EXPECT_FALSE(after.value(QStringLiteral("[Content_Types].xml")).contains("comments"));
+    EXPECT_EQ(openpyxlSheets(book()), QStringLiteral("Big,Small"));
+    auto rs = openBook()->openRecordset(QStringLiteral("Big"));
+    EXPECT_EQ(rs->fields()->item(QStringLiteral("L"))->value().toDouble(), 7);
+    rs->moveNext();
+    EXPECT_EQ(rs->fields()->item(QStringLiteral("T"))->value().toString(), noise);
+}
+
 // An old binary workbook could only be written anew with its values: a
 // table written into it or deleted from it is refused, naming the file, and
 // the file stays as it was.
@@ -279,6 +371,18 @@ TEST_F(ExcelWorkbookParts, AnOldBinaryWorkbookIsNotRewritten)
     EXPECT_EQ(number, 3027);
     EXPECT_TRUE(text.contains(book())) << text.toStdString();
     EXPECT_EQ(fileBytes(book()), file);
+}
+
+// A FIFO in the workbook's place is refused at once, as the read refuses it,
+// never opened (the open would wait for a writer for ever).
+TEST_F(ExcelWorkbookParts, AFifoInTheWorkbooksPlaceIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(book()).constData(), 0600), 0);
+    const auto [number, text] =
+        errorOf([&] { m_db->execute(QStringLiteral("select L into [Excel 8.0;database=%1].Temp FROM Src").arg(book())); });
+    EXPECT_EQ(number, 3044);
+    EXPECT_TRUE(text.contains(QStringLiteral("The file '%1' cannot be read: not a regular file.").arg(book())))
+        << text.toStdString();
 }
 
 // A sheet holding cells past row 65,536 or column IV is not read as a table

@@ -6,6 +6,7 @@
 #include "../ErrorCode.h"
 #include "../FieldType.h"
 
+#include "fileio/InputFile.h"
 #include "sheet/CellText.h"
 #include "sheet/SheetError.h"
 #include "sheet/SheetFileTypes.h"
@@ -26,12 +27,27 @@ namespace {
 
 const QDate kSerialEpoch(1899, 12, 30);
 
-Error errorFrom(const sheet::SheetError &e, const QString &path)
+enum class Doing { Reading, Writing };
+
+// A file that cannot be read is a bad path; one that cannot be written, a
+// disk's failure, whose reason the description names.
+Error errorFrom(const sheet::SheetError &e, const QString &path, Doing doing = Doing::Reading)
 {
     const int number = e.number() == sheet::SheetError::BadImage  ? ErrorCode::UnrecognizedFormat
                        : e.number() == sheet::SheetError::Refused ? ErrorCode::InvalidOperation
+                       : doing == Doing::Writing                  ? ErrorCode::DiskError
                                                                   : ErrorCode::InvalidPath;
     return Error(number, Error::standardText(number, path) + QLatin1Char('\n') + e.description());
+}
+
+// Writes a changed package; its failure is a write's.
+void savePackage(sheet::XlsxPackageEditor &editor, const QString &path)
+{
+    try {
+        editor.save();
+    } catch (const sheet::SheetError &e) {
+        throw errorFrom(e, path, e.number() == sheet::SheetError::FileError ? Doing::Writing : Doing::Reading);
+    }
 }
 
 // Jet names a whole sheet "Name$".
@@ -45,8 +61,16 @@ QString sheetName(const QString &table)
 // take the rest with it.
 void refuseOldWorkbook(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.read(4) != QByteArray("\xD0\xCF\x11\xE0", 4))
+    // Checked as the read checks it: a FIFO or a device in the workbook's
+    // place would block the open, or never end.
+    QString reason;
+    const std::optional<QByteArray> start =
+        fileio::InputFile::readStart(path, fileio::InputFile::ArchiveLimit, 4, &reason);
+    if (!start)
+        throw errorFrom(sheet::SheetError(sheet::SheetError::FileError,
+                                          QStringLiteral("The file '%1' cannot be read: %2.").arg(path, reason)),
+                        path);
+    if (*start != QByteArray("\xD0\xCF\x11\xE0", 4))
         return;
     throw Error(ErrorCode::ReadOnly,
                 Error::standardText(ErrorCode::ReadOnly)
@@ -120,7 +144,7 @@ void ExcelWorkbookStore::save(const sheet::Workbook &book) const
     try {
         sheet::XlsxWriter::write(book, m_path);
     } catch (const sheet::SheetError &e) {
-        throw errorFrom(e, m_path);
+        throw errorFrom(e, m_path, Doing::Writing);
     }
 }
 
@@ -218,6 +242,16 @@ IsamTable ExcelWorkbookStore::read(const QString &table) const
 
 void ExcelWorkbookStore::write(const QString &table, const IsamTable &data)
 {
+    change(table, data, false);
+}
+
+void ExcelWorkbookStore::replace(const QString &table, const IsamTable &data)
+{
+    change(table, data, true);
+}
+
+void ExcelWorkbookStore::change(const QString &table, const IsamTable &data, bool replacing)
+{
     if (data.rows.size() + 1 > sheet::kMaxRow || data.columns.size() > sheet::kMaxCol)
         throw Error(ErrorCode::InvalidArgument, Error::standardText(ErrorCode::InvalidArgument)
                                                     + QStringLiteral("\nA sheet holds at most %1 rows and %2 columns.")
@@ -231,17 +265,27 @@ void ExcelWorkbookStore::write(const QString &table, const IsamTable &data)
         return;
     }
     // Into a workbook the user has, the table's sheet is all that changes:
-    // the sheet's part is added to the package and every other part stays
-    // as it is, with all the reader would not keep of it.
+    // the sheet's part is added to the package, or written anew in its
+    // place, and every other part stays as it is, with all the reader would
+    // not keep of it.
     refuseOldWorkbook(m_path);
     try {
         sheet::XlsxPackageEditor editor(m_path);
         const QStringList names = editor.sheetNames();
-        if (names.contains(name, Qt::CaseInsensitive))
+        qsizetype existing = -1;
+        for (qsizetype i = 0; i < names.size() && existing < 0; ++i)
+            if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+                existing = i;
+        if (existing >= 0 && !replacing)
             throw Error::make(ErrorCode::TableExists, table);
-        fill(*book, sheet::XlsxWriter::excelSheetName(name, int(names.size()) + 1), data);
-        editor.addSheet(book->sheet(1).name, *book, 1);
-        editor.save();
+        if (existing >= 0) {
+            fill(*book, names[existing], data);
+            editor.replaceSheet(names[existing], *book, 1);
+        } else {
+            fill(*book, sheet::XlsxWriter::excelSheetName(name, int(names.size()) + 1), data);
+            editor.addSheet(book->sheet(1).name, *book, 1);
+        }
+        savePackage(editor, m_path);
     } catch (const sheet::SheetError &e) {
         throw errorFrom(e, m_path);
     }
@@ -315,7 +359,7 @@ void ExcelWorkbookStore::remove(const QString &table)
             return;
         }
         editor.dropSheet(sheetName(table));
-        editor.save();
+        savePackage(editor, m_path);
     } catch (const sheet::SheetError &e) {
         throw errorFrom(e, m_path);
     }

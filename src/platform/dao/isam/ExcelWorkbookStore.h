@@ -28,11 +28,17 @@ public:
     IsamTable read(const QString &table) const override;
     void write(const QString &table, const IsamTable &data) override;
     void remove(const QString &table) override;
+    // The sheet keeps its place and name and takes the table's cells in one
+    // write of the package, so that other sheets' references to it stay.
+    void replace(const QString &table, const IsamTable &data) override;
 
 private:
     // The workbook; `cellsBeyond` hears, sheet by sheet, the cells it left out.
     std::shared_ptr<sheet::Workbook> load(QList<qint64> *cellsBeyond = nullptr) const;
     void save(const sheet::Workbook &book) const;
+    // Writes the table into the workbook the user has: added as a new sheet,
+    // or in place of the sheet of its name when `replacing`.
+    void change(const QString &table, const IsamTable &data, bool replacing);
     // The table as sheet 1 of book, named name.
     static void fill(sheet::Workbook &book, const QString &name, const IsamTable &data);
     static int sheetOf(const sheet::Workbook &book, const QString &table);

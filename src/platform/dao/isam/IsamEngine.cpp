@@ -160,6 +160,16 @@ std::shared_ptr<Connection> IsamEngine::open(const QString &name, const ConnectS
 
 std::optional<int> IsamEngine::transfer(Database &db, const QString &sql)
 {
+    return runTransfer(db, sql, false);
+}
+
+std::optional<int> IsamEngine::transferReplacing(Database &db, const QString &sql)
+{
+    return runTransfer(db, sql, true);
+}
+
+std::optional<int> IsamEngine::runTransfer(Database &db, const QString &sql, bool replacing)
+{
     const QList<SqlToken> tokens = SqlTokenizer::tokenize(sql);
     int into = -1, from = -1, depth = 0, first = -1;
     for (int i = 0; i < tokens.size(); ++i) {
@@ -207,22 +217,25 @@ std::optional<int> IsamEngine::transfer(Database &db, const QString &sql)
                 select += tokens[i].text;
         data = SqlStore(db.shared_from_this()).query(select);
     }
+    std::unique_ptr<TableStore> store;
+    QString name = target.name;
     if (target.prefix.isEmpty()) {
-        SqlStore(db.shared_from_this()).write(target.name, data);
+        store = std::make_unique<SqlStore>(db.shared_from_this());
     } else {
         // In a workbook or database the table is named up to its first "."
         // ("Temp.xls" is the table Temp), as in the program's answer to 3010;
         // only the folder kinds name a file, extension included.
         const ConnectString cs = ConnectString::parse(target.prefix);
         const bool namesFile = !cs.isOdbc() && !cs.isFileDatabase() && IsamKinds::isFolderKind(cs.kind());
-        storeFor(target.prefix)->write(namesFile ? target.name : target.name.section(QLatin1Char('.'), 0, 0), data);
+        store = storeFor(target.prefix);
+        if (!namesFile)
+            name = name.section(QLatin1Char('.'), 0, 0);
     }
+    if (replacing)
+        store->replace(name, data);
+    else
+        store->write(name, data);
     return int(data.rows.size());
-}
-
-void IsamEngine::dropTable(const QString &connectOrPrefix, const QString &table)
-{
-    storeFor(connectOrPrefix)->remove(table);
 }
 
 } // namespace dao::isam

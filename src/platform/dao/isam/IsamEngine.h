@@ -26,9 +26,13 @@ public:
     // The other side is read or written whole through its store; a target that
     // exists raises 3010; names that are no plain table or file name raise 3125.
     static std::optional<int> transfer(Database &db, const QString &sql);
-    // Deletes a table of an installable kind (the file or sheet); the program's
-    // answer to 3010 on export, after asking the user.
-    static void dropTable(const QString &connectOrPrefix, const QString &table);
+    // The same with a target that may exist, replaced by the copy: the
+    // program's answer to 3010 on export, after asking the user. A workbook's
+    // sheet is written anew in one write that keeps the old one when it fails.
+    static std::optional<int> transferReplacing(Database &db, const QString &sql);
+
+private:
+    static std::optional<int> runTransfer(Database &db, const QString &sql, bool replacing);
 };
 
 } // namespace dao::isam

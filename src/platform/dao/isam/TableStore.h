@@ -19,6 +19,14 @@ public:
     // Creates the table; raises 3010 when it exists.
     virtual void write(const QString &table, const IsamTable &data) = 0;
     virtual void remove(const QString &table) = 0;
+    // Writes the table in place of the one of that name, or creates it. A
+    // kind that can do so in one write keeps the old table when it fails.
+    virtual void replace(const QString &table, const IsamTable &data)
+    {
+        if (exists(table))
+            remove(table);
+        write(table, data);
+    }
 };
 
 } // namespace dao::isam

@@ -24,7 +24,8 @@ QString zipErrorText(zip_error_t *error)
 
 // Reads one part to its end. An XML part is parsed as it comes (memory stays
 // at one piece of it) and is whole when its root element was closed.
-std::optional<XlsxPackageCheck::Damage> checkPart(zip_t *archive, zip_uint64_t index)
+std::optional<XlsxPackageCheck::Damage> checkPart(zip_t *archive, zip_uint64_t index,
+                                                  const std::optional<QSet<QString>> &parsed)
 {
     zip_stat_t stat;
     zipApi().zip_stat_init(&stat);
@@ -37,7 +38,7 @@ std::optional<XlsxPackageCheck::Damage> checkPart(zip_t *archive, zip_uint64_t i
         damage.detail = QStringLiteral("the part '%1' is damaged: %2").arg(name, QString::fromUtf8(zipApi().zip_strerror(archive)));
         return damage;
     }
-    const bool xml = isXml(name);
+    const bool xml = isXml(name) && (!parsed || parsed->contains(name.toLower()));
     QXmlStreamReader reader;
     // Whether the document is whole needs no namespaces; resolving them cost
     // a good part of the read-back.
@@ -82,7 +83,8 @@ std::optional<XlsxPackageCheck::Damage> checkPart(zip_t *archive, zip_uint64_t i
 
 } // namespace
 
-std::optional<XlsxPackageCheck::Damage> XlsxPackageCheck::check(const QString &path)
+std::optional<XlsxPackageCheck::Damage> XlsxPackageCheck::check(const QString &path,
+                                                                const std::optional<QSet<QString>> &parsed)
 {
     int error = 0;
     const QByteArray name = QFile::encodeName(path);
@@ -98,8 +100,13 @@ std::optional<XlsxPackageCheck::Damage> XlsxPackageCheck::check(const QString &p
     const zip_int64_t parts = zipApi().zip_get_num_entries(archive, 0);
     if (parts <= 0)
         damage = Damage{QString(), 0, false, QStringLiteral("the workbook has no parts")};
+    // Without its content types and its own relationships no program opens the package.
+    for (const char *index : {"[Content_Types].xml", "_rels/.rels"})
+        if (!damage && zipApi().zip_name_locate(archive, index, ZIP_FL_NOCASE) < 0)
+            damage = Damage{QString::fromLatin1(index), 0, false,
+                            QStringLiteral("the package has no part '%1'").arg(QLatin1String(index))};
     for (zip_int64_t i = 0; i < parts && !damage; ++i)
-        damage = checkPart(archive, zip_uint64_t(i));
+        damage = checkPart(archive, zip_uint64_t(i), parsed);
     zipApi().zip_discard(archive);
     return damage;
 }

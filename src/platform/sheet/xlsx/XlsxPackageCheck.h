@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -12,7 +13,8 @@ namespace sheet {
 // written whole: on a full disk the package comes out a sound zip of parts
 // cut short, and the library reports success. So every part is read whole
 // (libzip compares it with the CRC stored for it) and every XML part must
-// hold a whole document.
+// hold a whole document. A package without its content types or its own
+// relationships is damaged too.
 class XlsxPackageCheck {
 public:
     struct Damage {
@@ -22,8 +24,10 @@ public:
         QString detail;        // what is wrong, for the message
     };
 
-    // Nothing when every part is whole.
-    static std::optional<Damage> check(const QString &path);
+    // Nothing when every part is whole. With `parsed`, only the XML parts it
+    // names (in lower case) are parsed; the others, copied as they were, are
+    // read against their CRC.
+    static std::optional<Damage> check(const QString &path, const std::optional<QSet<QString>> &parsed = std::nullopt);
 };
 
 } // namespace sheet

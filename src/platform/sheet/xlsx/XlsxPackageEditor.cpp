@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -159,6 +160,7 @@ struct XlsxPackageEditor::Impl {
     QHash<QString, QByteArray> written; // parts written anew, by entry name
     QSet<QString> newParts, newIds;     // part names and relationship ids given out
     QSet<QString> dropped;              // entries to drop
+    QSet<QString> tableParts;           // the parts relationships name as tables (lower case)
     // Number formats and cell formats the new sheets need.
     QHash<QString, int> styleOfFormat;
     QList<NewFormat> newNumFmts;
@@ -439,9 +441,35 @@ struct XlsxPackageEditor::Impl {
 
     // ---- dropping ------------------------------------------------------------------
 
-    // Every part the package reaches from its root and from the workbook,
-    // leaving out the workbook's relationships named in `cut`.
-    QSet<QString> reachable(const QHash<QString, QList<QString>> &targetsOf, const QHash<QString, QString> &cutTargets) const
+    // The parts each part's relationships reach ("" for the package's own),
+    // by part name in lower case: part names are compared without case.
+    using Graph = QHash<QString, QList<QString>>;
+
+    Graph relationshipGraph()
+    {
+        Graph targetsOf;
+        tableParts.clear();
+        for (const QString &entryName : std::as_const(entryOfLower)) {
+            const std::optional<QString> source = sourceOfRels(entryName);
+            if (!source)
+                continue;
+            const std::unique_ptr<XmlPart> relsPart =
+                entryName.compare(kWorkbookRels, Qt::CaseInsensitive) == 0 ? nullptr : part(entryName, false);
+            const XmlPart &from = relsPart ? *relsPart : *rels;
+            QList<QString> &targets = targetsOf[source->toLower()];
+            for (const Relationship &rel : relationshipsOf(from)) {
+                if (rel.external)
+                    continue;
+                targets << resolveTarget(*source, rel.target).toLower();
+                if (rel.type.endsWith(QLatin1String("/table")))
+                    tableParts.insert(targets.last());
+            }
+        }
+        return targetsOf;
+    }
+
+    // Every part the package reaches from its root and from the workbook.
+    static QSet<QString> reachable(const Graph &targetsOf)
     {
         QSet<QString> seen;
         QList<QString> todo{QString(), kWorkbook};
@@ -450,13 +478,216 @@ struct XlsxPackageEditor::Impl {
             if (seen.contains(part))
                 continue;
             seen.insert(part);
-            for (const QString &target : targetsOf.value(part)) {
-                if (part == kWorkbook && cutTargets.contains(target))
-                    continue;
-                todo.append(target);
-            }
+            todo.append(targetsOf.value(part));
         }
         return seen;
+    }
+
+    // The parts reached through `before` and no longer through `after`. The
+    // package's own parts never go for being reached, nor does a
+    // relationships part: that goes only with the part whose relationships
+    // it holds.
+    static QSet<QString> partsNoLongerReached(const Graph &before, const Graph &after)
+    {
+        QSet<QString> gone = reachable(before) - reachable(after);
+        gone.removeIf([](const QString &part) {
+            return part.isEmpty() || part == kWorkbook || part == kContentTypes.toLower() || sourceOfRels(part);
+        });
+        return gone;
+    }
+
+    // The workbook's relationships to the calculation chain, which lists
+    // formulas by sheet and which Excel builds anew: they go with a sheet's
+    // cells. Their targets leave `graph`.
+    QList<int> cutCalculationChain(Graph &graph)
+    {
+        QList<int> cut;
+        for (const int i : rels->all(u"Relationship", rels->root())) {
+            const XmlPart::Element &e = rels->at(i);
+            if (!e.attr(QLatin1String("Type")).endsWith(QLatin1String("/calcChain")))
+                continue;
+            cut << i;
+            if (e.attr(QLatin1String("TargetMode")).compare(QLatin1String("External"), Qt::CaseInsensitive) != 0)
+                graph[kWorkbook].removeAll(resolveTarget(kWorkbook, e.attr(QLatin1String("Target"))).toLower());
+        }
+        return cut;
+    }
+
+    // Whether a formula's text refers to `sheet` (when `byName`) or to one
+    // of `tables` by a structured reference ("Sales[Amount]").
+    static bool refers(const QString &formula, const QString &sheet, bool byName, const QStringList &tables)
+    {
+        if (byName && refersToSheet(formula, sheet))
+            return true;
+        for (const QString &t : tables) {
+            for (qsizetype at = formula.indexOf(t, 0, Qt::CaseInsensitive); at >= 0;
+                 at = formula.indexOf(t, at + 1, Qt::CaseInsensitive)) {
+                const qsizetype after = at + t.size();
+                if ((at == 0 || !isNameChar(formula[at - 1])) && after < formula.size() && formula[after] == u'[')
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The names of the tables (list objects) among `parts`: only a table's
+    // part is read, never a sheet's.
+    QStringList tableNamesIn(const QSet<QString> &parts)
+    {
+        QStringList names;
+        for (const QString &name : parts) {
+            if (!tableParts.contains(name) || entry(name).isEmpty())
+                continue;
+            const std::unique_ptr<XmlPart> table = part(name, false);
+            if (table && table->at(table->root()).local == u"table") {
+                for (const char *attr : {"name", "displayName"})
+                    if (const QString n = table->at(table->root()).attr(QLatin1String(attr)); !n.isEmpty())
+                        names << n;
+            }
+        }
+        return names;
+    }
+
+    // What refers, from the parts that stay, to the sheet `sheet` (when
+    // `byName`: formulas, chart series and pivot caches by its name) or to
+    // the tables among the parts that go, by their names. The workbook's
+    // defined names are left to the caller.
+    QStringList referrersInParts(const SheetEntry &sheet, const QSet<QString> &gone, bool byName,
+                                 const QStringList &tables)
+    {
+        QStringList found;
+        QHash<QString, QString> sheetOfPart;
+        for (const SheetEntry &s : std::as_const(sheets))
+            sheetOfPart.insert(s.part.toLower(), s.name);
+        QStringList needles = tables;
+        if (byName)
+            needles << sheet.name;
+        for (const QString &entryName : std::as_const(entryOfLower)) {
+            const QString lower = entryName.toLower();
+            if (gone.contains(lower) || !lower.endsWith(QLatin1String(".xml")) || lower == kWorkbook
+                || lower == kContentTypes.toLower() || !mayMention(entryName, needles))
+                continue;
+            const auto device = zip.open(entryName);
+            if (!device)
+                continue;
+            QXmlStreamReader r(device.get());
+            bool refersHere = false;
+            while (!r.atEnd() && !refersHere) {
+                const auto token = r.readNext();
+                if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+                    cannotChangePackage(path, QStringLiteral("the part '%1' declares a document type").arg(entryName));
+                if (token != QXmlStreamReader::StartElement)
+                    continue;
+                // A pivot cache's source sheet, a hyperlink's place in the workbook.
+                const QXmlStreamAttributes attributes = r.attributes();
+                const QString sourceSheet = attributes.value(QLatin1String("sheet")).toString();
+                if (byName && !sourceSheet.isEmpty() && sourceSheet.compare(sheet.name, Qt::CaseInsensitive) == 0)
+                    refersHere = true;
+                else if (byName && refersToSheet(attributes.value(QLatin1String("location")).toString(), sheet.name))
+                    refersHere = true;
+                // Formulas of cells, charts' series, validation and conditional formats.
+                else if (r.name() == u"f" || r.name() == u"formula" || r.name() == u"formula1" || r.name() == u"formula2")
+                    refersHere = refers(r.readElementText(QXmlStreamReader::IncludeChildElements), sheet.name, byName, tables);
+            }
+            zip.checkFailure();
+            if (r.hasError() && !refersHere)
+                cannotChangePackage(path, QStringLiteral("the part '%1' is not well-formed XML (%2)").arg(entryName, r.errorString()));
+            if (refersHere)
+                found << (sheetOfPart.contains(lower) ? QStringLiteral("the sheet '%1'").arg(sheetOfPart.value(lower))
+                                                      : QStringLiteral("the part '%1'").arg(entryName));
+        }
+        return found;
+    }
+
+    // Whether the part's text may hold one of `names` (case ignored): a
+    // reference to a sheet or a table spells its name. A quick scan of the
+    // text, a piece at a time, spares a parse of a part that cannot refer
+    // (a large sheet beside the one that goes). Only the longest run of a
+    // name without the characters XML may escape is looked for; a character
+    // reference ("&#66;") could spell any name, and a part in another
+    // encoding than UTF-8 is not scanned: either may mention it.
+    bool mayMention(const QString &entryName, const QStringList &names)
+    {
+        static const QRegularExpression escapable(QStringLiteral("[&<>\"']"));
+        QStringList runs;
+        qsizetype longest = 0;
+        for (const QString &name : names) {
+            QString run;
+            for (const QString &piece : name.split(escapable))
+                if (piece.size() > run.size())
+                    run = piece;
+            if (run.isEmpty())
+                return true;
+            runs << run;
+            longest = std::max(longest, run.size());
+        }
+        if (runs.isEmpty())
+            return false;
+        const auto device = zip.open(entryName);
+        if (!device)
+            return false;
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        QByteArray piece(256 * 1024, Qt::Uninitialized);
+        QString carried;
+        bool first = true;
+        for (;;) {
+            const qint64 n = device->read(piece.data(), piece.size());
+            if (n <= 0)
+                break;
+            const QByteArrayView bytes(piece.constData(), n);
+            if (first) {
+                first = false;
+                static const QRegularExpression declared(QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']*)"));
+                const QString head = QString::fromLatin1(bytes.first(std::min<qsizetype>(n, 200)));
+                const QRegularExpressionMatch m = declared.match(head);
+                if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE") || (n > 1 && bytes[1] == '\0')
+                    || (m.hasMatch() && m.captured(1).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0))
+                    return true;
+            }
+            const QString text = carried + decoder.decode(bytes);
+            if (text.contains(QLatin1String("&#")))
+                return true;
+            for (const QString &run : std::as_const(runs))
+                if (text.contains(run, Qt::CaseInsensitive))
+                    return true;
+            carried = text.right(longest + 1);
+        }
+        zip.checkFailure();
+        return false;
+    }
+
+    // The edits that take `gone` out of the package: its parts and their
+    // relationships parts, and their content types.
+    void dropParts(const QSet<QString> &gone)
+    {
+        for (const int i : types->all(u"Override", types->root())) {
+            const QString partName = types->at(i).attr(QLatin1String("PartName"));
+            if (partName.startsWith(u'/') && gone.contains(partName.mid(1).toLower()))
+                types->remove(i);
+        }
+        for (const QString &part : gone) {
+            for (const QString &name : {part, relsOf(part)})
+                if (const QString e = entry(name); !e.isEmpty())
+                    dropped.insert(e);
+        }
+    }
+
+    static void refuseReferred(const QString &what, QStringList referrers)
+    {
+        if (referrers.isEmpty())
+            return;
+        referrers.removeDuplicates();
+        throw SheetError(SheetError::Refused,
+                         what.arg(referrers.join(QStringLiteral(", ")),
+                                  referrers.size() == 1 ? QStringLiteral("refers") : QStringLiteral("refer")));
+    }
+
+    int sheetIndex(const QString &name) const
+    {
+        for (int i = 0; i < sheets.size(); ++i)
+            if (sheets[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        throw SheetError(SheetError::NotFound, QStringLiteral("The workbook '%1' has no sheet '%2'.").arg(path, name));
     }
 };
 
@@ -515,116 +746,32 @@ void XlsxPackageEditor::addSheet(const QString &name, const Workbook &book, int 
 
 void XlsxPackageEditor::dropSheet(const QString &name)
 {
-    const auto found = std::find_if(d->sheets.cbegin(), d->sheets.cend(), [&](const Impl::SheetEntry &s) {
-        return s.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    if (found == d->sheets.cend())
-        throw SheetError(SheetError::NotFound, QStringLiteral("The workbook '%1' has no sheet '%2'.").arg(d->path, name));
-    const int index = int(found - d->sheets.cbegin());
-    const Impl::SheetEntry sheet = *found;
+    const int index = d->sheetIndex(name);
+    const Impl::SheetEntry sheet = d->sheets[index];
     if (sheet.element < 0 || d->sheets.size() < 2)
         cannotChangePackage(d->path, QStringLiteral("a workbook keeps at least one sheet"));
 
     // The workbook's relationships that go: the sheet's, and the calculation
-    // chain's, which lists the sheet's formulas and which Excel builds anew.
-    QHash<QString, QString> cutTargets; // target part -> relationship id
-    QList<int> cutRelationships;
+    // chain's. The parts only they reached go with them.
+    const Impl::Graph graph = d->relationshipGraph();
+    Impl::Graph cut = graph;
+    QList<int> cutRelationships = d->cutCalculationChain(cut);
     for (const int i : d->rels->all(u"Relationship", d->rels->root())) {
         const XmlPart::Element &e = d->rels->at(i);
-        const QString id = e.attr(QLatin1String("Id"));
-        if (id == sheet.rId || e.attr(QLatin1String("Type")).endsWith(QLatin1String("/calcChain"))) {
-            cutRelationships << i;
-            if (e.attr(QLatin1String("TargetMode")).compare(QLatin1String("External"), Qt::CaseInsensitive) != 0)
-                cutTargets.insert(resolveTarget(kWorkbook, e.attr(QLatin1String("Target"))).toLower(), id);
-        }
-    }
-
-    // The parts that only the dropped relationships reached go with them.
-    QHash<QString, QList<QString>> targetsOf;
-    for (const QString &entryName : d->entryOfLower) {
-        const std::optional<QString> source = sourceOfRels(entryName);
-        if (!source)
+        if (e.attr(QLatin1String("Id")) != sheet.rId)
             continue;
-        const std::unique_ptr<XmlPart> relsPart =
-            entryName.compare(kWorkbookRels, Qt::CaseInsensitive) == 0 ? nullptr : d->part(entryName, false);
-        const XmlPart &from = relsPart ? *relsPart : *d->rels;
-        // Lower case throughout: part names are compared without case.
-        QList<QString> &targets = targetsOf[source->toLower()];
-        for (const Impl::Relationship &rel : Impl::relationshipsOf(from))
-            if (!rel.external)
-                targets << resolveTarget(*source, rel.target).toLower();
+        cutRelationships << i;
+        if (e.attr(QLatin1String("TargetMode")).compare(QLatin1String("External"), Qt::CaseInsensitive) != 0)
+            cut[kWorkbook].removeAll(resolveTarget(kWorkbook, e.attr(QLatin1String("Target"))).toLower());
     }
-    const QSet<QString> before = d->reachable(targetsOf, {});
-    QSet<QString> gone = before - d->reachable(targetsOf, cutTargets);
+    QSet<QString> gone = Impl::partsNoLongerReached(graph, cut);
     if (!sheet.part.isEmpty())
         gone.insert(sheet.part.toLower());
-    gone.remove(QString());
     gone.remove(kWorkbook);
 
-    // What refers to the sheet from what stays: formulas, chart series and
-    // pivot caches by the sheet's name, or by the names of its tables.
-    QStringList tableNames;
-    for (const QString &part : std::as_const(gone)) {
-        if (!part.endsWith(QLatin1String(".xml")) || d->entry(part).isEmpty())
-            continue;
-        const std::unique_ptr<XmlPart> table = d->part(part, false);
-        if (table && table->at(table->root()).local == u"table") {
-            for (const char *attr : {"name", "displayName"})
-                if (const QString n = table->at(table->root()).attr(QLatin1String(attr)); !n.isEmpty())
-                    tableNames << n;
-        }
-    }
-    const auto refers = [&](const QString &formula) {
-        if (refersToSheet(formula, sheet.name))
-            return true;
-        for (const QString &t : std::as_const(tableNames)) {
-            for (qsizetype at = formula.indexOf(t, 0, Qt::CaseInsensitive); at >= 0;
-                 at = formula.indexOf(t, at + 1, Qt::CaseInsensitive)) {
-                const qsizetype after = at + t.size();
-                if ((at == 0 || !isNameChar(formula[at - 1])) && after < formula.size() && formula[after] == u'[')
-                    return true;
-            }
-        }
-        return false;
-    };
-    QStringList referrers;
-    QHash<QString, QString> sheetOfPart;
-    for (const Impl::SheetEntry &s : std::as_const(d->sheets))
-        sheetOfPart.insert(s.part.toLower(), s.name);
-    for (const QString &entryName : d->entryOfLower) {
-        const QString lower = entryName.toLower();
-        if (gone.contains(lower) || !lower.endsWith(QLatin1String(".xml")) || lower == kWorkbook
-            || lower == kContentTypes.toLower())
-            continue;
-        const auto device = d->zip.open(entryName);
-        if (!device)
-            continue;
-        QXmlStreamReader r(device.get());
-        bool refersHere = false;
-        while (!r.atEnd() && !refersHere) {
-            const auto token = r.readNext();
-            if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
-                cannotChangePackage(d->path, QStringLiteral("the part '%1' declares a document type").arg(entryName));
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            // A pivot cache's source sheet, a hyperlink's place in the workbook.
-            const QXmlStreamAttributes attributes = r.attributes();
-            const QString sourceSheet = attributes.value(QLatin1String("sheet")).toString();
-            if (!sourceSheet.isEmpty() && sourceSheet.compare(sheet.name, Qt::CaseInsensitive) == 0)
-                refersHere = true;
-            else if (refersToSheet(attributes.value(QLatin1String("location")).toString(), sheet.name))
-                refersHere = true;
-            // Formulas of cells, charts' series, validation and conditional formats.
-            else if (r.name() == u"f" || r.name() == u"formula" || r.name() == u"formula1" || r.name() == u"formula2")
-                refersHere = refers(r.readElementText(QXmlStreamReader::IncludeChildElements));
-        }
-        d->zip.checkFailure();
-        if (r.hasError() && !refersHere)
-            cannotChangePackage(d->path, QStringLiteral("the part '%1' is not well-formed XML (%2)").arg(entryName, r.errorString()));
-        if (refersHere)
-            referrers << (sheetOfPart.contains(lower) ? QStringLiteral("the sheet '%1'").arg(sheetOfPart.value(lower))
-                                                      : QStringLiteral("the part '%1'").arg(entryName));
-    }
+    // What refers to the sheet from what stays refuses the drop.
+    const QStringList tables = d->tableNamesIn(gone);
+    QStringList referrers = d->referrersInParts(sheet, gone, true, tables);
     // Names: the sheet's own go with it; those of later sheets move up one.
     QList<int> namesGone;
     QList<std::pair<int, int>> namesMoved;
@@ -634,19 +781,15 @@ void XlsxPackageEditor::dropSheet(const QString &name)
         const int localSheet = e.attr(QLatin1String("localSheetId")).toInt(&local);
         if (local && localSheet == index)
             namesGone << i;
-        else if (refers(e.text))
+        else if (Impl::refers(e.text, sheet.name, true, tables))
             referrers << QStringLiteral("the defined name '%1'").arg(e.attr(QLatin1String("name")));
         else if (local && localSheet > index)
             namesMoved.append({i, localSheet - 1});
     }
-    if (!referrers.isEmpty()) {
-        referrers.removeDuplicates();
-        throw SheetError(SheetError::Refused,
-                         QStringLiteral("The sheet '%1' cannot be removed from the workbook '%2': %3 %4 to it, and "
+    Impl::refuseReferred(QStringLiteral("The sheet '%1' cannot be removed from the workbook '%2': %3 %4 to it, and "
                                         "would be left with references to nothing.")
-                             .arg(sheet.name, d->path, referrers.join(QStringLiteral(", ")),
-                                  referrers.size() == 1 ? QStringLiteral("refers") : QStringLiteral("refer")));
-    }
+                             .arg(sheet.name, d->path),
+                         referrers);
 
     // Nothing refused: the edits.
     for (const int i : std::as_const(namesGone))
@@ -669,17 +812,51 @@ void XlsxPackageEditor::dropSheet(const QString &name)
     d->workbook->remove(sheet.element);
     for (const int i : std::as_const(cutRelationships))
         d->rels->remove(i);
-    for (const int i : d->types->all(u"Override", d->types->root())) {
-        const QString partName = d->types->at(i).attr(QLatin1String("PartName"));
-        if (partName.startsWith(u'/') && gone.contains(partName.mid(1).toLower()))
-            d->types->remove(i);
-    }
-    for (const QString &part : std::as_const(gone)) {
-        for (const QString &name : {part, relsOf(part)})
-            if (const QString e = d->entry(name); !e.isEmpty())
-                d->dropped.insert(e);
-    }
+    d->dropParts(gone);
     d->sheets.removeAt(index);
+}
+
+void XlsxPackageEditor::replaceSheet(const QString &name, const Workbook &book, int sheetNo)
+{
+    const Impl::SheetEntry sheet = d->sheets[d->sheetIndex(name)];
+    QString type;
+    for (const Impl::Relationship &rel : Impl::relationshipsOf(*d->rels))
+        if (rel.id == sheet.rId)
+            type = rel.type;
+    if (sheet.part.isEmpty() || d->entry(sheet.part).isEmpty() || !type.endsWith(QLatin1String("/worksheet")))
+        cannotChangePackage(d->path, QStringLiteral("its sheet '%1' is no worksheet part").arg(sheet.name));
+
+    // The sheet stays where it is, under its name, so that what refers to
+    // it keeps doing so; its cells are written anew, and what only the old
+    // ones reached (comments, drawings, tables) goes with them.
+    const Impl::Graph graph = d->relationshipGraph();
+    Impl::Graph cut = graph;
+    const QList<int> cutRelationships = d->cutCalculationChain(cut);
+    cut.remove(sheet.part.toLower());
+    QSet<QString> gone = Impl::partsNoLongerReached(graph, cut);
+    gone.remove(sheet.part.toLower());
+
+    // Only a structured reference to one of the tables that go is left
+    // pointing at nothing.
+    const QStringList tables = d->tableNamesIn(gone);
+    QStringList referrers;
+    if (!tables.isEmpty()) {
+        referrers = d->referrersInParts(sheet, gone, false, tables);
+        for (const int i : d->workbook->all(u"definedName"))
+            if (Impl::refers(d->workbook->at(i).text, sheet.name, false, tables))
+                referrers << QStringLiteral("the defined name '%1'").arg(d->workbook->at(i).attr(QLatin1String("name")));
+    }
+    Impl::refuseReferred(QStringLiteral("The sheet '%1' of the workbook '%2' cannot be written anew: %3 %4 to its "
+                                        "tables, and would be left with references to nothing.")
+                             .arg(sheet.name, d->path),
+                         referrers);
+
+    for (const int i : std::as_const(cutRelationships))
+        d->rels->remove(i);
+    d->dropParts(gone);
+    if (const QString rels = d->entry(relsOf(sheet.part)); !rels.isEmpty())
+        d->dropped.insert(rels);
+    d->written.insert(d->entry(sheet.part), d->worksheet(book, sheetNo));
 }
 
 void XlsxPackageEditor::save()
@@ -714,7 +891,7 @@ void XlsxPackageEditor::save()
         QFile to(temporary);
         if (!from.open(QIODevice::ReadOnly))
             cannotWrite(d->path, from.errorString());
-        if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!to.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             cannotWrite(d->path, to.errorString());
         QByteArray piece(1 << 20, Qt::Uninitialized);
         for (;;) {
@@ -723,8 +900,14 @@ void XlsxPackageEditor::save()
                 cannotWrite(d->path, from.errorString());
             if (n == 0)
                 break;
-            if (to.write(piece.constData(), n) != n)
-                cannotWrite(d->path, to.errorString());
+            // A write the disk cut short says nothing; the next one fails
+            // with the system's reason ("File too large", "No space left").
+            for (qint64 done = 0; done < n;) {
+                const qint64 written = to.write(piece.constData() + done, n - done);
+                if (written <= 0)
+                    cannotWrite(d->path, to.errorString());
+                done += written;
+            }
         }
         if (!to.flush())
             cannotWrite(d->path, to.errorString());
@@ -761,7 +944,12 @@ void XlsxPackageEditor::save()
     if (zipApi().zip_close(archive) != 0)
         failed();
     // Nothing written is taken on its word.
-    if (const std::optional<XlsxPackageCheck::Damage> damage = XlsxPackageCheck::check(temporary))
+    // The parts copied as they were are read against their CRC; only those
+    // written anew need their XML parsed.
+    QSet<QString> parsed;
+    for (auto it = d->written.cbegin(); it != d->written.cend(); ++it)
+        parsed.insert(it.key().toLower());
+    if (const std::optional<XlsxPackageCheck::Damage> damage = XlsxPackageCheck::check(temporary, parsed))
         cannotWrite(d->path, damage->detail);
     if (!fileio::AtomicFile::replace(temporary, d->path, &reason))
         cannotWrite(d->path, reason);

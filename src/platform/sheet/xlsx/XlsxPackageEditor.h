@@ -41,6 +41,12 @@ public:
     void addSheet(const QString &name, const Workbook &book, int sheetNo);
     // Drops the sheet of that name (case ignored).
     void dropSheet(const QString &name);
+    // Writes the cells of sheet `sheetNo` of `book` into the sheet of that
+    // name in place of its own: the sheet keeps its place, name and part, so
+    // what refers to it keeps doing so. What only its old cells reached
+    // (comments, drawings, tables) goes; a reference elsewhere to one of
+    // those tables refuses the change.
+    void replaceSheet(const QString &name, const Workbook &book, int sheetNo);
     // Writes the changed package in the file's place.
     void save();
 
