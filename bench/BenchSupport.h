@@ -46,6 +46,18 @@ inline double residentMegabytes()
     return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
+// The process's peak resident memory so far (VmHWM), in megabytes.
+inline double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
 // The fastest of `rounds` runs in milliseconds; setUp runs untimed before each.
 inline double best(const std::function<void()> &setUp, const std::function<void()> &run, int rounds = 5)
 {

@@ -138,17 +138,6 @@ elif kind == 'total':
     write(p, [('xl/worksheets/sheet%d.xml' % (i + 1), blanks(sizes[i])) for i in range(4)])
 )";
 
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 // The child: reads the file, then cuts its parts into XML tokens alone;
 // prints "read ms|tokens ms|MB at start|peak MB|cells|MB held|outcome", the
 // MB held being what stays resident with the workbook read (the allocator
@@ -208,7 +197,7 @@ int readOne(const QString &path)
         if (!workbookFile)
             tokenMs = std::min(tokenMs, bench::millis(tokens));
     }
-    const double peak = peakMegabytes();
+    const double peak = bench::peakMegabytes();
     std::printf("%.1f|%.1f|%.1f|%.1f|%lld|%.1f|%s\n", readMs, tokenMs, start, peak, (long long)cells, heldMb,
                 qPrintable(outcome.simplified()));
     return 0;
@@ -247,7 +236,7 @@ int importOne(int argc, char **argv, const QString &path)
     bool added = false;
     const double ms = bench::millis([&] { added = forms->Add(file); });
     qApp->removeEventFilter(&paints);
-    const double peak = peakMegabytes();
+    const double peak = bench::peakMegabytes();
     qint64 cells = 0;
     if (added && forms->Count() == before + 1)
         cells = forms->Item(automation::Variant(int32_t(before + 1)))->Grid()->book().sheet(1).cells.size();

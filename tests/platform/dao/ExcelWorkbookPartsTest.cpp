@@ -251,6 +251,7 @@ TEST_F(ExcelWorkbookParts, DeletingASheetTakesItsPartsOrIsRefused)
     const Case cases[] = {
         {"a formula", "SUM(Big!A2:A70001)", {}, "the sheet 'Small'"},
         {"a quoted 3-D reference", "SUM('big:Small'!A1)", {}, "the sheet 'Small'"},
+        {"a name spelled with a character reference", "SUM(&#66;ig!A2:A3)", {}, "the sheet 'Small'"},
         {"a defined name", {}, "<definedName name=\"All\">Big!$A:$A</definedName>", "the defined name 'All'"},
     };
     for (const Case &c : cases) {

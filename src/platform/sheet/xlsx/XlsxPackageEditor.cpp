@@ -11,6 +11,7 @@
 #include "fileio/AtomicFile.h"
 #include "fileio/NativeName.h"
 
+#include <QByteArrayMatcher>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -626,8 +627,15 @@ struct XlsxPackageEditor::Impl {
         const auto device = zip.open(entryName);
         if (!device)
             return false;
+        bool ascii = true;
+        QList<QByteArrayMatcher> matchers{QByteArrayMatcher(QByteArray("&#"))};
+        for (const QString &run : std::as_const(runs)) {
+            ascii = ascii && std::all_of(run.cbegin(), run.cend(), [](QChar c) { return c.unicode() < 0x80; });
+            matchers << QByteArrayMatcher(run.toLower().toLatin1());
+        }
         QStringDecoder decoder(QStringDecoder::Utf8);
         QByteArray piece(256 * 1024, Qt::Uninitialized);
+        QByteArray carriedBytes;
         QString carried;
         bool first = true;
         for (;;) {
@@ -643,6 +651,20 @@ struct XlsxPackageEditor::Impl {
                 if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE") || (n > 1 && bytes[1] == '\0')
                     || (m.hasMatch() && m.captured(1).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0))
                     return true;
+            }
+            if (ascii) {
+                // An ASCII name is found among the bytes themselves: no
+                // byte of another character is an ASCII one in UTF-8.
+                QByteArray window = carriedBytes;
+                window.append(bytes);
+                for (char &c : window)
+                    if (c >= 'A' && c <= 'Z')
+                        c = char(c - 'A' + 'a');
+                for (const QByteArrayMatcher &m : std::as_const(matchers))
+                    if (m.indexIn(window) >= 0)
+                        return true;
+                carriedBytes = window.right(longest + 1);
+                continue;
             }
             const QString text = carried + decoder.decode(bytes);
             if (text.contains(QLatin1String("&#")))
