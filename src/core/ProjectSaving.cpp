@@ -193,13 +193,12 @@ bool clsApp::SaveAs(QString &strFile, qint16 &intType, bool WithObjFile)
             PackTemplate(folder);
         m_grid->Write(strFile, intType);
         if (toTemplate) {
-            // The template's own paths were for its file only: the project
-            // keeps its forms' and modules' files, and what it has not
-            // written (new keys among it) stays to be saved.
-            Globals::ProjectComponents().Update();
-        }
-        m_grid->setModified(toTemplate);
-        if (!toTemplate) {
+            // A template is a copy: the project goes on saving where it saved
+            // before (its folder, its forms' and modules' files, the keys its
+            // own file names), and what was unsaved stays so.
+            before->restore();
+        } else {
+            m_grid->setModified(false);
             File = strFile;
             Globals::Window().widget().setWindowTitle(QStringLiteral("Velmora") + QStringLiteral(" - ") + Name() +
                                           QStringLiteral(" - ") + QStringLiteral(" (") + File + QStringLiteral(")"));

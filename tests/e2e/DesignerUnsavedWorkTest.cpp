@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPoint>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +137,63 @@ TEST_F(DesignerUnsavedWork, TextStillBeingTypedIsSavedPrintedAskedForAndRun)
     x.keys(window, {QStringLiteral("F5")});
     EXPECT_TRUE(x.titled(window, QStringLiteral("^Velmora Demo - Customers$")));
     EXPECT_TRUE(form().contains("typing 4"));
+}
+
+// File > Save Project As to a template in another folder, then a cell of the
+// form and a line of the Global module edited and Ctrl+S: both go into the
+// project's own files; the template's folder holds only the template. The
+// saved project closes, and opens and closes again, without a question.
+TEST_F(DesignerUnsavedWork, ATemplateSaveLeavesTheProjectSavingWhereItSavedBefore)
+{
+    const QDir templates(x.path(QStringLiteral("T")));
+    ASSERT_TRUE(templates.mkpath(QStringLiteral(".")));
+    qulonglong window = openDemo();
+    ASSERT_NE(window, 0u);
+    x.keys(window, {QStringLiteral("alt+f")});
+    x.press({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    const qulonglong dialog = x.dialog(QStringLiteral("Save Project As"));
+    ASSERT_NE(dialog, 0u);
+    // "Files of type": the template's pair, then the name without its extension.
+    x.click(dialog, 310, 388);
+    x.press({QStringLiteral("Down"), QStringLiteral("Return")});
+    x.keys(dialog, {QStringLiteral("alt+n"), QStringLiteral("ctrl+a")});
+    x.type(dialog, templates.filePath(QStringLiteral("Demo")));
+    x.keys(dialog, {QStringLiteral("Return")});
+    ASSERT_TRUE(x.closed(QStringLiteral("Save Project As")));
+    ASSERT_TRUE(XSession::waitUntil([&] { return templates.exists(QStringLiteral("Demo.vpt")); }, XSession::StepTimeoutMs));
+
+    ASSERT_TRUE(typeInto(window, D10, QStringLiteral("template edit"), true)) << "D10 showed nothing";
+    // The code view (F7), the Global module from its explorer, a line typed at its top.
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("F7")})) << "the code view did not show";
+    ASSERT_TRUE(x.clickAndSee(window, 140, 265)) << "the Global module did not show";
+    ASSERT_TRUE(x.step(window, [&] {
+        x.click(window, 700, 70);
+        x.keys(window, {QStringLiteral("ctrl+Home")});
+        x.type(window, QStringLiteral("'module edit"));
+        x.keys(window, {QStringLiteral("Return")});
+    })) << "the line showed nothing";
+    x.keys(window, {QStringLiteral("ctrl+s")});
+    const auto holds = [&](const char *file, const char *text) {
+        QFile read(x.path(QStringLiteral("demo/") + QString::fromLatin1(file)));
+        return read.open(QIODevice::ReadOnly) && read.readAll().contains(text);
+    };
+    EXPECT_TRUE(XSession::waitUntil([&] { return holds("Customers.vmf", "template edit") && holds("Global.vmm", "module edit"); },
+                                    XSession::StepTimeoutMs))
+        << "the project's own files did not take the edits";
+    for (const QString &name : templates.entryList(QDir::Files)) {
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\.(vpt|vft|vst|vmt)$")).match(name).hasMatch()) << name.toStdString();
+        QFile read(templates.filePath(name));
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        const QByteArray content = read.readAll();
+        EXPECT_FALSE(content.contains("template edit") || content.contains("module edit")) << name.toStdString();
+    }
+    x.keys(window, {QStringLiteral("ctrl+q")});
+    ASSERT_EQ(x.waitForExit(XSession::StepTimeoutMs), 0) << "the saved project asked before closing";
+
+    window = openDemo();
+    ASSERT_NE(window, 0u);
+    x.keys(window, {QStringLiteral("ctrl+q")});
+    EXPECT_EQ(x.waitForExit(XSession::StepTimeoutMs), 0) << "the untouched project asked before closing";
 }
 
 } // namespace
