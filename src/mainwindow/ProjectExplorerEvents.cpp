@@ -86,9 +86,12 @@ sheet::F1Book *designSheet()
     return Globals::FormEditor().Grid();
 }
 
-void endCellEdit()
+// Text still being typed into the design sheet is ended as Enter ends it
+// (its checks, its validation rule and their messages) before the click
+// moves the sheet; false when it was refused, which stops the click.
+bool endCellEdit()
 {
-    skipOnError([] { designSheet()->EndEdit(); });
+    return Globals::Window().finishPendingEdit();
 }
 
 void focusDesignSheet()
@@ -188,7 +191,8 @@ void clickForm(const QString &key)
         sheet = designSheet()->Sheet();
         option110 = designSheet()->SheetOption(110);
     });
-    endCellEdit();
+    if (!endCellEdit())
+        return;
     skipOnError([&] { formAt(position)->Activate(false, true); });
     setCaption(false);
     if (Globals::ScriptEditor().Active())
@@ -210,7 +214,8 @@ void clickObject(const QString &key)
     const int position = positionOf(part(key, 1));
     if (position == 0)
         return;
-    endCellEdit();
+    if (!endCellEdit())
+        return;
     bringUp(position);
     const QString name = part(key, 2);
     if (!name.isEmpty()) {
@@ -239,7 +244,8 @@ void clickField(const QString &key)
     const int position = positionOf(formName);
     if (position == 0)
         return;
-    endCellEdit();
+    if (!endCellEdit())
+        return;
     bringUp(position);
     const QString field = QString(key).remove(formName + QLatin1Char('.'));
     skipOnError([&] {

@@ -8,6 +8,7 @@
 #include "project/Module.h"
 
 #include "codeedit/CodeEditControl.h"
+#include "sheet/widget/SheetControl.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QLineEdit>
@@ -335,6 +336,40 @@ TEST_F(ProjectExplorerEventsTest, FocusSavesATypedScriptOfTheCodeView)
     events().GotFocus();
     EXPECT_TRUE(form1->Script.contains(QLatin1Char('x')));
     EXPECT_FALSE(editorText()->Modified());
+}
+
+// Text typed into a cell of the design sheet, not ended with Enter, is ended
+// as Enter ends it by a click on a form, object or field node: a text the
+// cell's validation rule refuses is reported and stops the click.
+TEST_F(ProjectExplorerEventsTest, AClickEndsTheCellEditAsEnterAndARefusedOneStopsIt)
+{
+    if (!tree()->isVisible())
+        window().Handlers.mnpViewProjectExplorer();
+    auto *control = qobject_cast<sheet::SheetControl *>(window().widgetOf(&design()));
+    ASSERT_NE(control, nullptr);
+    design().SetActiveCell(10, 4);
+    design().SetValidationRule(QStringLiteral("D10>5"), QStringLiteral("Must be more than 5"));
+    const auto typeAndClick = [&](const QString &typed, const QString &key) {
+        QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, control->cellRect(10, 4).center());
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        ASSERT_TRUE(design().isEditing());
+        QTreeWidgetItem *item = node(key);
+        ASSERT_NE(item, nullptr) << key.toStdString();
+        tree()->scrollToItem(item);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, tree()->visualItemRect(item).center());
+        QApplication::processEvents();
+    };
+
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Must be more than 5"));
+    typeAndClick(QStringLiteral("3"), QStringLiteral("Form2"));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0) << "the refusal was not reported";
+    EXPECT_EQ(currentForm(), QStringLiteral("Form1")) << "a refused text stops the click";
+    EXPECT_NE(design().TextRC(10, 4), QStringLiteral("3"));
+
+    typeAndClick(QStringLiteral("7"), QStringLiteral("Form1.fldQty"));
+    EXPECT_EQ(design().TextRC(10, 4), QStringLiteral("7"));
+    EXPECT_EQ(design().Row(), 4) << "an accepted text lets the click go on";
+    EXPECT_EQ(design().Col(), 3);
 }
 
 } // namespace
