@@ -604,6 +604,8 @@ bool Form::SaveAs(const QString &strFile, int16_t intType, const QString &Title,
         if (intType != 12)
             return true;
         skipOnError([&] { Globals::App().RefreshProjectExplorer(false); });
+        // The window's title names the file the form saves to from now on.
+        skipOnError([] { Globals::App().updateCaption(); });
         m_grid->setModified(toTemplate);
         if (toTemplate)
             ScriptModified = scriptEdited;

@@ -98,6 +98,20 @@ TEST_F(ActiveFormTest, RemoveKeepsTheLastForm)
     EXPECT_TRUE(Globals::frmMain().Caption().endsWith(QStringLiteral(" - Form1 ()")));
 }
 
+// Save Form As: from then on the window's title names the file the form
+// saves to.
+TEST_F(ActiveFormTest, SaveAsNamesTheNewFileInTheTitle)
+{
+    form(1)->setFile(QStringLiteral("Form1.vmf"));
+    Globals::App().updateCaption();
+    ASSERT_TRUE(Globals::frmMain().Caption().endsWith(QStringLiteral(" - Form1 (Form1.vmf)")));
+    velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path(QStringLiteral("CustX.vmf")));
+    ASSERT_TRUE(Globals::ActiveForm().SaveAs(QString(), 12, QStringLiteral("Save As")));
+    EXPECT_TRUE(form(1)->File().endsWith(QStringLiteral("CustX.vmf"))) << form(1)->File().toStdString();
+    EXPECT_TRUE(Globals::frmMain().Caption().endsWith(QStringLiteral(" - Form1 (") + form(1)->File() + QStringLiteral(")")))
+        << Globals::frmMain().Caption().toStdString();
+}
+
 // Loading a file into the current form reads it and nothing more: the
 // project's records keep their files, so a later save never writes over the
 // file read (here a template beside the project) without asking.
