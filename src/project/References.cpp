@@ -61,9 +61,17 @@ Ref<References> &instance()
 }
 
 // Init's and Load's messages: OK only, no icon.
-void tell(const QString &phrase, const QString &file)
+void tell(const QString &phrase, const QString &file, const QString &more = QString())
 {
-    ui::PromptService::msgBox(phrase + CrLf + ui::quoted(file), ui::vbOKOnly);
+    ui::PromptService::msgBox(phrase + CrLf + ui::quoted(file) + more, ui::vbOKOnly);
+}
+
+// A library that is not where libraries are taken from: the message names
+// that folder, the one place the user can put it.
+void notInstalled(const QString &file)
+{
+    tell(QStringLiteral("File by reference not found"), file,
+         CrLf + QStringLiteral("A function library must be in ") + ui::quoted(FunctionLibraries::folder()));
 }
 
 } // namespace
@@ -205,7 +213,7 @@ bool References::Init()
         }
         const QString path = FunctionLibraries::installedFile(file);
         if (path.isEmpty()) {
-            tell(QStringLiteral("File by reference not found"), file);
+            notInstalled(file);
             return false;
         }
         for (sheet::F1Book *sheetControl : {&Globals::Controls().designSheet(), &Globals::Controls().runSheet()}) {
@@ -298,7 +306,7 @@ bool References::Load()
     const QString installed = QDir(FunctionLibraries::folder()).canonicalPath();
     if (installed.isEmpty() || QFileInfo(file.absolutePath()).canonicalFilePath() != installed ||
         FunctionLibraries::installedFile(file.fileName()).isEmpty()) {
-        tell(QStringLiteral("File by reference not found"), *chosen);
+        notInstalled(*chosen);
         return false;
     }
     QString name = modCommonFunctions::FileNameOnly(*chosen);

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
@@ -221,7 +222,8 @@ TEST_F(ReferencesTest, DialogListsReferencesAndLibrariesAddsFromTheInstallationO
     const QString outside = path("libextra.so");
     QFile::copy(QDir(installed.path()).filePath("libextra.so"), outside);
     velmotest::responder().expectFile(ui::Prompt::Kind::OpenFile, outside);
-    velmotest::responder().expectMsgBox(ui::vbOK, "File by reference not found\r\n" + outside);
+    velmotest::responder().expectMsgBox(ui::vbOK, "File by reference not found\r\n" + outside +
+                                                      "\r\nA function library must be in " + installed.path());
     dialog->btnOpen->click();
     EXPECT_EQ(files(), QStringList({"Finance.so"}));
     const ui::Prompt &asked = velmotest::responder().prompts().at(velmotest::responder().prompts().size() - 2);
@@ -234,7 +236,8 @@ TEST_F(ReferencesTest, DialogListsReferencesAndLibrariesAddsFromTheInstallationO
     // Finance.so is not installed: the new reference is handed over only
     // after the earlier one fails, so it is taken out again.
     velmotest::responder().expectFile(ui::Prompt::Kind::OpenFile, QDir(installed.path()).filePath("libextra.so"));
-    velmotest::responder().expectMsgBox(ui::vbOK, "File by reference not found\r\nFinance.so");
+    velmotest::responder().expectMsgBox(ui::vbOK, "File by reference not found\r\nFinance.so\r\nA function library must be in " +
+                                                      installed.path());
     EXPECT_FALSE(Globals::REF().Load());
     EXPECT_EQ(files(), QStringList({"Finance.so"}));
 
@@ -256,6 +259,16 @@ TEST_F(ReferencesTest, DialogListsReferencesAndLibrariesAddsFromTheInstallationO
     dialog->btnClose->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(frmReferences::loaded());
+}
+
+// The folder the program takes libraries from (beside its executable) is
+// laid out by the build, so Add... opens in it rather than elsewhere.
+TEST_F(ReferencesTest, TheProgramsLibraryFolderIsThereInTheBuild)
+{
+    FunctionLibraries::setFolder(QString());
+    EXPECT_EQ(QDir(QCoreApplication::applicationDirPath()).relativeFilePath(FunctionLibraries::folder()),
+              "plugins/sheet");
+    EXPECT_TRUE(QFileInfo(QDir(VELMO_BIN_DIR).filePath("plugins/sheet")).isDir());
 }
 
 TEST_F(ReferencesTest, ScriptsReachTheMembersByName)
