@@ -248,6 +248,24 @@ TEST_F(QueryBuilderTest, TheGroupAndOrderListsShowSixEntries)
     q->hide();
 }
 
+// The joins set show under Set Table Joins: three whole lines, with the
+// scroll bar a join longer than the list is wide needs.
+TEST_F(QueryBuilderTest, TheJoinListShowsThreeJoins)
+{
+    frmQuery *q = Globals::SQLBrowser().builder();
+    q->show();
+    QListWidget *list = q->lstJoinFields;
+    list->clear();
+    list->addItems({"Customers.CustomerID=Orders.CustomerID", "[Order Details].OrderID=Orders.OrderID",
+                    "[Order Details].ProductID=Products.ProductID"});
+    QCoreApplication::processEvents();
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect line = list->visualItemRect(list->item(i));
+        EXPECT_TRUE(list->viewport()->rect().contains(QRect(0, line.top(), 1, line.height()))) << i;
+    }
+    q->hide();
+}
+
 TEST_F(QueryBuilderTest, OnlyAPressAndReleaseOnDifferentEntriesMoveOne)
 {
     // Where the pointer goes down and comes up: a row's text, its tick box,

@@ -59,16 +59,21 @@ frmQuery::frmQuery()
     // as far.
     constexpr int Grown = 780;      // each of the two lists
     constexpr int Below = 2 * Grown; // everything under them
-    DialogGeometry::setFixedSizeTwips(this, 8775, 5910 + Below);
+    // The join list shows three joins and the scroll bar of a long one (one
+    // line's height shows no text at all); the criteria part under it moves
+    // down by what it grew.
+    constexpr int JoinGrown = 840;
+    constexpr int Lower = Below + JoinGrown;
+    DialogGeometry::setFixedSizeTwips(this, 8775, 5910 + Lower);
 
     // Each label as wide as the control it names. "Top N Value:" sits
     // between the fields list (down to 2385 + Below) and its box, which go a little
     // lower to make room; "Criteria:" beside the two criterion buttons, which
     // leave no room above the box.
     const QList<std::array<int, 3>> labelPlaces = {
-        {120, 2910 + Below, 4215},  {4485, 2910 + Below, 1335}, {5925, 2910 + Below, 2775},
+        {120, 2910 + Lower, 4215},  {4485, 2910 + Lower, 1335}, {5925, 2910 + Lower, 2775},
         {120, 90, 2520},            {2790, 90, 3000},           {5925, 90, 2772},
-        {5925, 1110 + Grown, 2772}, {3465, 2400 + Below, 2400}, {4485, 3585 + Below, 1335}};
+        {5925, 1110 + Grown, 2772}, {3465, 2400 + Below, 2400}, {4485, 3585 + Lower, 1335}};
     for (int i = 0; i < labelPlaces.size(); ++i) {
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
@@ -88,7 +93,7 @@ frmQuery::frmQuery()
     place(cmdJoin, 5925, 2160 + Below, 2775, 255);
     lstJoinFields = new QListWidget(this);
     lstJoinFields->setObjectName(QStringLiteral("lstJoinFields"));
-    place(lstJoinFields, 5925, 2460 + Below, 2775, 255);
+    place(lstJoinFields, 5925, 2460 + Below, 2775, 255 + JoinGrown);
     txtTopNValue = new QLineEdit(this);
     txtTopNValue->setObjectName(QStringLiteral("txtTopNValue"));
     place(txtTopNValue, 3465, 2625 + Below, 735, 270);
@@ -97,33 +102,33 @@ frmQuery::frmQuery()
     place(chkTopPercent, 4305, 2625 + Below, 1560, 255);
     cboField = new QComboBox(this);
     cboField->setObjectName(QStringLiteral("cboField"));
-    place(cboField, 120, 3120 + Below, 4215, 315);
+    place(cboField, 120, 3120 + Lower, 4215, 315);
     cboOperator = new QComboBox(this);
     cboOperator->setObjectName(QStringLiteral("cboOperator"));
-    place(cboOperator, 4485, 3120 + Below, 1335, 315);
+    place(cboOperator, 4485, 3120 + Lower, 1335, 315);
     cboValue = new QComboBox(this);
     cboValue->setObjectName(QStringLiteral("cboValue"));
     cboValue->setEditable(true);
     cboValue->setInsertPolicy(QComboBox::NoInsert);
     cboValue->setFont(DialogGeometry::tahoma(7.5));
-    place(cboValue, 5925, 3120 + Below, 2775, 300);
+    place(cboValue, 5925, 3120 + Lower, 2775, 300);
     cmdAnd = button(this, QStringLiteral("cmdAnd"), QString());
-    place(cmdAnd, 120, 3480 + Below, 2160, 315);
+    place(cmdAnd, 120, 3480 + Lower, 2160, 315);
     cmdOr = button(this, QStringLiteral("cmdOr"), QString());
-    place(cmdOr, 2280, 3480 + Below, 2025, 315);
+    place(cmdOr, 2280, 3480 + Lower, 2025, 315);
     cmdGetValues = button(this, QStringLiteral("cmdGetValues"), QString());
-    place(cmdGetValues, 5925, 3480 + Below, 2775, 315);
+    place(cmdGetValues, 5925, 3480 + Lower, 2775, 315);
     txtCriteria = new QPlainTextEdit(this);
     txtCriteria->setObjectName(QStringLiteral("txtCriteria"));
     txtCriteria->setFont(DialogGeometry::tahoma(9.75));
     txtCriteria->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    place(txtCriteria, 120, 3840 + Below, 8550, 1512);
+    place(txtCriteria, 120, 3840 + Lower, 8550, 1512);
     cmdRunQuery = button(this, QStringLiteral("cmdRunQuery"), QString());
-    place(cmdRunQuery, 4965, 5460 + Below, 1200, 375);
+    place(cmdRunQuery, 4965, 5460 + Lower, 1200, 375);
     cmdClear = button(this, QStringLiteral("cmdClear"), QString());
-    place(cmdClear, 6225, 5460 + Below, 1200, 375);
+    place(cmdClear, 6225, 5460 + Lower, 1200, 375);
     cmdClose = button(this, QStringLiteral("cmdClose"), QString());
-    place(cmdClose, 7485, 5460 + Below, 1200, 375);
+    place(cmdClose, 7485, 5460 + Lower, 1200, 375);
 
     // The field list's right button ticks all or clears all; the order-by
     // list's toggles " Desc".
