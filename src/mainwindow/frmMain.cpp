@@ -13,6 +13,7 @@
 #include "designer/clsTemplate.h"
 #include "designer/DesignSheetDrop.h"
 #include "designer/DesignSheetEditing.h"
+#include "designer/DesignObjectMoves.h"
 #include "designer/DesignSheetSelection.h"
 #include "designer/EditCommands.h"
 #include "designer/FormatCommands.h"
@@ -223,10 +224,12 @@ frmMain::frmMain()
     FormatCommands::build(*this);
     FormatControls::install(*this);
     FormatToolbar::build(*this);
-    // The design sheet's handlers: cell edits and Delete, column drops, selection.
+    // The design sheet's handlers: cell edits and Delete, column drops,
+    // selection, objects moved and sized with the mouse.
     new DesignSheetEditing(*this);
     new DesignSheetDrop(*this);
     new DesignSheetSelection(*this);
+    new DesignObjectMoves(*this);
     ViewMenu::build(*this);
     SqlPaneMenus::build(*this);
     ExitRoad::addExitItem(*this);

@@ -1177,16 +1177,23 @@ void SheetControl::mouseMoveEvent(QMouseEvent *event)
             QRect r = original;
             using H = SheetObjectLayer;
             if (m_dragHandle == H::None || id != m_pressedObject) {
+                // An object moved past the sheet's first column or row stops
+                // there whole.
+                const QPoint origin = l.unitsToPixels(0, 0).toPoint();
                 r.translate(delta);
+                r.moveTo(qMax(r.left(), origin.x()), qMax(r.top(), origin.y()));
             } else {
+                // A side pulled past the other stops where the object can
+                // still be grabbed.
+                constexpr int least = H::MinGrabSize - 1;
                 if (m_dragHandle == H::TopLeft || m_dragHandle == H::Left || m_dragHandle == H::BottomLeft)
-                    r.setLeft(qMin(r.right() - 2, r.left() + delta.x()));
+                    r.setLeft(qMin(r.right() - least, r.left() + delta.x()));
                 if (m_dragHandle == H::TopRight || m_dragHandle == H::Right || m_dragHandle == H::BottomRight)
-                    r.setRight(qMax(r.left() + 2, r.right() + delta.x()));
+                    r.setRight(qMax(r.left() + least, r.right() + delta.x()));
                 if (m_dragHandle == H::TopLeft || m_dragHandle == H::Top || m_dragHandle == H::TopRight)
-                    r.setTop(qMin(r.bottom() - 2, r.top() + delta.y()));
+                    r.setTop(qMin(r.bottom() - least, r.top() + delta.y()));
                 if (m_dragHandle == H::BottomLeft || m_dragHandle == H::Bottom || m_dragHandle == H::BottomRight)
-                    r.setBottom(qMax(r.top() + 2, r.bottom() + delta.y()));
+                    r.setBottom(qMax(r.top() + least, r.bottom() + delta.y()));
             }
             const QPointF a = l.pixelsToUnits(QPointF(r.left(), r.top()));
             const QPointF b = l.pixelsToUnits(QPointF(r.right() + 1, r.bottom() + 1));

@@ -13,12 +13,6 @@
 
 namespace sheet {
 
-namespace {
-
-constexpr int kHandleSize = 6;
-
-} // namespace
-
 QRect SheetObjectLayer::rectOf(const SheetLayout &layout, const SheetObject &o)
 {
     const QPointF a = layout.unitsToPixels(o.x1, o.y1);
@@ -30,7 +24,7 @@ QRect SheetObjectLayer::handleRect(const QRect &r, Handle h)
 {
     const int x[] = {r.left(), r.center().x(), r.right(), r.right(), r.right(), r.center().x(), r.left(), r.left()};
     const int y[] = {r.top(), r.top(), r.top(), r.center().y(), r.bottom(), r.bottom(), r.bottom(), r.center().y()};
-    return QRect(x[h] - kHandleSize / 2, y[h] - kHandleSize / 2, kHandleSize, kHandleSize);
+    return QRect(x[h] - HandleSize / 2, y[h] - HandleSize / 2, HandleSize, HandleSize);
 }
 
 SheetObjectLayer::Handle SheetObjectLayer::handleAt(const QRect &r, QPoint point)

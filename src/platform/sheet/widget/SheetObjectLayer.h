@@ -21,6 +21,11 @@ class SheetObjectLayer {
 public:
     // Handles of a selected object, clockwise from the upper-left corner; None = the body.
     enum Handle { None = -1, TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left };
+    // The side of a handle in pixels, and the least width and height a drag
+    // leaves an object: its handles apart, with room between them to press
+    // its body.
+    static constexpr int HandleSize = 6;
+    static constexpr int MinGrabSize = 3 * HandleSize;
 
     static QRect rectOf(const SheetLayout &layout, const SheetObject &object);
     static QRect handleRect(const QRect &objectRect, Handle handle);

@@ -11,6 +11,16 @@ void press(SheetFixture &f, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoM
     QTest::mouseClick(f.control.viewport(), Qt::LeftButton, modifiers, at);
 }
 
+// A press, one move and a release with the left button.
+void drag(SheetFixture &f, QPoint from, QPoint to)
+{
+    QTest::mousePress(f.control.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, f.control.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(f.control.viewport(), &move);
+    QTest::mouseRelease(f.control.viewport(), Qt::LeftButton, {}, to);
+}
+
 } // namespace
 
 TEST(SheetObjectsWidget, LiveObjectsActAndRaiseTheirEvents)
@@ -97,6 +107,34 @@ TEST(SheetObjectsWidget, DesignModeSelectsMovesAndResizes)
     // Delete removes selected objects in design mode.
     f.key(Qt::Key_Delete);
     EXPECT_EQ(f.book.ObjGetType(id), 0);
+}
+
+// However far a handle is pulled past the opposite side, or the object is
+// dragged past the sheet's first row and column, it stays large enough to
+// be grabbed again.
+TEST(SheetObjectsWidget, ADragNeverLeavesAnObjectTooSmallToGrab)
+{
+    SheetFixture f;
+    f.book.setSheetOption(110, 1);
+    const struct {
+        const char *what;
+        QPoint (*from)(const QRect &);
+        QPoint by;
+    } drags[] = {
+        {"lower-right handle up and left", [](const QRect &r) { return r.bottomRight(); }, {-400, -400}},
+        {"upper-left handle down and right", [](const QRect &r) { return r.topLeft(); }, {400, 400}},
+        {"body up and left", [](const QRect &r) { return r.center(); }, {-2000, -2000}},
+    };
+    for (const auto &d : drags) {
+        const int id = f.book.ObjCreate(ObjButton, 4, 4, 5, 5);
+        const QRect before = f.control.objectRect(id);
+        f.book.ObjSetSelection(id);
+        drag(f, d.from(before), d.from(before) + d.by);
+        const QRect after = f.control.objectRect(id);
+        EXPECT_NE(after, before) << d.what;
+        EXPECT_GE(after.width(), std::min(before.width(), int(SheetObjectLayer::MinGrabSize))) << d.what;
+        EXPECT_GE(after.height(), std::min(before.height(), int(SheetObjectLayer::MinGrabSize))) << d.what;
+    }
 }
 
 TEST(SheetObjectsWidget, ObjectsFollowScrollZoomAndSizes)
