@@ -11,9 +11,13 @@
 #include "project/FieldSelection.h"
 #include "project/Fields.h"
 
+#include "sheet/CellArea.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
+
+#include <QMap>
+#include <QPair>
 
 using modCommonFunctions::skipOnError;
 
@@ -117,6 +121,16 @@ void DesignSheetEditing::endEdit(sheet::F1Book &sheet, QString &editString, int 
 DesignSheetEditing::Outcome DesignSheetEditing::fieldEdit(sheet::F1Book &sheet, const QString &name)
 {
     QString &old = m_window.strOldNameField;
+    const bool renaming = !old.isEmpty() && form().HasField(old);
+    const Outcome outcome = markerEdit(old, name, modCommonFunctions::CellRef(sheet.Row(), sheet.Col()));
+    if (outcome == Outcome::Made && renaming)
+        old.clear();
+    return outcome;
+}
+
+DesignSheetEditing::Outcome DesignSheetEditing::markerEdit(const QString &old, const QString &name,
+                                                           const QString &range)
+{
     if (name == old)
         return Outcome::Unchanged;
     if (form().HasField(name)) {
@@ -124,17 +138,66 @@ DesignSheetEditing::Outcome DesignSheetEditing::fieldEdit(sheet::F1Book &sheet, 
                                   ui::vbCritical, QStringLiteral("Velmora"));
         return Outcome::Refused;
     }
-    const QString range = modCommonFunctions::CellRef(sheet.Row(), sheet.Col());
     if (!old.isEmpty() && form().HasField(old)) {
         // The new name takes over the old field's binding and tab place.
         if (!form().Fields()->Copy(name, range, old, true))
             return Outcome::Refused;
         if (form().HasField(old))
             form().Fields()->Delete(automation::Variant(old));
-        old.clear();
         return Outcome::Made;
     }
     return form().Fields()->Add(name, range, 0, false) ? Outcome::Made : Outcome::NotMade;
+}
+
+void DesignSheetEditing::replace(sheet::F1Book &sheet)
+{
+    if (!onFormSheet()) {
+        sheet.ReplaceDlg();
+        return;
+    }
+    // The texts of the sheet's text cells, before and after the dialog:
+    // Replace rewrites only those.
+    const auto texts = [&sheet] {
+        QMap<QPair<int, int>, QString> out; // row by row, as the dialog walks them
+        sheet.book().current().cells.forEachIn(
+            sheet::CellArea{1, 1, sheet::kMaxRow, sheet::kMaxCol}, [&](int r, int c, const sheet::CellData &cell) {
+                if (!cell.isFormula() && cell.value.type == sheet::ValueType::Text)
+                    out.insert({r, c}, sheet.TextRC(r, c));
+            });
+        return out;
+    };
+    const auto before = texts();
+    sheet.ReplaceDlg();
+    const auto after = texts();
+    bool fieldsChanged = false;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const auto [row, col] = it.key();
+        const QString &was = it.value();
+        const QString now = after.value(it.key());
+        if (now == was || !namesField(now))
+            continue; // as typed: a marker made plain is written as it is
+        const QString old = modCommonFunctions::HasBrackets(was) ? modCommonFunctions::RemoveBrackets(was) : QString();
+        switch (markerEdit(old, modCommonFunctions::RemoveBrackets(now), modCommonFunctions::CellRef(row, col))) {
+        case Outcome::Unchanged:
+            break;
+        case Outcome::Refused:
+            sheet.setTextRC(row, col, was);
+            break;
+        case Outcome::NotMade:
+            sheet.setTextRC(row, col, was);
+            fieldsChanged = true;
+            break;
+        case Outcome::Made:
+            sheet.setTextRC(row, col, now); // a rename writes the plain marker
+            fieldsChanged = true;
+            break;
+        }
+    }
+    if (!fieldsChanged)
+        return;
+    // A changed set of fields: the history starts again from here.
+    skipOnError([] { form().SnapReset(); });
+    skipOnError([] { Globals::App().RefreshProjectExplorer(false); });
 }
 
 void DesignSheetEditing::keyDown(sheet::F1Book &sheet, int &keyCode, int)

@@ -23,6 +23,11 @@ public:
 
     // Whether an ended edit's text names a field: no "=" and both brackets.
     static bool namesField(const QString &editString);
+    // Edit > Replace on the design sheet. On the form's sheet every marker
+    // the replacement changed or made is taken as if typed into its cell:
+    // the field is renamed or made, or the refusal is told and the cell gets
+    // its former text back, so that no marker names a field the form lacks.
+    static void replace(sheet::F1Book &sheet);
 
 private:
     void startEdit(sheet::F1Book &sheet, QString &editString, int &cancel) override;
@@ -35,6 +40,8 @@ private:
     // workbook refused.
     enum class Outcome { Unchanged, Refused, Made, NotMade };
     Outcome fieldEdit(sheet::F1Book &sheet, const QString &name);
+    // The same for the cell at range whose marker named old ("" for none).
+    static Outcome markerEdit(const QString &old, const QString &name, const QString &range);
 
     frmMain &m_window;
     // Gone before this handler when the window closes.

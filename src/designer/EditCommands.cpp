@@ -1,5 +1,6 @@
 #include "EditCommands.h"
 
+#include "DesignSheetEditing.h"
 #include "DesignSheetSelection.h"
 #include "FormatPainter.h"
 #include "clsTemplate.h"
@@ -314,7 +315,7 @@ void onDesign(frmMain &window, Command command)
         return;
     case Command::Sort: dialog(&sheet::F1Book::SortDlg); return;
     case Command::Find: skipOnError([&] { design.FindDlg(); }); return;
-    case Command::Replace: skipOnError([&] { design.ReplaceDlg(); }); return;
+    case Command::Replace: skipOnError([&] { DesignSheetEditing::replace(design); }); return;
     case Command::Goto: dialog(&sheet::F1Book::GotoDlg); return;
     }
 }

@@ -1,10 +1,14 @@
 #include "DesignSheetFixture.h"
 
+#include "designer/EditCommands.h"
 #include "mainwindow/VMApplication.h"
 #include "project/Field.h"
 #include "project/FieldSelection.h"
 #include "sheet/SheetError.h"
 #include "ui/VbConstants.h"
+
+#include <QDialog>
+#include <QLineEdit>
 
 namespace {
 
@@ -65,6 +69,54 @@ TEST_F(DesignSheetEditingTest, TypedTextsMakeRenameOrLeaveFields)
         EXPECT_FALSE(window().StartEdit);
         EXPECT_FALSE(design().isEditing());
         EXPECT_TRUE(design().DoEndEdit());
+        for (const QString &name : c.fields)
+            EXPECT_TRUE(explorerHas("Form1." + name)) << name.toStdString();
+    }
+}
+
+// Edit > Replace takes every marker it changes or makes as if typed into
+// its cell: the field is renamed or made, or the refusal is told and the
+// cell keeps its text; no marker is left naming a field the form lacks.
+TEST_F(DesignSheetEditingTest, ReplaceTakesTheMarkersItChangesAsTyped)
+{
+    struct Case {
+        const char *what;
+        const char *find, *with;
+        const char *message; // "" for none
+        QStringList fields;  // sorted
+        const char *b3, *d3, *c5;
+    };
+    const Case cases[] = {
+        {"rename", "Amount", "Price", "", {"Price", "Total"}, "[Price]", "[Total]", "Sum"},
+        {"taken name", "Amount", "Total", "Name 'Total' conflicts with existing field", {"Amount", "Total"},
+         "[Amount]", "[Total]", "Sum"},
+        {"marker made", "Sum", "[Sum]", "", {"Amount", "Sum", "Total"}, "[Amount]", "[Total]", "[Sum]"},
+        {"invalid name", "Sum", "[a b]", "Invalid field name 'a b'", {"Amount", "Total"}, "[Amount]", "[Total]", "Sum"},
+        {"markers made plain", "[", "", "", {"Amount", "Total"}, "Amount]", "Total]", "Sum"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        addField("Total", 3, 4);
+        design().setTextRC(5, 3, "Sum");
+        velmotest::responder().expectDialog(
+            [&c](QDialog *d) {
+                d->findChild<QLineEdit *>("text")->setText(QString::fromUtf8(c.find));
+                d->findChild<QLineEdit *>("replacement")->setText(QString::fromUtf8(c.with));
+                return int(QDialog::Accepted);
+            },
+            "ReplaceDlg");
+        if (*c.message)
+            velmotest::responder().expectMsgBox(ui::vbOK, QString::fromUtf8(c.message));
+        EditCommands::run(window(), EditCommands::Command::Replace);
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        QStringList fields = fieldNames();
+        fields.sort();
+        EXPECT_EQ(fields, c.fields);
+        EXPECT_EQ(text(3, 2), QString::fromUtf8(c.b3));
+        EXPECT_EQ(text(3, 4), QString::fromUtf8(c.d3));
+        EXPECT_EQ(text(5, 3), QString::fromUtf8(c.c5));
         for (const QString &name : c.fields)
             EXPECT_TRUE(explorerHas("Form1." + name)) << name.toStdString();
     }
