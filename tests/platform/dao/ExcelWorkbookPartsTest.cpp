@@ -374,6 +374,23 @@ TEST_F(ExcelWorkbookParts, AnOldBinaryWorkbookIsNotRewritten)
     EXPECT_EQ(fileBytes(book()), file);
 }
 
+// A workbook whose parts would take more memory than a change may hold
+// (200 000 defined names) is refused as its workbook part is read, and
+// stays as it was.
+TEST_F(ExcelWorkbookParts, AWorkbookTooLargeToChangeIsRefusedAsItIsRead)
+{
+    QByteArray names;
+    for (int i = 0; i < 200000; ++i)
+        names += "<definedName name=\"N" + QByteArray::number(i) + "\">Small!$A$1</definedName>";
+    makeBook(usersWorkbook(false, {}, names));
+    const QByteArray file = fileBytes(book());
+    const auto [number, text] =
+        errorOf([&] { m_db->execute(QStringLiteral("select L into [Excel 8.0;database=%1].Temp FROM Src").arg(book())); });
+    EXPECT_EQ(number, 3343);
+    EXPECT_TRUE(text.contains(QLatin1String("would take more than the 128 MiB a change of the workbook may hold"))) << text.toStdString();
+    EXPECT_EQ(fileBytes(book()), file);
+}
+
 // A FIFO in the workbook's place is refused at once, as the read refuses it,
 // never opened (the open would wait for a writer for ever).
 TEST_F(ExcelWorkbookParts, AFifoInTheWorkbooksPlaceIsRefusedAtOnce)

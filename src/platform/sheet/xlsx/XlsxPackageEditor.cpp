@@ -162,6 +162,8 @@ struct XlsxPackageEditor::Impl {
     QSet<QString> newParts, newIds;     // part names and relationship ids given out
     QSet<QString> dropped;              // entries to drop
     QSet<QString> tableParts;           // the parts relationships name as tables (lower case)
+    // What the parts read hold in memory, each charged as it is parsed.
+    ImageBudget held{XmlPart::kMaxHeldBytes};
     // Number formats and cell formats the new sheets need.
     QHash<QString, int> styleOfFormat;
     QList<NewFormat> newNumFmts;
@@ -223,7 +225,7 @@ struct XlsxPackageEditor::Impl {
                 cannotChangePackage(path, QStringLiteral("it has no part '%1'").arg(name));
             return nullptr;
         }
-        return std::make_unique<XmlPart>(path, entry(name), read(name));
+        return std::make_unique<XmlPart>(path, entry(name), read(name), held);
     }
 
     static QList<Relationship> relationshipsOf(const XmlPart &part)
@@ -295,7 +297,7 @@ struct XlsxPackageEditor::Impl {
             stylesPart = QStringLiteral("xl/styles.xml");
             for (int n = 1; partTaken(stylesPart); ++n)
                 stylesPart = QStringLiteral("xl/styles%1.xml").arg(n);
-            styles = std::make_unique<XmlPart>(path, stylesPart, QByteArray(kMinimalStyles));
+            styles = std::make_unique<XmlPart>(path, stylesPart, QByteArray(kMinimalStyles), held);
             stylesAdded = true;
             newParts.insert(stylesPart.toLower());
             addRelationship(freeRelationshipId(), QStringLiteral("styles"), stylesPart);

@@ -50,8 +50,19 @@ bool XmlPart::Element::has(QLatin1String name) const
                        [&](const QXmlStreamAttribute &a) { return a.name() == name && a.prefix().isEmpty(); });
 }
 
-XmlPart::XmlPart(const QString &path, const QString &name, const QByteArray &bytes) : m_name(name)
+QString XmlPart::tooLarge()
 {
+    return QStringLiteral("its parts would take more than the %1 MiB a change of the workbook may hold in memory")
+        .arg(kMaxHeldBytes >> 20);
+}
+
+XmlPart::XmlPart(const QString &path, const QString &name, const QByteArray &bytes, ImageBudget &budget)
+    : m_name(name)
+{
+    // The text is held as UTF-16, beside the bytes read and the parser's
+    // own copy of what it reads.
+    if (!budget.charge(4 * bytes.size()))
+        cannotChangePackage(path, tooLarge());
     QByteArray body = bytes;
     if (body.startsWith("\xEF\xBB\xBF")) {
         m_bom = true;
@@ -61,7 +72,7 @@ XmlPart::XmlPart(const QString &path, const QString &name, const QByteArray &byt
     m_text = decode(body);
     if (decode.hasError())
         cannotChangePackage(path, QStringLiteral("the part '%1' is not UTF-8").arg(name));
-    parse(path);
+    parse(path, budget);
 }
 
 int XmlPart::find(QStringView local, int parent) const
@@ -143,7 +154,18 @@ QByteArray XmlPart::bytes() const
     return (m_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
 }
 
-void XmlPart::parse(const QString &path)
+namespace {
+
+// What a string of `size` characters holds: its characters, its header and
+// the allocator's share.
+constexpr qint64 heldString(qsizetype size)
+{
+    return 2 * qint64(size) + 40;
+}
+
+} // namespace
+
+void XmlPart::parse(const QString &path, ImageBudget &budget)
 {
     QXmlStreamReader r(m_text);
     QList<int> open;
@@ -164,6 +186,20 @@ void XmlPart::parse(const QString &path)
         if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
             bad(QStringLiteral("declares a document type"));
         if (token == QXmlStreamReader::StartElement) {
+            // Charged before it is kept: its own place (three times, for
+            // the list's growth), its names, its attributes' list and each
+            // attribute's names and value.
+            qint64 held = 3 * qint64(sizeof(Element)) + heldString(r.name().size())
+                          + heldString(r.qualifiedName().size()) + heldString(r.namespaceUri().size());
+            if (!r.attributes().isEmpty())
+                held += heldString(0);
+            for (const QXmlStreamAttribute &a : r.attributes())
+                held += qint64(sizeof(QXmlStreamAttribute)) + heldString(a.name().size())
+                        + heldString(a.qualifiedName().size()) + heldString(a.namespaceUri().size())
+                        + heldString(a.value().size());
+            held += qint64(r.namespaceDeclarations().size()) * (qint64(sizeof(QXmlStreamNamespaceDeclaration)) + 80);
+            if (!budget.charge(held))
+                cannotChangePackage(path, tooLarge());
             Element e;
             e.local = r.name().toString();
             e.qualified = r.qualifiedName().toString();
@@ -191,6 +227,8 @@ void XmlPart::parse(const QString &path)
                 e.end = offset;
             }
         } else if (token == QXmlStreamReader::Characters && !open.isEmpty()) {
+            if (!budget.charge(heldString(r.text().size())))
+                cannotChangePackage(path, tooLarge());
             m_elements[open.last()].text += r.text();
         }
     }

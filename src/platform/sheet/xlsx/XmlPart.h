@@ -6,6 +6,8 @@
 #include <QXmlStreamAttributes>
 #include <QXmlStreamNamespaceDeclarations>
 
+#include "sheet/ImageBudget.h"
+
 namespace sheet {
 
 // Refuses a package that cannot be changed part by part: SheetError(BadImage).
@@ -40,8 +42,15 @@ public:
         bool has(QLatin1String name) const;
     };
 
-    // path names the package, for refusals.
-    XmlPart(const QString &path, const QString &name, const QByteArray &bytes);
+    // path names the package, for refusals. What the part holds in memory
+    // (its text, its elements) is charged to `budget` as it is parsed; a
+    // part that passes it is refused before it takes more.
+    XmlPart(const QString &path, const QString &name, const QByteArray &bytes, ImageBudget &budget);
+
+    // The memory all parts of a package changed at once may hold.
+    static constexpr qint64 kMaxHeldBytes = qint64(128) << 20;
+    // "…its parts would take more than the 128 MiB…"
+    static QString tooLarge();
 
     const QString &name() const { return m_name; }
     const Element &at(int i) const { return m_elements[i]; }
@@ -70,7 +79,7 @@ private:
 
     void edit(qsizetype pos, qsizetype length, const QString &with) { m_edits.append({pos, length, with}); }
     void openEmpty(int i, const QString &xml);
-    void parse(const QString &path);
+    void parse(const QString &path, ImageBudget &budget);
 
     QString m_name;
     QString m_text;
