@@ -29,6 +29,15 @@ int digitsOf(const QVariant &value)
     default: return -1;
     }
 }
+
+bool heldExactly(const QVariant &integer, double number)
+{
+    if (!(std::fabs(number) < 9223372036854775808.0))
+        return false;
+    if (integer.metaType().id() == QMetaType::ULongLong)
+        return number >= 0 && qulonglong(number) == integer.toULongLong();
+    return qlonglong(number) == integer.toLongLong();
+}
 } // namespace
 
 QString defaultDateFormat(double serial)
@@ -96,6 +105,9 @@ bool writeNumber(sheet::F1Book &sheet, int sheetNo, int row, int col, const QVar
     // 25.799999999999997, a binary sum of 18.9 and 6.9, is the 25.8 it shows.
     const double number = digits > 0 ? significant(value.toDouble(), digits) : value.toDouble();
     if (!std::isfinite(number))
+        return false;
+    // A 64-bit integer past 2^53 has no double of its own: the cell keeps its digits.
+    if (digits == 0 && !heldExactly(value, number))
         return false;
     const sheet::Workbook &book = sheet.book();
     const QString &format = book.format(book.sheet(sheetNo).effectiveFormat(row, col)).numberFormat;

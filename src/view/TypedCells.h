@@ -37,7 +37,9 @@ double significant(double number, int digits);
 // an integer whole. The cell's text is what an update writes back, so a
 // number whose format would cut it short or dress it up ("1.23457E+12",
 // "1,234.50", "15%", a date) is not written: false, and the caller writes
-// its text. False too for a value that is no number (texts, Booleans, dates).
+// its text. False too for a value that is no number (texts, Booleans, dates)
+// and for an integer a double cannot hold (past 2^53 it would become its
+// neighbour): its digits are its text.
 bool writeNumber(sheet::F1Book &sheet, int sheetNo, int row, int col, const QVariant &value);
 
 } // namespace TypedCells

@@ -215,6 +215,7 @@ bool View::build(Form &form)
     run.InitTable();
     run.setPaintEnabled(false);
     run.CopyWorkbook(form.Grid()->WorkbookHandle());
+    m_loaded.clear();
     run.setSheet(1);
     for (int option : {1, 75, 64, 72, 67, 112, 26})
         run.setSheetOption(option, 0);

@@ -4,6 +4,8 @@
 #include "automation/Ref.h"
 #include "automation/Variant.h"
 
+#include "LoadedCells.h"
+
 #include <QString>
 
 #include <memory>
@@ -35,6 +37,8 @@ public:
     ~View() override;
 
     sheet::F1Book *Grid() const { return m_grid.get(); }
+    // What the fields' refreshes put into the cells, for their updates.
+    LoadedCells &loadedCells() { return m_loaded; }
     // The form's report, made on first use; scripts may replace it.
     automation::Ref<automation::Object> Report();
     void setReport(automation::Ref<automation::Object> report) { m_report = std::move(report); }
@@ -127,4 +131,5 @@ private:
     int16_t RSMax = -1;
     // Build's events are running: a second build then is refused.
     bool m_building = false;
+    LoadedCells m_loaded;
 };

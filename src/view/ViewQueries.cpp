@@ -5,10 +5,12 @@
 #include "FormSetting.h"
 #include "core/HostedControls.h"
 #include "SqlPlaceholders.h"
+#include "TypedCells.h"
 #include "clsViewField.h"
 #include "clsViewFields.h"
 
 #include "automation/Error.h"
+#include "automation/QtValues.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "dao/Database.h"
@@ -322,7 +324,11 @@ Variant View::SetValueOfRange(const QString &strRange, int32_t lngCurRow, int32_
 {
     int32_t row = 0, col = 0;
     cellOfRange(strRange, lngCurRow, lngCurCol, row, col);
-    m_grid->setTextSRC(1, row, col, vntValue.deref().toString());
+    // A number goes in as a field's value does, so a script's total sums
+    // and exports as a number; anything else as its text.
+    const Variant &value = vntValue.deref();
+    if (!TypedCells::writeNumber(*m_grid, 1, row, col, automation::qt::toQVariant(value)))
+        m_grid->setTextSRC(1, row, col, value.toString());
     return Variant();
 }
 

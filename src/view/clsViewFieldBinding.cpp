@@ -22,7 +22,6 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
-#include <limits>
 #include <optional>
 
 using automation::Variant;
@@ -59,12 +58,12 @@ QString cellText(const QVariant &value)
         return value.toString();
     case QMetaType::Int:
         return QString::number(value.toInt());
-    case QMetaType::LongLong: {
-        const qlonglong number = value.toLongLong();
-        if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max())
-            return QString::number(number);
-        break;
-    }
+    // A 64-bit integer as its digits: a variant would make it a double and
+    // show a 16-digit key as "9.00719925474099E+15".
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::ULongLong:
+        return QString::number(value.toULongLong());
     default:
         break;
     }
@@ -218,8 +217,13 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
             const int32_t c1 = modCommonFunctions::RangeStartCol(range), c2 = modCommonFunctions::RangeEndCol(range);
             const int32_t rowStep = RowStep(), colStep = ColStep();
             const sheet::CellChangeBatch batch(sheet.bookPtr());
+            LoadedCells &loaded = view->loadedCells();
+            const auto load = [&](int32_t row, int32_t col, const QVariant &value) {
+                writeCell(sheet, row, col, value);
+                loaded.note(sheet, row, col, value);
+            };
             if (RowsCount() == 1 && ColsCount() == 1) {
-                writeCell(sheet, r1, c1, column->value());
+                load(r1, c1, column->value());
             } else if (rowStep > 0 && colStep > 0) {
                 // Cross-tab: each record goes to the crossing of its keys.
                 automation::Ref<clsViewField> rowKeys, colKeys;
@@ -244,7 +248,7 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
                         const int32_t col =
                             colKeys && row >= 1 ? colKeys->Find(automation::qt::fromQVariant(colKey->value()), 4) : c;
                         if (row >= 1 && col >= 1)
-                            writeCell(sheet, row, col, value);
+                            load(row, col, value);
                         rs->moveNext();
                     }
                 }
@@ -321,7 +325,12 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
             rs->move(Record - 1);
         }
         transaction.emplace(rs);
+        LoadedCells &loaded = view->loadedCells();
         auto write = [&](int32_t row, int32_t col) {
+            // A cell as its refresh left it is not written: its text could
+            // only give the database's value back rounded to what it shows.
+            if (loaded.unchanged(sheet, row, col, target->value()))
+                return;
             const QString text = sheet.TextSRC(1, row, col);
             rs->edit();
             transaction->noteWrite(rs, column);
@@ -329,6 +338,7 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
             const QVariant date = dateColumn ? TypedCells::dateOf(sheet, 1, row, col) : QVariant();
             target->setValue(date.isValid() ? date : text.isEmpty() ? QVariant() : QVariant(text));
             rs->update(1, false);
+            loaded.note(sheet, row, col, target->value());
         };
         if (!rs->eof() && !rs->bof()) {
             if (oneCell) {

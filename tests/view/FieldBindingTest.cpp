@@ -18,6 +18,8 @@
 #include "view/clsViewObjects.h"
 #include "core/modCommonFunctions.h"
 
+#include "DefaultLocale.h"
+
 #include <initializer_list>
 #include <iterator>
 #include <tuple>
@@ -758,8 +760,8 @@ TEST_F(FieldBindingTest, RefreshedNumbersAreNumbersWhereTheirCellShowsThemWhole)
 }
 
 // A number lands as a number where its cell shows what its type holds for
-// sure, 15 significant digits of a Double and 7 of a Single, from a refresh
-// and from a script's value alike: the 25.799999999999997 SQLite adds 18.9
+// sure, 15 significant digits of a Double and 7 of a Single, from a refresh,
+// a script's field value and a script's SetValueOfRange alike: the 25.799999999999997 SQLite adds 18.9
 // and 2 x 3.45 up to is the 25.8 its cell shows. A format that would cut the
 // number short or dress it up, texts and Booleans keep the text. The export
 // holds the numbers, and a sum over them adds them.
@@ -773,7 +775,7 @@ TEST_F(FieldBindingTest, NumbersAreNumbersFromARefreshAndAScriptAndInTheExport)
     struct Case {
         const char *format;   // of the case's row
         const char *sql;      // what a refresh reads, into column B
-        const char *script;   // what a script writes, into column C
+        const char *script;   // what a script writes, into column C and D
         const char *shown;
         double number;        // 0: a text
     };
@@ -792,12 +794,14 @@ TEST_F(FieldBindingTest, NumbersAreNumbersFromARefreshAndAScriptAndInTheExport)
     for (int r = 1; r <= count; ++r) {
         const QString format = QString::fromLatin1(cases[r - 1].format);
         if (format != QLatin1String("General")) {
-            form(1)->Grid()->setSelection(QStringLiteral("$B$%1:$C$%1").arg(r));
+            form(1)->Grid()->setSelection(QStringLiteral("$B$%1:$D$%1").arg(r));
             form(1)->Grid()->setNumberFormat(format);
         }
-        script += QStringLiteral(" total = %1\r\n fld.value(%2) = total\r\n")
+        script += QStringLiteral(" total = %1\r\n fld.value(%2) = total\r\n"
+                                 " ActiveForm.View.SetValueOfRange \"$D$1:$D$%3\", %2, 4, total\r\n")
                       .arg(QString::fromLatin1(cases[r - 1].script))
-                      .arg(r);
+                      .arg(r)
+                      .arg(count);
     }
     addField(QStringLiteral("fldR"), QStringLiteral("$B$1"), QStringLiteral("V"));
     addField(QStringLiteral("fldS"), QStringLiteral("$C$1:$C$%1").arg(count), QString(), count);
@@ -818,7 +822,7 @@ TEST_F(FieldBindingTest, NumbersAreNumbersFromARefreshAndAScriptAndInTheExport)
         const Case &c = cases[r - 1];
         SCOPED_TRACE(c.script);
         QStringList row;
-        for (int col : {2, 3}) {
+        for (int col : {2, 3, 4}) {
             EXPECT_EQ(grid().TextRC(r, col), QString::fromLatin1(c.shown)) << col;
             EXPECT_EQ(grid().TypeRC(r, col), c.number ? 1 : 2) << col;
             if (c.number) {
@@ -833,8 +837,9 @@ TEST_F(FieldBindingTest, NumbersAreNumbersFromARefreshAndAScriptAndInTheExport)
     const int total = count + 2;
     grid().setFormulaRC(total, 2, QStringLiteral("SUM(B1:B%1)").arg(count));
     grid().setFormulaRC(total, 3, QStringLiteral("SUM(C1:C%1)").arg(count));
-    EXPECT_DOUBLE_EQ(grid().NumberRC(total, 2), sum);
-    EXPECT_DOUBLE_EQ(grid().NumberRC(total, 3), sum);
+    grid().setFormulaRC(total, 4, QStringLiteral("SUM(D1:D%1)").arg(count));
+    for (int col : {2, 3, 4})
+        EXPECT_DOUBLE_EQ(grid().NumberRC(total, col), sum) << col;
 
     // Read back by a second .xlsx implementation: numbers are number cells,
     // and the sums' formulas and values are there for Excel.
@@ -848,9 +853,9 @@ formulas = openpyxl.load_workbook(sys.argv[1]).active
 def text(cell):
     return cell.data_type + ' ' + ('%.15g' % cell.value if cell.data_type == 'n' else cell.value)
 for r in range(1, int(sys.argv[2]) + 1):
-    print(text(values.cell(r, 2)) + '|' + text(values.cell(r, 3)))
+    print('|'.join(text(values.cell(r, c)) for c in (2, 3, 4)))
 t = int(sys.argv[2]) + 2
-for c in (2, 3):
+for c in (2, 3, 4):
     print(formulas.cell(t, c).value, '%.15g' % values.cell(t, c).value)
 )"),
                   path(QStringLiteral("numbers.xlsx")), QString::number(count)});
@@ -858,7 +863,8 @@ for c in (2, 3):
         << python.readAllStandardError().toStdString();
     const QString sumText = QString::number(sum, 'g', 15);
     expected << QStringLiteral("=SUM(B1:B%1) ").arg(count) + sumText
-             << QStringLiteral("=SUM(C1:C%1) ").arg(count) + sumText;
+             << QStringLiteral("=SUM(C1:C%1) ").arg(count) + sumText
+             << QStringLiteral("=SUM(D1:D%1) ").arg(count) + sumText;
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')), expected);
 }
 
@@ -882,6 +888,45 @@ TEST_F(FieldBindingTest, ARealColumnKeepsFifteenDigitsThroughABoundField)
     grid().setTextRC(1, 1, QString());
     EXPECT_TRUE(field(QStringLiteral("fldP"))->Refresh());
     EXPECT_EQ(grid().TextRC(1, 1), QStringLiteral("1234.56789012345"));
+}
+
+// Keys of 16 digits and more reach their cells as their digits, whatever the
+// cell's format, and go back whole; a save of the card writes only the cell
+// the user changed, so a key or a Decimal of 16 digits the user only looked
+// at keeps its value in the database.
+TEST_F(FieldBindingTest, LongKeysAndUnchangedValuesKeepTheirDigitsThroughASave)
+{
+    addField(QStringLiteral("fldId"), QStringLiteral("$A$1"), QStringLiteral("Id"));
+    addField(QStringLiteral("fldRef"), QStringLiteral("$B$1"), QStringLiteral("Ref"));
+    addField(QStringLiteral("fldNote"), QStringLiteral("$C$1"), QStringLiteral("Note"));
+    addField(QStringLiteral("fldAmount"), QStringLiteral("$D$1"), QStringLiteral("Amount"));
+    form(1)->Grid()->setSelection(QStringLiteral("$B$1"));
+    form(1)->Grid()->setNumberFormat(QStringLiteral("0"));
+    build();
+    const QString stored = QStringLiteral(
+        "SELECT CAST(Id AS TEXT) || ' ' || CAST(Ref AS TEXT) || ' ' || Note || ' ' || printf('%.4f', Amount) FROM O");
+    for (const char *locale : {"C", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        const velmotest::DefaultLocale scoped{QLocale(QString::fromLatin1(locale))};
+        {
+            auto db = dao::DBEngine::instance().workspaces(0)->openDatabase(file);
+            db->execute(QStringLiteral("DROP TABLE IF EXISTS O"));
+            db->execute(QStringLiteral("CREATE TABLE O (Id BIGINT PRIMARY KEY, Ref BIGINT, Note TEXT, Amount DECIMAL(18, 4))"));
+            db->execute(QStringLiteral("INSERT INTO O VALUES (1234567890123456, 9007199254740993, 'old', 123456789012.3455)"));
+        }
+        query(QStringLiteral("SELECT * FROM O"));
+        ASSERT_TRUE(view()->Fields->Refresh(0, 0, QString(), 2));
+        EXPECT_EQ(grid().TextRC(1, 1), QStringLiteral("1234567890123456"));
+        EXPECT_EQ(grid().TextRC(1, 2), QStringLiteral("9007199254740993"));
+
+        grid().setTextRC(1, 3, QStringLiteral("new"));
+        EXPECT_TRUE(view()->Fields->Update());
+        EXPECT_EQ(dbValues(stored), QStringLiteral("1234567890123456 9007199254740993 new 123456789012.3455"));
+
+        grid().setTextRC(1, 2, QStringLiteral("9007199254740995"));
+        EXPECT_TRUE(view()->Fields->Update());
+        EXPECT_EQ(dbValues(stored), QStringLiteral("1234567890123456 9007199254740995 new 123456789012.3455"));
+    }
 }
 
 // A script's recordset is the view's own cursor: after the fields' refresh

@@ -136,3 +136,42 @@ TEST_F(FieldUpdatePostgresTest, DatesGoBackAsTheSameDay)
         stored << sql.RS->fields()->item(0)->value().toString();
     EXPECT_EQ(stored, QStringList({"2026-01-12 2026-01-12 08:30:00", "2025-12-03 2025-12-03 17:05:09"}));
 }
+
+// An order whose key and customer reference have 16 digits and more: a save
+// of its note alone leaves key, reference and a Decimal of 16 digits as they
+// were, and a reference typed over goes in whole.
+TEST_F(FieldUpdatePostgresTest, ASaveOfTheNoteLeavesLongKeysAndDecimalsAsTheyWere)
+{
+    clsODBC &sql = Globals::SQL();
+    ASSERT_TRUE(sql.Execute(QStringLiteral(
+        "CREATE TABLE Orders (Id BIGINT PRIMARY KEY, Customer BIGINT, Note TEXT, Amount NUMERIC(20, 4))")));
+    ASSERT_TRUE(sql.Execute(
+        QStringLiteral("INSERT INTO Orders VALUES (1234567890123456, 9007199254740993, 'old', 123456789012.3455)")));
+    const char *columns[] = {"Id", "Customer", "Note", "Amount"};
+    for (int c = 0; c < 4; ++c) {
+        const QString name = QString::fromLatin1(columns[c]);
+        auto field = form(1)->Fields()->Add(QStringLiteral("fld") + name, QStringLiteral("$%1$1").arg(QChar(u'A' + c)));
+        field->DataField = name;
+    }
+    auto view = form(1)->View();
+    ASSERT_TRUE(view->Build());
+    Variant text(QStringLiteral("SELECT * FROM Orders"));
+    ASSERT_TRUE(view->Query(text, 0, 2));
+    ASSERT_TRUE(view->Fields->Refresh(0, 0, QString(), 2));
+    sheet::F1Book &grid = *view->Grid();
+    EXPECT_EQ(grid.TextRC(1, 1), QStringLiteral("1234567890123456"));
+    EXPECT_EQ(grid.TextRC(1, 2), QStringLiteral("9007199254740993"));
+    const auto stored = [&] {
+        if (!sql.Query(QStringLiteral("SELECT Id::text || ' ' || Customer::text || ' ' || Note || ' ' || Amount::text "
+                                      "FROM Orders")))
+            return QStringLiteral("(query failed)");
+        return sql.RS->fields()->item(0)->value().toString();
+    };
+
+    grid.setTextRC(1, 3, QStringLiteral("new"));
+    EXPECT_TRUE(view->Fields->Update());
+    EXPECT_EQ(stored(), QStringLiteral("1234567890123456 9007199254740993 new 123456789012.3455"));
+    grid.setTextRC(1, 2, QStringLiteral("9007199254740995"));
+    EXPECT_TRUE(view->Fields->Update());
+    EXPECT_EQ(stored(), QStringLiteral("1234567890123456 9007199254740995 new 123456789012.3455"));
+}

@@ -9,6 +9,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <climits>
+#include <cmath>
+#include <optional>
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -205,6 +209,30 @@ QString name(int type)
     }
 }
 
+// An integer given as one (a 64-bit integer or its digits) taken whole: through a
+// double, a key of 16 digits and more would come out as another number.
+static std::optional<qlonglong> exactInteger(const QVariant &value, const QString &trimmed)
+{
+    bool ok = false;
+    qlonglong i = 0;
+    switch (value.typeId()) {
+    case QMetaType::QString: i = trimmed.toLongLong(&ok); break;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: i = value.toLongLong(&ok); break;
+    default: break;
+    }
+    if (ok && value.typeId() == QMetaType::ULongLong && value.toULongLong() > qulonglong(LLONG_MAX))
+        ok = false;
+    return ok ? std::optional<qlonglong>(i) : std::nullopt;
+}
+
 QVariant toColumn(int type, const QVariant &value, const QString &column)
 {
     if (!value.isValid() || value.isNull())
@@ -240,14 +268,19 @@ QVariant toColumn(int type, const QVariant &value, const QString &column)
     case Integer:
     case Long:
     case BigInt: {
-        double d = isText ? s.toDouble(&ok) : value.toDouble(&ok);
-        if (!ok && value.typeId() == QMetaType::Bool) {
-            d = value.toBool() ? -1 : 0;
-            ok = true;
+        const std::optional<qlonglong> whole = exactInteger(value, s);
+        double d = 0;
+        if (!whole) {
+            d = isText ? s.toDouble(&ok) : value.toDouble(&ok);
+            if (!ok && value.typeId() == QMetaType::Bool) {
+                d = value.toBool() ? -1 : 0;
+                ok = true;
+            }
+            // 2^63 itself rounds to no 64-bit integer.
+            if (!ok || !(std::fabs(d) < 9223372036854775808.0))
+                throw fail();
         }
-        if (!ok)
-            throw fail();
-        const qlonglong i = qRound64(d);
+        const qlonglong i = whole ? *whole : qRound64(d);
         if ((type == Byte && (i < 0 || i > 255)) || (type == Integer && (i < -32768 || i > 32767))
             || (type == Long && (i < INT_MIN || i > INT_MAX)))
             throw fail();

@@ -7,6 +7,8 @@
 #include "dao/FieldType.h"
 #include "dao/TableDefs.h"
 
+#include "DefaultLocale.h"
+
 #include <QDate>
 
 using namespace dao;
@@ -265,6 +267,46 @@ TEST_P(Writing, RealColumnsKeepTheirBackEndsPrecision)
     EXPECT_EQ(field->value().toDouble(), price);
     EXPECT_EQ(db->tableDefs()->item(QStringLiteral("Prices"))->fields()->item(QStringLiteral("Price"))->type(),
               FieldType::Double);
+}
+
+// A 64-bit integer reaches a BIGINT column whole, given as its digits or as
+// an integer, in any locale: through a double 9007199254740995 would be stored
+// as its neighbour 9007199254740996. One past the column's range is refused.
+TEST_P(Writing, BigIntegersAreStoredWhole)
+{
+    run(QStringLiteral("CREATE TABLE Keys (ID INTEGER PRIMARY KEY, Big BIGINT)"));
+    run(QStringLiteral("INSERT INTO Keys VALUES (1, 0)"));
+    struct Case {
+        QVariant given;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("9007199254740995"), "9007199254740995"},
+        {QStringLiteral(" -9223372036854775808 "), "-9223372036854775808"},
+        {QVariant(qlonglong(9223372036854775807)), "9223372036854775807"},
+        {QVariant(qulonglong(9007199254740993)), "9007199254740993"},
+        {QStringLiteral("1.5e3"), "1500"},
+    };
+    auto rs = db->openRecordset(QStringLiteral("SELECT * FROM Keys"), RecordsetType::Dynaset);
+    for (const char *locale : {"C", "de_DE"}) {
+        const velmotest::DefaultLocale scoped{QLocale(QString::fromLatin1(locale))};
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + c.stored);
+            rs->edit();
+            set(rs, "Big", c.given);
+            rs->update();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(Big AS TEXT) FROM Keys")).toString(),
+                      QString::fromLatin1(c.stored));
+            EXPECT_EQ(QString::number(value(rs, "Big").toLongLong()), QString::fromLatin1(c.stored));
+        }
+    }
+    for (const QVariant &past : {QVariant(QStringLiteral("9223372036854775808")), QVariant(1e19),
+                                 QVariant(qulonglong(9223372036854775808ULL))}) {
+        rs->edit();
+        EXPECT_EQ(daoErrorOf([&] { set(rs, "Big", past); }), 3421) << past.toString().toStdString();
+        rs->cancelUpdate();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CAST(Big AS TEXT) FROM Keys")).toString(), QStringLiteral("1500"));
 }
 
 VELMO_ALL_BACKENDS(Writing);
