@@ -1,6 +1,9 @@
 #include "DataGridDelegate.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
@@ -28,7 +31,110 @@ bool commonItemPainting(const QStyle *style)
     return std::strcmp(name, "QFusionStyle") == 0 || std::strcmp(name, "QWindowsStyle") == 0;
 }
 
+bool isNumber(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return true;
+    default: return false;
+    }
+}
+
+bool isWhole(const QVariant &value)
+{
+    const int id = value.metaType().id();
+    return isNumber(value) && id != QMetaType::Double && id != QMetaType::Float;
+}
+
+// The user's locale without group separators: what the user types back.
+QLocale editingLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+// Every digit the value holds: a double's shortest text that reads back as
+// it, a 64-bit integer's digits.
+QString wholeText(const QVariant &value)
+{
+    const QLocale locale = editingLocale();
+    switch (value.metaType().id()) {
+    case QMetaType::Double: return locale.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Float: return locale.toString(double(value.toFloat()), 'g', 7);
+    case QMetaType::ULongLong:
+    case QMetaType::ULong: return locale.toString(value.toULongLong());
+    default: return locale.toString(value.toLongLong());
+    }
+}
+
+// The value the editor held when it opened, to tell whether the user changed it.
+constexpr char OpenedWith[] = "velmoOpenedWith";
+
+QVariant editorValue(const QWidget *editor)
+{
+    const QByteArray property = editor->metaObject()->userProperty().name();
+    return property.isEmpty() ? QVariant() : editor->property(property.constData());
+}
+
 } // namespace
+
+QWidget *DataGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    if (!isNumber(index.data(Qt::EditRole)))
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    return edit;
+}
+
+void DataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant value = index.data(Qt::EditRole);
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (edit && isNumber(value))
+        edit->setText(wholeText(value));
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
+    editor->setProperty(OpenedWith, editorValue(editor));
+}
+
+void DataGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const QVariant opened = editor->property(OpenedWith);
+    if (opened.isValid() && editorValue(editor) == opened)
+        return;
+    const QVariant value = index.data(Qt::EditRole);
+    auto *edit = qobject_cast<QLineEdit *>(editor);
+    if (!edit || !isNumber(value)) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    // A number typed in the user's locale goes in as a number; anything
+    // else goes as typed, for the column to take or refuse in its words.
+    const QString text = edit->text().trimmed();
+    const QLocale locale = editingLocale();
+    bool ok = false;
+    if (text.isEmpty()) {
+        model->setData(index, QVariant(), Qt::EditRole);
+    } else if (const qlonglong whole = locale.toLongLong(text, &ok); ok && isWhole(value)) {
+        model->setData(index, whole, Qt::EditRole);
+    } else if (const double number = locale.toDouble(text, &ok); ok) {
+        model->setData(index, number, Qt::EditRole);
+    } else {
+        model->setData(index, text, Qt::EditRole);
+    }
+}
 
 void DataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {

@@ -11,6 +11,11 @@
 #include "dao/Recordset.h"
 #include "ui/VbConstants.h"
 
+#include "DefaultLocale.h"
+
+#include <QLineEdit>
+#include <QTest>
+
 namespace {
 
 // A data control over T (Id key, Name) with the rows a1, b2, a3, a4 and the
@@ -142,6 +147,54 @@ TEST_F(DataNavigatorTest, EditPostCancelAndAddWriteThroughTheRecordset)
     navigator.ButtonClick("Post");
     EXPECT_NE(control.Recordset()->editMode(), 0);
     navigator.ButtonClick("Cancel");
+}
+
+// A number is edited as its whole text in the user's locale; Enter on an
+// editor left as it opened writes nothing, a number typed over is written.
+TEST_F(DataNavigatorTest, TheEditorShowsNumbersWholeAndALookWritesNothing)
+{
+    execOn(m_path, {"CREATE TABLE Fees (Id INTEGER PRIMARY KEY, Fee REAL, Big BIGINT)",
+                    "INSERT INTO Fees VALUES (1, 1.125, 9007199254740993), (2, 2.71828, 1)"});
+    open("SELECT * FROM Fees ORDER BY Id");
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    navigator.ButtonClick("Edit");
+    LazyQueryModel *model = control.model();
+    const auto enter = [&](int row, int column, const QString &typed) {
+        const QModelIndex index = model->index(row, column);
+        grid.edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(index));
+        if (!editor)
+            return QStringLiteral("(no line editor)");
+        const QString shown = editor->text();
+        if (!typed.isNull())
+            editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        navigator.ButtonClick("Post");
+        return shown;
+    };
+    const auto stored = [&] {
+        QStringList values;
+        auto rs = control.Database()->openRecordset("SELECT CAST(Fee AS TEXT) || ' ' || Big FROM Fees ORDER BY Id", 4);
+        for (; !rs->eof(); rs->moveNext())
+            values << rs->fields()->item(0)->value().toString();
+        return values.join(',');
+    };
+    for (const char *locale : {"C", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        const velmotest::DefaultLocale scoped{QLocale(QString::fromLatin1(locale))};
+        const QString comma = QLocale().decimalPoint();
+        EXPECT_EQ(enter(0, 1, QString()), "1" + comma + "125");
+        EXPECT_EQ(enter(1, 1, QString()), "2" + comma + "71828");
+        EXPECT_EQ(enter(0, 2, QString()), QStringLiteral("9007199254740993"));
+        EXPECT_EQ(stored(), QStringLiteral("1.125 9007199254740993,2.71828 1"));
+        EXPECT_EQ(control.Recordset()->editMode(), 0) << "nothing was changed";
+    }
+    const velmotest::DefaultLocale german{QLocale(QStringLiteral("de_DE"))};
+    enter(1, 1, "3,5");
+    enter(0, 2, "9007199254740995");
+    EXPECT_EQ(stored(), QStringLiteral("1.125 9007199254740995,3.5 1"));
 }
 
 TEST_F(DataNavigatorTest, FindWalksTheMatchesAndKeepsTheLastExpression)
