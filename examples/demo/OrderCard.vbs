@@ -51,7 +51,9 @@ Function IsQuantity(Text)
  IsQuantity = True
 End Function
 ' The amounts and the total from the cells; line Typed counts with
-' Quantity, the text being typed that the cell does not hold yet.
+' Quantity, the text being typed that the cell does not hold yet. They go in
+' as numbers, which the cells' format shows with two decimals, so that the
+' card's export and a sum over it take them as numbers.
 Sub ShowTotal(Typed, Quantity)
  Set v = ActiveForm.View
  total = 0
@@ -61,11 +63,11 @@ Sub ShowTotal(Typed, Quantity)
   p = v.Fields("fldLinePrice").value(i)
   If IsQuantity(q) And IsNumeric(p) Then
    amount = Round(CDbl(q) * CDbl(p), 2)
-   v.Fields("fldLineAmount").value(i) = FormatNumber(amount, 2, -1, 0, 0)
+   v.Fields("fldLineAmount").value(i) = amount
    total = total + amount
   End If
  Next
- v.Fields("fldTotal").value = FormatNumber(total, 2, -1, 0, 0)
+ v.Fields("fldTotal").value = total
 End Sub
 ' A quantity must be a positive whole number; a refused one keeps the cell's former text.
 Function Form_FieldChange(Value, Field)

@@ -230,6 +230,12 @@ TEST_F(DemoForms, PickListFillsAnOrderLineAndUpdateWritesTheLines)
     EXPECT_EQ(line(3), QStringLiteral("Chang|4|19.00|76.00"));
     EXPECT_EQ(line(1), QStringLiteral("Chai|12|18.00|216.00"));
     EXPECT_EQ(value("OrderCard", "fldTotal"), QStringLiteral("392.00"));
+    // Amounts and total are numbers their cells show with two decimals, so
+    // that the card's export and a sum over them take them as numbers.
+    for (const auto &[row, number] : {std::pair{8, 216.0}, {10, 76.0}, {18, 392.0}}) {
+        EXPECT_EQ(run().TypeRC(row, 4), 1) << row;
+        EXPECT_EQ(run().NumberRC(row, 4), number) << row;
+    }
 
     // Update asks first; No writes nothing, Yes writes and confirms.
     velmotest::responder().expectMsgBox(ui::vbNo, QStringLiteral("Save the 3 lines of order 1?"));
