@@ -22,6 +22,9 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
+#include <QLocale>
+
+#include <cmath>
 #include <optional>
 
 using automation::Variant;
@@ -81,6 +84,18 @@ void writeCell(sheet::F1Book &sheet, int32_t row, int32_t col, const QVariant &v
     }
     if (!TypedCells::writeNumber(sheet, 1, row, col, value))
         sheet.setTextSRC(1, row, col, cellText(value));
+}
+
+// A Decimal of more digits than the sheet shows for sure (15) goes in as its
+// digits, "123456789012.3455", never rounded to what a cell would show.
+QVariant decimalShown(const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::Double)
+        return value;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || TypedCells::significant(number, 15) == number)
+        return value;
+    return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
 // The recordset's column by name; nothing when it has none.
@@ -218,8 +233,9 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
             const int32_t rowStep = RowStep(), colStep = ColStep();
             const sheet::CellChangeBatch batch(sheet.bookPtr());
             LoadedCells &loaded = view->loadedCells();
+            const bool decimal = column->type() == dao::FieldType::Decimal;
             const auto load = [&](int32_t row, int32_t col, const QVariant &value) {
-                writeCell(sheet, row, col, value);
+                writeCell(sheet, row, col, decimal ? decimalShown(value) : value);
                 loaded.note(sheet, row, col, value);
             };
             if (RowsCount() == 1 && ColsCount() == 1) {

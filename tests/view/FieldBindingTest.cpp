@@ -918,6 +918,7 @@ TEST_F(FieldBindingTest, LongKeysAndUnchangedValuesKeepTheirDigitsThroughASave)
         ASSERT_TRUE(view()->Fields->Refresh(0, 0, QString(), 2));
         EXPECT_EQ(grid().TextRC(1, 1), QStringLiteral("1234567890123456"));
         EXPECT_EQ(grid().TextRC(1, 2), QStringLiteral("9007199254740993"));
+        EXPECT_EQ(grid().TextRC(1, 4), QStringLiteral("123456789012.3455"));
 
         grid().setTextRC(1, 3, QStringLiteral("new"));
         EXPECT_TRUE(view()->Fields->Update());

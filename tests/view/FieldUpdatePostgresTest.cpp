@@ -161,6 +161,7 @@ TEST_F(FieldUpdatePostgresTest, ASaveOfTheNoteLeavesLongKeysAndDecimalsAsTheyWer
     sheet::F1Book &grid = *view->Grid();
     EXPECT_EQ(grid.TextRC(1, 1), QStringLiteral("1234567890123456"));
     EXPECT_EQ(grid.TextRC(1, 2), QStringLiteral("9007199254740993"));
+    EXPECT_EQ(grid.TextRC(1, 4), QStringLiteral("123456789012.3455"));
     const auto stored = [&] {
         if (!sql.Query(QStringLiteral("SELECT Id::text || ' ' || Customer::text || ' ' || Note || ' ' || Amount::text "
                                       "FROM Orders")))
