@@ -21,7 +21,9 @@
 // its memory, under 400 MB); 3 000 000 number records over twelve sheets,
 // with lengths stated and with none (each record an array of no stated
 // length too), under 200 MB and within the workbook's own memory, the image
-// the reader hands back and 32 MB.
+// the reader hands back and 32 MB. A sheet stating 16 777 216 row heights
+// (a 16.8 MB file, --arrays runs it alone): refused within a second and
+// 96 MB.
 // The program's whole road for an .xlsx file, Forms.Add (the form made, the
 // workbook read, its first sheet moved into the form's): a full sheet of
 // 16 777 216 number cells, the same sheet with one cell more (refused), and
@@ -612,6 +614,59 @@ bool cellImages(const QString &self, const QString &folder)
     return ok;
 }
 
+// A project image whose one sheet states 16 777 216 row heights (zeros: a
+// 16.8 MB file), more than the pair for each row a sheet holds: refused by
+// the length it states, in a process of its own.
+bool arrayImages(const QString &self, const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/heights.vmp");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        QCborStreamWriter w(&file);
+        w.append(QCborKnownTags::Signature);
+        w.startMap(4);
+        w.append(QLatin1String("magic"));
+        w.append(QLatin1String("VelmoraWorkbook"));
+        w.append(QLatin1String("version"));
+        w.append(1);
+        w.append(QLatin1String("formats"));
+        w.startArray(1);
+        w.startMap(0);
+        w.endMap();
+        w.endArray();
+        w.append(QLatin1String("sheets"));
+        w.startArray(1);
+        w.startMap(2);
+        w.append(QLatin1String("name"));
+        w.append(QLatin1String("S1"));
+        w.append(QLatin1String("rowHeights"));
+        constexpr quint64 heights = quint64(1) << 24;
+        w.startArray(heights);
+        const QByteArray zeros(1 << 20, '\0');
+        for (quint64 written = 0; written < heights; written += quint64(zeros.size()))
+            file.write(zeros);
+        file.close();
+        if (file.error() != QFile::NoError)
+            return false;
+    }
+    const qint64 bytes = QFile(path).size();
+    const Run run = measure(self, path);
+    QFile::remove(path);
+    const char *what = "a sheet stating 16 777 216 row heights (refused)";
+    std::printf("%-56s %8.0f ms, file %6.1f MB, %7.1f MB at start, peak %7.1f MB: %s\n", what, run.readMs,
+                bytes / 1048576.0, run.startMb, run.peakMb, qPrintable(run.outcome));
+    if (!run.ok || run.outcome == u"read") {
+        bench::result(what, "the outcome it should have", 1, 0);
+        return false;
+    }
+    bool ok = bench::result((QByteArray(what) + ", time").constData(), "a time limit", run.readMs / 1000.0, 1, " s");
+    ok &= bench::result((QByteArray(what) + ", memory above the start").constData(), "a memory limit",
+                        run.peakMb - run.startMb, 96, " MB");
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -624,6 +679,8 @@ int main(int argc, char **argv)
     const bool roadOnly = argc == 2 && std::strcmp(argv[1], "--road") == 0;
     // --cells: the images of cell records alone.
     const bool cellsOnly = argc == 2 && std::strcmp(argv[1], "--cells") == 0;
+    // --arrays: a sheet's array past what it holds, alone.
+    const bool arraysOnly = argc == 2 && std::strcmp(argv[1], "--arrays") == 0;
     QCoreApplication app(argc, argv);
     ui::useLocaleFreeNumbers();
     bench::prepareOffscreenRun();
@@ -633,6 +690,8 @@ int main(int argc, char **argv)
         return importRoad(self, folder.path()) ? 0 : 1;
     if (cellsOnly)
         return cellImages(self, folder.path()) ? 0 : 1;
+    if (arraysOnly)
+        return arrayImages(self, folder.path()) ? 0 : 1;
     struct Case {
         const char *kind;
         int extra;
@@ -681,5 +740,6 @@ int main(int argc, char **argv)
     ok &= paddedWorkbooks(self, folder.path());
     ok &= manyKeyWorkbooks(self, folder.path());
     ok &= cellImages(self, folder.path());
+    ok &= arrayImages(self, folder.path());
     return ok ? 0 : 1;
 }

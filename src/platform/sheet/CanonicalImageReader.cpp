@@ -457,6 +457,15 @@ public:
         CborMapBuilder entries;
         const bool read = map(entries, [&](const QString &key, bool &taken) {
             taken = key == QLatin1String("cells") && nextIs(Array);
+            // An array longer than a sheet holds: the stream reader refuses it.
+            if (const qsizetype limit = WorkbookImage::sheetArrayLimit(key); limit >= 0 && nextIs(Array)) {
+                const char *start = m_p;
+                quint64 n = 0;
+                const bool within = count(Array, n) && n <= quint64(limit);
+                m_p = start;
+                if (!within)
+                    return false;
+            }
             return !taken || cells(sheet.cells.emplace());
         });
         sheet.entries = entries.takeEntries();

@@ -151,12 +151,19 @@ QCborValue mapOf(const QCborArray &items)
 // The value the reader stands on, as QCborValue::fromCbor reads it, its
 // containers built element by element against the budget: a tree of
 // zeros stops where the budget does, not at the image's end.
-QCborValue readTree(QCborStreamReader &reader, ImageBudget &budget, QString &stopped, int nesting = kMaxNesting)
+QCborValue readTree(QCborStreamReader &reader, ImageBudget &budget, QString &stopped, int nesting = kMaxNesting,
+                    qsizetype maxElements = -1, const QString &tooLong = QString())
 {
     const qint64 start = reader.currentOffset();
     if (reader.isArray() || reader.isMap()) {
         if (nesting == 0) {
             stopped = QCborError{QCborError::NestingTooDeep}.toString();
+            return {};
+        }
+        // An array longer than its owner holds is refused before its first
+        // element when it states its length, else as its count passes.
+        if (maxElements >= 0 && reader.isLengthKnown() && reader.length() > quint64(maxElements)) {
+            stopped = tooLong;
             return {};
         }
         const bool isMap = reader.isMap();
@@ -167,6 +174,10 @@ QCborValue readTree(QCborStreamReader &reader, ImageBudget &budget, QString &sto
         QCborArray items; // a map's keys and values in turn
         reader.enterContainer();
         while (!failed(reader) && stopped.isEmpty() && reader.hasNext()) {
+            if (maxElements >= 0 && items.size() == maxElements) {
+                stopped = tooLong;
+                break;
+            }
             if (!budget.charge(kElementBytes)) {
                 stopped = WorkbookImage::tooLarge();
                 break;
@@ -306,7 +317,8 @@ void readCells(QCborStreamReader &reader, SheetCells &cells, ImageBudget &budget
 // mere padding is found damaged at its first byte, not at the file's end.
 // `stream` is shown the entries read before.
 CborMapBuilder readMap(QCborStreamReader &reader, ImageBudget &budget, QString &stopped,
-                       const std::function<bool(const QString &key, const CborMapBuilder &before)> &stream)
+                       const std::function<bool(const QString &key, const CborMapBuilder &before)> &stream,
+                       qsizetype (*arrayLimit)(QStringView key) = nullptr)
 {
     CborMapBuilder map;
     reader.enterContainer();
@@ -325,7 +337,8 @@ CborMapBuilder readMap(QCborStreamReader &reader, ImageBudget &budget, QString &
         }
         if (!map.contains(key) && stream(key, map))
             continue;
-        QCborValue value = readTree(reader, budget, stopped);
+        const qsizetype limit = arrayLimit && reader.isArray() ? arrayLimit(key) : -1;
+        QCborValue value = readTree(reader, budget, stopped, kMaxNesting, limit, key);
         if (failed(reader) || !stopped.isEmpty())
             break;
         map.add(key, std::move(value));
@@ -347,11 +360,24 @@ StreamedSheet readSheet(QCborStreamReader &reader, ImageBudget &budget, QString 
             return false;
         readCells(reader, sheet.cells.emplace(), budget, stopped);
         return true;
-    }).takeEntries();
+    }, &WorkbookImage::sheetArrayLimit).takeEntries();
     return sheet;
 }
 
 } // namespace
+
+qsizetype WorkbookImage::sheetArrayLimit(QStringView key)
+{
+    if (key == u"rowHeights" || key == u"rowFormats" || key == u"rowTexts")
+        return 2 * qsizetype(kMaxRow);
+    if (key == u"colWidths" || key == u"colFormats")
+        return 2 * qsizetype(kMaxCol);
+    if (key == u"hiddenRows")
+        return kMaxRow;
+    if (key == u"hiddenCols")
+        return kMaxCol;
+    return -1;
+}
 
 QString WorkbookImage::tooManySheets()
 {

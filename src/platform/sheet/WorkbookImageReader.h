@@ -95,6 +95,12 @@ struct WorkbookImage {
     // together: as much as the largest image file (a full sheet of numbers
     // holds about 350 MB, of short texts about 1.8 GB).
     static constexpr qint64 kMaxWorkbookBytes = qint64(2) << 30;
+    // The most elements a sheet's array under `key` holds: a pair for each
+    // row or column (row heights, column widths, their formats and texts),
+    // or each row or column (the hidden ones); -1 for any other key. The
+    // readers refuse a longer array as they do a sheet of too many cells,
+    // the key its reason.
+    static qsizetype sheetArrayLimit(QStringView key);
     // The refusals, as the image's error.
     static QString tooManySheets();
     static QString tooManyCells();

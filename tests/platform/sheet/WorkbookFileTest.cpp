@@ -389,6 +389,22 @@ TEST(WorkbookFile, ArraysStopWhereTheirOwnerHoldsNoMore)
             w.startArray(padding);
         },
         padding);
+    // A sheet's row heights: a pair for each row at most.
+    const auto zeroHeights = [&](bool stated) {
+        return image(
+            [stated](QCborStreamWriter &w) {
+                w.startArray(1);
+                w.startMap(2);
+                w.append(QLatin1String("name"));
+                w.append(QLatin1String("Sheet1"));
+                w.append(QLatin1String("rowHeights"));
+                if (stated)
+                    w.startArray(padding);
+                else
+                    w.startArray();
+            },
+            padding);
+    };
     const QByteArray tooManySheets = image(
         [](QCborStreamWriter &w) {
             w.startArray(257);
@@ -418,6 +434,9 @@ TEST(WorkbookFile, ArraysStopWhereTheirOwnerHoldsNoMore)
         {"10 MB of zeros in a sheets array of no stated length", zeroSheetsUncounted,
          "The workbook image is damaged (more than the 256 sheets a workbook holds)."},
         {"10 MB of zeros in a sheet's cells array", zeroCells, "The workbook image is damaged (sheet.cells)."},
+        {"10 MB of zeros in a sheet's row heights", zeroHeights(true), "The workbook image is damaged (rowHeights)."},
+        {"10 MB of zeros in row heights of no stated length", zeroHeights(false),
+         "The workbook image is damaged (rowHeights)."},
         {"257 sheets", tooManySheets, "The workbook image is damaged (more than the 256 sheets a workbook holds)."},
     };
     const QDir folder(velmotest::processTempDir());
