@@ -1,5 +1,6 @@
 #include "DataFixture.h"
 
+#include "ChildProcess.h"
 #include "DaoTestEnvironment.h"
 
 #include "data/ScriptODBC.h"
@@ -263,6 +264,38 @@ TEST_F(TableTransferTest, ExistingTargetIsReplacedOnlyWhenTheUserAgrees)
         EXPECT_EQ(names(back), customers());
         Globals::SQL().Execute(QStringLiteral("DROP TABLE Kept"));
     }
+}
+
+// A table the workbook holds, replaced by one the disk cannot take (a
+// file-size limit): one box says why, as the disk's failure, and the
+// workbook keeps the old table as it was.
+TEST_F(TableTransferTest, AReplacementTheDiskCannotTakeKeepsTheOldTable)
+{
+    const QString book = file(QStringLiteral("kept.xlsx"));
+    ASSERT_TRUE(exportRows(vmDT_EXCEL80, book, QStringLiteral("T"), QStringLiteral("SELECT Id, Name FROM Customers WHERE Id = 1")));
+    const auto bytes = [&] {
+        QFile f(book);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    // Text that does not compress: the new table is larger than the old one.
+    QString noise;
+    for (quint32 x = 1; noise.size() < 8000;) {
+        x = x * 1103515245u + 12345u;
+        noise += QChar(u'a' + int((x >> 16) % 26));
+    }
+    prompts().clear();
+    prompts().expectMsgBox(ui::vbYes, QStringLiteral("Table 'T' already exists, Delete it?"));
+    prompts().expectMsgBox(ui::vbOK, QStringLiteral("Export Error\rDisk or network error.\n"));
+    {
+        FileSizeLimit limit{rlim_t(before.size() + 1024)};
+        EXPECT_FALSE(exportRows(vmDT_EXCEL80, book, QStringLiteral("T"),
+                                QStringLiteral("SELECT Id, Name || '%1' AS Name FROM Customers").arg(noise)));
+    }
+    EXPECT_EQ(prompts().pendingCount(), 0);
+    EXPECT_EQ(prompts().prompts().size(), 2) << "the failure is told once";
+    EXPECT_TRUE(lastMessage().contains(QLatin1String("File too large"))) << lastMessage().toStdString();
+    EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(TableTransferTest, FailuresShowTheirBox)
