@@ -55,4 +55,8 @@ const ZipApi &zipApi();
 // not there stays ZIP_ER_NOENT.
 int zipOpenError(int code, const char *path);
 
+// The name an archive gives two entries, as libzip refuses it (ZIP_ER_EXISTS)
+// without saying which; "" when it names none twice or cannot be read.
+QString zipEntryNamedTwice(const char *path);
+
 } // namespace dynlib

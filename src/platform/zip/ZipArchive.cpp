@@ -105,6 +105,10 @@ int ZipArchive::open(const QString &path)
     zipApi().zip_error_init_with_code(&error, errorCode);
     m_detail = libraryText(&error);
     zipApi().zip_error_fini(&error);
+    // libzip says "File already exists" of an entry named twice: the name says more.
+    if (const QString twice = errorCode == ZIP_ER_EXISTS ? dynlib::zipEntryNamedTwice(name.constData()) : QString();
+        !twice.isEmpty())
+        m_detail = QStringLiteral("it holds the entry '%1' twice").arg(twice);
     switch (errorCode) {
     case ZIP_ER_NOENT: return zrArchiveNotFound;
     case ZIP_ER_OPEN:

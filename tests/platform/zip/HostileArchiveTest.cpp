@@ -169,6 +169,19 @@ TEST_F(HostileArchiveTest, MissingTruncatedAndCorruptArchivesFail)
     EXPECT_EQ(readFile(garbage), "this is no archive at all");
 }
 
+// An archive naming an entry twice is damaged, and says which name.
+TEST_F(HostileArchiveTest, AnEntryNamedTwiceIsNamed)
+{
+    const QString twice = dir.filePath("twice.zip");
+    ASSERT_TRUE(writeRawArchive(twice, {{"a.bin", "first"}, {"b.bin", "second"}}));
+    writeFile(twice, readFile(twice).replace("b.bin", "a.bin"));
+    control.setZipFileName(twice);
+    control.setFileMask("");
+    EXPECT_EQ(control.unZip(), zrDamagedArchive);
+    EXPECT_EQ(control.getErrorDescription(0, zrDamagedArchive),
+              QStringLiteral("Not a zip archive or damaged archive: '%1': it holds the entry 'a.bin' twice").arg(twice));
+}
+
 // An archive that is there never says "Archive not found": an entry whose
 // place in the central directory is forged reads as a damaged archive,
 // 0xFFFFFFFF (where libzip looks for a zip64 field and answers "No such

@@ -19,30 +19,6 @@ namespace {
     throw SheetError(SheetError::BadImage, QStringLiteral("'%1' is not a readable Excel workbook: %2.").arg(path, why));
 }
 
-// libzip refuses an archive that names an entry twice without saying which;
-// opened without that check, the archive tells. "" when it names none twice.
-QString entryNamedTwice(const QByteArray &path)
-{
-    int error = 0;
-    zip_t *archive = zipApi().zip_open(path.constData(), ZIP_RDONLY, &error);
-    if (!archive)
-        return QString();
-    QString twice;
-    QSet<QByteArray> seen;
-    const zip_int64_t count = zipApi().zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count && twice.isEmpty(); ++i) {
-        zip_stat_t st;
-        zipApi().zip_stat_init(&st);
-        if (zipApi().zip_stat_index(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-            continue;
-        if (seen.contains(st.name))
-            twice = QString::fromUtf8(st.name);
-        seen.insert(st.name);
-    }
-    zipApi().zip_discard(archive);
-    return twice;
-}
-
 } // namespace
 
 // One entry, inflated as it is read. Bytes beyond the header's size or the
@@ -167,7 +143,7 @@ ZipEntryReader::ZipEntryReader(const QString &path) : m_path(path)
         error = dynlib::zipOpenError(error, name.constData());
         if (error == ZIP_ER_OPEN || error == ZIP_ER_NOENT || error == ZIP_ER_READ)
             throw SheetError(SheetError::FileError, QStringLiteral("The file '%1' cannot be read.").arg(path));
-        if (const QString twice = error == ZIP_ER_EXISTS ? entryNamedTwice(name) : QString(); !twice.isEmpty())
+        if (const QString twice = error == ZIP_ER_EXISTS ? dynlib::zipEntryNamedTwice(name.constData()) : QString(); !twice.isEmpty())
             refuse(path, QStringLiteral("it holds the part '%1' twice").arg(twice));
         refuse(path, QStringLiteral("not a zip archive"));
     }
