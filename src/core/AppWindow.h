@@ -37,10 +37,12 @@ public:
     // The window as scripts see it ("VMApplication").
     virtual automation::Variant scriptObject() = 0;
     // Ends an edit under way in a pane of the window (a value typed into the
-    // property inspector, a text typed into a cell of the design sheet),
-    // storing it where it belongs as Enter would. Every command that reads or
-    // writes the form (start, save, compile, print, closing the project) calls
-    // it first, and stops when it gives false: the edit was refused.
+    // property inspector, a text typed into a cell of the design sheet or of
+    // the run sheet), storing it where it belongs as Enter would, with the
+    // checks and events of its end of edit. Every command that reads or
+    // writes the form (start, save, compile, print, closing the project) and
+    // every run-mode command that leaves the record, the form or the program
+    // calls it first, and stops when it gives false: the edit was refused.
     virtual bool finishPendingEdit() = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "clsDocument.h"
 
+#include "core/AppWindow.h"
 #include "mainwindow/frmMain.h"
 #include "project/ActiveForm.h"
 #include "project/Form.h"
@@ -45,9 +46,17 @@ void fire(const char *procedure)
     });
 }
 
+// A text still being typed into the card is ended as Enter would, so that
+// the form hears of the change before the record it belongs to is left; a
+// refused one stops the command.
+bool editEnded()
+{
+    return Globals::Window().finishPendingEdit();
+}
+
 void navigate(const char *entry, void (View::*move)(), const char *procedure)
 {
-    if (!reachable(entry))
+    if (!reachable(entry) || !editEnded())
         return;
     if (Globals::AutoNavigate)
         skipOnError([&] {
@@ -57,19 +66,27 @@ void navigate(const char *entry, void (View::*move)(), const char *procedure)
     fire(procedure);
 }
 
-void editCommand(const char *entry, const char *procedure)
+enum class Leaves { Stays, Record };
+
+void editCommand(const char *entry, const char *procedure, Leaves leaves = Leaves::Stays)
 {
     if (!reachable(entry))
         return;
     auto form = currentForm();
-    if (form && form->EditEnabled)
-        fire(procedure);
+    if (!form || !form->EditEnabled)
+        return;
+    if (leaves == Leaves::Record && !editEnded())
+        return;
+    fire(procedure);
 }
 
-void plainCommand(const char *entry, const char *procedure)
+void plainCommand(const char *entry, const char *procedure, Leaves leaves = Leaves::Stays)
 {
-    if (reachable(entry))
-        fire(procedure);
+    if (!reachable(entry))
+        return;
+    if (leaves == Leaves::Record && !editEnded())
+        return;
+    fire(procedure);
 }
 } // namespace
 
@@ -91,11 +108,11 @@ void RunCommands::mndDocumentGoTop_Click() { navigate("mndDocumentGoTop", &View:
 void RunCommands::mndDocumentGoPrevious_Click() { navigate("mndDocumentGoPrevious", &View::GoPrevious, "Form_GoPrevious"); }
 void RunCommands::mndDocumentGoNext_Click() { navigate("mndDocumentGoNext", &View::GoNext, "Form_GoNext"); }
 void RunCommands::mndDocumentGoBottom_Click() { navigate("mndDocumentGoBottom", &View::GoBottom, "Form_GoBottom"); }
-void RunCommands::mndDocumentFind_Click() { plainCommand("mndDocumentFind", "Form_Find"); }
-void RunCommands::mndDocumentRefresh_Click() { plainCommand("mndDocumentRefresh", "Form_Refresh"); }
+void RunCommands::mndDocumentFind_Click() { plainCommand("mndDocumentFind", "Form_Find", Leaves::Record); }
+void RunCommands::mndDocumentRefresh_Click() { plainCommand("mndDocumentRefresh", "Form_Refresh", Leaves::Record); }
 void RunCommands::mndDocumentMail_Click() { plainCommand("mndDocumentMail", "Form_Mail"); }
-void RunCommands::mndDocumentNew_Click() { editCommand("mndDocumentNew", "Form_New"); }
-void RunCommands::mndDocumentDelete_Click() { editCommand("mndDocumentDelete", "Form_Delete"); }
+void RunCommands::mndDocumentNew_Click() { editCommand("mndDocumentNew", "Form_New", Leaves::Record); }
+void RunCommands::mndDocumentDelete_Click() { editCommand("mndDocumentDelete", "Form_Delete", Leaves::Record); }
 void RunCommands::mndDocumentUpdate_Click() { editCommand("mndDocumentUpdate", "Form_Update"); }
 void RunCommands::mndDocumentInsertRow_Click() { editCommand("mndDocumentInsertRow", "Form_InsertRow"); }
 void RunCommands::mndDocumentDeleteRow_Click() { editCommand("mndDocumentDeleteRow", "Form_DeleteRow"); }

@@ -55,6 +55,9 @@ void fire(const char *procedure)
 
 void RunMenuCommands::mndHome_Click()
 {
+    // Text still being typed is ended as Enter would before the form is left.
+    if (!window().finishPendingEdit())
+        return;
     skipOnError([] { Globals::App().Forms()->Show(automation::Variant(setting("StartForm")), 0); });
     skipOnError([] { Globals::ActiveForm().SetPrompt(); });
 }
@@ -81,6 +84,8 @@ void RunMenuCommands::mndFileExit_Click()
 
 void RunMenuCommands::mndViewProject_Click()
 {
+    if (!window().finishPendingEdit())
+        return;
     skipOnError([] { Globals::ModalForm().setMode(0); });
     skipOnError([] {
         if (frmProgress *progress = ProgressBar().window())

@@ -81,6 +81,11 @@ bool ExitRoad::Unload(frmMain &window)
 
     if (Globals::ModalForm().Mode() != 0)
         return true;
+    // Text still being typed is ended as Enter would, so that the form's
+    // unload events (and the project's question) see it; a refused one
+    // keeps the program open for its correction.
+    if (!window.finishPendingEdit())
+        return true;
     const bool running = Globals::RunDocument().Active;
     if (!running && !modMain::PackageMode && !mayCloseProject())
         return true;

@@ -147,11 +147,16 @@ void KeyPreview::perform(frmMain &window, const Decision &d)
         ignoringErrors([&] { Globals::ModalForm().Hide(d.action == Action::ModalCancel ? -1 : 0); });
         break;
     case Action::BackToDesign:
+        // Text still being typed is ended as Enter would before run mode is left.
+        if (!window.finishPendingEdit())
+            break;
         ignoringErrors(stopTimer);
         modMain::DesignMode = true;
         ignoringErrors([&] { window.Handlers.mndViewProject(); });
         break;
     case Action::BackToCode:
+        if (!window.finishPendingEdit())
+            break;
         modMain::DesignMode = true;
         ignoringErrors(stopTimer);
         ignoringErrors([] { Globals::ModalForm().setMode(0); });

@@ -1,6 +1,7 @@
 #include "MenuTreePane.h"
 #include "LabelEditDelegate.h"
 
+#include "core/AppWindow.h"
 #include "core/KeyedTree.h"
 #include "core/clsApp.h"
 #include "data/clsSQLEditor.h"
@@ -53,6 +54,10 @@ void MenuTreePane::NodeClick(QTreeWidgetItem *node)
             return;
         }
         if (designViewCurrent())
+            return;
+        // A label may leave the form: text still being typed into it is
+        // ended as Enter would first, and a refused one keeps the form.
+        if (!Globals::Window().finishPendingEdit())
             return;
         // Copies: the procedure may change its arguments.
         const QString key = KeyedTree::key(node);

@@ -401,16 +401,20 @@ bool frmMain::finishPendingEdit()
 {
     if (pProp)
         pProp->commitEdit();
-    // A text still being typed into the design sheet is ended as Enter ends
-    // it, with the checks and events of its end of edit.
-    sheet::F1Book &design = *ctrTemplate;
-    if (!design.isEditing())
-        return true;
-    if (auto *control = qobject_cast<sheet::SheetControl *>(widgetOf(&design)))
-        control->commitUserEdit();
-    else
-        design.EndEdit();
-    return design.lastEditWritten();
+    // A text still being typed into the design sheet or the run sheet is
+    // ended as Enter ends it, with the checks and events of its end of edit
+    // (the run sheet's tell the form that its card changed).
+    for (sheet::F1Book *book : {ctrTemplate, ctrDocument}) {
+        if (!book || !book->isEditing())
+            continue;
+        if (auto *control = qobject_cast<sheet::SheetControl *>(widgetOf(book)))
+            control->commitUserEdit();
+        else
+            book->EndEdit();
+        if (!book->lastEditWritten())
+            return false;
+    }
+    return true;
 }
 
 automation::Variant frmMain::scriptObject()

@@ -19,6 +19,24 @@ std::pair<int, int> at()
 {
     return {Globals::frmMain().ctrDocument->Row(), Globals::frmMain().ctrDocument->Col()};
 }
+
+// The main window shown and active with the run sheet current; the run
+// sheet's control, nothing when the window did not become active.
+sheet::SheetControl *showRunSheet()
+{
+    frmMain &w = Globals::frmMain();
+    w.resize(900, 600);
+    w.show();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        return nullptr;
+    // The empty form's used range is one cell: room for the cells used here.
+    w.ctrDocument->setMaxRow(10);
+    w.ctrDocument->setMaxCol(6);
+    w.showView(w.ctrDocument);
+    QApplication::processEvents();
+    return qobject_cast<sheet::SheetControl *>(w.widgetOf(w.ctrDocument));
+}
 } // namespace
 
 // Enter walks the tab order (fldCompany, fldCity TabStop, fldNote, fldCust):
@@ -208,16 +226,7 @@ TEST_F(RunSheetFixture, WidgetRoadOnTheRunSheet)
     frmMain &w = window();
     for (const char *name : {"mndDocumentModify", "mndDocumentFind", "mndDocumentPopup"})
         w.menuItem(QString::fromLatin1(name))->setVisible(true);
-    w.resize(900, 600);
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    // The empty form's used range is one cell: room for the cells used here.
-    run().setMaxRow(10);
-    run().setMaxCol(6);
-    w.showView(w.ctrDocument);
-    QApplication::processEvents();
-    auto *control = qobject_cast<sheet::SheetControl *>(w.widgetOf(&run()));
+    sheet::SheetControl *control = showRunSheet();
     ASSERT_NE(control, nullptr);
     control->setFocus();
     const auto target = [&]() -> QWidget * {
@@ -283,4 +292,51 @@ TEST_F(RunSheetFixture, EnterThatSwitchedFormsDoesNotWalk)
         QStringLiteral("Function App_KeyDown(k, s)\r\n ActiveForm.Name = \"Elsewhere\"\r\nEnd Function\r\n"));
     run().SendKey(13, 0);
     EXPECT_EQ(at(), std::pair(2, 2));
+}
+
+// Text typed into a field and not ended with Enter, then a command that
+// leaves the record: the text is ended as Enter would first, so the form
+// hears of the change before its command runs; a change the form refuses
+// stops the command and the cell keeps its content.
+TEST_F(RunSheetFixture, ACommandThatLeavesTheRecordEndsTheTypingFirst)
+{
+    frmMain &w = window();
+    giveScript(1, procedures(QStringLiteral("Customers")) + QStringLiteral("Sub Form_GoNext()\r\n Rec \"GoNext\"\r\nEnd Sub\r\n"
+                                                                           "Sub Form_Refresh()\r\n Rec \"Refresh\"\r\nEnd Sub\r\n"));
+    for (const char *name : {"mndDocumentGoNext", "mndDocumentRefresh"}) {
+        w.menuItem(QString::fromLatin1(name))->setVisible(true);
+        w.menuItem(QString::fromLatin1(name))->setEnabled(true);
+    }
+    sheet::SheetControl *control = showRunSheet();
+    ASSERT_NE(control, nullptr);
+    setEditMode(true);
+    struct Case {
+        const char *entry, *typed, *refuse;
+        QStringList log;
+        const char *cell;
+    };
+    const Case cases[] = {
+        {"mndDocumentGoNext", "Zed", "", {"Customers.Form_FieldChange(Zed,fldCompany)", "App_FieldChange(Zed,fldCompany)",
+                                          "Customers.Form_CellChange(Zed)", "App_CellChange(Zed)", "GoNext"}, "Zed"},
+        {"mndDocumentRefresh", "Amy", "", {"Customers.Form_FieldChange(Amy,fldCompany)", "App_FieldChange(Amy,fldCompany)",
+                                           "Customers.Form_CellChange(Amy)", "App_CellChange(Amy)", "Refresh"}, "Amy"},
+        {"mndDocumentGoNext", "Bad", "Customers.Form_FieldChange", {"Customers.Form_FieldChange(Bad,fldCompany)"}, "Amy"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.typed);
+        refuse(QString::fromLatin1(c.refuse));
+        goTo(2, 2);
+        control->setFocus();
+        for (const char *key = c.typed; *key; ++key)
+            QTest::keyClick(control->cellEditor()->isVisible() ? static_cast<QWidget *>(control->cellEditor()) : control,
+                            *key);
+        ASSERT_TRUE(run().isEditing());
+        clearLog();
+        w.menuItem(QString::fromLatin1(c.entry))->trigger();
+        QStringList seen = logged(); // the recalculation Enter starts aside
+        seen.removeIf([](const QString &entry) { return entry.contains(QLatin1String("Recalc")); });
+        EXPECT_EQ(line(seen), line(c.log));
+        EXPECT_FALSE(run().isEditing());
+        EXPECT_EQ(run().TextRC(2, 2), QString::fromLatin1(c.cell));
+    }
 }

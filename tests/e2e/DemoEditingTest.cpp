@@ -562,3 +562,50 @@ TEST_F(DemoEditing, AnotherFormOrTheCloseAsksAboutWhatWasTyped)
     EXPECT_EQ(x.waitForExit(XSession::StepTimeoutMs), 0);
     EXPECT_EQ(value(quantity).toInt(), 6);
 }
+
+// On the customers' card in Modify, the City typed over and not ended with
+// Enter: each command that leaves the record, the form or the program, or
+// prints, ends the typing as Enter would first, so the card knows that it
+// changed. Go Next asks "Save the changes first?" and Yes saves it; a label
+// of the menu tree asks, and No drops it; Print prints it; the window's close
+// asks, and Yes saves it before the program ends.
+TEST_F(DemoEditing, TextStillBeingTypedOnTheCardIsAskedForPrintedAndSaved)
+{
+    const auto city = [&](int customer) {
+        return value(QStringLiteral("SELECT City FROM Customers WHERE CustomerID = %1").arg(customer)).toString();
+    };
+    const QString second = city(2);
+    const qulonglong window = modifyForm(85, QStringLiteral("Customers"));
+    ASSERT_NE(window, 0u);
+    // City (B5) of the card shown, clicked and typed over; the step waits until it shows.
+    const auto typeCity = [&](const QString &text) {
+        return x.step(window, [&] {
+            x.click(window, 400, 132);
+            x.type(window, text);
+        });
+    };
+    ASSERT_TRUE(typeCity(QStringLiteral("Qzz"))) << "the typing showed nothing";
+    x.click(window, 347, 38);   // Go Next on the toolbar
+    EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("y")}).contains(QStringLiteral("Save the changes first?")));
+    EXPECT_TRUE(XSession::waitUntil([&] { return city(1) == QStringLiteral("Qzz"); }, XSession::StepTimeoutMs)) << city(1).toStdString();
+
+    ASSERT_TRUE(typeCity(QStringLiteral("Qxx"))) << "the typing showed nothing";
+    x.click(window, 92, 103);   // Products in the menu tree
+    EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("n")}).contains(QStringLiteral("Save the changes first?")));
+    ASSERT_TRUE(openForm(window, 103, QStringLiteral("Products")));
+    EXPECT_EQ(city(2), second);
+    ASSERT_TRUE(openForm(window, 85, QStringLiteral("Customers")));
+
+    ASSERT_TRUE(typeCity(QStringLiteral("Qyy"))) << "the typing showed nothing";
+    const QString printed = x.printedText(window);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Qyy"))) << printed.toStdString();
+    // Refresh drops it again (No), so that the card holds no change.
+    x.keys(window, {QStringLiteral("F11")});
+    EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("n")}).contains(QStringLiteral("Save the changes first?")));
+
+    ASSERT_TRUE(typeCity(QStringLiteral("Qww"))) << "the typing showed nothing";
+    x.keys(window, {QStringLiteral("alt+F4")});
+    EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("y")}).contains(QStringLiteral("Save the changes first?")));
+    EXPECT_EQ(x.waitForExit(XSession::StepTimeoutMs), 0);
+    EXPECT_EQ(city(1), QStringLiteral("Qww"));
+}
