@@ -966,8 +966,9 @@ TEST_F(FieldBindingTest, AScriptLoopAfterTheFieldsRefreshSeesEveryRow)
 }
 
 // Dates land as dates, shown through the cell's date format (or a plain
-// one), and an update gives the column the same day back whatever the
-// user's locale would make of the text shown.
+// one), and an update gives the column the day of its cell whatever the
+// user's locale would make of the text shown; cells left as they were are
+// not written.
 TEST_F(FieldBindingTest, DatesAreDatesAndAnUpdateKeepsTheirDay)
 {
     {
@@ -975,6 +976,8 @@ TEST_F(FieldBindingTest, DatesAreDatesAndAnUpdateKeepsTheirDay)
         db->execute(QStringLiteral("CREATE TABLE D (Id INTEGER PRIMARY KEY, Day DATE, Stamp DATETIME, Qty INTEGER)"));
         db->execute(QStringLiteral("INSERT INTO D VALUES (1, '2026-01-12', '2026-01-12 08:30:00', 1), "
                                    "(2, '2025-12-03', '2025-12-03 17:05:09', 2)"));
+        db->execute(QStringLiteral("CREATE TABLE Written (Id INTEGER)"));
+        db->execute(QStringLiteral("CREATE TRIGGER DWritten AFTER UPDATE ON D BEGIN INSERT INTO Written VALUES (new.Id); END"));
     }
     addField(QStringLiteral("fldDay"), QStringLiteral("$A$1:$A$2"), QStringLiteral("Day"), 2);
     addField(QStringLiteral("fldIso"), QStringLiteral("$B$1:$B$2"), QStringLiteral("Day"), 2);
@@ -983,6 +986,20 @@ TEST_F(FieldBindingTest, DatesAreDatesAndAnUpdateKeepsTheirDay)
     form(1)->Grid()->setNumberFormat(QStringLiteral("yyyy-mm-dd"));
     build();
     query(QStringLiteral("SELECT Id, Day, Stamp, Qty FROM D ORDER BY Id"));
+    // The user moves each date of fldDay and fldStamp by `days`.
+    const auto moveDays = [](int days) {
+        for (int col : {1, 3})
+            for (int row = 1; row <= 2; ++row)
+                grid().setNumberRC(row, col, grid().NumberRC(row, col) + days);
+    };
+    const auto updateDates = [] {
+        EXPECT_TRUE(field(QStringLiteral("fldDay"))->Update());
+        EXPECT_TRUE(field(QStringLiteral("fldStamp"))->Update());
+    };
+    const auto expectStored = [this](const char *days, const char *stamps) {
+        EXPECT_EQ(dbValues(QStringLiteral("SELECT Day FROM D ORDER BY Id")), QString::fromLatin1(days));
+        EXPECT_EQ(dbValues(QStringLiteral("SELECT datetime(Stamp) FROM D ORDER BY Id")), QString::fromLatin1(stamps));
+    };
     for (const char *locale : {"en_GB", "en_US", "de_DE"}) {
         SCOPED_TRACE(locale);
         QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
@@ -995,11 +1012,15 @@ TEST_F(FieldBindingTest, DatesAreDatesAndAnUpdateKeepsTheirDay)
         EXPECT_EQ(grid().NumberRC(2, 2), 45994);   // 3 Dec 2025 as a day serial number
 
         rs(0)->moveFirst();
-        EXPECT_TRUE(field(QStringLiteral("fldDay"))->Update());
-        EXPECT_TRUE(field(QStringLiteral("fldStamp"))->Update());
-        EXPECT_EQ(dbValues(QStringLiteral("SELECT Day FROM D ORDER BY Id")), QStringLiteral("2026-01-12,2025-12-03"));
-        EXPECT_EQ(dbValues(QStringLiteral("SELECT datetime(Stamp) FROM D ORDER BY Id")),
-                  QStringLiteral("2026-01-12 08:30:00,2025-12-03 17:05:09"));
+        const QString writes = dbValues(QStringLiteral("SELECT COUNT(*) FROM Written"));
+        updateDates();
+        EXPECT_EQ(dbValues(QStringLiteral("SELECT COUNT(*) FROM Written")), writes) << "cells left as they were";
+        moveDays(1);
+        updateDates();
+        expectStored("2026-01-13,2025-12-04", "2026-01-13 08:30:00,2025-12-04 17:05:09");
+        moveDays(-1);
+        updateDates();
+        expectStored("2026-01-12,2025-12-03", "2026-01-12 08:30:00,2025-12-03 17:05:09");
     }
     // A script's field value is the cell's text as shown: written to a date
     // column, it is the same day (and time) again, whatever the locale.

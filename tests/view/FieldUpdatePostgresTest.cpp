@@ -105,7 +105,7 @@ TEST_F(FieldUpdatePostgresTest, ARefusedInnerUpdateFailsTheOuterOne)
     EXPECT_EQ(quantities(), QStringLiteral("10,20,30"));
 }
 
-// A date refreshed into its cell goes back as the same day, with its time.
+// A date moved in its cell goes to the server as the cell's day, with its time.
 TEST_F(FieldUpdatePostgresTest, DatesGoBackAsTheSameDay)
 {
     clsODBC &sql = Globals::SQL();
@@ -122,19 +122,22 @@ TEST_F(FieldUpdatePostgresTest, DatesGoBackAsTheSameDay)
     ASSERT_TRUE(view->Build());
     Variant text(QStringLiteral("SELECT Id, Day, Stamp FROM D ORDER BY Id"));
     ASSERT_TRUE(view->Query(text, 0, 2));
+    sheet::F1Book &grid = *view->Grid();
     QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
-    for (const char *name : {"fldDay", "fldStamp"}) {
-        auto field = view->Fields->Item(Variant(QString::fromLatin1(name)));
-        EXPECT_TRUE(field->Refresh(QString(), 0, 0, QString(), 2));
-        EXPECT_TRUE(field->Update());
-    }
+    for (const char *name : {"fldDay", "fldStamp"})
+        EXPECT_TRUE(view->Fields->Item(Variant(QString::fromLatin1(name)))->Refresh(QString(), 0, 0, QString(), 2));
+    EXPECT_EQ(grid.TextRC(2, 1), QStringLiteral("3 Dec 2025"));
+    for (int col : {1, 2})
+        for (int row = 1; row <= 2; ++row)
+            grid.setNumberRC(row, col, grid.NumberRC(row, col) + 1);
+    for (const char *name : {"fldDay", "fldStamp"})
+        EXPECT_TRUE(view->Fields->Item(Variant(QString::fromLatin1(name)))->Update());
     QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(view->Grid()->TextRC(2, 1), QStringLiteral("3 Dec 2025"));
     ASSERT_TRUE(sql.Query(QStringLiteral("SELECT CAST(Day AS TEXT) || ' ' || CAST(Stamp AS TEXT) FROM D ORDER BY Id")));
     QStringList stored;
     for (; !sql.RS->eof(); sql.RS->moveNext())
         stored << sql.RS->fields()->item(0)->value().toString();
-    EXPECT_EQ(stored, QStringList({"2026-01-12 2026-01-12 08:30:00", "2025-12-03 2025-12-03 17:05:09"}));
+    EXPECT_EQ(stored, QStringList({"2026-01-13 2026-01-13 08:30:00", "2025-12-04 2025-12-04 17:05:09"}));
 }
 
 // An order whose key and customer reference have 16 digits and more: a save
