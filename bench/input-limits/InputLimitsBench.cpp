@@ -22,8 +22,9 @@
 // with lengths stated and with none (each record an array of no stated
 // length too), under 200 MB and within the workbook's own memory, the image
 // the reader hands back and 32 MB. A sheet stating 16 777 216 row heights
-// (a 16.8 MB file, --arrays runs it alone): refused within a second and
-// 96 MB.
+// (a 16.8 MB file), 1 000 000 names that are no names and 1 000 000 empty
+// formats (a 1 MB file; --arrays runs these three alone): each refused
+// within a second and 96 MB.
 // The program's whole road for an .xlsx file, Forms.Add (the form made, the
 // workbook read, its first sheet moved into the form's): a full sheet of
 // 16 777 216 number cells, the same sheet with one cell more (refused), and
@@ -73,6 +74,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace {
@@ -614,56 +616,103 @@ bool cellImages(const QString &self, const QString &folder)
     return ok;
 }
 
-// A project image whose one sheet states 16 777 216 row heights (zeros: a
-// 16.8 MB file), more than the pair for each row a sheet holds: refused by
-// the length it states, in a process of its own.
+// Project images whose arrays claim more than their owner holds, each
+// refused by the length it states, in a process of its own: one sheet
+// stating 16 777 216 row heights (zeros: a 16.8 MB file), more than the
+// pair for each row a sheet holds; 1 000 000 names that are no names (each a
+// map naming a number); 1 000 000 empty formats (a 1 MB file).
 bool arrayImages(const QString &self, const QString &folder)
 {
-    const QString path = folder + QStringLiteral("/heights.vmp");
-    {
+    // The root's magic and version, then what `rest` writes (its entries
+    // counted in `entries`, the two before them among them).
+    const auto write = [&](const QString &path, int entries, const std::function<void(QFile &, QCborStreamWriter &)> &rest) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return false;
         QCborStreamWriter w(&file);
         w.append(QCborKnownTags::Signature);
-        w.startMap(4);
+        w.startMap(entries);
         w.append(QLatin1String("magic"));
         w.append(QLatin1String("VelmoraWorkbook"));
         w.append(QLatin1String("version"));
         w.append(1);
+        rest(file, w);
+        file.close();
+        return file.error() == QFile::NoError;
+    };
+    const auto oneFormat = [](QCborStreamWriter &w) {
         w.append(QLatin1String("formats"));
         w.startArray(1);
         w.startMap(0);
         w.endMap();
         w.endArray();
-        w.append(QLatin1String("sheets"));
-        w.startArray(1);
-        w.startMap(2);
-        w.append(QLatin1String("name"));
-        w.append(QLatin1String("S1"));
-        w.append(QLatin1String("rowHeights"));
-        constexpr quint64 heights = quint64(1) << 24;
-        w.startArray(heights);
-        const QByteArray zeros(1 << 20, '\0');
-        for (quint64 written = 0; written < heights; written += quint64(zeros.size()))
-            file.write(zeros);
-        file.close();
-        if (file.error() != QFile::NoError)
+    };
+    constexpr int kMany = 1000000;
+    struct Case {
+        const char *what;
+        const char *file;
+        int entries;
+        std::function<void(QFile &, QCborStreamWriter &)> rest;
+    };
+    const Case cases[] = {
+        {"a sheet stating 16 777 216 row heights (refused)", "heights.vmp", 4,
+         [&](QFile &file, QCborStreamWriter &w) {
+             oneFormat(w);
+             w.append(QLatin1String("sheets"));
+             w.startArray(1);
+             w.startMap(2);
+             w.append(QLatin1String("name"));
+             w.append(QLatin1String("S1"));
+             w.append(QLatin1String("rowHeights"));
+             constexpr quint64 heights = quint64(1) << 24;
+             w.startArray(heights);
+             const QByteArray zeros(1 << 20, '\0');
+             for (quint64 written = 0; written < heights; written += quint64(zeros.size()))
+                 file.write(zeros);
+         }},
+        {"1 000 000 names of the wrong shape (refused)", "names.vmp", 4,
+         [&](QFile &, QCborStreamWriter &w) {
+             oneFormat(w);
+             w.append(QLatin1String("names"));
+             w.startArray(kMany);
+             for (int i = 0; i < kMany; ++i) {
+                 w.startMap(1);
+                 w.append(QLatin1String("name"));
+                 w.append(i);
+                 w.endMap();
+             }
+             w.endArray();
+         }},
+        {"1 000 000 empty formats (refused)", "formats.vmp", 3,
+         [&](QFile &, QCborStreamWriter &w) {
+             w.append(QLatin1String("formats"));
+             w.startArray(kMany);
+             for (int i = 0; i < kMany; ++i) {
+                 w.startMap(0);
+                 w.endMap();
+             }
+             w.endArray();
+         }},
+    };
+    bool ok = true;
+    for (const Case &c : cases) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(c.file);
+        if (!write(path, c.entries, c.rest))
             return false;
+        const qint64 bytes = QFile(path).size();
+        const Run run = measure(self, path);
+        QFile::remove(path);
+        std::printf("%-56s %8.0f ms, file %6.1f MB, %7.1f MB at start, peak %7.1f MB: %s\n", c.what, run.readMs,
+                    bytes / 1048576.0, run.startMb, run.peakMb, qPrintable(run.outcome));
+        if (!run.ok || run.outcome == u"read") {
+            bench::result(c.what, "the outcome it should have", 1, 0);
+            ok = false;
+            continue;
+        }
+        ok &= bench::result((QByteArray(c.what) + ", time").constData(), "a time limit", run.readMs / 1000.0, 1, " s");
+        ok &= bench::result((QByteArray(c.what) + ", memory above the start").constData(), "a memory limit",
+                            run.peakMb - run.startMb, 96, " MB");
     }
-    const qint64 bytes = QFile(path).size();
-    const Run run = measure(self, path);
-    QFile::remove(path);
-    const char *what = "a sheet stating 16 777 216 row heights (refused)";
-    std::printf("%-56s %8.0f ms, file %6.1f MB, %7.1f MB at start, peak %7.1f MB: %s\n", what, run.readMs,
-                bytes / 1048576.0, run.startMb, run.peakMb, qPrintable(run.outcome));
-    if (!run.ok || run.outcome == u"read") {
-        bench::result(what, "the outcome it should have", 1, 0);
-        return false;
-    }
-    bool ok = bench::result((QByteArray(what) + ", time").constData(), "a time limit", run.readMs / 1000.0, 1, " s");
-    ok &= bench::result((QByteArray(what) + ", memory above the start").constData(), "a memory limit",
-                        run.peakMb - run.startMb, 96, " MB");
     return ok;
 }
 
@@ -679,7 +728,7 @@ int main(int argc, char **argv)
     const bool roadOnly = argc == 2 && std::strcmp(argv[1], "--road") == 0;
     // --cells: the images of cell records alone.
     const bool cellsOnly = argc == 2 && std::strcmp(argv[1], "--cells") == 0;
-    // --arrays: a sheet's array past what it holds, alone.
+    // --arrays: arrays past what their owner holds, alone.
     const bool arraysOnly = argc == 2 && std::strcmp(argv[1], "--arrays") == 0;
     QCoreApplication app(argc, argv);
     ui::useLocaleFreeNumbers();

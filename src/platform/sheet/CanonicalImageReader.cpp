@@ -450,6 +450,20 @@ public:
         return true;
     }
 
+    // Whether the array ahead, if one, states no more than `limit` elements
+    // (-1: no limit). A longer one is left to the stream reader, which
+    // refuses it.
+    bool withinLimit(qsizetype limit)
+    {
+        if (limit < 0 || !nextIs(Array))
+            return true;
+        const char *start = m_p;
+        quint64 n = 0;
+        const bool within = count(Array, n) && n <= quint64(limit);
+        m_p = start;
+        return within;
+    }
+
     bool sheet(StreamedSheet &sheet)
     {
         if (!nextIs(Map))
@@ -457,16 +471,7 @@ public:
         CborMapBuilder entries;
         const bool read = map(entries, [&](const QString &key, bool &taken) {
             taken = key == QLatin1String("cells") && nextIs(Array);
-            // An array longer than a sheet holds: the stream reader refuses it.
-            if (const qsizetype limit = WorkbookImage::sheetArrayLimit(key); limit >= 0 && nextIs(Array)) {
-                const char *start = m_p;
-                quint64 n = 0;
-                const bool within = count(Array, n) && n <= quint64(limit);
-                m_p = start;
-                if (!within)
-                    return false;
-            }
-            return !taken || cells(sheet.cells.emplace());
+            return withinLimit(WorkbookImage::sheetArrayLimit(key)) && (!taken || cells(sheet.cells.emplace()));
         });
         sheet.entries = entries.takeEntries();
         return read;
@@ -514,6 +519,8 @@ std::optional<WorkbookImage> CanonicalImageReader::read(QByteArrayView image, qi
     CborMapBuilder root;
     const bool read = cursor.map(root, [&](const QString &key, bool &taken) {
         taken = key == QLatin1String("sheets") && cursor.nextIs(Array);
+        if (!cursor.withinLimit(WorkbookImage::rootArrayLimit(key)))
+            return false;
         // A workbook its entries before the sheets refuse: the stream
         // reader stops there and words it.
         return !taken

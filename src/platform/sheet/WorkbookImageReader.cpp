@@ -370,12 +370,21 @@ qsizetype WorkbookImage::sheetArrayLimit(QStringView key)
 {
     if (key == u"rowHeights" || key == u"rowFormats" || key == u"rowTexts")
         return 2 * qsizetype(kMaxRow);
-    if (key == u"colWidths" || key == u"colFormats")
+    if (key == u"colWidths" || key == u"colFormats" || key == u"colTexts")
         return 2 * qsizetype(kMaxCol);
     if (key == u"hiddenRows")
         return kMaxRow;
     if (key == u"hiddenCols")
         return kMaxCol;
+    return -1;
+}
+
+qsizetype WorkbookImage::rootArrayLimit(QStringView key)
+{
+    if (key == u"formats")
+        return kMaxFormats;
+    if (key == u"names")
+        return kMaxNames;
     return -1;
 }
 
@@ -469,7 +478,7 @@ WorkbookImage readImage(QCborStreamReader &reader, qint64 limit)
             }
             readSheets(reader, result.sheets.emplace(), budget, stopped);
             return true;
-        }).take();
+        }, &WorkbookImage::rootArrayLimit).take();
     }
     // A refused cell ends the reading whatever follows it.
     if (stopped == cellRefused())

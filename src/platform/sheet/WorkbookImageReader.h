@@ -101,6 +101,13 @@ struct WorkbookImage {
     // readers refuse a longer array as they do a sheet of too many cells,
     // the key its reason.
     static qsizetype sheetArrayLimit(QStringView key);
+    // The same for the workbook's own arrays: its formats and its names.
+    // As many formats as an .xlsx file brings, and more names than its
+    // reader's memory budget lets one bring; each element of these arrays
+    // costs far more read than the byte or two it may take in the image.
+    static constexpr qsizetype kMaxFormats = 256 * 1024;
+    static constexpr qsizetype kMaxNames = 512 * 1024;
+    static qsizetype rootArrayLimit(QStringView key);
     // The refusals, as the image's error.
     static QString tooManySheets();
     static QString tooManyCells();

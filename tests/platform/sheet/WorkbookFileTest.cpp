@@ -389,21 +389,44 @@ TEST(WorkbookFile, ArraysStopWhereTheirOwnerHoldsNoMore)
             w.startArray(padding);
         },
         padding);
-    // A sheet's row heights: a pair for each row at most.
-    const auto zeroHeights = [&](bool stated) {
+    // A sheet's row heights or column texts: a pair for each row or column at most.
+    const auto zeroHeights = [&](bool stated, const char *key = "rowHeights") {
         return image(
-            [stated](QCborStreamWriter &w) {
+            [stated, key](QCborStreamWriter &w) {
                 w.startArray(1);
                 w.startMap(2);
                 w.append(QLatin1String("name"));
                 w.append(QLatin1String("Sheet1"));
-                w.append(QLatin1String("rowHeights"));
+                w.append(QLatin1String(key));
                 if (stated)
                     w.startArray(padding);
                 else
                     w.startArray();
             },
             padding);
+    };
+    // The workbook's formats or names: no more than it holds, each element
+    // costing far more read than the byte it takes here.
+    const auto zeroRootArray = [&](const char *key, bool stated) {
+        QByteArray bytes;
+        QCborStreamWriter w(&bytes);
+        w.append(QCborKnownTags::Signature);
+        w.startMap(3);
+        w.append(QLatin1String("magic"));
+        w.append(QLatin1String("VelmoraWorkbook"));
+        w.append(QLatin1String("formats"));
+        if (qstrcmp(key, "formats") != 0) {
+            w.startArray(1);
+            w.startMap(0);
+            w.endMap();
+            w.endArray();
+            w.append(QLatin1String(key));
+        }
+        if (stated)
+            w.startArray(padding);
+        else
+            w.startArray();
+        return bytes + QByteArray(padding, '\0');
     };
     const QByteArray tooManySheets = image(
         [](QCborStreamWriter &w) {
@@ -437,6 +460,14 @@ TEST(WorkbookFile, ArraysStopWhereTheirOwnerHoldsNoMore)
         {"10 MB of zeros in a sheet's row heights", zeroHeights(true), "The workbook image is damaged (rowHeights)."},
         {"10 MB of zeros in row heights of no stated length", zeroHeights(false),
          "The workbook image is damaged (rowHeights)."},
+        {"10 MB of zeros in a sheet's column texts", zeroHeights(true, "colTexts"),
+         "The workbook image is damaged (colTexts)."},
+        {"10 MB of zeros in the formats", zeroRootArray("formats", true), "The workbook image is damaged (formats)."},
+        {"10 MB of zeros in formats of no stated length", zeroRootArray("formats", false),
+         "The workbook image is damaged (formats)."},
+        {"10 MB of zeros in the names", zeroRootArray("names", true), "The workbook image is damaged (names)."},
+        {"10 MB of zeros in names of no stated length", zeroRootArray("names", false),
+         "The workbook image is damaged (names)."},
         {"257 sheets", tooManySheets, "The workbook image is damaged (more than the 256 sheets a workbook holds)."},
     };
     const QDir folder(velmotest::processTempDir());
