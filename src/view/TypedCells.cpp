@@ -92,6 +92,16 @@ QVariant dateOf(const sheet::F1Book &sheet, int sheetNo, int row, int col)
     return QVariant(date.toDateTime());
 }
 
+QVariant numberOf(const sheet::F1Book &sheet, int sheetNo, int row, int col)
+{
+    const sheet::Workbook &book = sheet.book();
+    const sheet::Sheet &cells = book.sheet(sheetNo);
+    if (cells.cells.cell(row, col).value.type != sheet::ValueType::Number ||
+        sheet::CellText::isDateFormat(book.format(cells.effectiveFormat(row, col)).numberFormat))
+        return {};
+    return sheet.NumberSRC(sheetNo, row, col);
+}
+
 double significant(double number, int digits)
 {
     return std::isfinite(number) ? QString::number(number, 'g', digits).toDouble() : number;

@@ -29,6 +29,12 @@ std::optional<double> serialOf(const QVariant &value);
 // one (a QDate when it has no time of day), else an invalid QVariant.
 QVariant dateOf(const sheet::F1Book &sheet, int sheetNo, int row, int col);
 
+// The value a number column receives for a cell: the cell's number when it
+// holds one that is no date, else an invalid QVariant. The cell's text shows
+// the number the user's way ("25,8" under a decimal comma); the number
+// itself is what was meant.
+QVariant numberOf(const sheet::F1Book &sheet, int sheetNo, int row, int col);
+
 // A number rounded to `digits` significant digits (a non-finite one as it is).
 double significant(double number, int digits);
 

@@ -242,7 +242,8 @@ Variant clsViewField::value(const Variant &Index) const
         int32_t row = 0, col = 0;
         if (!target(Index, row, col))
             return Variant();
-        return Variant(grid().TextSRC(1, row, col));
+        // As the user sees it, so that CDbl and CCur read the number back.
+        return Variant(grid().ShownTextSRC(1, row, col));
     } catch (...) {
         return Variant();
     }

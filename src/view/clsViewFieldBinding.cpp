@@ -17,6 +17,7 @@
 #include "project/Field.h"
 #include "project/Form.h"
 #include "project/Forms.h"
+#include "script/clsScript.h"
 #include "sheet/CellChangeBatch.h"
 #include "sheet/F1Book.h"
 #include "ui/PromptService.h"
@@ -329,7 +330,12 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
             throw dao::Error::make(3265);
         }
         const std::shared_ptr<dao::Field> target = rs->fields()->item(column);
-        const bool dateColumn = target->type() == dao::FieldType::Date;
+        const int columnType = target->type();
+        const bool dateColumn = columnType == dao::FieldType::Date;
+        const bool numberColumn = columnType == dao::FieldType::Byte || columnType == dao::FieldType::Integer
+                                  || columnType == dao::FieldType::Long || columnType == dao::FieldType::BigInt
+                                  || columnType == dao::FieldType::Currency || columnType == dao::FieldType::Single
+                                  || columnType == dao::FieldType::Double || columnType == dao::FieldType::Decimal;
         if (rs->absolutePosition() < 0)
             rs->moveFirst();
         if (rs->bookmarkable()) {
@@ -347,12 +353,15 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
             // only give the database's value back rounded to what it shows.
             if (loaded.unchanged(sheet, row, col, target->value()))
                 return;
-            const QString text = sheet.TextSRC(1, row, col);
+            const QString text = sheet.ShownTextSRC(1, row, col);
             rs->edit();
             transaction->noteWrite(rs, column);
-            // A date cell gives its day itself, not the text its format shows.
-            const QVariant date = dateColumn ? TypedCells::dateOf(sheet, 1, row, col) : QVariant();
-            target->setValue(date.isValid() ? date : text.isEmpty() ? QVariant() : QVariant(text));
+            // A date cell gives its day itself and a number cell its number,
+            // not the text its format and the user's locale show.
+            const QVariant typed = dateColumn     ? TypedCells::dateOf(sheet, 1, row, col)
+                                   : numberColumn ? TypedCells::numberOf(sheet, 1, row, col)
+                                                  : QVariant();
+            target->setValue(typed.isValid() ? typed : text.isEmpty() ? QVariant() : QVariant(text));
             rs->update(1, false);
             loaded.note(sheet, row, col, target->value());
         };
@@ -397,7 +406,11 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
                 transaction->rollback(failure);
             } catch (...) {
             }
-        reportFailure(QStringLiteral("Update"), *failure, Options & UpdateShowError, RS, FormRS);
+        // What was refused and why is never dropped without a word: with no
+        // Form_Error handler to take the report, the user is told even where
+        // the caller asked for no message.
+        const bool handled = Globals::ScriptHost().HasProcedure(QStringLiteral("Form_Error"), Globals::ActiveForm().ID());
+        reportFailure(QStringLiteral("Update"), *failure, (Options & UpdateShowError) || !handled, RS, FormRS);
         if (oneCell)
             Clear();
     }

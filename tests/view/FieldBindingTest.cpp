@@ -464,8 +464,11 @@ TEST_F(FieldBindingTest, AFailedUpdateInsideAnotherFailsTheOuterOneToo)
         for (int r = 1; r <= 3; ++r)
             grid().setTextRC(r, 2, typed.at(r - 1));
         rs()->moveFirst();
-        if (!c.saved)
+        if (!c.saved) {
+            // The inner field's module has no Form_Error: its refusal is shown too.
+            velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Error update field fldQ\r\n"));
             velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Error update field fldName\r\n"));
+        }
         EXPECT_EQ(field(QStringLiteral("fldName"))->Update(QString(), 0, 0, QString(), 2), c.saved);
         EXPECT_EQ(velmotest::responder().pendingCount(), 0);
         EXPECT_EQ(log(), c.log);

@@ -73,6 +73,8 @@ TEST_F(FieldUpdatePostgresTest, ARefusedRowLeavesTableAndCellsAsTheyWere)
 
     grid.setTextRC(1, 2, QStringLiteral("7"));
     grid.setTextRC(3, 2, QString());
+    // No Form_Error handler takes the report: the user is told.
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Error update field fldQ"));
     EXPECT_FALSE(viewField->Update());
     EXPECT_EQ(quantities(), QStringLiteral("100,200,300"));
     // Not saved, and the typed texts stay to be put right: the next update
@@ -100,6 +102,7 @@ TEST_F(FieldUpdatePostgresTest, ARefusedInnerUpdateFailsTheOuterOne)
     sheet::F1Book &grid = *view->Grid();
     grid.setTextRC(1, 1, QStringLiteral("renamed"));
     grid.setTextRC(1, 2, QStringLiteral("5"));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("Error update field fldQ"));
     EXPECT_FALSE(view->Fields->Item(Variant(QStringLiteral("fldName")))->Update());
     EXPECT_EQ(quantities(QStringLiteral("Name")), QStringLiteral("a,b,c"));
     EXPECT_EQ(quantities(), QStringLiteral("10,20,30"));

@@ -233,6 +233,15 @@ static std::optional<qlonglong> exactInteger(const QVariant &value, const QStrin
     return ok ? std::optional<qlonglong>(i) : std::nullopt;
 }
 
+// A number's text: locale-free first ("25.8", what files and SQL hold), else
+// the way the user writes numbers ("25,8" under a decimal comma), as a cell
+// or a script's CStr shows them.
+static double textNumber(const QString &text, bool *ok)
+{
+    const double number = text.toDouble(ok);
+    return *ok ? number : QLocale().toDouble(text, ok);
+}
+
 QVariant toColumn(int type, const QVariant &value, const QString &column)
 {
     if (!value.isValid() || value.isNull())
@@ -257,7 +266,7 @@ QVariant toColumn(int type, const QVariant &value, const QString &column)
                 return true;
             if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
                 return false;
-            const double d = s.toDouble(&ok);
+            const double d = textNumber(s, &ok);
             if (!ok)
                 throw fail();
             return d != 0;
@@ -271,7 +280,7 @@ QVariant toColumn(int type, const QVariant &value, const QString &column)
         const std::optional<qlonglong> whole = exactInteger(value, s);
         double d = 0;
         if (!whole) {
-            d = isText ? s.toDouble(&ok) : value.toDouble(&ok);
+            d = isText ? textNumber(s, &ok) : value.toDouble(&ok);
             if (!ok && value.typeId() == QMetaType::Bool) {
                 d = value.toBool() ? -1 : 0;
                 ok = true;
@@ -290,7 +299,7 @@ QVariant toColumn(int type, const QVariant &value, const QString &column)
     case Single:
     case Double:
     case Decimal: {
-        const double d = isText ? s.toDouble(&ok) : value.toDouble(&ok);
+        const double d = isText ? textNumber(s, &ok) : value.toDouble(&ok);
         if (!ok)
             throw fail();
         return d;

@@ -47,16 +47,38 @@ QString CellText::general(double number)
 
 namespace {
 
-QString groupThousands(const QString &digits)
+// The decimal and group separators a number is shown with.
+struct Separators {
+    QString point = QStringLiteral(".");
+    QString group = QStringLiteral(",");
+
+    static const Separators &plain()
+    {
+        static const Separators separators;
+        return separators;
+    }
+    explicit Separators() = default;
+    explicit Separators(const QLocale &locale) : point(locale.decimalPoint()), group(locale.groupSeparator()) {}
+};
+
+QString groupThousands(const QString &digits, const QString &group)
 {
     QString out;
     const qsizetype n = digits.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
-            out += u',';
+            out += group;
         out += digits[i];
     }
     return out;
+}
+
+// A locale-free number text ("-1234.5", "1.2E+12") with the decimal point given.
+QString withPoint(QString text, const Separators &separators)
+{
+    if (separators.point != u'.')
+        text.replace(u'.', separators.point);
+    return text;
 }
 
 // One section of a number format, taken apart once: "0", "0.00",
@@ -111,7 +133,7 @@ Section numberSection(QString fmt)
     return s;
 }
 
-QString formatNumber(double v, const Section &s)
+QString formatNumber(double v, const Section &s, const Separators &separators)
 {
     if (s.literal)
         return s.text;
@@ -124,7 +146,8 @@ QString formatNumber(double v, const Section &s)
         QString exp = text.mid(e + 2);
         while (exp.size() > 2 && exp.startsWith(u'0'))
             exp.remove(0, 1);
-        return s.prefix + text.left(e + 2) + exp + (s.percent ? QStringLiteral("%") : QString()) + s.suffix;
+        return s.prefix + withPoint(text.left(e + 2), separators) + exp + (s.percent ? QStringLiteral("%") : QString())
+             + s.suffix;
     }
     const QString digits = QString::number(std::fabs(v), 'f', s.decimals);
     const qsizetype point = digits.indexOf(u'.');
@@ -132,7 +155,7 @@ QString formatNumber(double v, const Section &s)
     if (!s.zeroWhole && whole == QLatin1String("0"))
         whole.clear();
     if (s.grouped)
-        whole = groupThousands(whole);
+        whole = groupThousands(whole, separators.group);
     QString text = s.prefix;
     text.reserve(s.prefix.size() + digits.size() + whole.size() / 3 + s.suffix.size() + 3);
     const bool negative = v < 0 && std::any_of(digits.cbegin(), digits.cend(), [](QChar c) {
@@ -142,7 +165,7 @@ QString formatNumber(double v, const Section &s)
         text += u'-';
     text += whole;
     if (s.decimals > 0) {
-        text += u'.';
+        text += separators.point;
         if (point >= 0) {
             QStringView fraction = QStringView(digits).mid(point + 1);
             while (fraction.size() > s.requiredDecimals && fraction.endsWith(u'0'))
@@ -245,7 +268,9 @@ const QList<Section> &sections(const QString &numberFormat)
 
 } // namespace
 
-QString CellText::display(const CellValue &value, const QString &numberFormat)
+namespace {
+
+QString displayWith(const CellValue &value, const QString &numberFormat, const Separators &separators)
 {
     switch (value.type) {
     case ValueType::Empty: return QString();
@@ -255,7 +280,7 @@ QString CellText::display(const CellValue &value, const QString &numberFormat)
     case ValueType::Number: break;
     }
     if (numberFormat.isEmpty() || numberFormat.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
-        return general(value.number);
+        return withPoint(CellText::general(value.number), separators);
     const QList<Section> &parts = sections(numberFormat);
     const Section *section = &parts[0];
     double v = value.number;
@@ -267,7 +292,21 @@ QString CellText::display(const CellValue &value, const QString &numberFormat)
     }
     if (section->date)
         return formatDate(v, *section);
-    return formatNumber(v, *section);
+    return formatNumber(v, *section, separators);
+}
+
+} // namespace
+
+QString CellText::display(const CellValue &value, const QString &numberFormat)
+{
+    return displayWith(value, numberFormat, Separators::plain());
+}
+
+QString CellText::display(const CellValue &value, const QString &numberFormat, const QLocale &locale)
+{
+    if (value.type != ValueType::Number)
+        return displayWith(value, numberFormat, Separators::plain());
+    return displayWith(value, numberFormat, Separators(locale));
 }
 
 QString CellText::entry(const CellData &cell)
@@ -277,6 +316,13 @@ QString CellText::entry(const CellData &cell)
     if (cell.value.type == ValueType::Number)
         return general(cell.value.number);
     return display(cell.value, QString());
+}
+
+QString CellText::entry(const CellData &cell, const QLocale &locale)
+{
+    if (!cell.isFormula() && cell.value.type == ValueType::Number)
+        return withPoint(general(cell.value.number), Separators(locale));
+    return entry(cell);
 }
 
 bool CellText::isDateFormat(const QString &numberFormat)
@@ -348,6 +394,34 @@ CellText::Entry CellText::parseEntry(const QString &text)
     }
     e.value = CellValue::fromText(text);
     return e;
+}
+
+CellText::Entry CellText::parseEntry(const QString &text, const QLocale &locale)
+{
+    if (locale.decimalPoint() == u'.' || text.startsWith(u'\'') || text.startsWith(u'='))
+        return parseEntry(text);
+    // Read as the locale writes numbers ("1,10", "1.234,5", "15%"), as the
+    // data grid and the dialogs read them.
+    QString t = text.trimmed();
+    const bool percent = t.endsWith(u'%');
+    if (percent)
+        t = t.chopped(1).trimmed();
+    bool ok = false;
+    const double v = t.isEmpty() ? 0 : locale.toDouble(t, &ok);
+    Entry e;
+    if (ok && std::isfinite(v)) {
+        e.value = CellValue::fromNumber(percent ? v / 100 : v);
+        if (percent)
+            e.numberFormat = QStringLiteral("0%");
+        return e;
+    }
+    // A number written with "." is none under this locale: it stays the text typed.
+    static const QRegularExpression plainNumber(QStringLiteral("^[+-]?(\\d*\\.\\d*)([eE][+-]?\\d+)?$"));
+    if (plainNumber.match(t).hasMatch()) {
+        e.value = CellValue::fromText(text);
+        return e;
+    }
+    return parseEntry(text);
 }
 
 } // namespace sheet

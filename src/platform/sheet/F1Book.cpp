@@ -190,7 +190,11 @@ void F1Book::writeContent(int sheetNo, int row, int col, const CellValue &value,
 
 void F1Book::enterText(int sheetNo, int row, int col, const QString &entry)
 {
-    const CellText::Entry e = CellText::parseEntry(entry);
+    enterParsed(sheetNo, row, col, CellText::parseEntry(entry));
+}
+
+void F1Book::enterParsed(int sheetNo, int row, int col, const CellText::Entry &e)
+{
     writeContent(sheetNo, row, col, e.value, e.formula);
     if (!e.numberFormat.isEmpty()) {
         sheet::Sheet &s = sheetAt(sheetNo);
@@ -237,6 +241,17 @@ QString F1Book::TextSRC(int sheetNo, int row, int col) const
 {
     const CellData d = cellData(sheetNo, row, col);
     return CellText::display(d.value, m_book->format(d.format).numberFormat);
+}
+
+QString F1Book::ShownTextSRC(int sheetNo, int row, int col) const
+{
+    const CellData d = cellData(sheetNo, row, col);
+    return CellText::display(d.value, m_book->format(d.format).numberFormat, QLocale());
+}
+
+QString F1Book::TypedEntryRC(int row, int col) const
+{
+    return CellText::entry(cellData(Sheet(), row, col), QLocale());
 }
 
 void F1Book::setTextSRC(int sheetNo, int row, int col, const QString &text)
@@ -2208,7 +2223,7 @@ bool F1Book::StartEdit(const QString &initialText)
     // A locked cell of a protected workbook is not opened for typing.
     if (m_book->isProtected() && activeFormat().locked)
         return false;
-    QString text = initialText.isNull() ? EntryRC(Row(), Col()) : initialText;
+    QString text = initialText.isNull() ? TypedEntryRC(Row(), Col()) : initialText;
     int cancel = 0;
     raise([&](F1BookListener &l) { l.startEdit(*this, text, cancel); });
     if (cancel)
@@ -2250,8 +2265,9 @@ void F1Book::storeEdit(const QString &text)
 {
     QString rule, message;
     GetValidationRule(rule, message);
+    // Typed the user's way: "1,10" is a number under a decimal comma.
+    const CellText::Entry e = CellText::parseEntry(text, QLocale());
     if (!rule.isEmpty()) {
-        const CellText::Entry e = CellText::parseEntry(text);
         if (FormulaEngine *engine = FormulaEngine::current();
             engine && !engine->checkRule(*m_book, Sheet(), Row(), Col(), rule, e.value)) {
             raise([&](F1BookListener &l) { l.validationFailed(*this); });
@@ -2261,7 +2277,7 @@ void F1Book::storeEdit(const QString &text)
     if (!AllowFormulas() && text.startsWith(u'='))
         writeContent(Sheet(), Row(), Col(), CellValue::fromText(text)); // typed formulas stay text
     else
-        enterText(Sheet(), Row(), Col(), text);
+        enterParsed(Sheet(), Row(), Col(), e);
     m_lastEditWritten = true;
 }
 

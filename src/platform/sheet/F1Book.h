@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellFormat.h"
+#include "CellText.h"
 #include "CellValue.h"
 #include "F1BookListener.h"
 #include "F1BookView.h"
@@ -84,6 +85,13 @@ public:
     void setCellText281(int row, int col, const QString &text) { setTextRC(row, col, text); }
     QString TextSRC(int sheetNo, int row, int col) const;
     void setTextSRC(int sheetNo, int row, int col, const QString &text);
+    // The text as the user sees it: TextSRC with a number's decimal and
+    // group separators the user's (QLocale()). TextSRC itself stays
+    // locale-free for the program's own sheets and the files it writes.
+    QString ShownTextSRC(int sheetNo, int row, int col) const;
+    // The entry as the user types it again, a number written the user's
+    // way: what the cell editor and the edit bar start with.
+    QString TypedEntryRC(int row, int col) const;
     QString EntrySRC(int sheetNo, int row, int col) const;
     void setEntrySRC(int sheetNo, int row, int col, const QString &entry);
     QString EntryRC(int row, int col) const { return EntrySRC(Sheet(), row, col); }
@@ -620,6 +628,7 @@ private:
     void checkWritable(int sheetNo, int row, int col) const;
     void writeContent(int sheetNo, int row, int col, const CellValue &value, const QString &formula = QString());
     void enterText(int sheetNo, int row, int col, const QString &entry);
+    void enterParsed(int sheetNo, int row, int col, const CellText::Entry &entry);
     const CellFormat &activeFormat() const;
     void applyFormat(const std::function<void(CellFormat &)> &change);
     const PageSetup &page() const { return current().page; }

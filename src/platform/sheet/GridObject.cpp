@@ -197,13 +197,14 @@ private:
 
 void Table::addCells()
 {
-    prop("Text", R { return c.g.Text(); }, W { c.g.setText(v.toString()); });
-    for (const char *name : {"TextRC", "CellTextRC", "CellText274"})
-        prop(name, {"Row", "Col"}, R { return c.g.TextRC(c.l(0), c.l(1)); },
+    // A script reads a cell's text as the user sees it: numbers with the
+    // user's separators, so that CDbl reads them back as what they are.
+    prop("Text", R { return c.g.ShownTextSRC(c.g.Sheet(), c.g.Row(), c.g.Col()); },
+         W { c.g.setText(v.toString()); });
+    for (const char *name : {"TextRC", "CellTextRC", "CellText274", "CellText281"})
+        prop(name, {"Row", "Col"}, R { return c.g.ShownTextSRC(c.g.Sheet(), c.l(0), c.l(1)); },
              W { c.g.setTextRC(c.l(0), c.l(1), v.toString()); });
-    prop("CellText281", {"Row", "Col"}, R { return c.g.TextRC(c.l(0), c.l(1)); },
-         W { c.g.setTextRC(c.l(0), c.l(1), v.toString()); });
-    prop("TextSRC", {"Sheet", "Row", "Col"}, R { return c.g.TextSRC(c.l(0), c.l(1), c.l(2)); },
+    prop("TextSRC", {"Sheet", "Row", "Col"}, R { return c.g.ShownTextSRC(c.l(0), c.l(1), c.l(2)); },
          W { c.g.setTextSRC(c.l(0), c.l(1), c.l(2), v.toString()); });
     prop("EntrySRC", {"Sheet", "Row", "Col"}, R { return c.g.EntrySRC(c.l(0), c.l(1), c.l(2)); },
          W { c.g.setEntrySRC(c.l(0), c.l(1), c.l(2), entryText(v)); });
@@ -221,8 +222,8 @@ void Table::addCells()
     prop("Formula", R { return c.g.Formula(); }, W { c.g.setFormula(v.toString()); });
     prop("FormulaRC", {"Row", "Col"}, R { return c.g.FormulaRC(c.l(0), c.l(1)); },
          W { c.g.setFormulaRC(c.l(0), c.l(1), v.toString()); });
-    prop("FormattedText", R { return c.g.FormattedText(); });
-    prop("FormattedTextRC", {"Row", "Col"}, R { return c.g.FormattedTextRC(c.l(0), c.l(1)); });
+    prop("FormattedText", R { return c.g.ShownTextSRC(c.g.Sheet(), c.g.Row(), c.g.Col()); });
+    prop("FormattedTextRC", {"Row", "Col"}, R { return c.g.ShownTextSRC(c.g.Sheet(), c.l(0), c.l(1)); });
     prop("Type", R { return int32_t(c.g.Type()); });
     prop("TypeRC", {"Row", "Col"}, R { return int32_t(c.g.TypeRC(c.l(0), c.l(1))); });
     prop("ActiveCellValue", R { return fromCell(c.g.ActiveCellValue()); },

@@ -2,6 +2,10 @@
 
 #include "sheet/CellText.h"
 
+#include <QLocale>
+
+#include <cmath>
+
 using namespace sheet;
 
 TEST(Formats, FontSizeGetsTwentiethsAndSetsPoints)
@@ -151,4 +155,63 @@ TEST(Formats, NumberFormatsShowValues)
             EXPECT_EQ(sheet::CellText::display(sheet::CellValue::fromNumber(c.value), QString::fromUtf8(c.format)), QString::fromUtf8(c.shown))
                 << c.format << " " << c.value;
         }
+}
+
+// What the user sees and types follows the user's locale; the format codes,
+// formulas and the locale-free text do not.
+TEST(Formats, TheUserSeesAndTypesNumbersTheLocalesWay)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        const char *format;
+        double value;
+        const char *shown;
+    } shown[] = {
+        {"General", 2.8, "2,8"},
+        {"General", 1.5e12, "1,5E+12"},
+        {"#,##0.00", 1234567.891, "1.234.567,89"},
+        {"0.00%", -0.5, "-50,00%"},
+        {"0.00E+00", 123456, "1,23E+05"},
+        {"0.0 \"u.\"", 12, "12,0 u."},
+        {"m/d/yyyy", 45000, "3/15/2023"},
+    };
+    for (const auto &c : shown) {
+        const CellValue value = CellValue::fromNumber(c.value);
+        EXPECT_EQ(CellText::display(value, QString::fromUtf8(c.format), german), QString::fromUtf8(c.shown)) << c.format;
+        EXPECT_EQ(CellText::display(value, QString::fromUtf8(c.format), QLocale::c()),
+                  CellText::display(value, QString::fromUtf8(c.format)))
+            << c.format;
+    }
+    CellData cell;
+    cell.value = CellValue::fromNumber(1.1);
+    EXPECT_EQ(CellText::entry(cell, german), QStringLiteral("1,1"));
+
+    const struct {
+        const char *typed;
+        double number;        // NaN: a text
+        const char *format;   // implied by the entry
+    } typed[] = {
+        {"1,10", 1.1, ""},
+        {"-0,5", -0.5, ""},
+        {"1.234,5", 1234.5, ""},
+        {"1234", 1234, ""},
+        {"15%", 0.15, "0%"},
+        {"2026-12-01", CellText::dateSerial(2026, 12, 1), "m/d/yyyy"},
+        {"1.10", std::nan(""), ""},
+        {"1 Euro", std::nan(""), ""},
+    };
+    for (const auto &c : typed) {
+        const CellText::Entry e = CellText::parseEntry(QString::fromUtf8(c.typed), german);
+        if (std::isnan(c.number)) {
+            EXPECT_EQ(e.value.type, ValueType::Text) << c.typed;
+            EXPECT_EQ(e.value.text, QString::fromUtf8(c.typed));
+        } else {
+            EXPECT_EQ(e.value.type, ValueType::Number) << c.typed;
+            EXPECT_DOUBLE_EQ(e.value.number, c.number) << c.typed;
+        }
+        EXPECT_EQ(e.numberFormat, QString::fromUtf8(c.format)) << c.typed;
+    }
+    EXPECT_EQ(CellText::parseEntry(QStringLiteral("=2*0.35"), german).formula, QStringLiteral("2*0.35"));
+    EXPECT_EQ(CellText::parseEntry(QStringLiteral("1,10"), QLocale::c()).value.type, ValueType::Text);
+    EXPECT_EQ(CellText::parseEntry(QStringLiteral("1.10"), QLocale::c()).value.number, 1.1);
 }

@@ -328,7 +328,7 @@ void SheetControl::updateEditBar()
     if (!m_book || !m_editBarBox->isVisible() || m_book->isEditing())
         return;
     m_editBarRef->setText(RangeText::cellText(m_book->Row(), m_book->Col(), false));
-    m_editBar->setText(m_book->EntryRC(m_book->Row(), m_book->Col()));
+    m_editBar->setText(m_book->TypedEntryRC(m_book->Row(), m_book->Col()));
 }
 
 void SheetControl::scrollContentsBy(int, int)

@@ -237,7 +237,9 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
         p.fillRect(r, f.patternStyle == 1 ? color(f.patternFG) : color(ColorRef(book.BackColor())));
     }
 
-    // 4. texts; the painter's font and pen change only when a cell needs others
+    // 4. texts; the painter's font and pen change only when a cell needs others.
+    // Numbers are shown the user's way (decimal and group separators).
+    const QLocale userLocale;
     uint32_t fontShown = UINT32_MAX;
     std::optional<ColorRef> colorShown;
     auto drawText = [&](int row, int col, QRect rect, const CellData &d, const CellFormat &f, uint32_t fi,
@@ -251,7 +253,7 @@ void SheetPainter::paintCells(QPainter &p, const SheetLayout &layout, const F1Bo
         else if (d.value.type == ValueType::Number && d.value.number == 0 && !showZero)
             return;
         else
-            text = CellText::display(d.value, f.numberFormat);
+            text = CellText::display(d.value, f.numberFormat, userLocale);
         if (text.isEmpty())
             return;
         int h = Qt::AlignLeft;
