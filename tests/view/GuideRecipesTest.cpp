@@ -51,7 +51,7 @@ const QStringList &recipesRunHere()
         "first-show", "sql-elm",   "query-line", "rs-line", "find-line", "execute-line", "value-line",
         "refresh-line", "status-line", "show-line", "gonext", "addmember", "delete",       "find",
         "statement",  "loans",     "date",       "update",  "report",    "listbox",      "checkbox",
-        "amounts",    "chart",     "picklist",   "module",  "module-call",
+        "amounts",    "chart",     "picklist",   "module",  "module-call", "fee",
     };
     return names;
 }
@@ -77,6 +77,8 @@ protected:
                  "INSERT INTO Orders VALUES (1, '2026-10-03', 100), (2, '2026-10-30', 50), (3, '2026-11-17', 70)",
                  "CREATE TABLE OrderLines (LineID INTEGER PRIMARY KEY, OrderID INTEGER, Quantity INTEGER, UnitPrice REAL)",
                  "INSERT INTO OrderLines VALUES (1, 7, 2, 4.5), (2, 7, 3, 10), (3, 8, 1, 99)",
+                 "CREATE TABLE Loans (LoanID INTEGER PRIMARY KEY, Fee REAL)",
+                 "INSERT INTO Loans VALUES (1, 0), (2, 0)",
              })
             db->execute(QString::fromLatin1(sql));
         db->close();
@@ -257,6 +259,18 @@ TEST_F(GuideRecipesTest, TheStatementDateAndRefreshRecipesWrite)
     EXPECT_EQ(column(4, 2, 3), QStringLiteral("Emma,Walden"));
     run(QStringLiteral("Recipe5"));
     EXPECT_EQ(status(), QStringLiteral("loans shown"));
+}
+
+// A fee with a fraction goes into the database through a recordset's field:
+// the number itself, under every locale.
+TEST_F(GuideRecipesTest, TheFeeRecipeWritesTheNumberWhateverTheLocale)
+{
+    build();
+    giveScript(1, recipe("fee"));
+    Variant loan(int32_t(2)), days(int32_t(8));
+    Variant args[] = {Variant::byRef(loan), Variant::byRef(days)};
+    run(QStringLiteral("ChargeFee"), args);
+    EXPECT_EQ(dbValues(QStringLiteral("SELECT ROUND(Fee, 2) FROM Loans ORDER BY LoanID")), QStringLiteral("0,2.8"));
 }
 
 // Form_Update writes the card's fields into recordset 0's record.
