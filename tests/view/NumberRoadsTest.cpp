@@ -121,7 +121,8 @@ print(repr(sheet.cell(1, 1).value), repr(sheet.cell(1, 2).value), sheet.row_dime
 
 // A field shows its numbers the user's way and a script reads them back
 // through CDbl and CCur as the numbers they are; one its cell cannot show
-// whole (a text there) goes back to the database as the same number.
+// whole (a text there, the user's way too) goes to the database as the same
+// number.
 TEST_F(NumberRoadsTest, AFieldsValueReadsBackThroughCDblAndCCur)
 {
     showFees();
@@ -129,13 +130,13 @@ TEST_F(NumberRoadsTest, AFieldsValueReadsBackThroughCDblAndCCur)
     EXPECT_EQ(eval(QStringLiteral("ActiveForm.View.Fields(\"fldFee\").value(1)")), user.toString(2.8));
     EXPECT_EQ(eval(QStringLiteral("CCur(ActiveForm.View.Fields(\"fldFee\").value(2)) * 100")), QStringLiteral("35"));
     giveScript(1, QStringLiteral("Sub Twice()\r\n Set f = ActiveForm.View.Fields(\"fldFee\")\r\n"
-                                 " For i = 1 To 2\r\n  f.value(i) = CDbl(f.value(i)) * 2\r\n Next\r\nEnd Sub\r\n"));
+                                 " For i = 1 To 3\r\n  f.value(i) = CDbl(f.value(i)) * 2\r\n Next\r\nEnd Sub\r\n"));
     ASSERT_TRUE(form(1)->Run(QStringLiteral("Twice")));
     EXPECT_EQ(grid().TextRC(1, 1) + QLatin1Char('|') + grid().TextRC(2, 1), QStringLiteral("5.6|0.7"));
     EXPECT_EQ(grid().ShownTextSRC(1, 1, 1), user.toString(5.6));
-    EXPECT_EQ(grid().TextRC(3, 1), user.toString(123.456789012345, 'g', 15));
+    EXPECT_EQ(grid().TextRC(3, 1), user.toString(246.91357802469, 'g', 15));
     EXPECT_TRUE(fee()->Update());
-    EXPECT_EQ(fees(), QStringLiteral("5.6,0.7,123.456789012345"));
+    EXPECT_EQ(fees(), QStringLiteral("5.6,0.7,246.91357802469"));
 }
 
 // A number typed the user's way ("1,10" under a decimal comma) is a number
