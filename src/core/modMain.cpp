@@ -49,6 +49,7 @@ QString GetLocalString(int n)
 #include "modCommonFunctions.h"
 #include "modErrorHandling.h"
 
+#include "dao/Connection.h"
 #include "data/frmSelectDataSource.h"
 #include "project/ActiveForm.h"
 #include "project/Components.h"
@@ -56,6 +57,7 @@ QString GetLocalString(int n)
 #include "project/clsZip.h"
 #include "script/clsAddIns.h"
 #include "sheet/F1Book.h"
+#include "ui/BusyWait.h"
 #include "ui/MessageText.h"
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
@@ -145,6 +147,8 @@ int Main(const QStringList &arguments)
         return fatal(QStringLiteral("Sorry, this version do not supported ActiveX technology"));
     // A database opened with a bare "ODBC;" asks the user for a data source.
     frmSelectDataSource::InstallChooser();
+    // A statement waiting on another user's record leaves the windows painting.
+    dao::Connection::setWaiter(&ui::BusyWait::run);
 
     auto splash = std::make_unique<frmStart>();
     splash->show();

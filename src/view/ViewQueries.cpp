@@ -13,7 +13,9 @@
 #include "automation/QtValues.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
+#include "dao/Connection.h"
 #include "dao/Database.h"
+#include "dao/Error.h"
 #include "dao/Field.h"
 #include "dao/Fields.h"
 #include "dao/Recordset.h"
@@ -122,6 +124,7 @@ bool View::Query(Variant &SQL, int16_t RST, int16_t TypeRS)
         return false;
     }
     QString text;
+    QString lostConnection;
     bool opened = false;
     try {
         auto form = Globals::App().Forms()->Item(Variant(ID));
@@ -151,10 +154,20 @@ bool View::Query(Variant &SQL, int16_t RST, int16_t TypeRS)
         const automation::Ref<View> target = form->View();
         target->setRS(RST, connection.Dbs->openRecordset(text, type, 0, [&] { target->setRS(RST, nullptr); }));
         opened = true;
+    } catch (const dao::Error &error) {
+        // A statement that never reached the server is no bad statement:
+        // the message names the lost connection and the server's reason.
+        const auto link = connection.Dbs->connection();
+        if (link && link->lost())
+            lostConnection = error.description();
     } catch (...) {
     }
     // The status bar never keeps "Running Query..." past the call.
     modCommonFunctions::SetStatusText(QString());
+    if (!opened && !lostConnection.isEmpty()) {
+        critical(lostConnection);
+        return false;
+    }
     if (!opened) {
         critical(QStringLiteral("Invalid SQL command") + crlf + text + crlf + QStringLiteral("TypeRecordset:") +
                  QString::number(TypeRS));

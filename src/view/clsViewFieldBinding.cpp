@@ -396,11 +396,11 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
         } catch (...) {
         }
         // Nothing of a failed update stays: the rows written before it go
-        // back. A field of one cell is emptied, its one text not saved. A
-        // list keeps its texts: emptied, the next update would write every
-        // row of it empty; as they stand, the cells the user did not type
-        // hold what the database holds and the refused one stays to be put
-        // right.
+        // back. The cells keep their texts, whatever the field's size: what
+        // the user typed stays to be looked at and saved again (after a
+        // record another user holds is free, a lost connection is back),
+        // and a cell the user did not type into holds what the database
+        // holds; emptied, the next update would write it empty.
         if (transaction && !columnMissing)
             try {
                 transaction->rollback(failure);
@@ -411,8 +411,6 @@ bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, cons
         // the caller asked for no message.
         const bool handled = Globals::ScriptHost().HasProcedure(QStringLiteral("Form_Error"), Globals::ActiveForm().ID());
         reportFailure(QStringLiteral("Update"), *failure, (Options & UpdateShowError) || !handled, RS, FormRS);
-        if (oneCell)
-            Clear();
     }
     if (!fireFieldEvents(QStringLiteral("Update"))) {
         if (transaction)

@@ -1,9 +1,13 @@
 #include "../project/RunTimeFixture.h"
 
 #include "DaoTestEnvironment.h"
+#include "dao/Connection.h"
+#include "dao/DBEngine.h"
+#include "dao/Database.h"
 #include "dao/Field.h"
 #include "dao/Fields.h"
 #include "dao/Recordset.h"
+#include "dao/Workspace.h"
 #include "data/clsODBC.h"
 #include "project/Field.h"
 #include "project/Fields.h"
@@ -12,6 +16,14 @@
 #include "view/View.h"
 #include "view/clsViewField.h"
 #include "view/clsViewFields.h"
+#include "ui/BusyWait.h"
+#include "ui/ScriptedResponder.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <QLocale>
 
@@ -33,9 +45,10 @@ protected:
                 FAIL() << "PostgreSQL server needed in CI: " << reason.toStdString();
             GTEST_SKIP() << "PostgreSQL server not available: " << reason.toStdString();
         }
+        m_server = server;
+        m_connect = server->connectString(server->createDatabase());
         clsODBC &sql = Globals::SQL();
-        ASSERT_EQ(sql.Connect(QString(), server->connectString(server->createDatabase())), 0)
-            << sql.lastErrorText().toStdString();
+        ASSERT_EQ(sql.Connect(QString(), m_connect), 0) << sql.lastErrorText().toStdString();
         ASSERT_TRUE(sql.Execute(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Qty INTEGER NOT NULL, Name TEXT)")));
         ASSERT_TRUE(sql.Execute(QStringLiteral("INSERT INTO T VALUES (1, 10, 'a'), (2, 20, 'b'), (3, 30, 'c')")));
     }
@@ -50,6 +63,41 @@ protected:
             out << sql.RS->fields()->item(0)->value().toString();
         return out.join(QLatin1Char(','));
     }
+
+    void TearDown() override
+    {
+        dao::Connection::setWaiter(nullptr);
+        ui::BusyWait::setWindowAfter(m_windowAfter);
+        RunTimeFixture::TearDown();
+    }
+
+    // A card of two one-cell fields over the first row of T, whose
+    // Form_Error records what it is told.
+    automation::Ref<View> card()
+    {
+        for (const char *name : {"Name", "Qty"}) {
+            auto field = form(1)->Fields()->Add(QStringLiteral("fld") + QString::fromLatin1(name),
+                                                name[0] == 'N' ? QStringLiteral("$A$1") : QStringLiteral("$B$1"));
+            field->DataField = QString::fromLatin1(name);
+        }
+        giveScript(1, QStringLiteral("Sub Form_Error(op, num, desc, src, fld, rs, frs)\r\n"
+                                     " Rec op & \"|\" & num & \"|\" & desc\r\nEnd Sub\r\n"));
+        auto view = form(1)->View();
+        EXPECT_TRUE(view->Build());
+        EXPECT_TRUE(view->Query(cardQuery(), 0, 2));
+        EXPECT_TRUE(view->Fields->Refresh());
+        return view;
+    }
+    static Variant &cardQuery()
+    {
+        static Variant text;
+        text = Variant(QStringLiteral("SELECT Id, Qty, Name FROM T ORDER BY Id"));
+        return text;
+    }
+
+    const int m_windowAfter = ui::BusyWait::windowAfter();
+    PostgresServer *m_server = nullptr;
+    QString m_connect;
 };
 
 } // namespace
@@ -181,4 +229,88 @@ TEST_F(FieldUpdatePostgresTest, ASaveOfTheNoteLeavesLongKeysAndDecimalsAsTheyWer
     grid.setTextRC(1, 2, QStringLiteral("9007199254740995"));
     EXPECT_TRUE(view->Fields->Update());
     EXPECT_EQ(stored(), QStringLiteral("1234567890123456 9007199254740995 new 123456789012.3455"));
+}
+
+// Another user's open transaction holds the record: the save waits with the
+// windows painting under a busy cursor, the waiting window's Cancel ends
+// it, and the form hears of the held record; the typed text stays to be
+// saved once the record is free.
+TEST_F(FieldUpdatePostgresTest, ASaveMeetingAHeldRecordWaitsPaintingAndCanBeGivenUp)
+{
+    auto view = card();
+    auto otherDesk = dao::DBEngine::instance().createWorkspace(QStringLiteral("other"), QStringLiteral("admin"), QString());
+    auto other = otherDesk->openDatabase(QString(), 0, false, m_connect);
+    otherDesk->beginTrans();
+    other->execute(QStringLiteral("UPDATE T SET Name = 'theirs' WHERE Id = 1"), 128);
+
+    dao::Connection::setWaiter(&ui::BusyWait::run);
+    ui::BusyWait::setWindowAfter(0);
+    bool busyCursor = false;
+    velmotest::responder().expectDialog(
+        [&](QDialog *) {
+            busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            // Cancel once the save's statement waits on the lock (the window
+            // may come before the statement reached the server).
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 30000
+                   && other->openRecordset(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"), 4)
+                              ->fields()->item(0)->value().toInt() == 0)
+                QThread::msleep(10);
+            return int(QDialog::Rejected);
+        },
+        QStringLiteral("frmWait"));
+    view->Grid()->setTextRC(1, 1, QStringLiteral("mine"));
+    EXPECT_FALSE(view->Fields->Update());
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_TRUE(busyCursor);
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_TRUE(log().startsWith(QStringLiteral("UpdateField|3260|"))) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("is held by another user"))) << log().toStdString();
+    EXPECT_EQ(view->Grid()->TextRC(1, 1), QStringLiteral("mine"));
+    EXPECT_EQ(view->Grid()->TextRC(1, 2), QStringLiteral("10"));
+
+    dao::Connection::setWaiter(nullptr);
+    otherDesk->rollback();
+    EXPECT_TRUE(view->Fields->Update());
+    EXPECT_EQ(quantities(QStringLiteral("Name")), QStringLiteral("mine,b,c"));
+}
+
+// The server stops and starts again while a card is open: the failed save
+// and the failed query name the lost connection and keep every cell; once
+// the server answers, the same save and query work without a restart.
+TEST_F(FieldUpdatePostgresTest, AfterTheServerRestartsTheCardSavesAgain)
+{
+    auto view = card();
+    view->Grid()->setTextRC(1, 1, QStringLiteral("renamed"));
+    ASSERT_TRUE(m_server->halt());
+    EXPECT_FALSE(view->Fields->Update());
+    EXPECT_TRUE(log().startsWith(QStringLiteral("UpdateField|3146|"))) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("lost"))) << log().toStdString();
+    EXPECT_EQ(view->Grid()->TextRC(1, 1), QStringLiteral("renamed"));
+    EXPECT_EQ(view->Grid()->TextRC(1, 2), QStringLiteral("10"));
+    velmotest::responder().expectMsgBox(ui::vbOK, QStringLiteral("lost"));
+    EXPECT_FALSE(view->Query(cardQuery(), 0, 2));
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+
+    ASSERT_TRUE(m_server->resume());
+    EXPECT_TRUE(view->Fields->Update());
+    EXPECT_EQ(quantities(QStringLiteral("Name")), QStringLiteral("renamed,b,c"));
+    EXPECT_TRUE(view->Query(cardQuery(), 0, 2));
+}
+
+// Another desk saved the record since the card read it: the card's save of
+// the same field changes nothing, the form hears that another user changed
+// the record, and the typed text stays to be looked at.
+TEST_F(FieldUpdatePostgresTest, ASaveOverAValueAnotherDeskSavedMeanwhileIsRefused)
+{
+    auto view = card();
+    auto otherDesk = dao::DBEngine::instance().createWorkspace(QStringLiteral("other"), QStringLiteral("admin"), QString());
+    otherDesk->openDatabase(QString(), 0, false, m_connect)->execute(QStringLiteral("UPDATE T SET Name = 'theirs' WHERE Id = 1"), 128);
+    view->Grid()->setTextRC(1, 1, QStringLiteral("mine"));
+    EXPECT_FALSE(view->Fields->Update());
+    EXPECT_TRUE(log().startsWith(QStringLiteral("UpdateField|3197|"))) << log().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("changed or deleted by another user"))) << log().toStdString();
+    EXPECT_EQ(quantities(QStringLiteral("Name")), QStringLiteral("theirs,b,c"));
+    EXPECT_EQ(view->Grid()->TextRC(1, 1), QStringLiteral("mine"));
 }

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 
+#include <algorithm>
+
 
 namespace dao {
 
@@ -18,6 +20,9 @@ namespace {
 
 int g_lockTimeout = 2000;
 int g_loginTimeout = 20; // DAO's own default for a server's login
+int g_queryTimeout = 60; // DAO's own default for a statement
+Connection::Waiter g_waiter;
+bool g_waiting = false; // a statement is in the waiter: one nested in its wait runs in place
 
 QString newConnectionName()
 {
@@ -41,6 +46,35 @@ bool isLockError(const QSqlError &error)
     const QString lower = driverMessage(error).toLower();
     return lower.contains(QLatin1String("database is locked")) || lower.contains(QLatin1String("database table is locked"))
         || lower.contains(QLatin1String("busy"));
+}
+
+// The driver says the connection is gone: a communication link failure
+// (class 08) or a server that ended it (shut down, restarting).
+// Where the failure's states are not at hand (a commit, a row fetched),
+// the drivers' own words for it.
+bool isLostConnection(const QStringList &states, const QString &lower)
+{
+    return std::any_of(states.begin(), states.end(),
+                       [](const QString &s) {
+                           return s.startsWith(QLatin1String("08")) || s == QLatin1String("57P01")
+                               || s == QLatin1String("57P02") || s == QLatin1String("57P03");
+                       })
+        || lower.contains(QLatin1String("connection has been lost")) || lower.contains(QLatin1String("connection lost"))
+        || lower.contains(QLatin1String("connection dead"))
+        || lower.contains(QLatin1String("server closed the connection unexpectedly"))
+        || lower.contains(QLatin1String("terminating connection due to administrator command"));
+}
+
+// A statement that gave up waiting: its time-out ran out, the user
+// cancelled it, or the server refused a lock another user holds.
+bool isWaitGivenUp(const QStringList &states, const QString &lower)
+{
+    return std::any_of(states.begin(), states.end(),
+                       [](const QString &s) {
+                           return s == QLatin1String("HYT00") || s == QLatin1String("HYT01") || s == QLatin1String("HY008")
+                               || s == QLatin1String("57014") || s == QLatin1String("55P03");
+                       })
+        || lower.contains(QLatin1String("canceling statement due to")) || lower.contains(QLatin1String("could not obtain lock"));
 }
 
 // Added to the reason a transaction's end failed: what became of its changes.
@@ -124,6 +158,21 @@ int Connection::loginTimeout()
     return g_loginTimeout;
 }
 
+void Connection::setQueryTimeout(int seconds)
+{
+    g_queryTimeout = seconds;
+}
+
+int Connection::queryTimeout()
+{
+    return g_queryTimeout;
+}
+
+void Connection::setWaiter(Waiter waiter)
+{
+    g_waiter = std::move(waiter);
+}
+
 QSqlDatabase Connection::database() const
 {
     return QSqlDatabase::database(m_connectionName, false);
@@ -162,6 +211,9 @@ std::shared_ptr<Connection> Connection::openFile(const QString &path, bool readO
 std::shared_ptr<Connection> Connection::openOdbc(const ConnectString &connect, bool readOnly)
 {
     std::shared_ptr<Connection> c(new Connection(Kind::Odbc, newConnectionName()));
+    c->m_connect = connect;
+    c->m_connect.remove(QStringLiteral("PWD"));
+    c->m_connect.remove(QStringLiteral("Password"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), c->m_connectionName);
     ConnectString attributes = connect;
     // Stream results instead of letting the driver load them whole.
@@ -193,16 +245,7 @@ std::shared_ptr<Connection> Connection::openOdbc(const ConnectString &connect, b
     QElapsedTimer waited;
     waited.start();
     if (!db.open()) {
-        QString source = connect.value(QStringLiteral("DSN"));
-        if (source.isEmpty())
-            source = connect.value(QStringLiteral("DRIVER"));
-        QString server = connect.value(QStringLiteral("SERVER"));
-        if (server.isEmpty())
-            server = connect.value(QStringLiteral("Servername"));
-        if (!server.isEmpty()) {
-            const QString port = connect.value(QStringLiteral("PORT"));
-            source += QStringLiteral(" on ") + server + (port.isEmpty() ? QString() : QLatin1Char(':') + port);
-        }
+        const QString source = c->sourceName();
         QString reason = driverMessage(db.lastError());
         if (g_loginTimeout > 0 && waited.elapsed() >= qint64(g_loginTimeout) * 1000)
             reason = QStringLiteral("The server did not answer within %1 seconds.").arg(g_loginTimeout)
@@ -215,23 +258,71 @@ std::shared_ptr<Connection> Connection::openOdbc(const ConnectString &connect, b
     return c;
 }
 
+QString Connection::sourceName() const
+{
+    QString source = m_connect.value(QStringLiteral("DSN"));
+    if (source.isEmpty())
+        source = m_connect.value(QStringLiteral("DRIVER"));
+    QString server = m_connect.value(QStringLiteral("SERVER"));
+    if (server.isEmpty())
+        server = m_connect.value(QStringLiteral("Servername"));
+    if (!server.isEmpty()) {
+        const QString port = m_connect.value(QStringLiteral("PORT"));
+        source += QStringLiteral(" on ") + server + (port.isEmpty() ? QString() : QLatin1Char(':') + port);
+    }
+    return source;
+}
+
+void Connection::reconnect() const
+{
+    QSqlDatabase db = database();
+    db.close();
+    if (!db.open())
+        throw Error::withDriverText(ErrorCode::OdbcCallFailed,
+                                    QStringLiteral("The connection to '%1' was lost and could not be opened again: %2")
+                                        .arg(sourceName(), driverMessage(db.lastError())));
+    m_lost = false;
+}
+
+bool Connection::run(QSqlQuery &query, const QString &sql, const QVariantList &values) const
+{
+    if (m_lost)
+        reconnect();
+    if (m_kind == Kind::File && values.isEmpty())
+        return query.exec(sql);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    if (m_kind == Kind::File)
+        return query.exec();
+    // A statement that meets a row another user holds waits for it: never
+    // longer than the time-out, and never with the program's windows frozen.
+    void *statement = OdbcApi::statementOf(query);
+    OdbcApi::setQueryTimeout(statement, g_queryTimeout);
+    bool ok = false;
+    const auto work = [&] { ok = query.exec(); };
+    if (!g_waiter || g_waiting) {
+        work();
+        return ok;
+    }
+    g_waiting = true;
+    try {
+        g_waiter(work, [statement] { OdbcApi::cancel(statement); });
+    } catch (...) {
+        g_waiting = false;
+        throw;
+    }
+    g_waiting = false;
+    return ok;
+}
+
 QSqlQuery Connection::exec(const QString &sql, const QVariantList &values, bool forwardOnly) const
 {
     QSqlQuery query(database());
     query.setForwardOnly(forwardOnly);
-    bool ok;
-    if (values.isEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        ok = query.prepare(sql);
-        if (ok) {
-            for (const QVariant &v : values)
-                query.addBindValue(v);
-            ok = query.exec();
-        }
-    }
-    if (!ok)
-        throw errorFrom(query.lastError());
+    if (!run(query, sql, values))
+        throw failureOf(query);
     return query;
 }
 
@@ -259,10 +350,34 @@ int Connection::fileFailureNumber(const QSqlError &error) const
     return 0;
 }
 
+Error Connection::failureOf(const QSqlQuery &query) const
+{
+    return errorFrom(query.lastError(), m_kind == Kind::Odbc ? OdbcApi::states(OdbcApi::statementOf(query)) : QStringList());
+}
+
 Error Connection::errorFrom(const QSqlError &error) const
+{
+    return errorFrom(error, QStringList());
+}
+
+Error Connection::errorFrom(const QSqlError &error, const QStringList &states) const
 {
     const QString text = driverMessage(error);
     const QString lower = text.toLower();
+    if (m_kind == Kind::Odbc) {
+        if (isLostConnection(states, lower)) {
+            // The server's transaction went with the connection.
+            const bool hadTransaction = m_inTransaction;
+            m_lost = true;
+            m_inTransaction = false;
+            QString reason = QStringLiteral("The connection to '%1' has been lost: %2").arg(sourceName(), text);
+            if (hadTransaction)
+                reason += QLatin1Char('\n') + endNote(true, false);
+            return Error::withDriverText(ErrorCode::OdbcCallFailed, reason);
+        }
+        if (isWaitGivenUp(states, lower))
+            return Error::withDriverText(ErrorCode::Locked, text);
+    }
     static const QRegularExpression noTableRx(
         QStringLiteral("no such table: ([^\\s]+)|relation \"([^\"]+)\" does not exist"));
     // The file could not be read or written: the message names it, as the
@@ -294,6 +409,8 @@ void Connection::beginTransaction()
 {
     if (m_inTransaction)
         return;
+    if (m_lost)
+        reconnect();
     QSqlDatabase db = database();
     if (!db.transaction())
         throw errorFrom(db.lastError());

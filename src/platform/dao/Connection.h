@@ -41,8 +41,16 @@ public:
 
     // Runs a statement with bound values; raises the DAO error on failure.
     QSqlQuery exec(const QString &sql, const QVariantList &values = {}, bool forwardOnly = true) const;
+    // Runs a statement on a query of this connection, as exec does, and
+    // says whether it ran (the reason in query.lastError()). A lost
+    // connection is opened again first; an ODBC statement waits at most the
+    // query time-out and goes through the waiter.
+    bool run(QSqlQuery &query, const QString &sql, const QVariantList &values = {}) const;
     // The DAO error for a driver failure (number by what happened, the driver's message appended).
     Error errorFrom(const QSqlError &error) const;
+    // The same for a statement of this connection that failed: its SQLSTATEs
+    // tell a lost connection or a wait given up from other failures.
+    Error failureOf(const QSqlQuery &query) const;
     // The DAO number of a failure of a file database's file itself (full,
     // unreadable, damaged), 0 for any other failure.
     int fileFailureNumber(const QSqlError &error) const;
@@ -63,18 +71,41 @@ public:
     // Seconds an ODBC server has to answer a connection before it fails.
     static void setLoginTimeout(int seconds);
     static int loginTimeout();
+    // Seconds an ODBC statement may wait, above all on a row or table another
+    // user holds, before the back end gives it up (the statement's
+    // SQL_ATTR_QUERY_TIMEOUT; 60 as DAO's QueryTimeout; 0 waits for ever).
+    static void setQueryTimeout(int seconds);
+    static int queryTimeout();
+    // Runs an ODBC statement that may wait on another user: work runs it,
+    // cancel (callable from any thread) ends it early. Without one the
+    // statement runs in place; the program installs one that keeps its
+    // windows painting meanwhile and lets the user give up.
+    using Waiter = std::function<void(const std::function<void()> &work, const std::function<void()> &cancel)>;
+    static void setWaiter(Waiter waiter);
+
+    // The back end dropped the connection (a server restarted, a network
+    // broke): the next statement opens it again, once, before it runs.
+    bool lost() const { return m_lost; }
 
 private:
     Connection(Kind kind, QString connectionName);
     void endWithNote(bool commit);
     void detectDialect();
+    // Opens a lost connection again; raises, naming the lost connection and
+    // the server's reason, when the server still does not answer.
+    void reconnect() const;
+    Error errorFrom(const QSqlError &error, const QStringList &states) const;
+    // What the error names: the data source, and its server and port.
+    QString sourceName() const;
 
     Kind m_kind;
     QString m_connectionName;
     SqlDialect m_dialect;
     QString m_dbmsName;
     bool m_readOnly = false;
-    bool m_inTransaction = false;
+    mutable bool m_inTransaction = false;
+    mutable bool m_lost = false;
+    ConnectString m_connect; // ODBC: what was opened (without the password), for naming it
     TableDropper m_tableDropper;
 };
 

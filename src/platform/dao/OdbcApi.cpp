@@ -1,10 +1,12 @@
 #include "OdbcApi.h"
 
 #include <QSqlDriver>
+#include <QSqlResult>
 #include <QVariant>
 
 #include "dynlib/UnixOdbcApi.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace dao {
@@ -27,15 +29,19 @@ struct HandleFree {
 };
 using Handle = std::unique_ptr<void, HandleFree>;
 
+// QODBC hands out its handles as pointer-sized values ("SQLHANDLE" or "void*").
+SQLHANDLE handleIn(const QVariant &v)
+{
+    if (!v.isValid() || v.metaType().sizeOf() != int(sizeof(SQLHANDLE)))
+        return nullptr;
+    return *static_cast<SQLHANDLE const *>(v.data());
+}
+
 SQLHDBC nativeConnection(const QSqlDatabase &db)
 {
     if (!odbc().available() || !db.isOpen() || !db.driver())
         return nullptr;
-    // QODBC hands out its SQLHDBC as a pointer-sized value ("SQLHANDLE" or "void*").
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || v.metaType().sizeOf() != int(sizeof(SQLHANDLE)))
-        return nullptr;
-    return *static_cast<SQLHANDLE const *>(v.data());
+    return handleIn(db.driver()->handle());
 }
 
 QString infoText(const QSqlDatabase &db, SQLUSMALLINT what)
@@ -162,6 +168,62 @@ QStringList OdbcApi::primaryKey(const QSqlDatabase &db, const QString &table, QS
     for (const auto &c : ordered)
         columns << c.second;
     return columns;
+}
+
+void *OdbcApi::statementOf(const QSqlQuery &query)
+{
+    if (!odbc().available() || !query.result())
+        return nullptr;
+    return handleIn(query.result()->handle());
+}
+
+void OdbcApi::setQueryTimeout(void *statement, int seconds)
+{
+    if (statement)
+        odbc().SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
+                              reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(seconds, 0))), 0);
+}
+
+std::optional<QString> OdbcApi::text(void *statement, int column)
+{
+    if (!statement)
+        return std::nullopt;
+    QString result;
+    for (;;) {
+        SQLWCHAR buffer[512];
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = odbc().SQLGetData(statement, SQLUSMALLINT(column), SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+        if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA)
+            return rc == SQL_NO_DATA && !result.isEmpty() ? std::optional<QString>(result) : std::nullopt;
+        const qsizetype room = qsizetype(sizeof buffer / sizeof buffer[0]) - 1;
+        const qsizetype units = indicator == SQL_NO_TOTAL || indicator / qsizetype(sizeof(SQLWCHAR)) > room
+            ? room
+            : qsizetype(indicator / qsizetype(sizeof(SQLWCHAR)));
+        result += QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), units);
+        if (rc == SQL_SUCCESS)
+            return result;
+    }
+}
+
+QStringList OdbcApi::states(void *statement)
+{
+    QStringList result;
+    if (!statement)
+        return result;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLCHAR state[6] = {0};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(odbc().SQLGetDiagRec(SQL_HANDLE_STMT, statement, record, state, &native, nullptr, 0, &length)))
+            return result;
+        result << QString::fromLatin1(reinterpret_cast<const char *>(state));
+    }
+}
+
+void OdbcApi::cancel(void *statement)
+{
+    if (statement)
+        odbc().SQLCancel(statement);
 }
 
 } // namespace dao

@@ -6,18 +6,21 @@
 #include "ErrorCode.h"
 #include "FieldType.h"
 #include "FilterExpression.h"
+#include "OdbcApi.h"
 #include "RecordsetType.h"
 #include "ScanPageCache.h"
 #include "SqlTokenizer.h"
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QLocale>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dao {
@@ -163,7 +166,25 @@ void Recordset::describeColumns(const QSqlRecord &record)
 
 QVariant Recordset::storedValue(QSqlQuery &query, int column) const
 {
-    return m_isDate[size_t(column)] ? FieldType::fromStorage(FieldType::Date, query.value(column)) : query.value(column);
+    if (m_isDate[size_t(column)])
+        return FieldType::fromStorage(FieldType::Date, query.value(column));
+    QVariant read = query.value(column);
+    if (!m_checkStored[size_t(column)])
+        return read;
+    const std::optional<QString> stored = OdbcApi::text(OdbcApi::statementOf(query), column + 1);
+    if (!stored || stored->isEmpty())
+        return read;
+    // The number read stands for the value stored only when the stored text
+    // reads as that very number; otherwise the text is what the row holds.
+    bool ok = false;
+    if (read.isNull())
+        return *stored;
+    if (read.typeId() == QMetaType::Double || read.typeId() == QMetaType::Float) {
+        const double number = QLocale::c().toDouble(stored->trimmed(), &ok);
+        return ok && number == read.toDouble() ? read : QVariant(*stored);
+    }
+    const qlonglong number = QLocale::c().toLongLong(stored->trimmed(), &ok);
+    return ok && number == read.toLongLong() ? read : QVariant(*stored);
 }
 
 void Recordset::storeRow(QSqlQuery &query)
@@ -204,8 +225,8 @@ void Recordset::fetch(const std::function<void()> &beforeRows)
     m_streamFailure = nullptr;
     auto query = std::make_unique<QSqlQuery>(m_connection->database());
     query->setForwardOnly(true);
-    if (!query->exec(m_source.sql))
-        throw m_connection->errorFrom(query->lastError());
+    if (!m_connection->run(*query, m_source.sql))
+        throw m_connection->failureOf(*query);
     if (!query->isSelect())
         throw Error::make(ErrorCode::InvalidOperation);
     if (m_columns.empty() || int(m_columns.size()) != query->record().count())
@@ -214,6 +235,27 @@ void Recordset::fetch(const std::function<void()> &beforeRows)
     m_isDate.assign(size_t(m_columnCount), 0);
     for (int c = 0; c < m_columnCount; ++c)
         m_isDate[size_t(c)] = m_columns[size_t(c)].definition.type == FieldType::Date;
+    // SQLite keeps any value in any column, and its ODBC driver fits a
+    // number column's value to the declared type without a word ('abc'
+    // becomes Null, '12abc' 12, 1.5 1): such columns are read again as the
+    // text stored, to keep what the driver altered.
+    m_checkStored.assign(size_t(m_columnCount), 0);
+    if (m_connection->kind() == Connection::Kind::Odbc && m_connection->dialect().kind() == SqlDialect::SQLite)
+        for (int c = 0; c < m_columnCount; ++c)
+            switch (m_columns[size_t(c)].definition.type) {
+            case FieldType::Byte:
+            case FieldType::Integer:
+            case FieldType::Long:
+            case FieldType::BigInt:
+            case FieldType::Currency:
+            case FieldType::Single:
+            case FieldType::Double:
+            case FieldType::Decimal:
+                m_checkStored[size_t(c)] = 1;
+                break;
+            default:
+                break;
+            }
 
     if (beforeRows)
         beforeRows();
@@ -271,6 +313,7 @@ void Recordset::fetch(const std::function<void()> &beforeRows)
     m_deleted.clear();
     m_deletedCount = 0;
     m_addedCount = 0;
+    m_guessedRows.clear();
     m_noMatch = false;
     m_editMode = EditMode::None;
     ++m_generation;
@@ -711,6 +754,83 @@ QString Recordset::keyCondition(const std::vector<QVariant> &row, QVariantList &
     return parts.join(QStringLiteral(" AND "));
 }
 
+QString Recordset::readValuesCondition(const std::vector<QVariant> &row, QVariantList &values) const
+{
+    // A write succeeds only on the row as it was read: each column written
+    // must still hold the value read for it, or another user changed it
+    // since, and writing over it would lose that user's save unseen.
+    // Floating and decimal values are left out: read through a driver they
+    // need not come back bit for bit, and a check that can never succeed
+    // would keep the record from being saved at all.
+    if (m_guessedRows.count(m_position))
+        return QString();
+    const SqlDialect &dialect = m_connection->dialect();
+    QStringList parts;
+    for (int c = 0; c < m_columnCount; ++c) {
+        const Column &column = m_columns[size_t(c)];
+        if (!m_dirty[size_t(c)] || column.baseColumn < 0
+            || std::find(m_keyColumns.begin(), m_keyColumns.end(), c) != m_keyColumns.end())
+            continue;
+        const int type = column.definition.type;
+        if (type == FieldType::Currency || type == FieldType::Single || type == FieldType::Double
+            || type == FieldType::Decimal || type == FieldType::Binary || type == FieldType::LongBinary)
+            continue;
+        const QString name = dialect.quoteIdentifier(column.definition.sourceField);
+        const QVariant &v = row[size_t(c)];
+        if (v.isNull()) {
+            parts << name + QStringLiteral(" IS NULL");
+        } else if (type == FieldType::Date && dialect.kind() == SqlDialect::SQLite) {
+            // SQLite keeps a date as text in whichever form it was written:
+            // compared as the instant it names.
+            parts << QStringLiteral("julianday(%1) IS julianday(?)").arg(name);
+            values << (v.typeId() == QMetaType::QDateTime ? QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+                       : v.typeId() == QMetaType::QDate ? QVariant(v.toDate().toString(Qt::ISODate))
+                                                         : v);
+        } else if (type == FieldType::Date && dialect.kind() == SqlDialect::PostgreSQL) {
+            // The driver reads a time to the millisecond, the server keeps microseconds.
+            parts << QStringLiteral("date_trunc('milliseconds', %1) = ?").arg(name);
+            values << v;
+        } else {
+            parts << name + QStringLiteral(" = ?");
+            values << v;
+        }
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral(" AND ") + parts.join(QStringLiteral(" AND "));
+}
+
+QString Recordset::recordName(const std::vector<QVariant> &row) const
+{
+    QStringList parts;
+    for (int k : m_keyColumns) {
+        const QVariant &v = row[size_t(k)];
+        parts << m_columns[size_t(k)].definition.sourceField + QStringLiteral(" = ")
+                + (v.isNull() ? QStringLiteral("Null") : v.toString());
+    }
+    return QStringLiteral("The record (%1) in '%2'").arg(parts.join(QStringLiteral(", ")), m_source.baseTable);
+}
+
+Error Recordset::changedSinceRead(const std::vector<QVariant> &row) const
+{
+    return Error(ErrorCode::DataChanged,
+                 Error::standardText(ErrorCode::DataChanged) + QLatin1Char('\n') + recordName(row)
+                     + QStringLiteral(" was changed or deleted by another user since it was read; nothing was saved."));
+}
+
+QSqlQuery Recordset::writeRecord(const QString &sql, const QVariantList &values, const std::vector<QVariant> &row) const
+{
+    try {
+        return m_connection->exec(sql, values);
+    } catch (const Error &error) {
+        if (error.number() != ErrorCode::Locked)
+            throw;
+        // The wait for another user's lock ran out, or the user gave it up.
+        const QString reason = error.description().section(QLatin1Char('\n'), 1);
+        throw Error(ErrorCode::Locked, Error::standardText(ErrorCode::Locked) + QLatin1Char('\n') + recordName(row)
+                                           + QStringLiteral(" is held by another user; nothing was saved.")
+                                           + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
+    }
+}
+
 QString Recordset::returningClause() const
 {
     // Rows written are read back in the same statement where the back end and its
@@ -803,17 +923,18 @@ void Recordset::update(int, bool)
         for (const QString &c : columns)
             assignments << c + QStringLiteral(" = ?");
         const std::vector<QVariant> originalRow = m_store.row(m_position);
-        const QString where = keyCondition(originalRow, values);
-        QSqlQuery query = m_connection->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3%4")
-                                                 .arg(table, assignments.join(QStringLiteral(", ")), where, returning),
-                                             values);
+        QString where = keyCondition(originalRow, values);
+        where += readValuesCondition(originalRow, values);
+        QSqlQuery query = writeRecord(QStringLiteral("UPDATE %1 SET %2 WHERE %3%4")
+                                          .arg(table, assignments.join(QStringLiteral(", ")), where, returning),
+                                      values, originalRow);
         std::optional<std::vector<QVariant>> returned;
         if (!returning.isEmpty()) {
             returned = readReturned(query);
             if (!returned)
-                throw Error::make(ErrorCode::DataChanged);
+                throw changedSinceRead(originalRow);
         } else if (query.numRowsAffected() == 0) {
-            throw Error::make(ErrorCode::DataChanged);
+            throw changedSinceRead(originalRow);
         }
         // Until here a failure leaves the record unsaved, its edit open.
         finishWrite(query);
@@ -849,6 +970,8 @@ void Recordset::update(int, bool)
         m_deleted.push_back(false);
     if (returned)
         storeReturned(*returned, row);
+    else
+        m_guessedRows.insert(row); // defaults the back end gave are not known here
     if (!returned && m_connection->dialect().kind() == SqlDialect::SQLite) {
         // No RETURNING through this driver: the key SQLite made is the last rowid.
         for (int c = 0; c < m_columnCount; ++c) {
@@ -880,11 +1003,11 @@ void Recordset::deleteRecord()
     QVariantList values;
     const std::vector<QVariant> row = m_store.row(m_position);
     const QString where = keyCondition(row, values);
-    QSqlQuery query = m_connection->exec(
+    QSqlQuery query = writeRecord(
         QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_connection->dialect().quoteIdentifier(m_source.baseTable), where),
-        values);
+        values, row);
     if (query.numRowsAffected() == 0)
-        throw Error::make(ErrorCode::DataChanged);
+        throw changedSinceRead(row);
     if (m_deleted.empty())
         m_deleted.assign(size_t(m_rowCount), false);
     m_deleted[size_t(m_position)] = true;

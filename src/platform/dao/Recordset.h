@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Error.h"
 #include "Fields.h"
 #include "RowStore.h"
 
@@ -14,6 +15,7 @@
 class QSqlQuery;
 class QSqlRecord;
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace dao {
@@ -147,6 +149,15 @@ private:
     void leaveEdit();
     void find(const QString &criteria, bool forward, int start);
     QString keyCondition(const std::vector<QVariant> &row, QVariantList &values) const;
+    // " AND …" holding each column about to be written to the value read for it.
+    QString readValuesCondition(const std::vector<QVariant> &row, QVariantList &values) const;
+    // "The record (key = value) in 'table'", for messages.
+    QString recordName(const std::vector<QVariant> &row) const;
+    // 3197: the row is no longer as it was read.
+    Error changedSinceRead(const std::vector<QVariant> &row) const;
+    // Runs a write of the record read as row; a wait given up on another
+    // user's lock raises 3260 naming the record.
+    QSqlQuery writeRecord(const QString &sql, const QVariantList &values, const std::vector<QVariant> &row) const;
     QString returningClause() const;
     // The row a write's RETURNING gave, none when it gave none.
     std::optional<std::vector<QVariant>> readReturned(QSqlQuery &query) const;
@@ -175,11 +186,15 @@ private:
     std::exception_ptr m_streamFailure;  // why the next row could not be read (null: none failed)
     int m_serverCount = -1;              // on demand: the rows the server counted, -1 until asked
     std::vector<char> m_isDate; // per column: stored dates read back as dates
+    std::vector<char> m_checkStored; // per column: read again as the text stored, kept where the driver altered it
     int m_columnCount = 0;
     int m_rowCount = 0;
     std::vector<bool> m_deleted;
     int m_deletedCount = 0;
     int m_addedCount = 0;
+    // Rows added where the back end gave nothing back: their values are the
+    // ones written, not read, so a write of them holds nothing to what was read.
+    std::unordered_set<int> m_guessedRows;
 
     int m_position = -1;
     int m_highWater = 0;     // rows reached so far (DAO's RecordCount before MoveLast)

@@ -11,13 +11,16 @@
 // from this list does not link, since the library itself is not linked.
 #define VELMO_UNIXODBC_FUNCTIONS(X) \
     X(SQLAllocHandle) \
+    X(SQLCancel) \
     X(SQLDataSources) \
     X(SQLFetch) \
     X(SQLFreeHandle) \
     X(SQLGetData) \
+    X(SQLGetDiagRec) \
     X(SQLGetInfo) \
     X(SQLPrimaryKeys) \
     X(SQLSetEnvAttr) \
+    X(SQLSetStmtAttr) \
     X(SQLStatistics)
 
 namespace dynlib {

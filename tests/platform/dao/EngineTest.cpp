@@ -246,10 +246,13 @@ TEST_F(Engine, LostServerConnectionRaisesAndKeepsTheFetchedRows)
     const int failure = daoErrorOf([&] { db->execute(QStringLiteral("UPDATE T SET V = 'two'"), 128); });
     EXPECT_EQ(failure, 3146);
     EXPECT_EQ(rs->fields()->item(QStringLiteral("V"))->value().toString(), QStringLiteral("one"));
+    // The server still answers: the next write opens the connection again.
     rs->edit();
     rs->fields()->item(QStringLiteral("V"))->setValue(QStringLiteral("three"));
-    EXPECT_EQ(daoErrorOf([&] { rs->update(); }), 3146);
-    EXPECT_EQ(rs->editMode(), 1);
+    EXPECT_EQ(daoErrorOf([&] { rs->update(); }), 0);
+    EXPECT_EQ(rs->editMode(), 0);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT V FROM T"), RecordsetType::Snapshot)->fields()->item(0)->value().toString(),
+              QStringLiteral("three"));
 }
 
 namespace {

@@ -120,12 +120,12 @@ bool PostgresServer::start()
     // A port can be taken between the probe and the start: try a few.
     for (int attempt = 0; attempt < 5 && !m_running; ++attempt) {
         m_port = freeLoopbackPort();
-        const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
+        m_options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
                                                "-c synchronous_commit=off -c full_page_writes=off -c shared_buffers=16MB -c max_connections=20")
                                     .arg(m_port)
                                     .arg(m_folder->path());
         m_running = run(QStringLiteral("pg_ctl"),
-                        {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-l"),
+                        {QStringLiteral("-D"), data, QStringLiteral("-o"), m_options, QStringLiteral("-l"),
                          m_folder->path() + QStringLiteral("/server.log"), QStringLiteral("-w"), QStringLiteral("-t"),
                          QStringLiteral("60"), QStringLiteral("start")},
                         90000);
@@ -152,6 +152,24 @@ void PostgresServer::startWatchdog(const QString &data)
                                .arg(QCoreApplication::applicationPid())
                                .arg(quoted(data), stop, quoted(m_folder->path()));
     QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+}
+
+bool PostgresServer::halt()
+{
+    return m_running
+        && run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_folder->path() + QStringLiteral("/data"),
+                                          QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
+               60000);
+}
+
+bool PostgresServer::resume()
+{
+    return m_running
+        && run(QStringLiteral("pg_ctl"),
+               {QStringLiteral("-D"), m_folder->path() + QStringLiteral("/data"), QStringLiteral("-o"), m_options,
+                QStringLiteral("-l"), m_folder->path() + QStringLiteral("/server.log"), QStringLiteral("-w"),
+                QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start")},
+               90000);
 }
 
 void PostgresServer::stop()

@@ -20,6 +20,10 @@ public:
     // Starts the server; false with a reason in error() when it cannot.
     bool start();
     void stop();
+    // Stops the server as an administrator would (its sessions are ended)
+    // and starts it again on the same port with the same data.
+    bool halt();
+    bool resume();
     bool running() const { return m_running; }
     int port() const { return m_port; }
     const QString &error() const { return m_error; }
@@ -36,6 +40,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_binaries;
     QString m_error;
+    QString m_options; // the server's own options, kept for resume()
     int m_port = 0;
     bool m_running = false;
     int m_databases = 0;

@@ -1,5 +1,6 @@
 // Finding, editing, adding and deleting on every back end, and the failures that must leave data alone.
 #include "BackendTest.h"
+#include "DefaultLocale.h"
 #include "TestErrors.h"
 
 #include "dao/Recordset.h"
@@ -310,3 +311,30 @@ TEST_P(Writing, BigIntegersAreStoredWhole)
 }
 
 VELMO_ALL_BACKENDS(Writing);
+
+// SQLite keeps any value in any column: what a number column holds that is
+// no number of its type reads as it is stored, on every road to the file,
+// and a write of another column leaves it as it was.
+TEST_P(Writing, ValuesAColumnsTypeCannotHoldReadAsStored)
+{
+    if (isPostgres())
+        GTEST_SKIP() << "a server keeps every value in its column's type";
+    run(QStringLiteral("CREATE TABLE t (id INTEGER, n INTEGER)"));
+    run(QStringLiteral("INSERT INTO t VALUES (1, 'abc'), (2, '12abc'), (3, 1.5), (4, 7), (5, NULL)"));
+    std::shared_ptr<Recordset> rs;
+    for (const char *locale : {"C", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        const velmotest::DefaultLocale numbers{QLocale(QString::fromLatin1(locale))};
+        rs = db->openRecordset(QStringLiteral("SELECT id, n FROM t ORDER BY id"), RecordsetType::Dynaset);
+        QStringList shown;
+        for (; !rs->eof(); rs->moveNext())
+            shown << (value(rs, "n").isNull() ? QStringLiteral("Null") : value(rs, "n").toString());
+        EXPECT_EQ(shown, QStringList({"abc", "12abc", "1.5", "7", "Null"}));
+    }
+    rs->moveFirst();
+    rs->edit();
+    set(rs, "id", 10);
+    rs->update();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT typeof(n) || ':' || n FROM t WHERE id = 10")).toString(),
+              QStringLiteral("text:abc"));
+}
