@@ -299,18 +299,26 @@ TEST_F(FieldUpdatePostgresTest, AfterTheServerRestartsTheCardSavesAgain)
     EXPECT_TRUE(view->Query(cardQuery(), 0, 2));
 }
 
-// Another desk saved the record since the card read it: the card's save of
-// the same field changes nothing, the form hears that another user changed
-// the record, and the typed text stays to be looked at.
+// Another desk saved the record since the card read it: a save of another
+// field keeps that desk's value; a save of the same field changes nothing,
+// the form hears that another user changed the record, and the typed text
+// stays to be looked at.
 TEST_F(FieldUpdatePostgresTest, ASaveOverAValueAnotherDeskSavedMeanwhileIsRefused)
 {
     auto view = card();
     auto otherDesk = dao::DBEngine::instance().createWorkspace(QStringLiteral("other"), QStringLiteral("admin"), QString());
-    otherDesk->openDatabase(QString(), 0, false, m_connect)->execute(QStringLiteral("UPDATE T SET Name = 'theirs' WHERE Id = 1"), 128);
+    auto other = otherDesk->openDatabase(QString(), 0, false, m_connect);
+    other->execute(QStringLiteral("UPDATE T SET Qty = 99 WHERE Id = 1"), 128);
     view->Grid()->setTextRC(1, 1, QStringLiteral("mine"));
+    EXPECT_TRUE(view->Fields->Update());
+    EXPECT_EQ(quantities(QStringLiteral("Name")), QStringLiteral("mine,b,c"));
+    EXPECT_EQ(quantities(), QStringLiteral("99,20,30"));
+
+    other->execute(QStringLiteral("UPDATE T SET Name = 'theirs' WHERE Id = 1"), 128);
+    view->Grid()->setTextRC(1, 1, QStringLiteral("again"));
     EXPECT_FALSE(view->Fields->Update());
     EXPECT_TRUE(log().startsWith(QStringLiteral("UpdateField|3197|"))) << log().toStdString();
     EXPECT_TRUE(log().contains(QStringLiteral("changed or deleted by another user"))) << log().toStdString();
     EXPECT_EQ(quantities(QStringLiteral("Name")), QStringLiteral("theirs,b,c"));
-    EXPECT_EQ(view->Grid()->TextRC(1, 1), QStringLiteral("mine"));
+    EXPECT_EQ(view->Grid()->TextRC(1, 1), QStringLiteral("again"));
 }

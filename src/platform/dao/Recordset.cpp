@@ -873,11 +873,14 @@ void Recordset::finishWrite(QSqlQuery &query) const
     query.finish();
 }
 
-void Recordset::storeReturned(const std::vector<QVariant> &returned, int row)
+void Recordset::storeReturned(const std::vector<QVariant> &returned, int row, bool writtenOnly)
 {
     // Values as the database stored them (defaults, conversions, keys it made).
+    // After an edit only the columns written: the others stay as they were
+    // read, the values a later write of them is held to, so that a change
+    // another user made meanwhile is not taken for this user's.
     for (int c = 0; c < m_columnCount; ++c)
-        if (m_columns[size_t(c)].baseColumn >= 0)
+        if (m_columns[size_t(c)].baseColumn >= 0 && (!writtenOnly || m_dirty[size_t(c)]))
             m_store.setValue(row, c, FieldType::fromStorage(m_columns[size_t(c)].definition.type, returned[size_t(c)]));
 }
 
@@ -941,7 +944,7 @@ void Recordset::update(int, bool)
         for (int c = 0; c < m_columnCount; ++c)
             m_store.setValue(m_position, c, m_buffer[size_t(c)]);
         if (returned)
-            storeReturned(*returned, m_position);
+            storeReturned(*returned, m_position, true);
         leaveEdit();
         return;
     }

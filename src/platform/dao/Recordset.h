@@ -163,7 +163,7 @@ private:
     std::optional<std::vector<QVariant>> readReturned(QSqlQuery &query) const;
     // Runs a write's statement to its end; raises when the back end refused it there.
     void finishWrite(QSqlQuery &query) const;
-    void storeReturned(const std::vector<QVariant> &returned, int row);
+    void storeReturned(const std::vector<QVariant> &returned, int row, bool writtenOnly = false);
 
     struct Column {
         Field::Definition definition;
