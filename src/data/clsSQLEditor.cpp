@@ -24,6 +24,7 @@
 #include "core/MenuStep.h"
 #include "core/ProgramFileDialog.h"
 #include "core/ProgramFolder.h"
+#include "core/RunView.h"
 #include "core/clsApp.h"
 #include "core/modCommonFunctions.h"
 #include "core/modMain.h"
@@ -32,6 +33,7 @@
 #include "core/Settings.h"
 #include "data/query/QuickWizards.h"
 #include "data/query/clsSQLBrowser.h"
+#include "view/View.h"
 
 #include "automation/Error.h"
 #include "codeedit/CodeEditControl.h"
@@ -572,7 +574,14 @@ bool clsSQLEditor::SettleOpenTransaction()
         return true;
     }
     const bool commit = answer == ui::vbYes;
-    if (CallTransaction(commit ? TransactionCall::Commit : TransactionCall::Rollback))
+    const bool done = CallTransaction(commit ? TransactionCall::Commit : TransactionCall::Rollback);
+    // Rolled back (a "No", or a commit the database refused and undid): the
+    // forms open in run mode read again what the database holds before
+    // anything can write, so that nothing the transaction undid is shown or
+    // written back.
+    if (!(commit && done) && ::Globals::RunPane().isActive())
+        ::View::readAllAgain();
+    if (done)
         return true;
     // A refused commit has lost the changes the user meant to keep: the road
     // stops with everything still open, so that what he reads is where he

@@ -56,6 +56,14 @@ public:
     void ClearData();
     // The recordset of slot Index; nothing (after a message) when the slot does not exist.
     std::shared_ptr<dao::Recordset> RS(int16_t Index = 0) const;
+    // Every loaded form's view reads its recordsets again from the database,
+    // each staying on the record it was on, and its fields show what the
+    // database holds where the user has not changed them: after a rolled-back
+    // transaction no value it undid is shown, or written back from the card.
+    static void readAllAgain();
+    // Makes the record at place (0 the first) current: true when there is
+    // one; -1 leaves the recordset at its end, -2 before its first record.
+    static bool moveToPlace(dao::Recordset &rs, int32_t place);
     void setRS(int16_t Index, std::shared_ptr<dao::Recordset> recordset);
 
     // Queries and record search.

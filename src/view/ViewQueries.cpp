@@ -27,6 +27,7 @@
 #include "ui/PromptService.h"
 #include "ui/VbConstants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -371,4 +372,56 @@ QString View::LinkField(const Variant &Obj, Variant &ObjRow, Variant &ObjCol)
                     return field->Name;
     }
     return QString();
+}
+
+void View::readAllAgain()
+{
+    auto forms = Globals::App().Forms();
+    std::vector<automation::Ref<View>> views;
+    for (int i = 1; i <= forms->Count(); ++i)
+        modCommonFunctions::skipOnError([&] {
+            if (auto form = forms->Item(Variant(int32_t(i))))
+                if (auto view = form->ShownView())
+                    views.push_back(view);
+        });
+    // Every recordset first: a field may read one of another form's.
+    std::vector<std::shared_ptr<dao::Recordset>> readAgain;
+    for (const automation::Ref<View> &view : views)
+        for (const std::shared_ptr<dao::Recordset> &rs : view->m_recordsets) {
+            if (!rs || !rs->isOpen() || std::find(readAgain.begin(), readAgain.end(), rs) != readAgain.end())
+                continue;
+            modCommonFunctions::skipOnError([&] {
+                const int32_t place = rs->absolutePosition();
+                const bool atEnd = place < 0 && rs->eof();
+                rs->requery();
+                readAgain.push_back(rs);
+                moveToPlace(*rs, place >= 0 ? place : atEnd ? -1 : -2);
+            });
+        }
+    for (const automation::Ref<View> &view : views)
+        for (int32_t i = 1; i <= view->Fields->Count(); ++i)
+            modCommonFunctions::skipOnError([&] { view->Fields->at(i)->readAgain(readAgain); });
+}
+
+bool View::moveToPlace(dao::Recordset &rs, int32_t place)
+{
+    try {
+        if (place == -1) {
+            if (rs.recordCount() > 0) {
+                rs.moveLast();
+                rs.moveNext();
+            }
+            return false;
+        }
+        rs.moveFirst();
+        if (place == -2) {
+            rs.movePrevious();
+            return false;
+        }
+        if (place > 0)
+            rs.move(place);
+        return !rs.eof() && !rs.bof();
+    } catch (...) {
+        return false;
+    }
 }

@@ -11,6 +11,8 @@
 #include <functional>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace dao {
 class Recordset;
@@ -129,6 +131,13 @@ public:
     sheet::F1Book &grid() const;
     Field &designField() const;
 
+    // Reads the field again as its last Refresh of values did, from the
+    // same record, when its recordset is among those read again and the
+    // field still shows what it read (a value the user changed stays his
+    // edit): a value read inside a transaction the database took back gives
+    // way to the one it holds.
+    void readAgain(const std::vector<std::shared_ptr<dao::Recordset>> &readAgain);
+
 private:
     // Calls visit(row, col) for each value cell in index order; stops when it
     // returns true.
@@ -166,6 +175,22 @@ private:
     void reportFailure(const QString &operation, const automation::Error &error, bool show, int16_t RS,
                        const QString &FormRS) const;
     void CloneFieldObjects();
+
+    // What the field's value cells show now, in walking order.
+    QStringList shownValues() const;
+    // The last Refresh of values: its arguments, the record it started on
+    // and what it wrote.
+    struct Reading {
+        std::weak_ptr<dao::Recordset> rs;
+        int32_t position = -1;
+        QString field;
+        int32_t record = 0;
+        int16_t slot = 0;
+        QString formRS;
+        int32_t options = 0;
+        QStringList shown;
+    };
+    std::optional<Reading> m_reading;
     // The names of the design objects anchored on the field.
     QStringList anchoredObjects() const;
 };

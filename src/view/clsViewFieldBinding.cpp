@@ -25,6 +25,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -178,6 +179,7 @@ void clsViewField::reportFailure(const QString &operation, const automation::Err
 
 bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, const QString &FormRS, int32_t Options)
 {
+    m_reading.reset();
     Bound bound;
     try {
         if (!bind(bound, RS, FormRS))
@@ -201,6 +203,7 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
     std::optional<automation::Error> failure;
     QVariant bookmark;
     bool marked = false;
+    int32_t readFrom = -1;
     const bool wasProtected = sheet.EnableProtection();
     try {
         // Inside the trap: a recordset closed meanwhile is a failure the
@@ -220,6 +223,7 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
             rs->moveFirst();
             rs->move(Record - 1);
         }
+        readFrom = rs->absolutePosition();
         sheet.setEnableProtection(false);
         if (rs->eof() || rs->bof()) {
             Clear(design.DefaultValue);
@@ -291,6 +295,8 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
         }
     }
 
+    if (!failure && readFrom >= 0)
+        m_reading = Reading{rs, readFrom, Field, Record, RS, FormRS, Options | RefreshValues, shownValues()};
     CloneFieldObjects();
     sheet.SetHdrSelection(false, false, false);
     if (!fireFieldEvents(QStringLiteral("Refresh")))
@@ -299,6 +305,41 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
     if (marked)
         rs->setBookmark(bookmark);
     return true;
+}
+
+QStringList clsViewField::shownValues() const
+{
+    QStringList shown;
+    sheet::F1Book &sheet = grid();
+    walk([&](int32_t row, int32_t col) {
+        shown << sheet.TextSRC(1, row, col);
+        return false;
+    });
+    return shown;
+}
+
+void clsViewField::readAgain(const std::vector<std::shared_ptr<dao::Recordset>> &readAgain)
+{
+    if (!m_reading)
+        return;
+    const Reading last = *m_reading;
+    const std::shared_ptr<dao::Recordset> rs = last.rs.lock();
+    if (!rs || std::find(readAgain.begin(), readAgain.end(), rs) == readAgain.end() || shownValues() != last.shown)
+        return;
+    if (recordsetFor(last.slot, last.formRS) != rs)
+        return; // the slot has been given another recordset since
+    const int32_t place = rs->absolutePosition();
+    const bool atEnd = place < 0 && rs->eof();
+    if (last.record == 0 && !View::moveToPlace(*rs, last.position))
+        return; // the record it read is gone
+    Refresh(last.field, last.record, last.slot, last.formRS, last.options);
+    // The recordset stays where the form's script left it.
+    if (place >= 0)
+        View::moveToPlace(*rs, place);
+    else if (atEnd)
+        View::moveToPlace(*rs, -1);
+    else
+        View::moveToPlace(*rs, -2);
 }
 
 bool clsViewField::Update(const QString &Field, int32_t Record, int16_t RS, const QString &FormRS, int32_t Options)

@@ -59,6 +59,23 @@ protected:
     }
     static void trigger(const char *name) { window().menuItem(QString::fromLatin1(name))->trigger(); }
     static void backToDesign() { trigger("mndViewProject"); }
+    // The database file "shop.db" of the project's folder made by the
+    // statements; "" when one failed.
+    QString makeDatabase(const QStringList &statements) const
+    {
+        const QString database = path(QStringLiteral("shop.db"));
+        bool made = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+            db.setDatabaseName(database);
+            made = db.open();
+            QSqlQuery q(db);
+            for (const QString &statement : statements)
+                made = made && q.exec(statement);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+        return made ? database : QString();
+    }
     static void setFormSetting(int position, const char *name, const QString &value)
     {
         form(position)->Settings()->Item(Variant(QString::fromLatin1(name)))->setValue(Variant(value));
@@ -458,16 +475,9 @@ TEST_F(RunModeTest, ExitStopsTheTimerAndClosesTheWindow)
 // answering, and the next Exit unloads it as usual.
 TEST_F(RunModeTest, ARefusedCommitAtExitKeepsTheApplicationLoaded)
 {
-    const QString database = path(QStringLiteral("shop.db"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-        db.setDatabaseName(database);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(40))")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Customers VALUES (1, 'Ann'), (2, 'Bob')")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    const QString database = makeDatabase({QStringLiteral("CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(40))"),
+                                            QStringLiteral("INSERT INTO Customers VALUES (1, 'Ann'), (2, 'Bob')")});
+    ASSERT_FALSE(database.isEmpty());
     const int lockTimeout = dao::Connection::lockTimeout();
     dao::Connection::setLockTimeout(50);
     const auto restore = qScopeGuard([lockTimeout] { dao::Connection::setLockTimeout(lockTimeout); });
@@ -500,6 +510,43 @@ TEST_F(RunModeTest, ARefusedCommitAtExitKeepsTheApplicationLoaded)
     trigger("mndFileExit");
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(trace(), QStringLiteral("Next;Hide;UnLoad;AppUnLoad;"));
+}
+
+// A transaction rolled back at Exit ("No") has undone values the form read
+// inside it: before the unload events run, the form reads again what the
+// database holds, its recordset and every field the user did not type over,
+// so Form_Hide sees the database's values beside the user's own edit.
+TEST_F(RunModeTest, ARollbackAtExitShowsWhatTheDatabaseHoldsBeforeTheUnloadEvents)
+{
+    const QString database =
+        makeDatabase({QStringLiteral("CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(40), City VARCHAR(40))"),
+                      QStringLiteral("INSERT INTO Customers VALUES (1, 'Ann', 'Oslo'), (2, 'Bob', 'Rome')")});
+    ASSERT_FALSE(database.isEmpty());
+    form(1)->Fields()->Add(QStringLiteral("fldName"), QStringLiteral("$B$2"), 0, true)->DataField = QStringLiteral("Name");
+    form(1)->Fields()->Add(QStringLiteral("fldCity"), QStringLiteral("$B$3"), 0, true)->DataField = QStringLiteral("City");
+    addFormScript(1, QStringLiteral("Sub ShowRecord()\r\n Set v = ActiveForm.View\r\n"
+                                    " If v.Query(\"SELECT * FROM Customers ORDER BY Id\", 0, 2) Then\r\n"
+                                    "  v.Fields(\"fldName\").Refresh \"\", 0, 0, \"\", 2\r\n"
+                                    "  v.Fields(\"fldCity\").Refresh \"\", 0, 0, \"\", 2\r\n End If\r\nEnd Sub\r\n"
+                                    "Sub Form_Hide()\r\n Set v = ActiveForm.View\r\n"
+                                    " Rec v.Fields(\"fldName\").Value & \"/\" & v.Fields(\"fldCity\").Value & \"/\" & "
+                                    "v.RS(0).Fields(\"Name\").Value\r\nEnd Sub\r\n"));
+    ASSERT_TRUE(start());
+    Globals::SQLEditor().wrkDefault = dao::DBEngine::instance().workspaces(0);
+    ASSERT_EQ(Globals::SQL().Connect(database, QString()), 0);
+    Globals::SQLEditor().wrkDefault->beginTrans();
+    Globals::SQLEditor().RunTransaction = true;
+    ASSERT_TRUE(Globals::SQL().Execute("UPDATE Customers SET Name = 'TxR', City = 'TxC' WHERE Id = 1"));
+    ASSERT_TRUE(Globals::ActiveForm().Run(QStringLiteral("ShowRecord")));
+    sheet::F1Book &card = *window().ctrDocument;
+    ASSERT_EQ(card.TextRC(2, 2), QStringLiteral("TxR"));
+    card.setTextRC(3, 2, QStringLiteral("Typed")); // the user's own edit, not saved
+
+    velmotest::responder().expectMsgBox(ui::vbNo, "A transaction is still open. Commit it?");
+    trigger("mndFileExit");
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(trace(), QStringLiteral("Ann/Typed/Ann;"));
 }
 
 TEST_F(RunModeTest, ScriptsReachTheRunViewAsAppDoc)

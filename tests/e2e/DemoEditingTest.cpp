@@ -2,6 +2,7 @@
 // server: records added, deleted and refused, order lines inserted and
 // removed, every order listed, and numbers kept as numbers from the report
 // to its export. Results are read from the database and the exported files.
+#include "../platform/dao/FileReader.h"
 #include "DemoDatabase.h"
 #include "XSession.h"
 
@@ -608,4 +609,59 @@ TEST_F(DemoEditing, TextStillBeingTypedOnTheCardIsAskedForPrintedAndSaved)
     EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("y")}).contains(QStringLiteral("Save the changes first?")));
     EXPECT_EQ(x.waitForExit(XSession::StepTimeoutMs), 0);
     EXPECT_EQ(city(1), QStringLiteral("Qww"));
+}
+
+// A transaction started in the data view changes a customer's city, and the
+// card reads it in run mode; the phone is typed over (Enter). At Exit the
+// commit is refused (another program reads the file) and undone: the card,
+// as printed, shows the city the database holds again and keeps the typed
+// phone, and the next Exit's "Save the changes first?" saves the phone
+// beside the city the database holds.
+TEST_F(DemoEditing, AnUndoneTransactionsValuesAreReadAgainBeforeTheCardIsSaved)
+{
+    const auto customer = [&] {
+        return value(QStringLiteral("SELECT City || ' / ' || Phone FROM Customers WHERE CustomerID = 2")).toString();
+    };
+    const QString before = customer();
+    const QString city = value(QStringLiteral("SELECT City FROM Customers WHERE CustomerID = 2")).toString();
+    ASSERT_TRUE(x.start({project}));
+    const qulonglong window = x.waitForWindow(QStringLiteral("^Velmora - Demo "));
+    ASSERT_NE(window, 0u) << x.errorOutput().toStdString();
+    x.settle(window);
+    ASSERT_TRUE(x.resize(window, 1200, 900));
+    // The data view (F12), Database > Transactions > Start Transaction, the statement run (F9).
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("F12")})) << "the data view did not show";
+    x.keys(window, {QStringLiteral("alt+d")});
+    x.press({QStringLiteral("t")});
+    x.press({QStringLiteral("s")});
+    ASSERT_TRUE(x.step(window, [&] {
+        x.click(window, 700, 300);
+        x.type(window, QStringLiteral("UPDATE Customers SET City = 'TxR2' WHERE CustomerID = 2"));
+    })) << "the statement did not show";
+    x.keys(window, {QStringLiteral("F9"), QStringLiteral("F5")});
+    ASSERT_TRUE(x.titled(window, QStringLiteral("^Velmora Demo - Customers$")));
+    ASSERT_TRUE(x.resize(window, 1200, 850));
+    ASSERT_TRUE(x.clickAndSee(window, 347, 38)) << "Go Next showed nothing";
+    ASSERT_TRUE(x.keysAndSee(window, {QStringLiteral("ctrl+F2")})) << "Modify showed nothing";
+    ASSERT_TRUE(x.step(window, [&] {
+        x.click(window, 400, 166);   // Phone
+        x.type(window, QStringLiteral("555-0199"));
+        x.keys(window, {QStringLiteral("Return")});
+    })) << "the phone showed nothing";
+    {
+        FileReader reading(database, QStringLiteral("Customers"));
+        ASSERT_TRUE(reading.holding());
+        x.keys(window, {QStringLiteral("alt+F4")});
+        EXPECT_TRUE(answer(QStringLiteral("Velmora"), {QStringLiteral("y")}).contains(QStringLiteral("Commit it?")));
+        EXPECT_TRUE(answer(QStringLiteral("Velmora"), {QStringLiteral("Return")}).contains(QStringLiteral("they were undone")));
+    }
+    EXPECT_EQ(customer(), before) << "nothing is written yet";
+    // The card as printed (F3): the city the database holds, the phone typed.
+    const QString printed = x.printedText(window);
+    EXPECT_TRUE(printed.contains(city) && printed.contains(QStringLiteral("555-0199"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("TxR2"))) << printed.toStdString();
+    x.keys(window, {QStringLiteral("alt+F4")});
+    EXPECT_TRUE(answer(QStringLiteral("Customers"), {QStringLiteral("y")}).contains(QStringLiteral("Save the changes first?")));
+    EXPECT_EQ(x.waitForExit(XSession::StepTimeoutMs), 0);
+    EXPECT_EQ(customer(), city + QStringLiteral(" / 555-0199"));
 }
