@@ -2,6 +2,7 @@
 #include "FileError.h"
 #include "fileio/AtomicFile.h"
 #include "fileio/InputFile.h"
+#include "fileio/TextDecoding.h"
 #include "ui/MessageText.h"
 
 #include <QFile>
@@ -254,7 +255,15 @@ QString clsINI::toText() const
         out += QLatin1Char('[') + s.name + QLatin1Char(']') + s.rest + QStringLiteral("\r\n");
         for (const Entry &e : s.entries) {
             put(e.linesBefore);
-            out += e.name + QLatin1Char('=') + writtenValue(e.value) + e.rest + QStringLiteral("\r\n");
+            // After a value written without quotes, only the rest's comment
+            // may follow: a blank or text before its ";" would read back as
+            // part of the value.
+            QString rest = e.rest;
+            if (!e.value.contains(QLatin1Char(';'))) {
+                const int comment = rest.indexOf(QLatin1Char(';'));
+                rest = comment >= 0 ? rest.mid(comment) : QString();
+            }
+            out += e.name + QLatin1Char('=') + writtenValue(e.value) + rest + QStringLiteral("\r\n");
         }
         out += QStringLiteral("\r\n");
         put(s.linesAfter);
@@ -265,6 +274,8 @@ QString clsINI::toText() const
 void clsINI::setFileName(const QString &fileName)
 {
     m_fileName = fileName;
+    m_codePage = 0;
+    m_byteOrderMark = false;
     m_sections.clear();
     m_linesAtStart.clear();
     m_unreadReason.clear();
@@ -280,7 +291,11 @@ void clsINI::setFileName(const QString &fileName)
         throw FileError(FileError::PathFileAccessError,
                         QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(fileName), reason));
     }
-    parseText(QString::fromUtf8(*bytes));
+    // The file may come from an older program, in the locale's ANSI code
+    // page: it is read as scripts and add-ins are, and written back in it.
+    parseText(fileio::TextDecoding::decode(*bytes));
+    m_codePage = fileio::TextDecoding::codePageOf(*bytes);
+    m_byteOrderMark = bytes->startsWith("\xEF\xBB\xBF");
 }
 
 bool clsINI::UpdateFile() const
@@ -298,7 +313,10 @@ bool clsINI::UpdateFile() const
     if (!file.open())
         throw FileError(FileError::PermissionDenied,
                         QStringLiteral("Permission denied: '%1': %2").arg(ui::quoted(m_fileName), file.errorString()));
-    if (!file.write(toText().toUtf8()) || !file.commit())
+    QByteArray bytes = fileio::TextDecoding::encode(toText(), m_codePage);
+    if (m_byteOrderMark && m_codePage == 0)
+        bytes.prepend("\xEF\xBB\xBF");
+    if (!file.write(bytes) || !file.commit())
         throw FileError(FileError::PathFileAccessError,
                         QStringLiteral("Path/File access error: '%1': %2").arg(ui::quoted(m_fileName), file.errorString()));
     return true;

@@ -65,4 +65,8 @@ private:
     QStringList m_linesAtStart;
     // Why the file named could not be read; "" once it was read (or missing).
     QString m_unreadReason;
+    // How the file was written: UTF-8 (0, with or without a byte-order mark)
+    // or an ANSI code page; it is written back so.
+    int m_codePage = 0;
+    bool m_byteOrderMark = false;
 };

@@ -1,3 +1,4 @@
+#include "DefaultLocale.h"
 #include "core/FileError.h"
 #include "core/clsINI.h"
 #include "fileio/InputFile.h"
@@ -189,6 +190,62 @@ TEST(clsINI, WritingBackKeepsCommentsAndLinesTheStoreDoesNotUse)
     loose.parseText("; notes\r\nk=outside\r\n");
     loose.setValue("S", "k", "inside");
     EXPECT_EQ(loose.toText(), "; notes\r\nk=outside\r\n[S]\r\nk=inside\r\n\r\n");
+}
+
+// A settings file of an older program is in the locale's ANSI code page: it
+// reads with its letters and is written back in the encoding it was read in.
+TEST(clsINI, AFileIsReadAndWrittenBackInItsOwnEncoding)
+{
+    const velmotest::DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velmo.ini");
+    struct Case {
+        const char *what;
+        QByteArray file;
+        QString added; // the value set before the write-back
+        QByteArray written;
+    } cases[] = {
+        {"Windows-1252", "; Notizen f\xFCr K\xF6ln\r\n[S]\r\nDESCRIPTION=Gr\xF6\xDF" "e\r\n", "\u00C4rger",
+         "; Notizen f\xFCr K\xF6ln\r\n[S]\r\nDESCRIPTION=Gr\xF6\xDF" "e\r\nNEW=\xC4rger\r\n\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF[S]\r\nDESCRIPTION=Gr\xC3\xB6\xC3\x9F" "e\r\n", "\u00C4rger",
+         "\xEF\xBB\xBF[S]\r\nDESCRIPTION=Gr\xC3\xB6\xC3\x9F" "e\r\nNEW=\xC3\x84rger\r\n\r\n"},
+        // A letter the code page cannot hold makes the file UTF-8 rather than be lost.
+        {"Windows-1252 and a letter it lacks", "[S]\r\nDESCRIPTION=Gr\xF6\xDF" "e\r\n", "\u03A9",
+         "[S]\r\nDESCRIPTION=Gr\xC3\xB6\xC3\x9F" "e\r\nNEW=\xCE\xA9\r\n\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.file);
+        clsINI ini;
+        ini.setFileName(path);
+        EXPECT_EQ(ini.value("S", "DESCRIPTION"), QStringLiteral("Gr\u00F6\u00DF" "e"));
+        ini.setValue("S", "NEW", c.added);
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(readAll(path), c.written);
+        clsINI again;
+        again.setFileName(path);
+        EXPECT_EQ(again.value("S", "NEW"), c.added);
+    }
+}
+
+// A quoted value followed by a comment, changed to one that needs no quotes,
+// reads back as it was set: the blanks before the comment are not taken in.
+TEST(clsINI, AChangedQuotedValueGainsNoBlankBeforeItsComment)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velmo.ini");
+    writeFile(path, "[S]\r\nk=\"a;b\" ; c\r\nj=\"a;b\"\tx ; d\r\nm=\"a;b\"x\r\n");
+    clsINI ini;
+    ini.setFileName(path);
+    ASSERT_EQ(ini.value("S", "k"), "a;b");
+    for (const char *name : {"k", "j", "m"})
+        ini.setValue("S", name, "ab");
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(readAll(path), QByteArray("[S]\r\nk=ab; c\r\nj=ab; d\r\nm=ab\r\n\r\n"));
+    clsINI again;
+    again.setFileName(path);
+    for (const char *name : {"k", "j", "m"})
+        EXPECT_EQ(again.value("S", name), "ab") << name;
 }
 
 TEST(clsINI, MissingHiddenAndUnreadableFiles)

@@ -28,8 +28,6 @@
 #include "fileio/AtomicFile.h"
 #include "fileio/InputFile.h"
 #include "fileio/TextDecoding.h"
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -386,27 +384,14 @@ bool CodeEditControl::OpenFile(const QString &path)
     // A file of an older program may be in the locale's ANSI code page: it is
     // read as modules and scripts are, and the code page is kept so that a
     // save writes the file back in it.
-    const bool utf8 = fileio::TextDecoding::utf8(*bytes).has_value();
     setText(fileio::TextDecoding::decode(*bytes));
-    m_fileCodePage = utf8 ? 0 : fileio::TextDecoding::ansiCodePage(QLocale());
+    m_fileCodePage = fileio::TextDecoding::codePageOf(*bytes);
     return true;
 }
 
 QByteArray CodeEditControl::fileBytes(const QString &text) const
 {
-    if (m_fileCodePage == 0)
-        return text.toUtf8();
-    const QByteArray name = "windows-" + QByteArray::number(m_fileCodePage);
-    QStringEncoder encoder(name.constData(), QStringEncoder::Flag::Stateless);
-    QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
-    if (!encoder.isValid() || !decoder.isValid())
-        return text.toUtf8();
-    const QByteArray bytes = encoder.encode(text);
-    // A letter typed since that the code page cannot hold makes the file
-    // UTF-8 (which reads back whole) rather than be lost.
-    if (encoder.hasError() || QString(decoder.decode(bytes)) != text)
-        return text.toUtf8();
-    return bytes;
+    return fileio::TextDecoding::encode(text, m_fileCodePage);
 }
 
 bool CodeEditControl::SaveFile(const QString &path, bool clearModified)

@@ -1,6 +1,7 @@
 #include "TextDecoding.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <initializer_list>
@@ -15,6 +16,11 @@ bool among(QLocale::Language language, std::initializer_list<QLocale::Language> 
 bool inTerritory(QLocale::Territory territory, std::initializer_list<QLocale::Territory> territories)
 {
     return std::find(territories.begin(), territories.end(), territory) != territories.end();
+}
+// ICU knows Windows' Japanese code page as cp932 (its Shift-JIS).
+QByteArray codecName(int codePage)
+{
+    return codePage == 932 ? QByteArray("cp932") : "windows-" + QByteArray::number(codePage);
 }
 } // namespace
 
@@ -75,12 +81,29 @@ QString decode(const QByteArray &bytes, const QLocale &locale)
     if (std::optional<QString> text = utf8(bytes))
         return *text;
     const QByteArray data = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    const int codePage = ansiCodePage(locale);
-    // ICU knows Windows' Japanese code page as cp932 (its Shift-JIS).
-    const QByteArray name = codePage == 932 ? QByteArray("cp932") : "windows-" + QByteArray::number(codePage);
-    QStringDecoder ansi(name.constData(), QStringDecoder::Flag::Stateless);
+    QStringDecoder ansi(codecName(ansiCodePage(locale)).constData(), QStringDecoder::Flag::Stateless);
     // A Qt without the code page still keeps every byte: as Latin-1.
     return ansi.isValid() ? QString(ansi.decode(data)) : QString::fromLatin1(data);
+}
+
+int codePageOf(const QByteArray &bytes, const QLocale &locale)
+{
+    return utf8(bytes) ? 0 : ansiCodePage(locale);
+}
+
+QByteArray encode(const QString &text, int codePage)
+{
+    if (codePage == 0)
+        return text.toUtf8();
+    const QByteArray name = codecName(codePage);
+    QStringEncoder encoder(name.constData(), QStringEncoder::Flag::Stateless);
+    QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
+    if (!encoder.isValid() || !decoder.isValid())
+        return text.toUtf8();
+    const QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError() || QString(decoder.decode(bytes)) != text)
+        return text.toUtf8();
+    return bytes;
 }
 
 } // namespace fileio::TextDecoding

@@ -27,6 +27,15 @@ std::optional<QString> utf8(const QByteArray &bytes);
 // bytes in the locale's ANSI code page.
 QString decode(const QByteArray &bytes, const QLocale &locale = QLocale());
 
+// The code page a file in those bytes was written in: 0 for UTF-8 (valid
+// UTF-8), else the locale's ANSI code page.
+int codePageOf(const QByteArray &bytes, const QLocale &locale = QLocale());
+
+// The text in code page `codePage` (0: UTF-8), so that a file is written back
+// in the encoding it was read in; a letter the code page cannot hold makes
+// the text UTF-8, which reads back whole, rather than be lost.
+QByteArray encode(const QString &text, int codePage);
+
 } // namespace TextDecoding
 
 } // namespace fileio
