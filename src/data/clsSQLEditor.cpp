@@ -44,6 +44,7 @@
 #include "dao/Field.h"
 #include "dao/Fields.h"
 #include "dao/Property.h"
+#include "dao/SqlDialect.h"
 #include "dao/Recordset.h"
 #include "dao/TableDef.h"
 #include "dao/TableDefs.h"
@@ -733,6 +734,23 @@ void clsSQLEditor::Refresh()
     ::Globals::DatabaseTree().LoadDatabase();
 }
 
+namespace {
+// A statement that starts with SELECT goes to the grid; one that makes a
+// table (SELECT … INTO, a transfer into a workbook too) has no rows to show
+// there, which the engine's refusal alone does not say.
+QString whyNoRows(const QString &statement)
+{
+    try {
+        if (dao::SqlDialect().rewrite(statement).intoTable.isEmpty())
+            return QString();
+    } catch (const std::exception &) {
+        return QString();
+    }
+    return QStringLiteral("\nA SELECT \u2026 INTO statement makes a table and has no rows for the grid, where the "
+                          "SQL pane shows a statement that starts with SELECT: run it with DB.Execute in a script.");
+}
+} // namespace
+
 void clsSQLEditor::showSqlError(const QString &engineText, const QString &statement)
 {
     PromptService::msgBox(QStringLiteral("Incorrect SQL command\r\n") + engineText + QStringLiteral("\r\n\r\n")
@@ -751,7 +769,7 @@ bool clsSQLEditor::ReQuery(QString &strSQL, bool Table)
     }
     DataControl()->setRecordSource(code);
     if (!DataControl()->Refresh()) {
-        showSqlError(DataControl()->LastError(), code);
+        showSqlError(DataControl()->LastError() + whyNoRows(code), code);
         return false;
     }
     DataControl()->setCaption(Table ? strSQL : QStringLiteral("Query"));

@@ -6,6 +6,7 @@
 #include "data/clsODBC.h"
 #include "data/clsSQLEditor.h"
 
+#include "dao/Database.h"
 #include "dao/Field.h"
 #include "dao/Fields.h"
 #include "dao/Recordset.h"
@@ -159,6 +160,29 @@ TEST_F(SqlEditorTest, ExecuteStopsAtAFailingStatementAndOnlyActionsGiveFalse)
     Globals::SQL().Connected = false;
     velmotest::responder().expectMsgBox(ui::vbOK, "Database not found");
     EXPECT_FALSE(editor.Execute());
+}
+
+// A statement that makes a table has no rows for the grid: the refusal says
+// so and names the road that runs it, which does.
+TEST_F(SqlEditorTest, ASelectIntoSaysItHasNoRowsForTheGridAndWhichRoadRunsIt)
+{
+    clsSQLEditor editor;
+    editor.Activate();
+    const QString book = m_dir.filePath("Book.xlsx");
+    const QString statement = "SELECT * INTO [Excel 8.0;database=" + book + "].[Sheet] FROM T";
+    for (const QString &text : {statement, QString("SELECT Name INTO Copy FROM T")}) {
+        SCOPED_TRACE(text.toStdString());
+        velmotest::responder().expectMsgBox(
+            ui::vbOK, "Invalid operation.\nA SELECT \u2026 INTO statement makes a table and has no rows for the grid, "
+                      "where the SQL pane shows a statement that starts with SELECT: run it with DB.Execute in a script.");
+        editor.Query()->setText(text);
+        EXPECT_FALSE(editor.Execute());
+        EXPECT_EQ(columnA(editor.Info()).last(), " ");
+        EXPECT_TRUE(columnA(editor.Info()).contains("Execution aborted"));
+    }
+    EXPECT_FALSE(QFile::exists(book));
+    Globals::SQL().Dbs->execute(statement, 128);
+    EXPECT_TRUE(QFile::exists(book));
 }
 
 TEST_F(SqlEditorTest, HistoryWalkStoresAndRestoresTexts)
