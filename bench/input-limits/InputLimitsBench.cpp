@@ -73,6 +73,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -142,11 +143,11 @@ elif kind == 'total':
     write(p, [('xl/worksheets/sheet%d.xml' % (i + 1), blanks(sizes[i])) for i in range(4)])
 )";
 
-// The child: reads the file, then cuts its parts into XML tokens alone;
-// prints "read ms|tokens ms|MB at start|peak MB|cells|MB held|outcome", the
-// MB held being what stays resident with the workbook read (the allocator
-// asked to give back what is free first).
-int readOne(const QString &path)
+// The child: reads the file, then cuts its parts into XML tokens alone, in
+// `rounds` rounds; prints "read ms|tokens ms|MB at start|peak MB|cells|MB
+// held|outcome", the MB held being what stays resident with the workbook read
+// (the allocator asked to give back what is free first).
+int readOne(const QString &path, int rounds)
 {
     const double start = bench::residentMegabytes();
     double heldMb = 0;
@@ -189,13 +190,9 @@ int readOne(const QString &path)
             }
         }
     };
-    // Two rounds of each, alternating; the faster of each counts (a spell
-    // of load on a shared machine falls on one side of one round).
+    // The rounds of each alternate; the faster of each counts (a spell of
+    // load on a shared machine falls on one side of one round).
     double readMs = 1e12, tokenMs = workbookFile ? 0 : 1e12;
-    // An image of more than 100 MB (a full sheet of cell records) is read
-    // once: a round takes minutes on a loaded machine, and its figure is
-    // set against another such read.
-    const int rounds = workbookFile && QFile(path).size() > 100 * 1048576 ? 1 : 2;
     for (int round = 0; round < rounds; ++round) {
         readMs = std::min(readMs, bench::millis(read));
         if (!workbookFile)
@@ -301,10 +298,12 @@ struct Run {
     bool ok = false;
 };
 
-Run measure(const QString &self, const QString &path)
+// The file read in a child process, the faster of two rounds unless `rounds`
+// says otherwise.
+Run measure(const QString &self, const QString &path, int rounds = 2)
 {
     QProcess child;
-    child.start(self, {QStringLiteral("--read"), path});
+    child.start(self, {QStringLiteral("--read"), path, QString::number(rounds)});
     child.waitForFinished(-1);
     const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split('|');
     Run run;
@@ -576,7 +575,11 @@ bool cellImages(const QString &self, const QString &folder)
             continue;
         }
         const qint64 bytes = QFile(path).size();
-        const Run run = measure(self, path);
+        // An image of more than 100 MB (a full sheet of cell records) is read
+        // once: a round takes minutes on a loaded machine, and its figure is
+        // set against another such read. Every other file, here and in the
+        // other cases, takes the faster of two.
+        const Run run = measure(self, path, bytes > 100 * 1048576 ? 1 : 2);
         QFile::remove(path);
         std::printf("%-56s %8.0f ms, file %6.1f MB, %7.1f MB at start, peak %7.1f MB, %lld cells, held %7.1f MB: "
                     "%s\n",
@@ -720,8 +723,8 @@ bool arrayImages(const QString &self, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
-        return readOne(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--read") == 0)
+        return readOne(QString::fromLocal8Bit(argv[2]), std::max(1, std::atoi(argv[3])));
     if (argc == 3 && std::strcmp(argv[1], "--import") == 0)
         return importOne(argc, argv, QString::fromLocal8Bit(argv[2]));
     // --road: the program's road alone (its cases take the longest).
