@@ -1,5 +1,5 @@
-// Shared main of every test executable: an offscreen QApplication, private
-// config/data folders, and the scripted prompt responder.
+// Shared main of every test executable: an offscreen QApplication, a private
+// home and config/data folders, and the scripted prompt responder.
 #include "TestSupport.h"
 #include "ui/GuardedApplication.h"
 #include "ui/PromptService.h"
@@ -38,16 +38,20 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    // Nothing a test does may touch the user's own settings or registry.
+    // Nothing a test does may touch the user's own files, settings or
+    // registry: the home folder (where the documents folder defaults to) and
+    // the XDG folders are the process's own, as are the programs it starts.
     QTemporaryDir tempDir(QDir::tempPath() + QStringLiteral("/velmotest-XXXXXX"));
     velmotest::g_tempDir = &tempDir;
     const QByteArray base = tempDir.path().toUtf8();
+    qputenv("HOME", base + "/home");
     qputenv("XDG_CONFIG_HOME", base + "/config");
     qputenv("XDG_DATA_HOME", base + "/data");
     qputenv("XDG_CACHE_HOME", base + "/cache");
+    qputenv("XDG_STATE_HOME", base + "/state");
     qputenv("VELMORA_REGISTRY", base + "/registry.db");
-    QDir().mkpath(tempDir.path() + QStringLiteral("/config"));
-    QDir().mkpath(tempDir.path() + QStringLiteral("/data"));
+    for (const char *folder : {"/home", "/config", "/data"})
+        QDir().mkpath(tempDir.path() + QLatin1String(folder));
 
     // The program's own application object, so that an error escaping to
     // the event loop is reported as in velmo (a prompt the test did not
