@@ -247,7 +247,12 @@ std::shared_ptr<Connection> Connection::openOdbc(const ConnectString &connect, b
     if (!db.open()) {
         const QString source = c->sourceName();
         QString reason = driverMessage(db.lastError());
-        if (g_loginTimeout > 0 && waited.elapsed() >= qint64(g_loginTimeout) * 1000)
+        // A driver may count the time-out in whole seconds of the clock (the
+        // PostgreSQL client library ends it at the second the attempt started
+        // in plus the time-out): it can give up almost a second early, the
+        // more often the busier the machine, and that is still the time-out.
+        const qint64 earliestGiveUp = qint64(qMax(g_loginTimeout - 1, 1)) * 1000;
+        if (g_loginTimeout > 0 && waited.elapsed() >= earliestGiveUp)
             reason = QStringLiteral("The server did not answer within %1 seconds.").arg(g_loginTimeout)
                 + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason);
         throw Error::withDriverText(ErrorCode::OdbcConnectFailed, reason, source);

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -257,7 +260,11 @@ TEST_F(Engine, LostServerConnectionRaisesAndKeepsTheFetchedRows)
 
 namespace {
 // A server that takes connections (the system completes them) and never
-// answers: a hung database server, or a port that is not one.
+// answers whole: a hung database server, or a port that is not one. It
+// sends the first byte of a reply just after the clock's next whole second,
+// as a loaded machine delays a step of the login past one: a driver that
+// counts its time-out in whole seconds of the clock then gives up before the
+// time-out has passed by another clock.
 class SilentServer {
 public:
     SilentServer()
@@ -271,17 +278,39 @@ public:
             || ::listen(m_socket, 8) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &size) != 0)
             return;
         m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
     }
     ~SilentServer()
     {
+        if (m_socket >= 0)
+            ::shutdown(m_socket, SHUT_RDWR); // ends a wait for a connection
+        if (m_thread.joinable())
+            m_thread.join();
         if (m_socket >= 0)
             ::close(m_socket);
     }
     int port() const { return m_port; }
 
 private:
+    void serve() const
+    {
+        const int client = ::accept(m_socket, nullptr, nullptr);
+        if (client < 0)
+            return;
+        char piece[512];
+        if (::recv(client, piece, sizeof piece, 0) > 0) { // the client's first message
+            using namespace std::chrono;
+            std::this_thread::sleep_until(ceil<seconds>(system_clock::now()) + milliseconds(20));
+            ::send(client, "R", 1, MSG_NOSIGNAL); // an answer's first byte, and no more
+        }
+        while (::recv(client, piece, sizeof piece, 0) > 0) {
+        }
+        ::close(client);
+    }
+
     int m_socket = -1;
     int m_port = 0;
+    std::thread m_thread;
 };
 } // namespace
 
