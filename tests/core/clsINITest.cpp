@@ -192,6 +192,24 @@ TEST(clsINI, WritingBackKeepsCommentsAndLinesTheStoreDoesNotUse)
     EXPECT_EQ(loose.toText(), "; notes\r\nk=outside\r\n[S]\r\nk=inside\r\n\r\n");
 }
 
+// A line that starts with "[" but names no section ("[x" without its "]",
+// "[]" with an empty name) is no header: the entries after it stay in the
+// section before, and the line itself is written back where it was.
+TEST(clsINI, ABracketLineThatIsNoSectionHeaderIsKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velmo.ini");
+    const QByteArray file("[S]\r\n[x\r\na=1\r\n[]\r\nb=2\r\n\r\n");
+    writeFile(path, file);
+    clsINI ini;
+    ini.setFileName(path);
+    EXPECT_EQ(ini.SectionsCount(), 1);
+    EXPECT_EQ(ini.value("S", "b"), "2");
+    ini.setValue("S", "a", "3");
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(readAll(path), QByteArray("[S]\r\n[x\r\na=3\r\n[]\r\nb=2\r\n\r\n"));
+}
+
 // A settings file of an older program is in the locale's ANSI code page: it
 // reads with its letters and is written back in the encoding it was read in.
 TEST(clsINI, AFileIsReadAndWrittenBackInItsOwnEncoding)

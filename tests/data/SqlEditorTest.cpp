@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A file database with table T of the given number of rows, the connection
@@ -601,40 +603,63 @@ TEST_P(CutResultTest, ARowThatFailsToReadInTheGridIsAMessageNeverACutResult)
     EXPECT_EQ(velmotest::responder().pendingCount(), 0);
 }
 
-// The grid reaches a row that fails to read: the message says which row of
-// which statement, the grid ends in a row that marks the stop, and the log
-// counts the rows that were read, not those the server counted.
+// The grid reaches a row that fails to read, by its scroll or by a move of
+// the navigator: the message says which row of which statement, the grid
+// ends in a row that marks the stop, and the log counts the rows that were
+// read, not those the server counted.
 TEST_P(CutResultTest, ARowThatFailsToReadIsNamedMarkedAndNotCounted)
 {
     cutAt(600);
-    clsSQLEditor editor;
-    editor.Activate();
-    editor.Query()->setText("SELECT * FROM Cut");
-    ASSERT_TRUE(editor.Execute()) << shown().join(" | ").toStdString();
-    const int logged = int(columnA(editor.Info()).indexOf("Records Retrieved:")) + 1;
-    ASSERT_GT(logged, 0);
+    struct Road {
+        const char *what;
+        std::function<void(clsSQLEditor &)> reach;
+    };
+    const Road roads[] = {
+        {"the grid's scroll",
+         [](clsSQLEditor &editor) {
+             LazyQueryModel *model = editor.DataControl()->model();
+             while (model->canFetchMore())
+                 model->fetchMore();
+         }},
+        {"Go Bottom",
+         [](clsSQLEditor &editor) {
+             QAction *bottom = editor.tbDatabase()->findChild<QAction *>("Bottom");
+             ASSERT_NE(bottom, nullptr);
+             bottom->trigger();
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.what);
+        clsSQLEditor editor;
+        editor.Activate();
+        editor.Query()->setText("SELECT * FROM Cut");
+        ASSERT_TRUE(editor.Execute()) << shown().join(" | ").toStdString();
+        const int logged = int(columnA(editor.Info()).indexOf("Records Retrieved:")) + 1;
+        ASSERT_GT(logged, 0);
 
-    velmotest::responder().clear();
-    velmotest::responder().expectMsgBox(ui::vbOK, "Row 600 could not be read");
-    LazyQueryModel *model = editor.DataControl()->model();
-    while (model->canFetchMore())
-        model->fetchMore();
-    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
-    ASSERT_EQ(shown().size(), 1);
-    const QStringList lines = shown().first().split("\r\n");
-    ASSERT_EQ(lines.size(), 4) << shown().first().toStdString();
-    EXPECT_EQ(lines[0], "Row 600 could not be read");
-    EXPECT_TRUE(lines[1].contains("overflow")) << "the driver's reason: " << lines[1].toStdString();
-    EXPECT_EQ(lines[3], "SELECT * FROM Cut");
+        velmotest::responder().clear();
+        velmotest::responder().expectMsgBox(ui::vbOK, "Row 600 could not be read");
+        road.reach(editor);
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        ASSERT_EQ(shown().size(), 1);
+        const QStringList lines = shown().first().split("\r\n");
+        ASSERT_EQ(lines.size(), 4) << shown().first().toStdString();
+        EXPECT_EQ(lines[0], "Row 600 could not be read");
+        EXPECT_TRUE(lines[1].contains("overflow")) << "the driver's reason: " << lines[1].toStdString();
+        EXPECT_EQ(lines[3], "SELECT * FROM Cut");
 
-    EXPECT_EQ(model->rowsFetched(), 599);
-    ASSERT_EQ(model->rowCount(), 600) << "a last row marks the stop";
-    EXPECT_EQ(model->data(model->index(599, 1)).toString(), "#Error");
-    EXPECT_EQ(model->headerData(599, Qt::Vertical).toInt(), 600);
-    EXPECT_EQ(model->flags(model->index(599, 0)), Qt::NoItemFlags) << "no record to choose or edit";
+        LazyQueryModel *model = editor.DataControl()->model();
+        EXPECT_EQ(model->rowsFetched(), 599);
+        ASSERT_EQ(model->rowCount(), 600) << "a last row marks the stop";
+        EXPECT_EQ(model->data(model->index(599, 1)).toString(), "#Error");
+        EXPECT_EQ(model->headerData(599, Qt::Vertical).toInt(), 600);
+        EXPECT_EQ(model->flags(model->index(599, 0)), Qt::NoItemFlags) << "no record to choose or edit";
 
-    EXPECT_EQ(editor.Info()->TextRC(logged, 2), "599") << "the rows actually read";
-    EXPECT_EQ(editor.Info()->TextRC(logged, 3), "Row 600 could not be read");
+        EXPECT_EQ(editor.Info()->TextRC(logged, 2), "599") << "the rows actually read";
+        EXPECT_EQ(editor.Info()->TextRC(logged, 3), "Row 600 could not be read");
+        velmotest::responder().clear();
+    }
 }
 
 // A row that fails among the first ones read: the run says so and is not

@@ -6,6 +6,7 @@
 #include "sheet/widget/SheetControl.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -101,6 +102,13 @@ TEST_F(PendingCellEditTest, TextStillBeingTypedIsInWhatEachCommandWritesOrAsksAb
          },
          reopened(project)},
         {"Ctrl+P", [] { key(Qt::Key_P); }, [&] { return pdfText(pdf); }},
+        {"File > Print Preview",
+         [] {
+             velmotest::responder().expectDialog([](QDialog *) { return int(QDialog::Rejected); },
+                                                 QStringLiteral("FilePrintPreview"));
+             command("mnpFilePrintPreview");
+         },
+         [] { return cell(10, 4); }},
         {"F5", [] { key(Qt::Key_F5, Qt::NoModifier); }, reopened(project)},
         {"Ctrl+Q, Yes",
          [] {

@@ -84,6 +84,41 @@ TEST_F(UndoSavePointTest, TheFormIsUnchangedOnlyAtTheStateLoadedOrSaved)
     EXPECT_FALSE(window().isVisible());
 }
 
+// Each command that writes the form makes what it wrote the save point: an
+// Undo past it leaves the form changed, a Redo back to it unchanged.
+TEST_F(UndoSavePointTest, WhatEachSaveWroteIsTheNewSavePoint)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> save;
+    };
+    const Case cases[] = {
+        {"File > Save Form", [] { command("mnpFileSaveForm"); }},
+        {"File > Save Form As",
+         [this] {
+             velmotest::responder().expectFile(ui::Prompt::Kind::SaveFile, path(QStringLiteral("Copy.vmf")));
+             command("mnpFileSaveFormAs");
+         }},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case types its own text over what the one before saved.
+        const QString typed = QStringLiteral("typed%1").arg(++n);
+        open();
+        type(10, 4, typed);
+        c.save();
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_FALSE(current().Modified());
+        command("mnpEditUndo");
+        ASSERT_NE(cell(10, 4), typed);
+        EXPECT_TRUE(current().Modified()) << "undone past the save";
+        command("mnpEditRedo");
+        ASSERT_EQ(cell(10, 4), typed);
+        EXPECT_FALSE(current().Modified()) << "redone back to what the save wrote";
+    }
+}
+
 // Undone back to the state loaded, a form that shows colours and formats is
 // unchanged: what the designer sets to show it again after the Undo (the
 // form's back colour, the selection's format) is no change of its own, and

@@ -237,6 +237,7 @@ std::string filesIn(const QString &folder)
 TEST_F(ProjectSaveTest, ASaveAsThatDoesNotSucceedLeavesTheProjectAsItWas)
 {
     auto &responder = velmotest::responder();
+    const auto label = [] { return Globals::App().Branches()->Item(Variant(QStringLiteral("Orders")))->FormKey; };
     struct Case {
         const char *name;
         // Makes the Save As into `away` fail, queueing its answers after the
@@ -294,6 +295,8 @@ TEST_F(ProjectSaveTest, ASaveAsThatDoesNotSucceedLeavesTheProjectAsItWas)
         module->setFile(QStringLiteral("Module1.vmm"));
         module->Script = QStringLiteral("'first\r\n");
         module->ScriptModified = true;
+        // A menu label that opens the form follows its key wherever it goes.
+        Globals::App().Branches()->Add(QStringLiteral("Orders"), QStringLiteral("Orders"), QString(), form(1)->Key());
         ASSERT_TRUE(saveAs(home + QStringLiteral("/Demo.vmp")));
         // Edits not yet saved when the Save As starts; the module's is still
         // only in the code editor.
@@ -318,6 +321,7 @@ TEST_F(ProjectSaveTest, ASaveAsThatDoesNotSucceedLeavesTheProjectAsItWas)
         EXPECT_EQ(Globals::App().File.toStdString(), (home + QStringLiteral("/Demo.vmp")).toStdString());
         EXPECT_EQ(Globals::Window().widget().windowTitle().toStdString(), caption.toStdString());
         EXPECT_EQ(form(1)->Key().toStdString(), key.toStdString());
+        EXPECT_EQ(label().toStdString(), key.toStdString());
         EXPECT_TRUE(form(1)->Modified());
         EXPECT_TRUE(module->ScriptModified);
         for (int i = 2; i <= forms()->Count(); ++i)
@@ -336,6 +340,7 @@ TEST_F(ProjectSaveTest, ASaveAsThatDoesNotSucceedLeavesTheProjectAsItWas)
                   "'edited after\r\n'edited before\r\n'first\r\n");
         EXPECT_EQ(form(1)->Grid()->TextSRC(1, 3, 3).toStdString(), "edited before");
         EXPECT_EQ(form(1)->Key().toStdString(), key.toStdString());
+        EXPECT_EQ(label().toStdString(), key.toStdString());
         EXPECT_EQ(forms()->Count() + Globals::App().Modules()->Count(), parts);
         responder.clear();
     }

@@ -15,8 +15,9 @@ namespace velmotest {
 
 using ZipPart = std::pair<QString, QByteArray>;
 
-// Writes the parts, deflated, in the order given; false when libzip failed.
-inline bool writeZipParts(const QString &path, const QList<ZipPart> &parts)
+// Writes the parts, deflated (or stored as they are), in the order given;
+// false when libzip failed.
+inline bool writeZipParts(const QString &path, const QList<ZipPart> &parts, bool stored = false)
 {
     const auto &api = dynlib::zipApi();
     int error = 0;
@@ -25,7 +26,8 @@ inline bool writeZipParts(const QString &path, const QList<ZipPart> &parts)
         return false;
     for (const auto &[name, bytes] : parts) {
         zip_source_t *source = api.zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        if (!source || api.zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = source ? api.zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0 || (stored && api.zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0)) {
             api.zip_discard(archive);
             return false;
         }

@@ -38,9 +38,10 @@ const QByteArray kTypes = "application/vnd.openxmlformats-officedocument.spreads
 // The user's workbook: a sheet "Big" with a comment on A1 and, when
 // `beyond`, 70,000 rows and a cell at XFD1, more than the program's reader
 // keeps of a sheet (else 2 rows); and a sheet "Small" with a name of its
-// own. `smallFormula` goes into Small's B1, `names` among the defined names.
+// own. `smallFormula` goes into Small's B1, `names` among the defined names,
+// `smallTail` after Small's cells.
 QList<ZipPart> usersWorkbook(bool beyond, const QByteArray &smallFormula = QByteArray(),
-                             const QByteArray &names = QByteArray())
+                             const QByteArray &names = QByteArray(), const QByteArray &smallTail = QByteArray())
 {
     QByteArray big = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"" + kMain
                      + "\" xmlns:r=\"" + kRel + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>N</t>"
@@ -53,7 +54,7 @@ QList<ZipPart> usersWorkbook(bool beyond, const QByteArray &smallFormula = QByte
                        + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>X</t></is></c>";
     if (!smallFormula.isEmpty())
         small += "<c r=\"B1\"><f>" + smallFormula + "</f><v>0</v></c>";
-    small += "</row><row r=\"2\"><c r=\"A2\"><v>1.5</v></c></row></sheetData></worksheet>";
+    small += "</row><row r=\"2\"><c r=\"A2\"><v>1.5</v></c></row></sheetData>" + smallTail + "</worksheet>";
     return {
         {QStringLiteral("[Content_Types].xml"),
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -245,18 +246,27 @@ TEST_F(ExcelWorkbookParts, DeletingASheetTakesItsPartsOrIsRefused)
 
     struct Case {
         const char *name;
-        QByteArray formula, names;
+        QByteArray formula, names, smallTail;
+        QList<ZipPart> extra;
         const char *referrer;
     };
+    const QList<ZipPart> pivotCache{
+        {QStringLiteral("xl/pivotCache/pivotCacheDefinition1.xml"),
+         "<pivotCacheDefinition xmlns=\"" + kMain + "\"><cacheSource type=\"worksheet\">"
+         "<worksheetSource ref=\"A1:A3\" sheet=\"Big\"/></cacheSource></pivotCacheDefinition>"}};
     const Case cases[] = {
-        {"a formula", "SUM(Big!A2:A70001)", {}, "the sheet 'Small'"},
-        {"a quoted 3-D reference", "SUM('big:Small'!A1)", {}, "the sheet 'Small'"},
-        {"a name spelled with a character reference", "SUM(&#66;ig!A2:A3)", {}, "the sheet 'Small'"},
-        {"a defined name", {}, "<definedName name=\"All\">Big!$A:$A</definedName>", "the defined name 'All'"},
+        {"a formula", "SUM(Big!A2:A70001)", {}, {}, {}, "the sheet 'Small'"},
+        {"a quoted 3-D reference", "SUM('big:Small'!A1)", {}, {}, {}, "the sheet 'Small'"},
+        {"a name spelled with a character reference", "SUM(&#66;ig!A2:A3)", {}, {}, {}, "the sheet 'Small'"},
+        {"a defined name", {}, "<definedName name=\"All\">Big!$A:$A</definedName>", {}, {}, "the defined name 'All'"},
+        {"a hyperlink to a place in the sheet", {}, {},
+         "<hyperlinks><hyperlink ref=\"A1\" location=\"'Big'!A2\" display=\"Counts\"/></hyperlinks>", {},
+         "the sheet 'Small'"},
+        {"a pivot cache's source", {}, {}, {}, pivotCache, "the part 'xl/pivotCache/pivotCacheDefinition1.xml'"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        makeBook(usersWorkbook(false, c.formula, c.names));
+        makeBook(usersWorkbook(false, c.formula, c.names, c.smallTail) + c.extra);
         const QByteArray file = fileBytes(book());
         const auto [number, text] = errorOf([&] { openBook()->tableDefs()->deleteTable(QStringLiteral("Big")); });
         EXPECT_EQ(number, 3219);

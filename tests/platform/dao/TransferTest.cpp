@@ -309,10 +309,10 @@ TEST_F(Transfer, ADbaseTableTheDiskCannotTakeRaisesAndLeavesNoFile)
     ASSERT_TRUE(QFile::remove(out() + QStringLiteral("/whole.dbf")));
 
     // What a write says, and the files it leaves in the folder.
-    const auto attempt = [&](const isam::IsamTable &data) {
+    const auto attempt = [&](const isam::IsamTable &data, DbfFolderStore *into = nullptr) {
         QString said = QStringLiteral("written");
         try {
-            store.write(QStringLiteral("clients.dbf"), data);
+            (into ? *into : store).write(QStringLiteral("clients.dbf"), data);
         } catch (const dao::Error &e) {
             said = QString::number(e.number()) + QLatin1Char(' ') + e.description().section(QLatin1Char('\n'), -1);
         }
@@ -326,6 +326,16 @@ TEST_F(Transfer, ADbaseTableTheDiskCannotTakeRaisesAndLeavesNoFile)
     velmotest::FailingWrites full(100);
     EXPECT_EQ(attempt(table), "3044 No space left on device | ");
     EXPECT_EQ(attempt(withMemo), "3044 No space left on device | ");
+
+    // The memo file is written first: when the table's own write fails after
+    // it, the memo file goes too. One memo in a long table, so that the memo
+    // file fits in what the disk takes and the table does not.
+    isam::IsamTable longTable{{{QStringLiteral("L"), FieldType::Long, 0}, {QStringLiteral("M"), FieldType::Memo, 0}}, {}};
+    for (int row = 0; row < 200; ++row)
+        longTable.rows.append({row, row == 0 ? QVariant(QStringLiteral("the only memo")) : QVariant()});
+    DbfFolderStore fox(out(), DbfFolderStore::Flavour::FoxPro);
+    velmotest::FailingWrites tableOnly(1500);
+    EXPECT_EQ(attempt(longTable, &fox), "3044 No space left on device | ");
 }
 
 TEST_F(Transfer, AccessFilesAreReadNeverWritten)
