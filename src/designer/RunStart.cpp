@@ -27,10 +27,13 @@
 #include "view/AppIniFile.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using modCommonFunctions::skipOnError;
 
@@ -232,4 +235,43 @@ bool RunStart::showStartForm(frmMain &window, const QString &name)
     skipOnError([&] { window.HideCoolBar(); });
     skipOnError([&] { window.ctrDocument->SetFocus(); });
     return true;
+}
+
+namespace {
+int startsInProgress = 0;
+std::vector<std::function<void()>> &afterStart()
+{
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+} // namespace
+
+bool RunStart::inProgress()
+{
+    return startsInProgress > 0;
+}
+
+void RunStart::whenDone(std::function<void()> afterwards)
+{
+    if (!afterwards)
+        return;
+    if (!inProgress()) {
+        afterwards();
+        return;
+    }
+    afterStart().push_back(std::move(afterwards));
+}
+
+RunStart::Running::Running()
+{
+    ++startsInProgress;
+}
+
+RunStart::Running::~Running()
+{
+    if (--startsInProgress > 0)
+        return;
+    // Queued, so that what the start's caller does on its return comes first.
+    for (auto &afterwards : std::exchange(afterStart(), {}))
+        QTimer::singleShot(0, std::move(afterwards));
 }

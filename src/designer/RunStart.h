@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class frmMain;
 
 // The steps of entering run mode (the document view's Activate), each step
@@ -27,4 +29,21 @@ QString startFormName(frmMain &window);
 // Shows the start form and lays the window out; false, back in design mode
 // unless a script error opened the code editor, when it cannot be shown.
 bool showStartForm(frmMain &window, const QString &name);
+// True while the document view's Activate enters run mode. A close of the
+// window asked for meanwhile (a script stopped at a breakpoint on the way
+// shows the close button) waits for the start to return: run at once, it
+// would unload the application and its connection under the start, which
+// then shows a run mode without them.
+bool inProgress();
+// Runs `afterwards` from the event loop once the start in progress has
+// returned; at once when none is in progress.
+void whenDone(std::function<void()> afterwards);
+// Marks a start in progress for its lifetime.
+class Running {
+public:
+    Running();
+    ~Running();
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+};
 } // namespace RunStart

@@ -76,6 +76,7 @@ bool clsDocument::MenuSetting(const QString &name)
 bool clsDocument::Activate()
 {
     frmMain &window = Globals::frmMain();
+    const RunStart::Running starting;
     RunStart::switchWindow(window);
     // An exit here leaves the window half switched: the callers end the
     // program or open the code editor.

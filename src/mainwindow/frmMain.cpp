@@ -10,6 +10,7 @@
 #include "designer/clsDocument.h"
 #include "designer/AddInTools.h"
 #include "designer/RunMenus.h"
+#include "designer/RunStart.h"
 #include "designer/clsTemplate.h"
 #include "designer/DesignSheetDrop.h"
 #include "designer/DesignSheetEditing.h"
@@ -385,6 +386,17 @@ void frmMain::closeEvent(QCloseEvent *event)
     if (clsEditor *editor = Globals::ScriptEditorIfCreated(); editor && editor->stopped()) {
         event->ignore();
         editor->abandonStops([window = QPointer<frmMain>(this)] {
+            if (window)
+                window->close();
+        });
+        return;
+    }
+    // A close that arrives while run mode is being entered (the stopped
+    // script above was ended on the start's way) closes once the start has
+    // returned, never under it.
+    if (RunStart::inProgress()) {
+        event->ignore();
+        RunStart::whenDone([window = QPointer<frmMain>(this)] {
             if (window)
                 window->close();
         });

@@ -11,6 +11,7 @@
 
 #include "codeedit/CodeEditControl.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -108,6 +109,60 @@ TEST_F(DebuggerRunTest, ClosingTheWindowDuringAStopEndsTheScript)
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(editor.stopped());
     EXPECT_TRUE(global(QStringLiteral("IsEmpty(y)")).toBool());
+}
+
+} // namespace
+
+namespace {
+
+// The stopped script ends on the start's way, and its error box runs the
+// event loop as a real box does: the close asked for must wait until the
+// start has returned instead of unloading the application under it.
+TEST_F(DebuggerRunTest, AWindowClosedAtAStopDuringTheStartClosesAfterTheStart)
+{
+    frmMain &window = Globals::frmMain();
+    window.show();
+    addModule(QStringLiteral("Main"), ModuleScript);
+    clsEditor &editor = Globals::ScriptEditor();
+    editor.Activate(QStringLiteral("Main"), 3);
+    qint32 line = 3;
+    editor.SetBreakpoint(line);
+    bool stopped = false;
+    QTimer::singleShot(50, &window, [&] {
+        stopped = editor.stopped();
+        window.close();
+    });
+    bool shownDuringTheStart = false;
+    bool startReturned = false;
+    bool askedAfterTheStart = false;
+    velmotest::responder().expect(ui::Prompt::Kind::MessageBox, [&](const ui::Prompt &) {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        shownDuringTheStart = window.isVisible();
+        ui::PromptAnswer answer;
+        answer.code = ui::vbOK;
+        return answer;
+    });
+    // The close asked for goes through with the project's own question, once
+    // the start has returned.
+    velmotest::responder().expect(
+        ui::Prompt::Kind::MessageBox,
+        [&](const ui::Prompt &) {
+            askedAfterTheStart = startReturned;
+            ui::PromptAnswer answer;
+            answer.code = ui::vbNo;
+            return answer;
+        },
+        QStringLiteral("Save Project"));
+    EXPECT_FALSE(Globals::RunDocument().Activate());
+    startReturned = true;
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(shownDuringTheStart);
+    QDeadlineTimer deadline(60000);
+    while (window.isVisible() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(askedAfterTheStart);
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace
