@@ -43,15 +43,19 @@ Function CellValue(Field)
   CellValue = t
  End If
 End Function
-'A number as the database reads it: digits, a point, a sign, an exponent; no
-'thousands separators or decimal commas, which it would refuse.
+'A number as the card reads it: digits, the desktop's decimal sign or a point,
+'a sign, an exponent; no thousands separators, which the database would refuse.
 Function IsNumberText(t)
  IsNumberText = False
  If Not IsNumeric(t) Then Exit Function
  For i = 1 To Len(t)
-  If InStr("0123456789.-+eE", Mid(t, i, 1)) = 0 Then Exit Function
+  If InStr("0123456789.-+eE" & DecimalSign(), Mid(t, i, 1)) = 0 Then Exit Function
  Next
  IsNumberText = True
+End Function
+'The decimal sign numbers are shown and typed with on this desktop.
+Function DecimalSign()
+ DecimalSign = Mid(CStr(0.5), 2, 1)
 End Function
 'A value typed over: the card now holds changes to save.
 'The from-price is the list's filter, not a value of the product: Refresh takes it.
@@ -267,7 +271,7 @@ Function Checked()
   Exit Function
  End If
  If t <> "" And Not IsNumberText(t) Then
-  Refuse "fldProductsUnitPrice", "Unit price: """ & t & """ is not a number (decimals take a point)."
+  Refuse "fldProductsUnitPrice", "Unit price: """ & t & """ is not a number (decimals take """ & DecimalSign() & """)."
   Exit Function
  End If
  If t <> "" And Left(t, 1) = "-" Then
@@ -280,7 +284,7 @@ Function Checked()
   Exit Function
  End If
  If t <> "" And Not IsNumberText(t) Then
-  Refuse "fldProductsUnitsInStock", "Units in stock: """ & t & """ is not a number (decimals take a point)."
+  Refuse "fldProductsUnitsInStock", "Units in stock: """ & t & """ is not a number (decimals take """ & DecimalSign() & """)."
   Exit Function
  End If
  If t <> "" And Left(t, 1) = "-" Then

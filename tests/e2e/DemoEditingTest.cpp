@@ -7,6 +7,7 @@
 #include "XSession.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -459,6 +460,25 @@ TEST_F(DemoEditing, TheProductsCardTakesTypingAfterASave)
     EXPECT_TRUE(XSession::waitUntil(
         [&] { return value(QStringLiteral("SELECT COUNT(*) FROM Products")).toInt() == products + 1; }, XSession::StepTimeoutMs));
     EXPECT_EQ(value(QStringLiteral("SELECT UnitPrice FROM Products WHERE ProductName = 'Quince Jelly'")).toDouble(), 7.5);
+}
+
+// A price typed with the desktop's decimal sign (a comma under de_DE) is a
+// number to the Products card: Update saves it, and the database holds it as
+// a number.
+TEST_F(DemoEditing, TheProductsCardTakesAPriceTypedTheDesktopsWay)
+{
+    const QString price = QStringLiteral("SELECT UnitPrice FROM Products WHERE ProductID = 3");
+    const qulonglong window = modifyForm(103, QStringLiteral("Products"));
+    ASSERT_NE(window, 0u);
+    x.click(window, 400, 117);   // the price (B4)
+    x.type(window, QStringLiteral("12") + QLocale().decimalPoint() + QStringLiteral("50"));
+    x.keys(window, {QStringLiteral("Return"), QStringLiteral("F12")});
+    const QString question = answer(QStringLiteral("Products"), {QStringLiteral("Return")});
+    EXPECT_TRUE(question.contains(QStringLiteral("Save the changes"))) << question.toStdString();
+    EXPECT_TRUE(XSession::waitUntil([&] { return value(price).toDouble() == 12.5; }, XSession::StepTimeoutMs))
+        << value(price).toString().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT typeof(UnitPrice) FROM Products WHERE ProductID = 3")).toString(),
+              QStringLiteral("real"));
 }
 
 // Find on the order card: a number too large for an order number is told so,
