@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
@@ -34,11 +36,22 @@ void BusyWait::run(const std::function<void()> &work, const std::function<void()
     }));
     bool done = false;
     QEventLoop loop;
+    QPointer<QDialog> shown; // the waiting window while it is up
+    // The end of the call, heard in this thread whenever it comes: before
+    // the window, while it is up, or as it is being made.
     QObject::connect(thread.get(), &QThread::finished, &loop, [&] {
         done = true;
         loop.quit();
+        if (shown)
+            shown->accept();
     });
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Whatever ends the wait, the call has ended before its state goes.
+    const auto settled = qScopeGuard([&] {
+        thread->wait();
+        QApplication::restoreOverrideCursor();
+        g_waiting = false;
+    });
     thread->start();
     // At first the windows only paint: a click would start another call on
     // the connection in use.
@@ -52,16 +65,14 @@ void BusyWait::run(const std::function<void()> &work, const std::function<void()
         window.setAutoReset(false);
         window.setAutoClose(false);
         window.setMinimumDuration(0);
-        QObject::connect(thread.get(), &QThread::finished, &window, &QDialog::accept);
-        if (!done && PromptService::execDialog(&window) != QDialog::Accepted && !done)
+        shown = &window;
+        if (PromptService::execDialog(&window) != QDialog::Accepted && !done)
             cancel();
+        shown = nullptr;
         // The driver answers a cancel at once; the call still ends on its own.
         while (!done)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    thread->wait();
-    QApplication::restoreOverrideCursor();
-    g_waiting = false;
     if (failure)
         std::rethrow_exception(failure);
 }
