@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 
 #include <algorithm>
@@ -22,7 +23,10 @@ int g_lockTimeout = 2000;
 int g_loginTimeout = 20; // DAO's own default for a server's login
 int g_queryTimeout = 60; // DAO's own default for a statement
 Connection::Waiter g_waiter;
-bool g_waiting = false; // a statement is in the waiter: one nested in its wait runs in place
+// The connection whose statement is in the waiter. A statement nested in
+// its wait (a timer's script) runs in place on another connection; on this
+// one it would run beside the waiting one, from another thread.
+const Connection *g_waitingOn = nullptr;
 
 QString newConnectionName()
 {
@@ -289,8 +293,18 @@ void Connection::reconnect() const
     m_lost = false;
 }
 
+void Connection::refuseWhileWaiting() const
+{
+    if (g_waitingOn == this)
+        throw Error::withDriverText(ErrorCode::OdbcCallFailed,
+                                    QStringLiteral("The connection to '%1' is busy with another statement that is "
+                                                   "still waiting for the database.")
+                                        .arg(sourceName()));
+}
+
 bool Connection::run(QSqlQuery &query, const QString &sql, const QVariantList &values) const
 {
+    refuseWhileWaiting();
     if (m_lost)
         reconnect();
     if (m_kind == Kind::File && values.isEmpty())
@@ -307,18 +321,13 @@ bool Connection::run(QSqlQuery &query, const QString &sql, const QVariantList &v
     OdbcApi::setQueryTimeout(statement, g_queryTimeout);
     bool ok = false;
     const auto work = [&] { ok = query.exec(); };
-    if (!g_waiter || g_waiting) {
+    if (!g_waiter || g_waitingOn) {
         work();
         return ok;
     }
-    g_waiting = true;
-    try {
-        g_waiter(work, [statement] { OdbcApi::cancel(statement); });
-    } catch (...) {
-        g_waiting = false;
-        throw;
-    }
-    g_waiting = false;
+    g_waitingOn = this;
+    const auto waited = qScopeGuard([] { g_waitingOn = nullptr; });
+    g_waiter(work, [statement] { OdbcApi::cancel(statement); });
     return ok;
 }
 
@@ -414,6 +423,7 @@ void Connection::beginTransaction()
 {
     if (m_inTransaction)
         return;
+    refuseWhileWaiting();
     if (m_lost)
         reconnect();
     QSqlDatabase db = database();
@@ -426,6 +436,7 @@ void Connection::endTransaction(bool commit)
 {
     if (!m_inTransaction)
         return;
+    refuseWhileWaiting();
     QSqlDatabase db = database();
     if (commit ? db.commit() : db.rollback()) {
         m_inTransaction = false;

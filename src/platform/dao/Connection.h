@@ -44,7 +44,8 @@ public:
     // Runs a statement on a query of this connection, as exec does, and
     // says whether it ran (the reason in query.lastError()). A lost
     // connection is opened again first; an ODBC statement waits at most the
-    // query time-out and goes through the waiter.
+    // query time-out and goes through the waiter. A statement started while
+    // another of this connection waits there is refused (3146).
     bool run(QSqlQuery &query, const QString &sql, const QVariantList &values = {}) const;
     // The DAO error for a driver failure (number by what happened, the driver's message appended).
     Error errorFrom(const QSqlError &error) const;
@@ -94,6 +95,10 @@ private:
     // Opens a lost connection again; raises, naming the lost connection and
     // the server's reason, when the server still does not answer.
     void reconnect() const;
+    // Raises while a statement of this connection waits in the waiter: a
+    // call nested in that wait (a timer's script) would use the connection
+    // from this thread while the statement runs on another.
+    void refuseWhileWaiting() const;
     Error errorFrom(const QSqlError &error, const QStringList &states) const;
     // What the error names: the data source, and its server and port.
     QString sourceName() const;

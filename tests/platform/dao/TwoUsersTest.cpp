@@ -29,6 +29,7 @@ protected:
     void TearDown() override
     {
         dao::Connection::setQueryTimeout(60);
+        dao::Connection::setWaiter(nullptr);
         other.reset();
         otherDesk.reset();
         BackendTest::TearDown();
@@ -148,6 +149,32 @@ TEST_P(TwoUsersTest, ALostConnectionOpensAgainOnceTheServerAnswers)
     mine->update();
     EXPECT_FALSE(db->connection()->lost());
     EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM Customers WHERE ID = 1")).toString(), QStringLiteral("Mine"));
+}
+
+// While a statement waits, the program's events run: a statement they start
+// on the waiting one's connection is refused, never run beside it from
+// another thread; one on another connection runs.
+TEST_P(TwoUsersTest, AStatementStartedDuringAWaitOnItsConnectionIsRefused)
+{
+    if (GetParam() == Backend::SqliteFile)
+        GTEST_SKIP() << "a file database's statements do not wait";
+    std::optional<dao::Error> nested;
+    dao::Connection::setWaiter([&](const std::function<void()> &work, const std::function<void()> &) {
+        nested = failureOf([&] { db->execute(QStringLiteral("UPDATE Customers SET City = 'Nested' WHERE ID = 1"), 128); });
+        other->execute(QStringLiteral("UPDATE Customers SET Name = 'Other' WHERE ID = 3"), 128);
+        work();
+    });
+    db->execute(QStringLiteral("UPDATE Customers SET City = 'Waited' WHERE ID = 2"), 128);
+    dao::Connection::setWaiter(nullptr);
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->number(), dao::ErrorCode::OdbcCallFailed);
+    EXPECT_TRUE(nested->description().contains(QStringLiteral("busy with another statement"))) << nested->what();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT City FROM Customers ORDER BY ID")).toString(), QStringLiteral("Oslo"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT City FROM Customers WHERE ID = 2")).toString(), QStringLiteral("Waited"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM Customers WHERE ID = 3")).toString(), QStringLiteral("Other"));
+    // The wait over, the connection takes statements again.
+    db->execute(QStringLiteral("UPDATE Customers SET City = 'After' WHERE ID = 1"), 128);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT City FROM Customers WHERE ID = 1")).toString(), QStringLiteral("After"));
 }
 
 VELMO_ALL_BACKENDS(TwoUsersTest);
