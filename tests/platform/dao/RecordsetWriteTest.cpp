@@ -8,8 +8,6 @@
 #include "dao/FieldType.h"
 #include "dao/TableDefs.h"
 
-#include "DefaultLocale.h"
-
 #include <QDate>
 
 using namespace dao;
