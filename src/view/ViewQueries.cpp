@@ -393,9 +393,15 @@ void View::readAllAgain()
             modCommonFunctions::skipOnError([&] {
                 const int32_t place = rs->absolutePosition();
                 const bool atEnd = place < 0 && rs->eof();
+                // Found again by its key: the rows the undone transaction
+                // added or removed before it have moved its place.
+                const std::vector<QVariant> key = rs->currentKey();
                 rs->requery();
                 readAgain.push_back(rs);
-                moveToPlace(*rs, place >= 0 ? place : atEnd ? -1 : -2);
+                if (key.empty())
+                    moveToPlace(*rs, place >= 0 ? place : atEnd ? -1 : -2);
+                else if (!rs->moveToKey(key))
+                    moveToPlace(*rs, -2); // the record is gone: no other takes its place
             });
         }
     for (const automation::Ref<View> &view : views)

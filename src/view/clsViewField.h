@@ -5,6 +5,7 @@
 #include "automation/Variant.h"
 
 #include <QStringList>
+#include <QVariant>
 
 #include <QString>
 
@@ -183,6 +184,7 @@ private:
     struct Reading {
         std::weak_ptr<dao::Recordset> rs;
         int32_t position = -1;
+        std::vector<QVariant> key; // the record's primary key, when it has one
         QString field;
         int32_t record = 0;
         int16_t slot = 0;

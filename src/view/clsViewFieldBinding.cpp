@@ -204,6 +204,7 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
     QVariant bookmark;
     bool marked = false;
     int32_t readFrom = -1;
+    std::vector<QVariant> readKey;
     const bool wasProtected = sheet.EnableProtection();
     try {
         // Inside the trap: a recordset closed meanwhile is a failure the
@@ -224,6 +225,7 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
             rs->move(Record - 1);
         }
         readFrom = rs->absolutePosition();
+        readKey = rs->currentKey();
         sheet.setEnableProtection(false);
         if (rs->eof() || rs->bof()) {
             Clear(design.DefaultValue);
@@ -296,7 +298,7 @@ bool clsViewField::Refresh(const QString &Field, int32_t Record, int16_t RS, con
     }
 
     if (!failure && readFrom >= 0)
-        m_reading = Reading{rs, readFrom, Field, Record, RS, FormRS, Options | RefreshValues, shownValues()};
+        m_reading = Reading{rs, readFrom, readKey, Field, Record, RS, FormRS, Options | RefreshValues, shownValues()};
     CloneFieldObjects();
     sheet.SetHdrSelection(false, false, false);
     if (!fireFieldEvents(QStringLiteral("Refresh")))
@@ -330,7 +332,9 @@ void clsViewField::readAgain(const std::vector<std::shared_ptr<dao::Recordset>> 
         return; // the slot has been given another recordset since
     const int32_t place = rs->absolutePosition();
     const bool atEnd = place < 0 && rs->eof();
-    if (last.record == 0 && !View::moveToPlace(*rs, last.position))
+    // The record it read, by its key where it has one: the rows an undone
+    // transaction added or removed before it have moved its place.
+    if (last.record == 0 && !(last.key.empty() ? View::moveToPlace(*rs, last.position) : rs->moveToKey(last.key)))
         return; // the record it read is gone
     Refresh(last.field, last.record, last.slot, last.formRS, last.options);
     // The recordset stays where the form's script left it.

@@ -58,6 +58,43 @@ protected:
         RunModeFixture::TearDown();
     }
     static void trigger(const char *name) { window().menuItem(QString::fromLatin1(name))->trigger(); }
+    // Ann (1) and Bob (2) in Customers; in run mode a transaction runs the
+    // statements and the card shows its first record, whose City the user
+    // then types over; Exit, "No" to the commit: Form_Hide records the
+    // card's name and city and the recordset's name as `seenByHide`.
+    void rollBackAtExit(const QStringList &inTransaction, const QString &seenByHide)
+    {
+        const QString database = makeDatabase(
+            {QStringLiteral("CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(40), City VARCHAR(40))"),
+             QStringLiteral("INSERT INTO Customers VALUES (1, 'Ann', 'Oslo'), (2, 'Bob', 'Rome')")});
+        ASSERT_FALSE(database.isEmpty());
+        form(1)->Fields()->Add(QStringLiteral("fldName"), QStringLiteral("$B$2"), 0, true)->DataField = QStringLiteral("Name");
+        form(1)->Fields()->Add(QStringLiteral("fldCity"), QStringLiteral("$B$3"), 0, true)->DataField = QStringLiteral("City");
+        addFormScript(1, QStringLiteral("Sub ShowRecord()\r\n Set v = ActiveForm.View\r\n"
+                                        " If v.Query(\"SELECT * FROM Customers ORDER BY Id\", 0, 2) Then\r\n"
+                                        "  v.Fields(\"fldName\").Refresh \"\", 0, 0, \"\", 2\r\n"
+                                        "  v.Fields(\"fldCity\").Refresh \"\", 0, 0, \"\", 2\r\n End If\r\nEnd Sub\r\n"
+                                        "Sub Form_Hide()\r\n Set v = ActiveForm.View\r\n"
+                                        " Rec v.Fields(\"fldName\").Value & \"/\" & v.Fields(\"fldCity\").Value & \"/\" & "
+                                        "v.RS(0).Fields(\"Name\").Value\r\nEnd Sub\r\n"));
+        ASSERT_TRUE(start());
+        Globals::SQLEditor().wrkDefault = dao::DBEngine::instance().workspaces(0);
+        ASSERT_EQ(Globals::SQL().Connect(database, QString()), 0);
+        Globals::SQLEditor().wrkDefault->beginTrans();
+        Globals::SQLEditor().RunTransaction = true;
+        for (const QString &statement : inTransaction)
+            ASSERT_TRUE(Globals::SQL().Execute(statement)) << statement.toStdString();
+        ASSERT_TRUE(Globals::ActiveForm().Run(QStringLiteral("ShowRecord")));
+        sheet::F1Book &card = *window().ctrDocument;
+        ASSERT_EQ(card.TextRC(2, 2), QStringLiteral("TxR"));
+        card.setTextRC(3, 2, QStringLiteral("Typed")); // the user's own edit, not saved
+
+        velmotest::responder().expectMsgBox(ui::vbNo, "A transaction is still open. Commit it?");
+        trigger("mndFileExit");
+        EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+        EXPECT_FALSE(window().isVisible());
+        EXPECT_EQ(trace().toStdString(), seenByHide.toStdString());
+    }
     static void backToDesign() { trigger("mndViewProject"); }
     // The database file "shop.db" of the project's folder made by the
     // statements; "" when one failed.
@@ -518,35 +555,18 @@ TEST_F(RunModeTest, ARefusedCommitAtExitKeepsTheApplicationLoaded)
 // so Form_Hide sees the database's values beside the user's own edit.
 TEST_F(RunModeTest, ARollbackAtExitShowsWhatTheDatabaseHoldsBeforeTheUnloadEvents)
 {
-    const QString database =
-        makeDatabase({QStringLiteral("CREATE TABLE Customers (Id INTEGER PRIMARY KEY, Name VARCHAR(40), City VARCHAR(40))"),
-                      QStringLiteral("INSERT INTO Customers VALUES (1, 'Ann', 'Oslo'), (2, 'Bob', 'Rome')")});
-    ASSERT_FALSE(database.isEmpty());
-    form(1)->Fields()->Add(QStringLiteral("fldName"), QStringLiteral("$B$2"), 0, true)->DataField = QStringLiteral("Name");
-    form(1)->Fields()->Add(QStringLiteral("fldCity"), QStringLiteral("$B$3"), 0, true)->DataField = QStringLiteral("City");
-    addFormScript(1, QStringLiteral("Sub ShowRecord()\r\n Set v = ActiveForm.View\r\n"
-                                    " If v.Query(\"SELECT * FROM Customers ORDER BY Id\", 0, 2) Then\r\n"
-                                    "  v.Fields(\"fldName\").Refresh \"\", 0, 0, \"\", 2\r\n"
-                                    "  v.Fields(\"fldCity\").Refresh \"\", 0, 0, \"\", 2\r\n End If\r\nEnd Sub\r\n"
-                                    "Sub Form_Hide()\r\n Set v = ActiveForm.View\r\n"
-                                    " Rec v.Fields(\"fldName\").Value & \"/\" & v.Fields(\"fldCity\").Value & \"/\" & "
-                                    "v.RS(0).Fields(\"Name\").Value\r\nEnd Sub\r\n"));
-    ASSERT_TRUE(start());
-    Globals::SQLEditor().wrkDefault = dao::DBEngine::instance().workspaces(0);
-    ASSERT_EQ(Globals::SQL().Connect(database, QString()), 0);
-    Globals::SQLEditor().wrkDefault->beginTrans();
-    Globals::SQLEditor().RunTransaction = true;
-    ASSERT_TRUE(Globals::SQL().Execute("UPDATE Customers SET Name = 'TxR', City = 'TxC' WHERE Id = 1"));
-    ASSERT_TRUE(Globals::ActiveForm().Run(QStringLiteral("ShowRecord")));
-    sheet::F1Book &card = *window().ctrDocument;
-    ASSERT_EQ(card.TextRC(2, 2), QStringLiteral("TxR"));
-    card.setTextRC(3, 2, QStringLiteral("Typed")); // the user's own edit, not saved
+    rollBackAtExit({QStringLiteral("UPDATE Customers SET Name = 'TxR', City = 'TxC' WHERE Id = 1")},
+                   QStringLiteral("Ann/Typed/Ann;"));
+}
 
-    velmotest::responder().expectMsgBox(ui::vbNo, "A transaction is still open. Commit it?");
-    trigger("mndFileExit");
-    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
-    EXPECT_FALSE(window().isVisible());
-    EXPECT_EQ(trace(), QStringLiteral("Ann/Typed/Ann;"));
+// The record the card showed is found again by its key, not by its place:
+// a row the undone transaction had removed before it comes back, and the
+// card still shows (and would save to) its own record.
+TEST_F(RunModeTest, ARollbackAtExitReadsTheCardsOwnRecordAgainWhereverItMoved)
+{
+    rollBackAtExit({QStringLiteral("UPDATE Customers SET Name = 'TxR', City = 'TxC' WHERE Id = 2"),
+                    QStringLiteral("DELETE FROM Customers WHERE Id = 1")},
+                   QStringLiteral("Bob/Typed/Bob;"));
 }
 
 TEST_F(RunModeTest, ScriptsReachTheRunViewAsAppDoc)

@@ -134,6 +134,7 @@ void Recordset::describeColumns(const QSqlRecord &record)
 
     // Rows are found again by the primary key, or by every original value when there is none.
     m_keyColumns.clear();
+    m_primaryKey = false;
     if (!m_source.baseTable.isEmpty()) {
         const QStringList key = catalog.primaryKey(m_source.baseTable);
         for (const QString &k : key) {
@@ -145,7 +146,8 @@ void Recordset::describeColumns(const QSqlRecord &record)
                 }
             }
         }
-        if (key.isEmpty() || int(m_keyColumns.size()) != key.size()) {
+        m_primaryKey = !key.isEmpty() && int(m_keyColumns.size()) == key.size();
+        if (!m_primaryKey) {
             m_keyColumns.clear();
             for (int i = 0; i < m_columnCount; ++i)
                 if (m_columns[size_t(i)].baseColumn >= 0 && m_columns[size_t(i)].definition.type != FieldType::LongBinary)
@@ -1025,6 +1027,38 @@ void Recordset::requery()
     checkOpen();
     leaveEdit();
     fetch();
+}
+
+std::vector<QVariant> Recordset::currentKey() const
+{
+    checkOpen();
+    if (!m_primaryKey || m_editMode == EditMode::Add || streaming() || m_position < 0 || m_position >= m_rowCount
+        || isDeleted(m_position))
+        return {};
+    std::vector<QVariant> key;
+    for (int k : m_keyColumns)
+        key.push_back(m_store.at(m_position, k));
+    return key;
+}
+
+bool Recordset::moveToKey(const std::vector<QVariant> &key)
+{
+    checkScrollable();
+    if (!m_primaryKey || key.empty() || key.size() != m_keyColumns.size())
+        return false;
+    for (int row = firstVisible(0); row < knownRows(); row = firstVisible(row + 1)) {
+        fetchUpTo(row);
+        if (row >= m_rowCount)
+            break;
+        bool same = true;
+        for (size_t i = 0; same && i < key.size(); ++i)
+            same = m_store.at(row, m_keyColumns[i]) == key[i];
+        if (same) {
+            setPosition(row);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Recordset::close()

@@ -82,6 +82,13 @@ public:
 
     void requery();
     void close();
+    // The primary key's values of the current record, which find it again
+    // after a requery however the rows moved; empty at BOF or EOF, while a
+    // new record is added, or when the rows have no one table's primary key.
+    std::vector<QVariant> currentKey() const;
+    // Makes current the record whose primary key holds `key` (reading the
+    // rows up to it); false, the position as it was, when none does.
+    bool moveToKey(const std::vector<QVariant> &key);
 
     std::shared_ptr<Fields> fields() const;
 
@@ -177,6 +184,7 @@ private:
     bool m_writable = false;
     std::vector<Column> m_columns;
     std::vector<int> m_keyColumns; // result columns that identify a row
+    bool m_primaryKey = false;     // they are the table's primary key (not every column read)
     std::shared_ptr<Fields> m_fields;
 
     // The rows held (forward-only: the current row only).
