@@ -120,7 +120,8 @@ void RunCommands::mndDocumentPopup_Click() { editCommand("mndDocumentPopup", "Fo
 
 void RunCommands::mndDocumentExportToExcel_Click()
 {
-    if (!reachable("mndDocumentExportToExcel"))
+    // The workbook holds the card with the text still being typed, as a print does.
+    if (!reachable("mndDocumentExportToExcel") || !editEnded())
         return;
     skipOnError([] {
         if (auto form = currentForm())

@@ -301,9 +301,13 @@ TEST_F(RunSheetFixture, EnterThatSwitchedFormsDoesNotWalk)
 TEST_F(RunSheetFixture, ACommandThatLeavesTheRecordEndsTheTypingFirst)
 {
     frmMain &w = window();
-    giveScript(1, procedures(QStringLiteral("Customers")) + QStringLiteral("Sub Form_GoNext()\r\n Rec \"GoNext\"\r\nEnd Sub\r\n"
-                                                                           "Sub Form_Refresh()\r\n Rec \"Refresh\"\r\nEnd Sub\r\n"));
-    for (const char *name : {"mndDocumentGoNext", "mndDocumentRefresh"}) {
+    QString commands;
+    for (const char *name : {"GoTop", "GoPrevious", "GoNext", "GoBottom", "Refresh", "New", "Delete"})
+        commands += QStringLiteral("Sub Form_%1()\r\n Rec \"%1\"\r\nEnd Sub\r\n").arg(QString::fromLatin1(name));
+    giveScript(1, procedures(QStringLiteral("Customers")) + commands);
+    for (const char *name : {"mndDocumentGoTop", "mndDocumentGoPrevious", "mndDocumentGoNext", "mndDocumentGoBottom",
+                             "mndDocumentFind", "mndDocumentRefresh", "mndDocumentNew", "mndDocumentDelete",
+                             "mndDocumentExportToExcel"}) {
         w.menuItem(QString::fromLatin1(name))->setVisible(true);
         w.menuItem(QString::fromLatin1(name))->setEnabled(true);
     }
@@ -315,12 +319,28 @@ TEST_F(RunSheetFixture, ACommandThatLeavesTheRecordEndsTheTypingFirst)
         QStringList log;
         const char *cell;
     };
+    // The change procedures of a text typed into fldCompany, then what the command fired.
+    const auto ended = [](const char *typed, const char *fired) {
+        const QString t = QString::fromLatin1(typed);
+        return QStringList{"Customers.Form_FieldChange(" + t + ",fldCompany)", "App_FieldChange(" + t + ",fldCompany)",
+                           "Customers.Form_CellChange(" + t + ")", "App_CellChange(" + t + ")",
+                           QString::fromLatin1(fired)};
+    };
     const Case cases[] = {
         {"mndDocumentGoNext", "Zed", "", {"Customers.Form_FieldChange(Zed,fldCompany)", "App_FieldChange(Zed,fldCompany)",
                                           "Customers.Form_CellChange(Zed)", "App_CellChange(Zed)", "GoNext"}, "Zed"},
         {"mndDocumentRefresh", "Amy", "", {"Customers.Form_FieldChange(Amy,fldCompany)", "App_FieldChange(Amy,fldCompany)",
                                            "Customers.Form_CellChange(Amy)", "App_CellChange(Amy)", "Refresh"}, "Amy"},
         {"mndDocumentGoNext", "Bad", "Customers.Form_FieldChange", {"Customers.Form_FieldChange(Bad,fldCompany)"}, "Amy"},
+        {"mndDocumentGoTop", "Top", "", ended("Top", "GoTop"), "Top"},
+        {"mndDocumentGoPrevious", "Prev", "", ended("Prev", "GoPrevious"), "Prev"},
+        {"mndDocumentGoBottom", "Bot", "", ended("Bot", "GoBottom"), "Bot"},
+        {"mndDocumentFind", "Fin", "", ended("Fin", "Customers.Form_Find()"), "Fin"},
+        {"mndDocumentNew", "Neu", "", ended("Neu", "New"), "Neu"},
+        {"mndDocumentDelete", "Del", "", ended("Del", "Delete"), "Del"},
+        // The card is written to a workbook: a refused text stops the export.
+        {"mndDocumentExportToExcel", "Xls", "Customers.Form_FieldChange", {"Customers.Form_FieldChange(Xls,fldCompany)"},
+         "Del"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " " + c.typed);
@@ -333,8 +353,10 @@ TEST_F(RunSheetFixture, ACommandThatLeavesTheRecordEndsTheTypingFirst)
         ASSERT_TRUE(run().isEditing());
         clearLog();
         w.menuItem(QString::fromLatin1(c.entry))->trigger();
-        QStringList seen = logged(); // the recalculation Enter starts aside
-        seen.removeIf([](const QString &entry) { return entry.contains(QLatin1String("Recalc")); });
+        QStringList seen = logged(); // the recalculation Enter starts and a move's selection aside
+        seen.removeIf([](const QString &entry) {
+            return entry.contains(QLatin1String("Recalc")) || entry.contains(QLatin1String("FieldSelection"));
+        });
         EXPECT_EQ(line(seen), line(c.log));
         EXPECT_FALSE(run().isEditing());
         EXPECT_EQ(run().TextRC(2, 2), QString::fromLatin1(c.cell));
