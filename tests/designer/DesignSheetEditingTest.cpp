@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QRectF>
 
 namespace {
 
@@ -162,6 +163,43 @@ TEST_F(DesignSheetEditingTest, TheSnapshotHoldsTheTypedText)
     EXPECT_EQ(text(6, 3), "");
     form().DoRedo();
     EXPECT_EQ(text(6, 3), "second");
+}
+
+// A drag of a sheet object with the mouse (its place taken at the press,
+// compared at the release) is an undo step of its own: "Move object" when it
+// only moved, "Size object" when its size changed, and Undo gives the place
+// back and keeps the object. A click that changed nothing, or a drag with
+// another button, adds no step.
+TEST_F(DesignSheetEditingTest, AnObjectMovedOrSizedWithTheMouseIsAnUndoStep)
+{
+    struct Case {
+        const char *what;
+        int button; // 1 left, 2 right
+        QRectF after;
+        const char *undo; // the Undo caption after the release
+    };
+    const QRectF inserted(QPointF(200, 200), QPointF(1200, 600));
+    const Case cases[] = {
+        {"moved", 1, inserted.translated(300, 200), "Move object"},
+        {"sized", 1, inserted.adjusted(0, 0, 400, 300), "Size object"},
+        {"clicked", 1, inserted, "Inserted"},
+        {"right button", 2, inserted.translated(300, 200), "Inserted"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t id = design().ObjCreate(7, inserted.left(), inserted.top(), inserted.right(), inserted.bottom());
+        form().SnapSave("Inserted");
+        design().raise([&](sheet::F1BookListener &l) { l.mouseDown(design(), c.button, 0, 0, 0); });
+        design().ObjSetPos(id, c.after.left(), c.after.top(), c.after.right(), c.after.bottom());
+        design().raise([&](sheet::F1BookListener &l) { l.mouseUp(design(), c.button, 0, 0, 0); });
+        EXPECT_EQ(undoCaption().toStdString(), c.undo);
+        if (undoCaption() == QLatin1String("Inserted"))
+            continue;
+        form().DoUndo();
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        design().ObjGetPos(id, x1, y1, x2, y2);
+        EXPECT_EQ(QRectF(QPointF(x1, y1), QPointF(x2, y2)), inserted) << "Undo gives the object its place back";
+    }
 }
 
 TEST_F(DesignSheetEditingTest, AFormulaTheSheetRefusesIsToldAndChangesNothing)
