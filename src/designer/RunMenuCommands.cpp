@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QDir>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -77,9 +78,15 @@ void RunMenuCommands::mndFilePageSetup_Click()
 
 void RunMenuCommands::mndFileExit_Click()
 {
-    // No keystrokes: the window's own close is the one way out.
+    // The application's timer is still while the close asks its questions;
+    // a close that does not happen (a text refused, Cancel, a commit the
+    // database refused) leaves the application running as it was, timer
+    // and all. No keystrokes: the window's own close is the one way out.
+    QTimer *timer = window().appTimer();
+    const bool ticking = timer->isActive();
     skipOnError([] { Globals::App().setTimer(automation::Variant(int32_t(0))); });
-    window().close();
+    if (!window().close() && ticking)
+        timer->start();
 }
 
 void RunMenuCommands::mndViewProject_Click()

@@ -507,6 +507,22 @@ TEST_F(RunModeTest, ExitStopsTheTimerAndClosesTheWindow)
     EXPECT_EQ(trace(), QStringLiteral("AppUnLoad;"));
 }
 
+// An Exit that does not happen (Cancel to the open transaction's question)
+// leaves the application running with its timer, as it was before.
+TEST_F(RunModeTest, AnExitCancelledKeepsTheApplicationsTimer)
+{
+    ASSERT_TRUE(start());
+    Globals::App().setTimer(Variant(int32_t(1000)));
+    Globals::SQLEditor().RunTransaction = true;
+    const auto settled = qScopeGuard([] { Globals::SQLEditor().RunTransaction = false; });
+    velmotest::responder().expectMsgBox(ui::vbCancel, "A transaction is still open. Commit it?");
+    trigger("mndFileExit");
+    EXPECT_EQ(velmotest::responder().pendingCount(), 0);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(window().SysTimer->isActive());
+    EXPECT_EQ(window().SysTimer->interval(), 1000);
+}
+
 // A transaction the application left open is settled before it unloads: a
 // commit the database refuses stops Exit with every form still loaded and
 // answering, and the next Exit unloads it as usual.
