@@ -346,6 +346,45 @@ TEST_F(ProjectSaveTest, ASaveAsThatDoesNotSucceedLeavesTheProjectAsItWas)
     }
 }
 
+// A template saved into another folder is a copy: the project goes on
+// saving where it did (the current folder, its file and caption, its forms'
+// files and keys, the menu labels' form keys), its edits stay to be saved,
+// and the next Save writes them into the project's own files, the template's
+// folder keeping what the template wrote.
+TEST_F(ProjectSaveTest, ATemplateInAnotherFolderLeavesTheProjectSavingWhereItDid)
+{
+    const QString home = path(QStringLiteral("home"));
+    const QString templates = path(QStringLiteral("templates"));
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(templates));
+    ASSERT_TRUE(Globals::App().Create());
+    Globals::App().setName(QStringLiteral("Demo"));
+    form(1)->setFile(QStringLiteral("Form1.vmf"));
+    Globals::App().Branches()->Add(QStringLiteral("Orders"), QStringLiteral("Orders"), QString(), form(1)->Key());
+    ASSERT_TRUE(saveAs(home + QStringLiteral("/Demo.vmp")));
+    form(1)->Grid()->setTextSRC(1, 3, 3, QStringLiteral("edited"));
+    const QString key = form(1)->Key();
+    const QString caption = Globals::Window().widget().windowTitle();
+
+    ASSERT_TRUE(saveAs(templates + QStringLiteral("/Start.vpt")));
+    EXPECT_EQ(CurrentFolder::path().toStdString(), home.toStdString());
+    EXPECT_EQ(Globals::App().File.toStdString(), (home + QStringLiteral("/Demo.vmp")).toStdString());
+    EXPECT_EQ(Globals::Window().widget().windowTitle().toStdString(), caption.toStdString());
+    EXPECT_EQ(form(1)->File().toStdString(), "Form1.vmf");
+    EXPECT_EQ(form(1)->Key().toStdString(), key.toStdString());
+    EXPECT_EQ(Globals::App().Branches()->Item(Variant(QStringLiteral("Orders")))->FormKey.toStdString(),
+              key.toStdString());
+    EXPECT_TRUE(Globals::App().Modified()) << "the edit is still to be saved";
+    const std::string templateFiles = filesIn(templates);
+
+    ASSERT_TRUE(Globals::App().Save(false));
+    EXPECT_EQ(filesIn(templates), templateFiles);
+    QString file = home + QStringLiteral("/Demo.vmp");
+    ASSERT_TRUE(Globals::App().Load(file, true));
+    EXPECT_EQ(form(1)->Grid()->TextSRC(1, 3, 3).toStdString(), "edited");
+    EXPECT_EQ(form(1)->Key().toStdString(), key.toStdString());
+    EXPECT_FALSE(Globals::App().Modified());
+}
+
 TEST_F(ProjectSaveTest, SaveAsAsksForANameAndMayBeRefused)
 {
     velmotest::responder().expectCancel(ui::Prompt::Kind::SaveFile);
