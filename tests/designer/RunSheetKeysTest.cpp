@@ -1,5 +1,8 @@
 #include "RunSheetFixture.h"
 
+#include "core/modMain.h"
+#include "mainwindow/KeyPreview.h"
+
 #include "project/clsChart.h"
 #include "sheet/widget/SheetControl.h"
 #include "view/SheetProtection.h"
@@ -307,7 +310,7 @@ TEST_F(RunSheetFixture, ACommandThatLeavesTheRecordEndsTheTypingFirst)
     giveScript(1, procedures(QStringLiteral("Customers")) + commands);
     for (const char *name : {"mndDocumentGoTop", "mndDocumentGoPrevious", "mndDocumentGoNext", "mndDocumentGoBottom",
                              "mndDocumentFind", "mndDocumentRefresh", "mndDocumentNew", "mndDocumentDelete",
-                             "mndDocumentExportToExcel"}) {
+                             "mndDocumentExportToExcel", "mndHome", "mndViewProject"}) {
         w.menuItem(QString::fromLatin1(name))->setVisible(true);
         w.menuItem(QString::fromLatin1(name))->setEnabled(true);
     }
@@ -341,6 +344,20 @@ TEST_F(RunSheetFixture, ACommandThatLeavesTheRecordEndsTheTypingFirst)
         // The card is written to a workbook: a refused text stops the export.
         {"mndDocumentExportToExcel", "Xls", "Customers.Form_FieldChange", {"Customers.Form_FieldChange(Xls,fldCompany)"},
          "Del"},
+        // The ways out of the form and of run mode, each stopped by a refused text.
+        {"mndHome", "Hom", "Customers.Form_FieldChange", {"Customers.Form_FieldChange(Hom,fldCompany)"}, "Del"},
+        {"mndViewProject", "Prj", "Customers.Form_FieldChange", {"Customers.Form_FieldChange(Prj,fldCompany)"}, "Del"},
+        {"Ctrl+F11", "Dsg", "Customers.Form_FieldChange", {"Customers.Form_FieldChange(Dsg,fldCompany)"}, "Del"},
+        {"Shift+F11", "Cod", "Customers.Form_FieldChange", {"Customers.Form_FieldChange(Cod,fldCompany)"}, "Del"},
+    };
+    // A menu entry, or one of the keys back to the designer as the key preview takes it.
+    const auto command = [&w](const QString &entry) {
+        if (entry.endsWith(QLatin1String("+F11"))) {
+            const int shift = entry.startsWith(QLatin1String("Ctrl")) ? 2 : 1;
+            KeyPreview::perform(w, KeyPreview::decide(KeyPreview::currentState(w), Qt::Key_F11, shift));
+            return;
+        }
+        w.menuItem(entry)->trigger();
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " " + c.typed);
@@ -352,7 +369,9 @@ TEST_F(RunSheetFixture, ACommandThatLeavesTheRecordEndsTheTypingFirst)
                             *key);
         ASSERT_TRUE(run().isEditing());
         clearLog();
-        w.menuItem(QString::fromLatin1(c.entry))->trigger();
+        const bool designMode = modMain::DesignMode;
+        command(QString::fromLatin1(c.entry));
+        EXPECT_EQ(modMain::DesignMode, designMode) << "a refused text keeps run mode as it was";
         QStringList seen = logged(); // the recalculation Enter starts and a move's selection aside
         seen.removeIf([](const QString &entry) {
             return entry.contains(QLatin1String("Recalc")) || entry.contains(QLatin1String("FieldSelection"));
