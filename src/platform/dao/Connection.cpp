@@ -378,6 +378,7 @@ Error Connection::errorFrom(const QSqlError &error, const QStringList &states) c
 {
     const QString text = driverMessage(error);
     const QString lower = text.toLower();
+    m_waitGivenUp = false;
     if (m_kind == Kind::Odbc) {
         if (isLostConnection(states, lower)) {
             // The server's transaction went with the connection.
@@ -389,8 +390,17 @@ Error Connection::errorFrom(const QSqlError &error, const QStringList &states) c
                 reason += QLatin1Char('\n') + endNote(true, false);
             return Error::withDriverText(ErrorCode::OdbcCallFailed, reason);
         }
-        if (isWaitGivenUp(states, lower))
-            return Error::withDriverText(ErrorCode::Locked, text);
+        m_waitGivenUp = isWaitGivenUp(states, lower);
+        if (m_waitGivenUp) {
+            // A lock refused at once is a lock; a wait that ran out or was
+            // given up is said as such, the writes naming the held record.
+            if (states.contains(QLatin1String("55P03")) || lower.contains(QLatin1String("could not obtain lock")))
+                return Error::withDriverText(ErrorCode::Locked, text);
+            return Error::withDriverText(
+                ErrorCode::OdbcCallFailed,
+                QStringLiteral("The database did not answer within the query time-out, or the wait for it was given up: ")
+                    + text);
+        }
     }
     static const QRegularExpression noTableRx(
         QStringLiteral("no such table: ([^\\s]+)|relation \"([^\"]+)\" does not exist"));

@@ -87,6 +87,10 @@ public:
     // The back end dropped the connection (a server restarted, a network
     // broke): the next statement opens it again, once, before it runs.
     bool lost() const { return m_lost; }
+    // The last failure was a statement whose wait ran out or was given up
+    // (the query time-out, a Cancel). On a write that means another user
+    // holds the record; a read only says the database did not answer in time.
+    bool waitGivenUp() const { return m_waitGivenUp; }
 
 private:
     Connection(Kind kind, QString connectionName);
@@ -110,6 +114,7 @@ private:
     bool m_readOnly = false;
     mutable bool m_inTransaction = false;
     mutable bool m_lost = false;
+    mutable bool m_waitGivenUp = false;
     ConnectString m_connect; // ODBC: what was opened (without the password), for naming it
     TableDropper m_tableDropper;
 };

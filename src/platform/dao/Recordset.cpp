@@ -823,7 +823,7 @@ QSqlQuery Recordset::writeRecord(const QString &sql, const QVariantList &values,
     try {
         return m_connection->exec(sql, values);
     } catch (const Error &error) {
-        if (error.number() != ErrorCode::Locked)
+        if (error.number() != ErrorCode::Locked && !m_connection->waitGivenUp())
             throw;
         // The wait for another user's lock ran out, or the user gave it up.
         const QString reason = error.description().section(QLatin1Char('\n'), 1);

@@ -127,6 +127,30 @@ TEST_P(TwoUsersTest, AWriteWaitsForAHeldRecordAtMostTheQueryTimeout)
 // The server stops and starts again: meanwhile every call names the lost
 // connection and the server's reason; afterwards the next call opens the
 // connection again by itself.
+// A statement that is no write and outlasts the query time-out waited on
+// nobody's record: it says the database did not answer in time, never that
+// a record is locked.
+TEST_P(TwoUsersTest, AReadThatOutlastsTheQueryTimeoutSaysSoAndNamesNoLock)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "a server's statement time-out";
+    dao::Connection::setQueryTimeout(1);
+    for (const auto &[what, action] : std::vector<std::pair<const char *, std::function<void()>>>{
+             {"a recordset", [&] { db->openRecordset(QStringLiteral("SELECT pg_sleep(30)"), dao::RecordsetType::Snapshot); }},
+             {"an execute", [&] {
+                  db->execute(QStringLiteral("UPDATE Customers SET City = City WHERE pg_sleep(30) IS NOT NULL"), 128);
+              }}}) {
+        const auto refused = failureOf(action);
+        ASSERT_TRUE(refused) << what;
+        EXPECT_EQ(refused->number(), dao::ErrorCode::OdbcCallFailed) << what << ": " << refused->what();
+        EXPECT_TRUE(refused->description().contains(QStringLiteral("did not answer within the query time-out")))
+            << what << ": " << refused->what();
+        EXPECT_FALSE(refused->description().contains(dao::Error::standardText(dao::ErrorCode::Locked))) << what;
+    }
+    // The connection is still of use.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Customers WHERE ID = 1")).toInt(), 1);
+}
+
 TEST_P(TwoUsersTest, ALostConnectionOpensAgainOnceTheServerAnswers)
 {
     if (!isPostgres())
